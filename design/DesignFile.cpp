@@ -6,6 +6,7 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
 #include "imaging/EmbeddedBlock.h"
 #include "imaging/Image.h"
 #include "imaging/KitPictures.h"
@@ -14,6 +15,7 @@
 #include "platform/imagekit/KitImage.h"
 #include "resources/ids/Stitchora_RU.h"
 
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -186,13 +188,22 @@ bool WriteDesignFile(CPattern& design, const CString& path, const CImage* origin
         return false;
     }
     CPrevDesign file(CPrevDesign::modeWrite, result.m_targetPath);
+    errno = 0;
     if (!file.OpenDesignStream() || !file.WritePatternStream(design) ||
         (withImage && !file.WriteBlock(imageBlock.data(), imageBlock.size())) || !file.Finish()) {
         result.m_messageId = IDS_DESIGN_SAVE_FAILED;
+        result.m_error = errno;
         return false;
     }
     design.SetModified(false);
     return true;
+}
+
+CString DesignSaveFailureText(const CDesignSaveResult& result) {
+    CString text = LoadResString(result.m_messageId != 0 ? result.m_messageId : IDS_DESIGN_SAVE_FAILED);
+    if (result.m_error != 0)
+        text += "\n" + GetFileErrorText(result.m_error);
+    return text;
 }
 
 bool LoadDesignFromFile(const CString& path, CPattern& design, const CSymbolSet& defaultSymbols,

@@ -22,7 +22,12 @@ CString MakeDesignFilePath(const CString& path);
 struct CDesignSaveResult {
     CString m_targetPath;
     UINT m_messageId = 0; // 214 or 310 after a failure
+    int m_error = 0;      // the system's error of a file that could not be written (errno), 0 when none
 };
+
+// The message of a failed save: its string (310 when none is set), with the system's reason in the user's words
+// when the file could not be written (a full disk, no right to write).
+CString DesignSaveFailureText(const CDesignSaveResult& result);
 
 // Writes the design to the path with the design extension. With the without-original flag clear the picture
 // goes into the image block as JPEG; a clear flag without a picture is refused. The design's modified flag is

@@ -2,6 +2,9 @@
 
 #include "foundation/ProgramNames.h"
 #include "foundation/Scramble.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <vector>
@@ -112,4 +115,13 @@ bool CDownloadedImagesKey::SetPath(const CString& path) {
     std::vector<BYTE> data(path.begin(), path.end());
     ScrambleBytes(data.data(), data.size());
     return SetBinary(kPath, data.data(), static_cast<DWORD>(data.size()));
+}
+
+bool GetSettingsSetAsideText(UINT stringId, CString& text) {
+    const std::shared_ptr<platform::SettingsStore> store = platform::SettingsStore::Current();
+    if (!store || store->SetAsidePath().empty())
+        return false;
+    text = FormatString(LoadResString(stringId).c_str(), platform::FromOsPath(store->SetAsidePath()).c_str(),
+                        static_cast<unsigned>(store->SalvagedValues()));
+    return true;
 }

@@ -66,3 +66,7 @@ public:
     // "Path" = the path's bytes, no terminator, each raised by the byte offset.
     bool SetPath(const CString& path);
 };
+
+// The text of string `stringId` ("%s" the file, "%u" the values taken over) when this start of the program found
+// its settings damaged or written by a newer version and set them aside; false when it did not.
+bool GetSettingsSetAsideText(UINT stringId, CString& text);

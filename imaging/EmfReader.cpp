@@ -29,6 +29,8 @@ constexpr double kEmfScreenDpi = 96.0, kHundredthsMmPerInch = 2540.0;
 constexpr int64_t kMaxEmfPixels = int64_t{1} << 24;
 constexpr size_t kMaxSvgBytes = size_t{16} << 20;
 
+thread_local bool t_tooComplex = false;
+
 uint32_t ReadDword(std::span<const BYTE> bytes, size_t at) {
     return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
            static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
@@ -171,6 +173,7 @@ std::unique_ptr<char, EmfSvgFree> ConvertEmfToSvg(std::span<const BYTE> records,
     char* svg = nullptr;
     const int converted = emf2svg(input.data(), input.size(), &svg, &length, &options);
     std::unique_ptr<char, EmfSvgFree> owned(svg);
+    t_tooComplex = converted != 0 && owned != nullptr && length > kMaxSvgBytes;
     if (converted == 0 || owned == nullptr || length == 0 || length > kMaxSvgBytes)
         return nullptr;
     return owned;
@@ -178,7 +181,16 @@ std::unique_ptr<char, EmfSvgFree> ConvertEmfToSvg(std::span<const BYTE> records,
 
 } // namespace
 
+bool LastEmfWasTooComplex() {
+    return t_tooComplex;
+}
+
+void ClearEmfTooComplex() {
+    t_tooComplex = false;
+}
+
 bool DecodeEmf(std::span<const BYTE> bytes, platform::KitImage& kit) {
+    t_tooComplex = false;
     const std::span<const BYTE> records = EmfRecords(bytes);
     if (records.empty())
         return false;

@@ -12,3 +12,9 @@
 // no end record), that either library cannot read, or whose drawing is out of all proportion. A picture larger than
 // the Limits allow is drawn scaled down to them.
 bool DecodeEmf(std::span<const BYTE> bytes, platform::KitImage& kit);
+
+// Whether the last picture file read on this thread was an enhanced metafile refused because its drawing is too
+// complex to draw (too many shapes) rather than damaged: the window that opened it says so. Every picture
+// file read (CImage by its path) starts by clearing it.
+bool LastEmfWasTooComplex();
+void ClearEmfTooComplex();

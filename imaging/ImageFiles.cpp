@@ -3,6 +3,8 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "imaging/Collage.h"
 #include "imaging/Image.h"
+
+#include "imaging/EmfReader.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/KitPictures.h"
 #include "imaging/PsdReader.h"
@@ -25,6 +27,7 @@ CImage::CImage(const char* path, bool* ok, int typeHint, IProgress* progress) {
 }
 
 void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress) {
+    ClearEmfTooComplex();
     m_path = path;
     if (progress != nullptr && progress->IsStopRequested()) {
         if (ok != nullptr) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,10 +50,26 @@ void DrawEllipseAsPolygon(wmfAPI* api, wmfDrawArc_t* arc) {
     functions->draw_polygon(api, &polygon);
 }
 
+// The placeable header, when there is one, and the metafile header after it: the largest record (in 16-bit words)
+// must fit in the file. libwmf reserves a buffer of that size before it reads a record, so a header claiming
+// gigabytes would cost that much memory for a file of a few bytes.
+bool WmfHeaderFits(std::span<const BYTE> bytes) {
+    constexpr size_t kPlaceableBytes = 22, kHeaderBytes = 18, kMaxRecordAt = 12;
+    const auto dword = [&bytes](size_t at) {
+        return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+               static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    };
+    const size_t header = bytes.size() >= 4 && dword(0) == 0x9AC6CDD7u ? kPlaceableBytes : 0;
+    if (bytes.size() < header + kHeaderBytes)
+        return false;
+    const uint64_t maxRecordBytes = uint64_t{dword(header + kMaxRecordAt)} * 2;
+    return maxRecordBytes <= bytes.size() - header;
+}
+
 } // namespace
 
 bool DecodeWmf(std::span<const BYTE> bytes, platform::KitImage& kit) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(LONG_MAX))
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(LONG_MAX) || !WmfHeaderFits(bytes))
         return false;
     // libwmf reads from a buffer it is given as writable; it must outlive the player.
     std::vector<unsigned char> input(bytes.begin(), bytes.end());

@@ -469,7 +469,20 @@ bool CPdfExport::WriteDocument(const CString& path) {
     sectionName = "Close All Pages";
     CloseAllPages();
     sectionName = "End Document";
-    pdf->end_document("");
+    errno = 0;
+    try {
+        pdf->end_document("");
+    } catch (const CPdfLibException& e) {
+        if (e.number != platform::pdf::kErrFileWrite)
+            throw;
+        // The disk refused the finished document (full, no right to write): said in the user's words, once.
+        const int error = errno;
+        errorNumber = 0;
+        errorText = Format(Str(IDS_PDF_NOT_WRITTEN).c_str(), path.c_str(),
+                           error != 0 ? GetFileErrorText(error).c_str() : "");
+        notWritten = true;
+        return false;
+    }
     return true;
 }
 

@@ -77,6 +77,8 @@ public:
     bool Export(const CString& path);
     CString GetErrorText();
     int GetErrorNumber() const { return errorNumber; }
+    // The finished document could not be written to its file; Export has said so with the cause.
+    bool WasNotWritten() const { return notWritten; }
     CString GetPermissionOptions() const;
 
     // The application's PDF page size in inches (A4 until the preferences set it), in points.
@@ -199,6 +201,7 @@ private:
     CString sectionName;
     CString errorText;
     int errorNumber = 0;
+    bool notWritten = false;
     std::vector<int> pageKinds;
     // The whole-page pictures' bitmap, drawn over page after page.
     std::unique_ptr<CBitmap> pageBitmap;

@@ -24,6 +24,9 @@ bool RunPdfExportCommand(CPattern& design, const PdfSheetRunner& sheet, const Pd
             open(target);
         return true;
     }
+    // A document the disk refused was told with its cause already; the library's report would add nothing.
+    if (exportObject.WasNotWritten())
+        return false;
     const CString title = platform::LoadResourceString(300);
     MessageBox(nullptr,
                PdfFormat(platform::LoadResourceString(301).c_str(), title.c_str(), exportObject.GetErrorNumber(),

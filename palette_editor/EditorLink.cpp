@@ -8,6 +8,8 @@
 #include "platform/MessageBox.h"
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 
 namespace tintarium {
@@ -15,6 +17,7 @@ namespace tintarium {
 namespace {
 
 constexpr UINT kSelectColor = 312;
+constexpr UINT kPaletteNotDelivered = 403;
 
 bool IsUuidText(const CString& text) {
     if (text.size() != 36)
@@ -49,12 +52,21 @@ bool ReadColorFromBuffer(const BYTE* bytes, size_t size, CPaletteColor& color) {
 }
 
 bool CEditorLink::IsTemporaryPalettePath(const CString& path) {
-    const CString folder = platform::GetUserDataFolder();
-    if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
-        path[folder.size()] != '/')
+    const CString own = platform::GetUserDataFolder();
+    const size_t slash = path.find_last_of('/'), ownSlash = own.find_last_of('/');
+    if (own.empty() || ownSlash == CString::npos || path.empty() || path[0] != '/' || slash == 0 ||
+        slash == CString::npos)
         return false;
-    const CString name = path.substr(folder.size() + 1);
-    return name.size() == 40 && name.compare(36, 4, ".bpl") == 0 && IsUuidText(name.substr(0, 36));
+    const CString folder = path.substr(0, slash), name = path.substr(slash + 1);
+    if (name.size() != 40 || name.compare(36, 4, ".bpl") != 0 || !IsUuidText(name.substr(0, 36)))
+        return false;
+    // The folder is a data folder of the suite by its name, reached without "." or ".." steps.
+    const size_t folderSlash = folder.find_last_of('/');
+    if (folder.substr(folderSlash + 1) != own.substr(ownSlash + 1) || (folder + "/").find("/./") != CString::npos ||
+        (folder + "/").find("/../") != CString::npos)
+        return false;
+    struct stat st {};
+    return lstat(platform::ToOsPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
 LRESULT CEditorLink::OnCopyData(const COPYDATASTRUCT& data) {
@@ -70,16 +82,14 @@ LRESULT CEditorLink::OnCopyData(const COPYDATASTRUCT& data) {
         if (!bytes || data.cbData == 0 || std::memchr(bytes, 0, data.cbData) == nullptr)
             return 0;
         const CString path(reinterpret_cast<const char*>(bytes));
-        // Only a palette another editor wrote for us: any other path is left alone, never deleted.
+        // Only a palette another editor wrote for us: any other path is left alone, never deleted. 0 tells the
+        // sender that nothing arrived.
         if (!IsTemporaryPalettePath(path))
-            return TRUE;
-        std::error_code ec;
-        const std::filesystem::path osPath = platform::ToOsPath(path);
-        if (std::filesystem::is_regular_file(osPath, ec)) {
-            m_work.InsertPaletteFile(path, m_work.GetSelectedIndex() + 1);
-            ForceDeleteFile(path);
-        }
-        return TRUE;
+            return 0;
+        const int before = m_work.GetPalette().GetColorCount();
+        m_work.InsertPaletteFile(path, m_work.GetSelectedIndex() + 1);
+        ForceDeleteFile(path);
+        return m_work.GetPalette().GetColorCount() > before ? TRUE : 0;
     }
     case LINK_HAND_OVER:
         if (m_onHandOver)
@@ -135,9 +145,11 @@ bool CEditorLink::SendPaletteFile(const platform::Link::Peer& peer) {
         const COPYDATASTRUCT data{LINK_PALETTE_FILE, static_cast<DWORD>(path.size() + 1),
                                   const_cast<char*>(path.c_str())};
         sent = platform::Link::Send(peer, data) != 0;
-    } else {
-        ForceDeleteFile(path);
+        if (!sent)
+            EditorMessageBox(kPaletteNotDelivered, MB_ICONEXCLAMATION);
     }
+    // The receiver has read the file by now (or never will): a copy left behind would only pile up.
+    ForceDeleteFile(path);
     palette.SetModified(modified);
     return sent;
 }

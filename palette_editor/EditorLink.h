@@ -34,11 +34,14 @@ public:
     // Senders. Each finds the other editor (not `own`) and answers whether the message was delivered.
     static std::optional<platform::Link::Peer> FindOtherInstance(const platform::Link::Endpoint* own);
     bool SendSelectedColor(const platform::Link::Peer& peer);
+    // The temporary file never outlives the sending: the receiver has read it once the send returns. A palette
+    // the receiver could not take is told.
     bool SendPaletteFile(const platform::Link::Peer& peer);
     // The start notice to Stitchora, when it runs.
     static bool SendStartNotice();
 
-    // A path code 8 may name: a palette the editor itself wrote for another editor.
+    // A path code 8 may name: a palette an editor wrote for another, a UUID-named ".bpl" file of this user (not a
+    // link) directly in a suite's data folder, this editor's or another one's (their data folders may differ).
     static bool IsTemporaryPalettePath(const CString& path);
 
 private:

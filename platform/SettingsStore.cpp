@@ -119,7 +119,9 @@ private:
     sqlite3_stmt* m_stmt;
 };
 
-enum class OpenResult { Ok, Damaged, Failed };
+// NotOurs: something other than a regular file stands where the database should be; it is never opened, moved
+// or changed.
+enum class OpenResult { Ok, Damaged, Failed, NotOurs };
 
 OpenResult Classify(int rc) {
     const int primary = rc & 0xFF;
@@ -202,36 +204,39 @@ private:
 
 // Creates the file as 0600, or makes an existing one of ours 0600. A file we may read but not write (another
 // user's) is read as it stands, as on a read-only disk; one we may not even read is unreadable: damaged for our
-// purpose.
+// purpose. Only a regular file is ever opened: a link, folder, FIFO or device in the file's place is left exactly
+// as it is (no link followed, no FIFO waited on) and no store is kept there.
 // `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be changed by opening.
 OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
-        chmod(path.c_str(), 0600);
-    }
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+    const int error = errno;
+    bool writable = fd >= 0;
     if (fd < 0) {
-        const int error = errno;
         why = path + ": " + std::strerror(error);
-        if (error != EACCES && error != EPERM) {
-            return OpenResult::Failed;
+        if (error == ELOOP || error == EISDIR) {
+            return OpenResult::NotOurs;
         }
-        const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (reading < 0) {
-            return OpenResult::Damaged;
+        fd = open(path.c_str(), O_RDONLY | kFlags);
+        if (fd < 0) {
+            if (errno == ELOOP || errno == EISDIR) {
+                return OpenResult::NotOurs;
+            }
+            return error == EACCES || error == EPERM ? OpenResult::Damaged : OpenResult::Failed;
         }
-        close(reading);
-        return OpenResult::Failed;
     }
-    empty = false;
-    if (fstat(fd, &st) == 0) {
-        empty = st.st_size == 0;
-        if (st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
-            fchmod(fd, 0600);
-        }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = path + ": not a regular file";
+        close(fd);
+        return OpenResult::NotOurs;
+    }
+    empty = writable && st.st_size == 0;
+    if (writable && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
+        fchmod(fd, 0600);
     }
     close(fd);
-    return OpenResult::Ok;
+    return writable ? OpenResult::Ok : OpenResult::Failed;
 }
 
 // Other threads may open keys on the current store, so its hook locks.
@@ -255,6 +260,7 @@ struct SettingsStore::Impl {
     std::mutex mutex;
     std::unordered_map<const char*, sqlite3_stmt*> statements;
     std::string setAside;
+    size_t salvaged = 0;
     std::string path;
 
     ~Impl() {
@@ -291,7 +297,7 @@ struct SettingsStore::Impl {
     }
 
     OpenResult OpenDatabase(const char* path, std::string& why) {
-        int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc != SQLITE_OK) {
             return Fail(rc, why);
         }
@@ -436,7 +442,8 @@ struct SettingsStore::Impl {
                 db = nullptr;
             }
             const std::string uri = "file:" + UriPath(path) + "?" + mode;
-            const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            const int rc = sqlite3_open_v2(uri.c_str(), &db,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
             r = rc == SQLITE_OK ? OpenResult::Ok : Fail(rc, why);
             if (r == OpenResult::Ok) {
                 sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -450,6 +457,97 @@ struct SettingsStore::Impl {
             }
         }
         return r;
+    }
+
+    // --- salvage
+
+    // Copies into this new database the keys and values of a database set aside that can still be read: all of
+    // one merely from a newer version, what lies outside the damaged pages of another. A key comes over only
+    // with its parent, a value only with its key; each keeps its id, so ids stay unused afterwards.
+    void Salvage(const std::string& aside) {
+        const bool hadShm = Exists(aside + "-shm");
+        sqlite3* old = nullptr;
+        for (const char* mode : {"mode=ro", "immutable=1"}) {
+            sqlite3_close_v2(old);
+            old = nullptr;
+            const std::string uri = "file:" + UriPath(aside) + "?" + mode;
+            if (sqlite3_open_v2(uri.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                                nullptr) == SQLITE_OK &&
+                sqlite3_exec(old, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                break;
+            }
+        }
+        if (Exec("BEGIN IMMEDIATE") == SQLITE_OK) {
+            SalvageRows(old, "SELECT id, parent, name FROM keys WHERE id > ?1 ORDER BY id",
+                        "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
+            salvaged = SalvageRows(
+                old, "SELECT id, owner, name, type, data FROM vals WHERE id > ?1 ORDER BY id",
+                "INSERT OR IGNORE INTO vals(id, owner, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            if (Exec("COMMIT") != SQLITE_OK) {
+                Exec("ROLLBACK");
+                salvaged = 0;
+            }
+        }
+        sqlite3_close_v2(old);
+        if (!hadShm) {
+            unlink((aside + "-shm").c_str());
+        }
+    }
+
+    // Reads rows (id, parent or owner, name[, type, data]) in id order and inserts those that fit. Past a row
+    // that cannot be read, the reading goes on at ever farther ids until the damaged stretch is behind it.
+    size_t SalvageRows(sqlite3* old, const char* select, const char* insert) {
+        sqlite3_stmt* read = nullptr;
+        if (old == nullptr || sqlite3_prepare_v2(old, select, -1, &read, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(read);
+            return 0;
+        }
+        const bool values = sqlite3_column_count(read) == 5;
+        size_t copied = 0;
+        int64_t after = 0, skip = 1;
+        for (int misses = 0; misses < 64;) {
+            sqlite3_reset(read);
+            sqlite3_bind_int64(read, 1, after);
+            int rc;
+            while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+                after = sqlite3_column_int64(read, 0);
+                skip = 1;
+                misses = 0;
+                copied += CopyRow(read, insert, values) ? 1 : 0;
+            }
+            if (rc == SQLITE_DONE) {
+                break;
+            }
+            after += skip;
+            skip *= 2;
+            ++misses;
+        }
+        sqlite3_finalize(read);
+        return copied;
+    }
+
+    bool CopyRow(sqlite3_stmt* read, const char* insert, bool values) {
+        if (sqlite3_column_type(read, 1) != SQLITE_INTEGER) {
+            return false; // a root: the new database has its own
+        }
+        const auto bytes = [read](int column) {
+            const void* data = sqlite3_column_blob(read, column);
+            const int size = sqlite3_column_bytes(read, column);
+            return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(size))
+                        : std::string_view();
+        };
+        const std::string_view name = bytes(2);
+        const std::string fold = Fold(name);
+        Statement add(Prepare(insert));
+        add.Bind(1, sqlite3_column_int64(read, 0)).Bind(2, sqlite3_column_int64(read, 1)).Bind(3, name);
+        add.Bind(4, fold);
+        if (values) {
+            if (static_cast<size_t>(sqlite3_column_bytes(read, 4)) > SettingsStore::kMaxValueSize) {
+                return false;
+            }
+            add.Bind(5, sqlite3_column_int64(read, 3)).Bind(6, bytes(4));
+        }
+        return add.Step() == SQLITE_DONE && sqlite3_changes(db) > 0;
     }
 
     // --- keys and values; every function runs under the mutex
@@ -633,6 +731,10 @@ const std::string& SettingsStore::SetAsidePath() const {
     return m_impl->setAside;
 }
 
+size_t SettingsStore::SalvagedValues() const {
+    return m_impl->salvaged;
+}
+
 const std::string& SettingsStore::FilePath() const {
     return m_impl->path;
 }
@@ -649,11 +751,17 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
             auto impl = std::make_unique<Impl>();
             const OpenResult result = impl->Open(osPath, false, why);
             if (result == OpenResult::Ok) {
+                if (!aside.empty()) {
+                    impl->Salvage(aside);
+                }
                 impl->setAside = aside;
                 impl->path = osPath;
                 return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
             }
             impl.reset();
+            if (result == OpenResult::NotOurs) {
+                break;
+            }
             if (result == OpenResult::Failed) {
                 auto reading = std::make_unique<Impl>();
                 std::string unread;

@@ -53,8 +53,10 @@ public:
     static constexpr DWORD kMaxValueSize = 16u << 20;
 
     // The database at an OS (UTF-8) path, created with its missing folders (0700) and as a 0600 file. A damaged
-    // or unreadable database is renamed aside and a new one started. Null when no database could be opened;
-    // *error then tells why.
+    // or unreadable database, or one of a newer version, is renamed aside and a new one started with whatever
+    // keys and values could be read from it. Anything but a regular file in the path's place (a link, a folder,
+    // a FIFO) is left untouched and no store is opened. Null when no database could be opened; *error then
+    // tells why.
     static std::shared_ptr<SettingsStore> OpenFile(const std::string& osPath, std::string* error = nullptr);
     // A private store that lives as long as the object.
     static std::shared_ptr<SettingsStore> OpenMemory();
@@ -65,8 +67,10 @@ public:
     // database, opened on first use (null when that failed; every open then fails).
     static std::shared_ptr<SettingsStore> Current();
 
-    // Where a damaged database found by OpenFile was moved to; empty when none was.
+    // Where a damaged database found by OpenFile was moved to; empty when none was. The program that opened the
+    // store tells the user; SalvagedValues is how many of its values the new database took over.
     const std::string& SetAsidePath() const;
+    size_t SalvagedValues() const;
     // The database file of a store OpenFile opened; empty for a store in memory.
     const std::string& FilePath() const;
 

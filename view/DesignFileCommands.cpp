@@ -128,8 +128,10 @@ bool CTabViewCore::SaveDesignAs() {
 }
 
 bool CTabViewCore::SaveDesignToFile(const CString& path, bool addToRecent) {
-    if (!WriteDesignFile(path, addToRecent)) {
-        MessageBoxById(IDS_DESIGN_SAVE_FAILED, MB_ICONHAND);
+    CString failure;
+    if (!WriteDesignFile(path, addToRecent, &failure)) {
+        if (!failure.empty())
+            MessageBoxText(failure, MB_ICONHAND);
         return false;
     }
     m_pattern.SetFilePath(MakeDesignFilePath(path));
@@ -137,7 +139,7 @@ bool CTabViewCore::SaveDesignToFile(const CString& path, bool addToRecent) {
     return true;
 }
 
-bool CTabViewCore::WriteDesignFile(const CString& path, bool addToRecent) {
+bool CTabViewCore::WriteDesignFile(const CString& path, bool addToRecent, CString* failure) {
     BeforeDesignWrite();
     const CString target = MakeDesignFilePath(path);
     IDesignFileHost* recent = GetDesignFileHost();
@@ -149,8 +151,11 @@ bool CTabViewCore::WriteDesignFile(const CString& path, bool addToRecent) {
     }
     CDesignSaveResult result;
     if (!::WriteDesignFile(m_pattern, path, m_pOriginalImage.get(), result)) {
-        if (result.m_messageId == IDS_ORIGINAL_IMAGE_SAVE_FAILED)
+        const bool picture = result.m_messageId == IDS_ORIGINAL_IMAGE_SAVE_FAILED;
+        if (picture)
             MessageBoxById(IDS_ORIGINAL_IMAGE_SAVE_FAILED, MB_ICONHAND);
+        if (failure != nullptr)
+            *failure = picture ? LoadResString(IDS_DESIGN_SAVE_FAILED) : DesignSaveFailureText(result);
         return false;
     }
     if (addToRecent) {

@@ -108,7 +108,8 @@ public:
     bool SaveDesign();
     bool SaveDesignAs();
     bool SaveDesignToFile(const CString& path, bool addToRecent);
-    bool WriteDesignFile(const CString& path, bool addToRecent);
+    // On failure `failure` (when given) receives the message to show, unless the write showed its own.
+    bool WriteDesignFile(const CString& path, bool addToRecent, CString* failure = nullptr);
     bool OpenDesign();
     bool OpenDesignFile(const CString& path);
     // Sibling kinds: 0 ".sw", 1 ".dl", 2 ".pw".

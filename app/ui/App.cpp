@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/ui/CommandIds.h"
 #include "view/TabViewCore.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include <cstdio>
@@ -147,6 +148,9 @@ bool CApp::InitInstance(const Options& options) {
         MessageBoxText(FormatText(kCrashMarkerMessage, marker), MB_ICONHAND);
         CAppRegistryKey().ClearLatestNonLoadedDesign();
     }
+    // Settings set aside at this start (damaged, or a newer version's) are said once the window is up.
+    if (CString aside; GetSettingsSetAsideText(IDS_SETTINGS_SET_ASIDE, aside))
+        MessageBoxText(aside, MB_ICONEXCLAMATION);
 
     if (opening) {
         const CString path = m_settings.strLastDesign;

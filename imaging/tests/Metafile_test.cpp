@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace imaging_test;
@@ -83,6 +89,45 @@ TEST(WmfPictures, DamagedOrOversizedMetafilesAreRefused) {
     platform::KitImage kit;
     EXPECT_FALSE(DecodePictureBySignature(wide, kit));
     EXPECT_FALSE(kit.IsValid());
+}
+
+// The memory the process has ever mapped, in bytes.
+uint64_t PeakMapped() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A file of a few bytes whose header claims a record of gigabytes is refused as damaged, as the open dialog reads
+// it, without the memory for that record ever being reserved.
+TEST(WmfPictures, AHeaderClaimingAGiantRecordIsRefusedWithoutReservingIt) {
+    TempFolder folder;
+    for (const bool placeable : {false, true}) {
+        SCOPED_TRACE(placeable ? "placeable" : "plain");
+        std::vector<BYTE> bytes = CWmfWriter::SplitPicture(200, 100, kLeft, kRight, placeable);
+        const size_t header = placeable ? 22 : 0;
+        bytes.resize(header + 20);
+        for (size_t i = 0; i < 4; ++i)
+            bytes[header + 12 + i] = 0x55;
+        const std::string path = folder / "tiny.wmf";
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const uint64_t before = PeakMapped();
+            bool ok = true;
+            const CImage image(path, &ok);
+            const uint64_t grown = PeakMapped() - before;
+            _exit(ok || image.IsValid() ? 1 : grown > (uint64_t{256} << 20) ? 2 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_NE(WEXITSTATUS(status), 1) << "read as a picture";
+        EXPECT_NE(WEXITSTATUS(status), 2) << "gigabytes reserved";
+    }
 }
 
 // An enhanced metafile is read by its name, at 96 dots per inch from its frame; one without the header record or

@@ -6,6 +6,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/Artifacts.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
@@ -114,6 +115,23 @@ TEST_F(PdfExportCommandTest, ASectionThatCannotBeWrittenFailsTheExportAndKeepsTh
     EXPECT_NE(last.find("Section: Word Chart"), std::string::npos) << last;
     EXPECT_NE(m_boxes.Boxes().front().text.find("Word Chart"), std::string::npos);
     EXPECT_EQ(ReadAll(target), "old document");
+}
+
+// A document the disk refuses (a size limit stands for a full disk) is told once, in the user's words with the
+// cause, and the old document stays as it was with nothing beside it.
+TEST_F(PdfExportCommandTest, ADocumentTheDiskRefusesIsToldWithItsCause) {
+    const std::string target = m_folder / "out.pdf";
+    std::ofstream(target) << "old document";
+    {
+        const platform::testing::ScopedFileSizeLimit full(2000);
+        EXPECT_FALSE(RunPdfExportCommand(m_design, Sheet(IDOK), nullptr));
+    }
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text),
+              "Не удалось записать файл PDF\n" + target + "\nФайл слишком велик");
+    EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[0].caption), "Ошибка PDF экспорта");
+    EXPECT_EQ(ReadAll(target), "old document");
+    EXPECT_EQ(platform::testing::TempFolder::List(m_folder.Path()), std::vector<std::string>{"out.pdf"});
 }
 
 TEST_F(PdfExportCommandTest, DocumentPropertiesAndProtectionAreWritten) {

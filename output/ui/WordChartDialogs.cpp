@@ -1206,7 +1206,7 @@ bool CLegendDlgStar::SaveSquareAs(const CString& path) {
     CDesignSaveResult result;
     if (WriteDesignFile(square, path, nullptr, result))
         return true;
-    MessageBoxById(result.m_messageId != 0 ? result.m_messageId : IDS_DESIGN_SAVE_FAILED, MB_ICONHAND);
+    MessageBoxText(DesignSaveFailureText(result), MB_ICONHAND);
     return false;
 }
 

@@ -87,6 +87,29 @@ TEST_F(EditorLink, APaletteFileOnlyFromTheTemporaryFolder) {
     // Without its terminator inside the data: 0.
     EXPECT_EQ(Deliver(LINK_PALETTE_FILE, temporary.c_str(), temporary.size()), 0);
     EXPECT_FALSE(CEditorLink::IsTemporaryPalettePath(temporary + "/../x.bpl"));
+
+    // From an editor with another data folder: taken, and removed.
+    const std::string name = platform::UuidToString(platform::NewUuid()) + ".bpl";
+    const std::filesystem::path otherData = m_folder / "home2/Stitchora";
+    std::filesystem::create_directories(otherData);
+    const CString fromOther = platform::FromOsPath((otherData / name).string());
+    ASSERT_TRUE(other.SaveFile(fromOther));
+    EXPECT_EQ(Deliver(LINK_PALETTE_FILE, fromOther.c_str(), fromOther.size() + 1), TRUE);
+    EXPECT_EQ(m_work->GetPalette().GetColorCount(), 3);
+    EXPECT_FALSE(std::filesystem::exists(otherData / name));
+    // The same name in a folder of no editor, or as a link, is neither read nor deleted.
+    const std::filesystem::path stranger = m_folder / "Documents";
+    std::filesystem::create_directories(stranger);
+    const CString foreign = platform::FromOsPath((stranger / name).string());
+    ASSERT_TRUE(other.SaveFile(foreign));
+    const std::filesystem::path link = otherData / name;
+    std::filesystem::create_symlink(stranger / name, link);
+    for (const CString& refused : {foreign, platform::FromOsPath(link.string())}) {
+        EXPECT_EQ(Deliver(LINK_PALETTE_FILE, refused.c_str(), refused.size() + 1), 0);
+        EXPECT_EQ(m_work->GetPalette().GetColorCount(), 3);
+    }
+    EXPECT_TRUE(std::filesystem::exists(stranger / name));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 TEST_F(EditorLink, NearestMarkedColourQuery) {
@@ -133,5 +156,19 @@ TEST_F(EditorLink, AColourTravelsToAnotherEditor) {
     EXPECT_TRUE(m_link->SendPaletteFile(*peer));
     EXPECT_TRUE(m_work->IsModified());
     EXPECT_EQ(other.GetPalette().GetColorCount(), 3);
+    // An editor that cannot take it: the user is told, and the temporary does not stay behind either way.
+    platform::Link::Endpoint refusing;
+    ASSERT_TRUE(refusing.Open("Tintarium refusing class", [](DWORD, const COPYDATASTRUCT&) { return LRESULT{0}; }));
+    const auto deaf = platform::Link::Find("Tintarium refusing class");
+    ASSERT_TRUE(deaf);
+    const size_t boxes = m_boxes.Boxes().size();
+    EXPECT_FALSE(m_link->SendPaletteFile(*deaf));
+    ASSERT_EQ(m_boxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_boxes.Boxes().back().text, Cp("Палитра не передана: другой экземпляр программы не смог её принять."));
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::ToOsPath(platform::GetUserDataFolder())))
+        left += entry.path().extension() == ".bpl" ? 1 : 0;
+    EXPECT_EQ(left, 0);
+    refusing.Close();
     endpoint.Close();
 }

@@ -2,12 +2,14 @@
 
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramStart.h"
 #include "platform/Resources.h"
 #include "platform/ui/WxString.h"
@@ -58,6 +60,9 @@ bool CApp::InitInstance(const Options& options) {
     // The start notice; a hand-over arrives while it waits.
     m_frame->SendStartNotice();
     PlaceMainWindow(options.screen);
+    // Settings set aside at this start (damaged, or a newer version's) are said once the window is up.
+    if (CString aside; GetSettingsSetAsideText(kSettingsSetAside, aside))
+        EditorMessageBox(aside, MB_ICONEXCLAMATION);
 
     CString commandLine;
     for (const CString& argument : options.arguments)

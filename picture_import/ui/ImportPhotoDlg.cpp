@@ -12,6 +12,7 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "imaging/EmfReader.h"
 #include "imaging/Image.h"
 #include "panels/ui/ColorSwatchWindows.h"
 #include "picture_import/FilterSwatch.h"
@@ -544,8 +545,10 @@ void CImportPhotoDlg::OnOpenPicture() {
         RecentPictures().AddFile(path, *m_picture);
         return;
     }
-    MessageBox(this, FormatString(LoadResString(IDS_CANNOT_OPEN_PICTURE).c_str(), path.c_str()),
-               LoadResString(IDS_APP_TITLE), MB_ICONERROR | MB_SYSTEMMODAL);
+    // A metafile of more shapes than can be drawn is not damaged: the user hears what is wrong with it.
+    const UINT message = LastEmfWasTooComplex() ? IDS_PICTURE_TOO_COMPLEX : IDS_CANNOT_OPEN_PICTURE;
+    MessageBox(this, FormatString(LoadResString(message).c_str(), path.c_str()), LoadResString(IDS_APP_TITLE),
+               MB_ICONERROR | MB_SYSTEMMODAL);
 }
 
 bool CImportPhotoDlg::LoadPicture(const CString& path) {

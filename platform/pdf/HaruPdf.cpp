@@ -284,7 +284,7 @@ public:
         ok = ok && m_writer->Commit();
         m_writer.reset();
         if (!ok)
-            Raise(kErrBadCall, "The document could not be written");
+            Raise(kErrFileWrite, "The document could not be written");
     }
 
     void begin_page_ext(double width, double height, const std::string& options) override {

@@ -20,6 +20,7 @@ enum : int {
     kErrBadHandle = 1103,     // a font, image, text flow, table or action that does not exist
     kErrNoPage = 1104,        // a page operation with no current page
     kErrBadCall = 1105,       // a call out of order (no document, page left open)
+    kErrFileWrite = 1106,     // the finished document could not be written to its file; errno tells why
     kErrTableTooHigh = 3424,  // a row, with the header, is higher than the table's box
     kErrTableTooWide = 3425,  // the columns are wider than the table's box
 };

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sched.h>
@@ -760,4 +763,139 @@ TEST_F(SettingsFileTest, AnotherUsersFileIsReadAndNeverSetAside) {
     EXPECT_EQ(st.st_uid, 65534u);
     for (const std::string& name : TempFolder::List(folder))
         EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+}
+
+// What the user (or another program) put where the database belongs is not ours: the program starts without
+// stored settings, waits on nothing, and the thing and whatever it points to keep their rights and bytes.
+TEST_F(SettingsFileTest, SomethingElseInTheFilesPlaceIsNeitherFollowedNorChanged) {
+    ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
+    ASSERT_EQ(mkdir((m_folder / "config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((m_folder / "config/Stitchora").c_str(), 0700), 0);
+    const std::string target = m_folder / "elsewhere", folder = m_folder / "a folder";
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string watched; // what the thing points to, or the thing itself
+    } cases[] = {
+        {"a link to a file", [&](const std::string& db) { ASSERT_EQ(symlink(target.c_str(), db.c_str()), 0); }, target},
+        {"a link to a folder", [&](const std::string& db) { ASSERT_EQ(symlink(folder.c_str(), db.c_str()), 0); },
+         folder},
+        {"a dangling link", [&](const std::string& db) { ASSERT_EQ(symlink("nothing", db.c_str()), 0); }, ""},
+        {"a folder", [](const std::string& db) { ASSERT_EQ(mkdir(db.c_str(), 0755), 0); }, DbPath()},
+        {"a FIFO", [](const std::string& db) { ASSERT_EQ(mkfifo(db.c_str(), 0644), 0); }, DbPath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::WriteAll(target, "the user's own bytes");
+        ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        c.make(DbPath());
+        struct stat before {};
+        ASSERT_EQ(lstat(DbPath().c_str(), &before), 0);
+
+        // A program starting: the user's store is opened at its first setting.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsKey key;
+            const LONG read = key.Open(HKEY_CURRENT_USER, kProgramKey);
+            const LONG written = key.Create(HKEY_CURRENT_USER, kProgramKey);
+            _exit(read == ERROR_CANTREAD && written == ERROR_CANTWRITE ? 0 : 1);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             (done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end;) {
+            usleep(10000);
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the start hangs";
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+
+        struct stat after {};
+        ASSERT_EQ(lstat(DbPath().c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(ModeOf(target), 0644u);
+        EXPECT_EQ(ReadAll(target), "the user's own bytes");
+        EXPECT_EQ(ModeOf(folder), 0755u);
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        EXPECT_EQ(platform::testing::TempFolder::List(m_folder / "config/Stitchora"),
+                  std::vector<std::string>{"settings.db"});
+        std::filesystem::remove_all(DbPath());
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// A database set aside still gives up what can be read of it: every value of one from a newer version whose
+// tables we know, and all but the damaged page's values of another. Nothing read is wrong.
+TEST_F(SettingsFileTest, ASetAsideDatabaseGivesUpWhatCanBeRead) {
+    constexpr int kValues = 60;
+    const struct {
+        const char* what;
+        void (*change)(const std::string& path);
+        size_t least, most;
+    } cases[] = {
+        {"a newer version",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE vals ADD COLUMN stamp INTEGER; PRAGMA user_version = 2;",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         kValues, kValues},
+        {"one bad page",
+         [](const std::string& path) {
+             std::string bytes = ReadAll(path);
+             const size_t at = bytes.find(Bytes(1000, 30).substr(0, 64));
+             ASSERT_NE(at, std::string::npos);
+             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at / 4096 * 4096), 4096, '\xA5');
+             platform::testing::WriteAll(path, bytes);
+         },
+         kValues - 8, kValues - 1},
+        {"a random head", [](const std::string& path) {
+             std::string bytes = ReadAll(path);
+             std::fill_n(bytes.begin(), 100, '\x5A');
+             platform::testing::WriteAll(path, bytes);
+         },
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder / "settings.db";
+        MakeDatabase(path, kValues);
+        c.change(path);
+        const std::string found = ReadAll(path);
+
+        std::string error;
+        auto store = SettingsStore::OpenFile(path, &error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_FALSE(store->SetAsidePath().empty());
+        EXPECT_TRUE(ReadAll(store->SetAsidePath()) == found);
+        EXPECT_GE(store->SalvagedValues(), c.least);
+        EXPECT_LE(store->SalvagedValues(), c.most);
+
+        const auto installed = InstallSettingsStore(store);
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        size_t read = 0;
+        for (int i = 0; i < kValues; ++i) {
+            if (const auto value = Get(key, "v" + std::to_string(i))) {
+                EXPECT_EQ(*value, Bytes(1000, i)) << i;
+                ++read;
+            }
+        }
+        EXPECT_EQ(read, store->SalvagedValues());
+        // The ids go on past the old ones: a new key is no old key's id.
+        ASSERT_EQ(Set(key, "new", "1"), ERROR_SUCCESS);
+        SettingsKey child;
+        EXPECT_EQ(child.Create(key, "Child"), ERROR_SUCCESS);
+    }
 }

@@ -4,6 +4,8 @@
 #include "foundation/ProgramNames.h"
 #include "palette_editor/ColorSet.h"
 #include "palette_editor/EditorLink.h"
+#include "palette_editor/PaletteWork.h"
+#include "palette_editor/tests/EditorTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Link.h"
 
@@ -28,12 +30,16 @@ using Clock = std::chrono::steady_clock;
 
 class CRunningEditor {
 public:
-    explicit CRunningEditor(const std::string& configHome) {
+    // `dataHome` empty: the test's own data folder.
+    explicit CRunningEditor(const std::string& configHome, const std::string& dataHome = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
+            if (std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+                (dataHome.empty() || std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0))
                 env.emplace_back(*e);
         env.push_back("XDG_CONFIG_HOME=" + configHome);
+        if (!dataHome.empty())
+            env.push_back("XDG_DATA_HOME=" + dataHome);
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -98,6 +104,42 @@ TEST(TintariumLink, AColourAndAPaletteArriveFromAnotherEditor) {
         EXPECT_EQ(platform::Link::Send(*peer, file), TRUE);
         EXPECT_EQ(Query(*peer, RGB(50, 60, 71)), static_cast<LRESULT>(RGB(50, 60, 70)));
         EXPECT_FALSE(fs::exists(platform::ToOsPath(path)));
+    }
+    fs::remove_all(dir);
+}
+
+// "Копировать палитру" to an editor whose data folder is another one: the palette arrives, and the temporary file
+// the sender wrote is gone from the sender's folder and the receiver's alike.
+TEST(TintariumLink, APaletteReachesAnEditorWithAnotherDataFolder) {
+    const fs::path dir = fs::temp_directory_path() / ("tintarium-link-data-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config");
+    fs::create_directories(dir / "data");
+    const fs::path ours = platform::ToOsPath(platform::GetUserDataFolder());
+    fs::create_directories(ours);
+    const auto palettes = [](const fs::path& folder) {
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            count += entry.path().extension() == ".bpl" ? 1 : 0;
+        return count;
+    };
+    {
+        CRunningEditor editor((dir / "config").string(), (dir / "data").string());
+        ASSERT_GT(editor.Pid(), 0);
+        const auto peer = editor.Find();
+        ASSERT_TRUE(peer);
+
+        editor_test::CTestHost host;
+        tintarium::CPaletteWork work(host);
+        work.ClearPalette();
+        work.GetPalette().AddColor(tintarium::MakeNewColor(CRgbColor(50, 60, 70), "file"));
+        work.RefillList();
+        tintarium::CEditorLink link(work);
+        EXPECT_TRUE(link.SendPaletteFile(*peer));
+        EXPECT_EQ(Query(*peer, RGB(50, 60, 71)), static_cast<LRESULT>(RGB(50, 60, 70)));
+        EXPECT_EQ(palettes(ours), 0);
+        EXPECT_EQ(palettes(dir / "data/Stitchora"), 0);
     }
     fs::remove_all(dir);
 }

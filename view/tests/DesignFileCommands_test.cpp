@@ -384,7 +384,7 @@ TEST_F(DesignFileCommands, ANewDesignRunsSaveAsEvenWhenTheDefaultFileExists) {
     EXPECT_EQ(m_view.asked.size(), 2u);
 }
 
-TEST_F(DesignFileCommands, AFailedSaveKeepsTheOldFileTheDesignModifiedAndAnswersFalse) {
+TEST_F(DesignFileCommands, AFailedSaveKeepsTheOldFileTheDesignModifiedAndSaysWhy) {
     ASSERT_TRUE(m_view.OpenDesignFile(m_file));
     const std::string before = ReadBytes(platform::ToOsPath(m_file));
     m_view.m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 4;
@@ -409,7 +409,9 @@ TEST_F(DesignFileCommands, AFailedSaveKeepsTheOldFileTheDesignModifiedAndAnswers
         EXPECT_TRUE(m_view.m_pattern.IsModified());
         EXPECT_EQ(m_view.m_pattern.m_filePath, m_file);
     }
-    EXPECT_EQ(Texts(), std::vector<CString>(2, kSaveError));
+    // Each message names its cause, in the user's words.
+    EXPECT_EQ(Texts(), (std::vector<CString>{kSaveError + platform::Utf8ToCp1251("\nНет прав доступа к файлу или папке"),
+                                             kSaveError + platform::Utf8ToCp1251("\nФайл слишком велик")}));
     EXPECT_TRUE(m_recent.added.empty());
     EXPECT_EQ(Listing(m_dir), std::set<std::string>{"d.wvd"});
 }

@@ -298,7 +298,7 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
         PumpEvents();
         EXPECT_EQ(Texts(script.Recorder()),
                   (std::vector<CString>{platform::Utf8ToCp1251("Текущий дизайн был изменен.\nСохранить изменения?"),
-                                        platform::Utf8ToCp1251("Ошибка сохранения дизайна")}));
+                                        platform::Utf8ToCp1251("Ошибка сохранения дизайна\nНет прав доступа к файлу или папке")}));
     }
     EXPECT_EQ(view->m_pattern.m_filePath, m_design);
     EXPECT_TRUE(view->m_pattern.IsModified());

@@ -33,10 +33,12 @@
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -662,6 +664,55 @@ TEST_F(Shell, ANamedFileThatCannotBeOpenedEndsStartUp) {
     EXPECT_EQ(shell.GetMainFrame(), nullptr);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    shell.ExitInstance();
+}
+
+
+// Settings written by a newer version are set aside at the start, which says so over the main window, and the
+// program goes on with the settings it could read from them.
+TEST_F(Shell, SettingsOfANewerVersionAreSetAsideToldAndStillUsed) {
+    const std::string db = (m_dir / "config/settings.db").string();
+    CAppData saved;
+    saved.bMaximized = false;
+    saved.rcWindow = CRect(30, 40, 630, 540);
+    ASSERT_TRUE(saved.Save());
+    m_hooks.Clear();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE vals ADD COLUMN stamp INTEGER; PRAGMA user_version = 3;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    const auto ReadAll = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = ReadAll(db);
+    m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile(db)));
+
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir / "config"))
+        names.push_back(entry.path().filename().string());
+    const auto aside = std::find_if(names.begin(), names.end(),
+                                    [](const std::string& n) {
+                                        return n.rfind("settings.db.damaged-", 0) == 0 && n.back() >= '0' &&
+                                               n.back() <= '9';
+                                    });
+    ASSERT_NE(aside, names.end());
+    EXPECT_TRUE(ReadAll(m_dir / "config" / *aside) == before);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    const std::string text = platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text);
+    EXPECT_NE(text.find((m_dir / "config" / *aside).string()), std::string::npos) << text;
+    EXPECT_NE(text.find("более новой версией"), std::string::npos) << text;
+    EXPECT_EQ(m_boxes.Boxes()[0].owner, shell.GetMainFrame());
+    EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    CAppData read;
+    ASSERT_TRUE(Stored(read));
+    EXPECT_EQ(read.rcWindow, saved.rcWindow);
+    Close(shell.GetMainFrame());
     shell.ExitInstance();
 }
 

@@ -714,3 +714,29 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
     frame->Close();
     PumpEvents();
 }
+
+// A damaged settings store is set aside at the start, and the editor says where it went over its window.
+TEST_F(Tintarium, ADamagedSettingsStoreIsSetAsideAndTold) {
+    m_hooks.Clear();
+    const fs::path db = m_dir / "config/settings.db";
+    std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(5000, '\x5A');
+    m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile(db.string())));
+    platform::CMessageBoxRecorder boxes;
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options()));
+    PumpEvents();
+    std::string aside;
+    for (const auto& entry : fs::directory_iterator(m_dir / "config"))
+        if (const std::string n = entry.path().filename().string();
+            n.rfind("settings.db.damaged-", 0) == 0 && n.back() >= '0' && n.back() <= '9')
+            aside = entry.path().string();
+    ASSERT_FALSE(aside.empty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const std::string text = platform::Cp1251ToUtf8(boxes.Boxes()[0].text);
+    EXPECT_EQ(text.rfind("Файл настроек программы повреждён", 0), 0u) << text;
+    EXPECT_NE(text.find(aside), std::string::npos) << text;
+    EXPECT_NE(text.find("перенесено значений: 0"), std::string::npos) << text;
+    EXPECT_EQ(boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    app.GetMainFrame()->Close();
+    PumpEvents();
+}

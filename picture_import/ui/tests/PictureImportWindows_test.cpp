@@ -6,6 +6,7 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "imaging/Image.h"
+#include "imaging/tests/MetafileFixtures.h"
 #include "picture_import/tests/PictureImportTestSupport.h"
 #include "picture_import/ui/AdjustSheet.h"
 #include "picture_import/ui/CutOriginalDlg.h"
@@ -41,6 +42,8 @@ using platform::uitest::PumpEvents;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// A page of this many shapes makes a drawing of more than 16 MB, more than the picture reading draws.
+constexpr int kTooManyShapes = 90000;
 
 // A loom of side x side beads, all white, in a red, blue and white palette.
 CPattern Loom(int side) {
@@ -215,6 +218,55 @@ TEST_F(ImportOverView, AGifWithoutAPictureIsNotTaken) {
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     std::remove(gif.c_str());
+}
+
+// An enhanced metafile of more shapes than can be drawn, chosen with the Open button, is refused with the message
+// that says it is too complex, not as a file that cannot be opened.
+TEST_F(ImportOverView, AMetafileOfTooManyShapesIsToldTooComplex) {
+    const CString emf = CString(::testing::TempDir()) + "shapes_" + std::to_string(getpid()) + ".emf";
+    const std::vector<BYTE> bytes = imaging_test::CEmfWriter::ShapesWithText(800, 600, kTooManyShapes);
+    std::FILE* file = std::fopen(emf.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    CPictureImportServices services;
+    ASSERT_TRUE(services.TogglePictureImport(*m_view, m_frame));
+    auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+    ASSERT_NE(dialog, nullptr);
+    {
+        platform::uitest::CDialogScript script;
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(emf);
+        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Done());
+        ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+        EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text).rfind(
+                      "Рисунок в файле\n" + platform::Cp1251ToUtf8(emf) + "\nслишком сложен", 0),
+                  0u)
+            << platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text);
+        EXPECT_EQ(dialog->GetPicture(), nullptr);
+    }
+    // A damaged file after it is told as before.
+    const CString damaged = emf + ".gif";
+    file = std::fopen(damaged.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite("GIF89a", 1, 6, file), 6u);
+    std::fclose(file);
+    {
+        platform::uitest::CDialogScript script;
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(damaged);
+        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+        PumpEvents();
+        ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+        EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text),
+                  "Не могу открыть графический файл\n" + platform::Cp1251ToUtf8(damaged));
+    }
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    std::remove(emf.c_str());
+    std::remove(damaged.c_str());
 }
 
 TEST_F(ImportOverView, ImportThenCancelThenOk) {
