@@ -616,6 +616,24 @@ TEST(WindowOrder, TheStartedProgramShowsTheStarSideOnTopAndExitWithEveryToolWind
         above = above || c.window == side->window;
     }
     const Client mainWindow = *main;
+    // The navigation window the last run left open comes up above the main window.
+    ASSERT_TRUE(ui::PumpUntil([&] {
+        windows = WindowsOf(program.Pid());
+        return titled("Окно навигации") != nullptr;
+    })) << "the navigation window is shown";
+    {
+        const Client* navigation = titled("Окно навигации");
+        ASSERT_NE(navigation, nullptr);
+        const unsigned long navigationId = navigation->window;
+        const std::vector<Client> stack = ReadStacking();
+        const auto at = [&](unsigned long id) {
+            for (size_t i = 0; i < stack.size(); ++i)
+                if (stack[i].window == id)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        EXPECT_GT(at(navigationId), at(mainWindow.window)) << "\"Окно навигации\" under the main window";
+    }
 
     // The tool windows by their shortcuts, each clear of the ones before it.
     std::vector<unsigned long> tools;
