@@ -665,3 +665,48 @@ TEST(WindowOrder, TheStartedProgramShowsTheStarSideOnTopAndExitWithEveryToolWind
 }
 
 } // namespace window_order_test
+
+namespace window_order_test {
+
+// Файл > Новый on a star: the star's side and word-chart windows close before the wizard comes up, instead of
+// standing beside it and then beside the new design.
+TEST(WindowOrder, FileNewClosesTheWindowsOfTheOldStar) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-new");
+    {
+        CAppData settings;
+        settings.SetDefaults();
+        settings.bMaximized = false;
+        settings.rcWindow = CRect(0, 0, 1200, 720);
+        ASSERT_TRUE(settings.Save());
+        CAcceleratorStore keys;
+        for (const auto& [command, key] : {std::pair<UINT, char>{32044, 'W'}, {32000, 'N'}})
+            keys.SetShortcut({kCtrlShift, WORD(key), WORD(command)});
+        ASSERT_TRUE(keys.Save());
+    }
+    const CString star = wiring::WriteDesign(home, wiring::Geometric(41, 5), "Звезда.wvd");
+    CProgramProcess program;
+    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora", platform::Cp1251ToUtf8(star)}));
+    std::vector<Client> windows;
+    const auto shown = [&](const std::string& title) {
+        windows = WindowsOf(program.Pid());
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const Client& c) { return c.title == title && c.viewable; });
+    };
+    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Сторона звезды"); }, 30000)) << "the star's side window";
+    const auto main = std::find_if(windows.begin(), windows.end(), [](const Client& c) { return c.owner == 0; });
+    ASSERT_NE(main, windows.end());
+    const Client mainWindow = *main;
+    ClickTitleBar(mainWindow);
+    ui::XPressKey('W', {true, true, false});
+    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Легенда звезды"); }, 8000)) << "the star's word chart";
+
+    ClickTitleBar(mainWindow);
+    ui::XPressKey('N', {true, true, false});
+    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Мастер нового дизайна"); }, 8000)) << "the wizard";
+    ui::PumpUntil([&] { return !shown("Сторона звезды") && !shown("Легенда звезды"); }, 3000);
+    EXPECT_FALSE(shown("Сторона звезды")) << "the old star's side beside the wizard";
+    EXPECT_FALSE(shown("Легенда звезды")) << "the old star's word chart beside the wizard";
+}
+
+} // namespace window_order_test
