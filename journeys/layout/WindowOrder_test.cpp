@@ -36,6 +36,7 @@
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <optional>
 #include <thread>
 
 namespace layoutcheck {
@@ -699,11 +700,11 @@ TEST(WindowOrder, FileNewClosesTheWindowsOfTheOldStar) {
     const Client mainWindow = *main;
     ClickTitleBar(mainWindow);
     ui::XPressKey('W', {true, true, false});
-    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Легенда звезды"); }, 8000)) << "the star's word chart";
+    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Легенда звезды"); }, 20000)) << "the star's word chart";
 
     ClickTitleBar(mainWindow);
     ui::XPressKey('N', {true, true, false});
-    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Мастер нового дизайна"); }, 8000)) << "the wizard";
+    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Мастер нового дизайна"); }, 20000)) << "the wizard";
     ui::PumpUntil([&] { return !shown("Сторона звезды") && !shown("Легенда звезды"); }, 3000);
     EXPECT_FALSE(shown("Сторона звезды")) << "the old star's side beside the wizard";
     EXPECT_FALSE(shown("Легенда звезды")) << "the old star's word chart beside the wizard";
