@@ -711,3 +711,70 @@ TEST(WindowOrder, FileNewClosesTheWindowsOfTheOldStar) {
 }
 
 } // namespace window_order_test
+
+namespace window_order_test {
+
+// The program started maximised, as a new user's is, on `design`, with shortcuts of the user's own; its main
+// window, once it is shown.
+std::optional<Client> StartMaximised(CJourneyHome& home, CProgramProcess& program, const CString& design,
+                                     std::initializer_list<std::pair<UINT, char>> shortcuts) {
+    CAppData settings;
+    settings.SetDefaults();
+    settings.bMaximized = true;
+    settings.rcWindow = CRect(0, 0, 800, 600);
+    CAcceleratorStore keys;
+    for (const auto& [command, key] : shortcuts)
+        keys.SetShortcut({kCtrlShift, WORD(key), WORD(command)});
+    if (!settings.Save() || !keys.Save() ||
+        !program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora", platform::Cp1251ToUtf8(design)}))
+        return std::nullopt;
+    std::optional<Client> main;
+    ui::PumpUntil(
+        [&] {
+            for (const Client& c : WindowsOf(program.Pid()))
+                if (c.owner == 0 && c.viewable && c.frame.Width() >= kScreen.cx - 4)
+                    main = c;
+            return main.has_value();
+        },
+        30000);
+    return main;
+}
+
+std::optional<Client> Titled(int pid, const std::string& title) {
+    for (const Client& c : WindowsOf(pid))
+        if (c.title == title && c.viewable)
+            return c;
+    return std::nullopt;
+}
+
+std::string Place(const CRect& r) {
+    return std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " at (" + std::to_string(r.left) + "," +
+           std::to_string(r.top) + ")";
+}
+
+// On a short screen with the main window maximised, the colour replacement window opens beside the pane at the
+// right, below the menus and tool bar, whole on the screen.
+TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-replace");
+    CProgramProcess program;
+    const std::optional<Client> main = StartMaximised(
+        home, program, platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"), {{32071, 'R'}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    ClickTitleBar(*main);
+    ui::XPressKey('R', {true, true, false});
+    std::optional<Client> dialog;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (dialog = Titled(program.Pid(), "Замена выбранного цвета")).has_value(); },
+                              8000))
+        << "Ctrl+Shift+R opened the colour replacement";
+    // Where the window manager put it once it settled.
+    ui::PumpUntil([&] { return false; }, 300);
+    dialog = Titled(program.Pid(), "Замена выбранного цвета");
+    ASSERT_TRUE(dialog);
+    const CRect& r = dialog->frame;
+    EXPECT_GE(r.top, main->frame.top + 60) << Place(r) << " over the menus";
+    EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
+    EXPECT_GT(r.right, kScreen.cx * 2 / 3) << Place(r) << " not beside the pane";
+    EXPECT_LE(r.right, kScreen.cx) << Place(r);
+}
+} // namespace window_order_test
