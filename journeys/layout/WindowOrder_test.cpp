@@ -777,4 +777,45 @@ TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
     EXPECT_GT(r.right, kScreen.cx * 2 / 3) << Place(r) << " not beside the pane";
     EXPECT_LE(r.right, kScreen.cx) << Place(r);
 }
+
+// The star's side window stands beside the pane of the maximised main window, and stays inside the main window
+// when that is restored to its normal size.
+TEST(WindowOrder, TheStarSideFollowsThePaneWhenTheMainWindowIsRestored) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-restore");
+    CProgramProcess program;
+    const CString star = wiring::WriteDesign(home, wiring::Geometric(41, 5), "Звезда.wvd");
+    const std::optional<Client> main = StartMaximised(home, program, star, {});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    const auto inside = [](const CRect& inner, const CRect& outer) {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+               inner.bottom <= outer.bottom;
+    };
+    std::optional<Client> side;
+    ui::PumpUntil([&] {
+        side = Titled(program.Pid(), "Сторона звезды");
+        return side && side->frame.top >= main->frame.top + 60;
+    });
+    ASSERT_TRUE(side) << "the star's side window";
+    EXPECT_GE(side->frame.top, main->frame.top + 60) << Place(side->frame) << " over the menus";
+    EXPECT_GT(side->frame.right, kScreen.cx * 2 / 3) << Place(side->frame) << " not beside the pane";
+
+    const CPoint restore = windoworder::TitleButtonPoint(*main, 1);
+    ASSERT_GE(restore.x, 0) << "the title bar shows no restore button";
+    ui::XClickAt(restore);
+    std::optional<Client> restored;
+    ASSERT_TRUE(ui::PumpUntil([&] {
+        const std::vector<Client> now = WindowsOf(program.Pid());
+        const Client* found = windoworder::Find(now, main->window);
+        restored = found != nullptr ? std::optional<Client>(*found) : std::nullopt;
+        return restored && restored->frame.Width() < kScreen.cx - 100;
+    })) << "the restore button restored the main window";
+    ui::PumpUntil([&] {
+        side = Titled(program.Pid(), "Сторона звезды");
+        return side && inside(side->frame, restored->frame);
+    });
+    ASSERT_TRUE(side);
+    EXPECT_TRUE(inside(side->frame, restored->frame))
+        << "\"Сторона звезды\" " << Place(side->frame) << " outside the main window " << Place(restored->frame);
+}
 } // namespace window_order_test
