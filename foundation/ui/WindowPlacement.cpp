@@ -89,7 +89,12 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
     if (window->IsTopLevel()) {
         // Not over the title bar and menu of the reference's main window, whose buttons the user needs, nor over
         // another tool window standing beside it.
-        area.top = TopClearOfMenus(window, reference, area.top);
+        // A window too tall to stand below the tool bar keeps at least below the title bar.
+        const int clear = TopClearOfMenus(window, reference, area.top);
+        if (rect.Height() <= area.bottom - clear)
+            area.top = clear;
+        else if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window)
+            area.top = std::max(area.top, ScreenClientRect(top).top);
         rect = PlaceClearOf(rect, OtherToolWindows(window, reference), area);
     }
     wxPoint position(rect.left, rect.top);
