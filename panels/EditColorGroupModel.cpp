@@ -145,8 +145,7 @@ bool CEditColorGroupModel::Undo() {
     if (!CanUndo())
         return false;
     --m_index;
-    m_history[m_index].RestoreTo(m_host.GetDesign());
-    m_host.RedrawDesign();
+    RestoreSnapshot(m_history[m_index]);
     return true;
 }
 
@@ -154,8 +153,7 @@ bool CEditColorGroupModel::Redo() {
     if (!CanRedo())
         return false;
     ++m_index;
-    m_history[m_index].RestoreTo(m_host.GetDesign());
-    m_host.RedrawDesign();
+    RestoreSnapshot(m_history[m_index]);
     return true;
 }
 
@@ -166,8 +164,16 @@ void CEditColorGroupModel::OnOK() {
 
 void CEditColorGroupModel::OnCancel() {
     if (!m_history.empty())
-        m_history.front().RestoreTo(m_host.GetDesign());
+        RestoreSnapshot(m_history.front());
+    else
+        m_host.RedrawDesign();
+}
+
+// A snapshot put back unmodified tells the design's windows nothing: the pane's counts are refilled here.
+void CEditColorGroupModel::RestoreSnapshot(const CColorIndexSnapshot& snapshot) {
+    snapshot.RestoreTo(m_host.GetDesign());
     m_host.RedrawDesign();
+    m_host.FillColorList();
 }
 
 bool CEditColorGroupModel::MarkSelected(const std::vector<int>& selection) {

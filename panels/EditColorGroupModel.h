@@ -55,6 +55,7 @@ public:
 private:
     bool ReplaceInDesign(int source, int target, bool shownOnly);
     void AppendSnapshot();
+    void RestoreSnapshot(const CColorIndexSnapshot& snapshot);
 
     IPanelsHost& m_host;
     CSerializeValue<bool> m_autoSortValue{"SerializeValueAutoSort_1.02.22", &m_autoSort, false};

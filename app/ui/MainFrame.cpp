@@ -248,6 +248,9 @@ void CMainFrame::OpenNewDesignWizard() {
     if (tools == nullptr || !SaveModifiedDesign())
         return;
     kMsgFinishAllDialogs.Send(m_view);
+    // The windows of the design now open (a star's side and word chart) would stand beside the wizard and then
+    // beside a design they do not belong to.
+    m_view->CloseWindowsOfDesign();
     m_pane->HideOriginalImage();
     CNewDesignWizardFrame frame;
     frame.window = this;

@@ -169,6 +169,10 @@ public:
     // Whether the window a command opens has been registered by its folder.
     bool HasCommandWindow(UINT id) const;
 
+    // The pane lays itself out again at its size (a part of it switched on or off, its panel's height) and
+    // shows it at once.
+    void RelayoutControlPane();
+
 private:
     void RegisterCommands();
     void RegisterWindowCommands();
@@ -190,8 +194,6 @@ private:
     CToolsCall MakeToolsCall();
     void OpenRowsWindow(IToolsServices& tools);
     void OnStarMarkers();
-    // The pane lays itself out again after one of its parts was switched on or off.
-    void RelayoutControlPane();
     static void CloseViewWindow(CToolWindow*& window);
     void OpenLink();
     void CloseLink();

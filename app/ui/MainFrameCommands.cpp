@@ -453,6 +453,7 @@ void CMainFrame::RelayoutControlPane() {
     const wxSize size = m_pane->GetClientSize();
     m_pane->RecalcLayout(size.x, size.y);
     m_pane->Refresh();
+    m_pane->Update();
 }
 
 void CMainFrame::ShowBeadShapeMenu() {

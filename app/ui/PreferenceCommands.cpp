@@ -89,9 +89,10 @@ void RunAppPreferences(CMainFrame& frame) {
         if (weak && weak->GetAppStatusBar() != nullptr)
             weak->GetAppStatusBar()->Repaint();
     };
+    // The pane keeps its size: only its own layout places the panel and the help anew.
     context.relayoutPane = [weak] {
         if (weak)
-            weak->Layout();
+            weak->RelayoutControlPane();
     };
     context.menu = frame.GetMainMenu();
     context.toolbar = frame.GetToolbar();
@@ -154,9 +155,10 @@ void RunBeadShapePanelSetup(CMainFrame& frame, wxWindow* parent) {
         if (weak)
             weak->RebuildMainMenu();
     };
+    // The pane keeps its size: only its own layout places the panel and the help anew.
     context.relayoutPane = [weak] {
         if (weak)
-            weak->Layout();
+            weak->RelayoutControlPane();
     };
     // The pane shows each choice at once: the list style and the shapes switched on or off.
     context.refillShapeList = [weak] {

@@ -290,8 +290,16 @@ void CBmToolbar::UpdateZoomCtrl() {
 
 void CBmToolbar::SetZoomBoxText(const CString& text) {
     CBmToolbarLayout::SetZoomBoxText(text);
-    if (m_zoomBox != nullptr)
-        m_zoomBox->ChangeValue(ToWx(text));
+    if (m_zoomBox == nullptr)
+        return;
+    // The drop-down highlights the step shown, or none for a zoom between the steps.
+    const wxString value = ToWx(text);
+    const int step = m_zoomBox->FindString(value, true);
+    if (step == wxNOT_FOUND)
+        m_zoomBox->SetSelection(wxNOT_FOUND);
+    m_zoomBox->ChangeValue(value);
+    if (step != wxNOT_FOUND)
+        m_zoomBox->SetSelection(step);
 }
 
 CString CBmToolbar::GetZoomBoxText() const {

@@ -60,6 +60,18 @@ std::vector<CRect> OtherToolWindows(wxWindow* window, wxWindow* reference) {
     return rects;
 }
 
+// The highest a window placed beside the reference may reach: below the title bar of the reference's main window,
+// and below the menus and tool bar that stand in the main window's client area above a pane of it.
+int TopClearOfMenus(wxWindow* window, wxWindow* reference, int top) {
+    wxWindow* const main = wxGetTopLevelParent(reference);
+    if (main == nullptr || main == window)
+        return top;
+    top = std::max(top, ScreenClientRect(main).top);
+    if (reference != main && main->GetParent() == nullptr)
+        top = std::max(top, reference->GetScreenRect().y);
+    return top;
+}
+
 void VetoClose(wxCloseEvent& event) {
     if (event.CanVeto())
         event.Veto();
@@ -77,7 +89,11 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
     if (window->IsTopLevel()) {
         // Not over the title bar and menu of the reference's main window, whose buttons the user needs, nor over
         // another tool window standing beside it.
-        if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window)
+        // A window too tall to stand below the tool bar keeps at least below the title bar.
+        const int clear = TopClearOfMenus(window, reference, area.top);
+        if (rect.Height() <= area.bottom - clear)
+            area.top = clear;
+        else if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window)
             area.top = std::max(area.top, ScreenClientRect(top).top);
         rect = PlaceClearOf(rect, OtherToolWindows(window, reference), area);
     }
@@ -86,6 +102,11 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
         position = window->GetParent()->ScreenToClient(position);
     window->SetSize(position.x, position.y, rect.Width(), rect.Height());
     window->Refresh();
+}
+
+int GetRoomBelowMenus(wxWindow* reference) {
+    const CRect area = WorkAreaOf(reference);
+    return area.bottom - TopClearOfMenus(nullptr, reference, area.top);
 }
 
 void GetCtrlRectInDialog(wxWindow* dialog, wxWindow* control, CRect& rect) {

@@ -12,6 +12,9 @@ class wxWindow;
 // Moves the window beside the reference window (see ComputeWindowBesideRect), keeping its own outer size, on the
 // work area of the reference's display, and repaints it.
 void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor);
+// The height of the work area below the menus of the reference's main window: what a window placed beside the
+// reference may take (PositionWindowBeside keeps it off those menus).
+int GetRoomBelowMenus(wxWindow* reference);
 // The control's client area in the dialog's client coordinates.
 void GetCtrlRectInDialog(wxWindow* dialog, wxWindow* control, CRect& rect);
 // Gives the dialog's parent window the icon; false when the dialog has no parent.

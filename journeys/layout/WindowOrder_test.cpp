@@ -36,6 +36,7 @@
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <optional>
 #include <thread>
 
 namespace layoutcheck {
@@ -616,6 +617,24 @@ TEST(WindowOrder, TheStartedProgramShowsTheStarSideOnTopAndExitWithEveryToolWind
         above = above || c.window == side->window;
     }
     const Client mainWindow = *main;
+    // The navigation window the last run left open comes up above the main window.
+    ASSERT_TRUE(ui::PumpUntil([&] {
+        windows = WindowsOf(program.Pid());
+        return titled("Окно навигации") != nullptr;
+    })) << "the navigation window is shown";
+    {
+        const Client* navigation = titled("Окно навигации");
+        ASSERT_NE(navigation, nullptr);
+        const unsigned long navigationId = navigation->window;
+        const std::vector<Client> stack = ReadStacking();
+        const auto at = [&](unsigned long id) {
+            for (size_t i = 0; i < stack.size(); ++i)
+                if (stack[i].window == id)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        EXPECT_GT(at(navigationId), at(mainWindow.window)) << "\"Окно навигации\" under the main window";
+    }
 
     // The tool windows by their shortcuts, each clear of the ones before it.
     std::vector<unsigned long> tools;
@@ -646,4 +665,157 @@ TEST(WindowOrder, TheStartedProgramShowsTheStarSideOnTopAndExitWithEveryToolWind
     EXPECT_EQ(program.WaitForEnd(std::chrono::seconds(5)), 0) << "Exit ended the program within 5 s, with status 0";
 }
 
+} // namespace window_order_test
+
+namespace window_order_test {
+
+// Файл > Новый on a star: the star's side and word-chart windows close before the wizard comes up, instead of
+// standing beside it and then beside the new design.
+TEST(WindowOrder, FileNewClosesTheWindowsOfTheOldStar) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-new");
+    {
+        CAppData settings;
+        settings.SetDefaults();
+        settings.bMaximized = false;
+        settings.rcWindow = CRect(0, 0, 1200, 720);
+        ASSERT_TRUE(settings.Save());
+        CAcceleratorStore keys;
+        for (const auto& [command, key] : {std::pair<UINT, char>{32044, 'W'}, {32000, 'N'}})
+            keys.SetShortcut({kCtrlShift, WORD(key), WORD(command)});
+        ASSERT_TRUE(keys.Save());
+    }
+    const CString star = wiring::WriteDesign(home, wiring::Geometric(41, 5), "Звезда.wvd");
+    CProgramProcess program;
+    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora", platform::Cp1251ToUtf8(star)}));
+    std::vector<Client> windows;
+    const auto shown = [&](const std::string& title) {
+        windows = WindowsOf(program.Pid());
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const Client& c) { return c.title == title && c.viewable; });
+    };
+    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Сторона звезды"); }, 30000)) << "the star's side window";
+    const auto main = std::find_if(windows.begin(), windows.end(), [](const Client& c) { return c.owner == 0; });
+    ASSERT_NE(main, windows.end());
+    const Client mainWindow = *main;
+    ClickTitleBar(mainWindow);
+    ui::XPressKey('W', {true, true, false});
+    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Легенда звезды"); }, 20000)) << "the star's word chart";
+
+    ClickTitleBar(mainWindow);
+    ui::XPressKey('N', {true, true, false});
+    ASSERT_TRUE(ui::PumpUntil([&] { return shown("Мастер нового дизайна"); }, 20000)) << "the wizard";
+    ui::PumpUntil([&] { return !shown("Сторона звезды") && !shown("Легенда звезды"); }, 3000);
+    EXPECT_FALSE(shown("Сторона звезды")) << "the old star's side beside the wizard";
+    EXPECT_FALSE(shown("Легенда звезды")) << "the old star's word chart beside the wizard";
+}
+
+} // namespace window_order_test
+
+namespace window_order_test {
+
+// The program started maximised, as a new user's is, on `design`, with shortcuts of the user's own; its main
+// window, once it is shown.
+std::optional<Client> StartMaximised(CJourneyHome& home, CProgramProcess& program, const CString& design,
+                                     std::initializer_list<std::pair<UINT, char>> shortcuts) {
+    CAppData settings;
+    settings.SetDefaults();
+    settings.bMaximized = true;
+    settings.rcWindow = CRect(0, 0, 800, 600);
+    CAcceleratorStore keys;
+    for (const auto& [command, key] : shortcuts)
+        keys.SetShortcut({kCtrlShift, WORD(key), WORD(command)});
+    if (!settings.Save() || !keys.Save() ||
+        !program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora", platform::Cp1251ToUtf8(design)}))
+        return std::nullopt;
+    std::optional<Client> main;
+    ui::PumpUntil(
+        [&] {
+            for (const Client& c : WindowsOf(program.Pid()))
+                if (c.owner == 0 && c.viewable && c.frame.Width() >= kScreen.cx - 4)
+                    main = c;
+            return main.has_value();
+        },
+        30000);
+    return main;
+}
+
+std::optional<Client> Titled(int pid, const std::string& title) {
+    for (const Client& c : WindowsOf(pid))
+        if (c.title == title && c.viewable)
+            return c;
+    return std::nullopt;
+}
+
+std::string Place(const CRect& r) {
+    return std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " at (" + std::to_string(r.left) + "," +
+           std::to_string(r.top) + ")";
+}
+
+// On a short screen with the main window maximised, the colour replacement window opens beside the pane at the
+// right, below the menus and tool bar, whole on the screen.
+TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-replace");
+    CProgramProcess program;
+    const std::optional<Client> main = StartMaximised(
+        home, program, platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"), {{32071, 'R'}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    ClickTitleBar(*main);
+    ui::XPressKey('R', {true, true, false});
+    std::optional<Client> dialog;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (dialog = Titled(program.Pid(), "Замена выбранного цвета")).has_value(); },
+                              8000))
+        << "Ctrl+Shift+R opened the colour replacement";
+    // Where the window manager put it once it settled.
+    ui::PumpUntil([&] { return false; }, 300);
+    dialog = Titled(program.Pid(), "Замена выбранного цвета");
+    ASSERT_TRUE(dialog);
+    const CRect& r = dialog->frame;
+    EXPECT_GE(r.top, main->frame.top + 60) << Place(r) << " over the menus";
+    EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
+    EXPECT_GT(r.right, kScreen.cx * 2 / 3) << Place(r) << " not beside the pane";
+    EXPECT_LE(r.right, kScreen.cx) << Place(r);
+}
+
+// The star's side window stands beside the pane of the maximised main window, and stays inside the main window
+// when that is restored to its normal size.
+TEST(WindowOrder, TheStarSideFollowsThePaneWhenTheMainWindowIsRestored) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-restore");
+    CProgramProcess program;
+    const CString star = wiring::WriteDesign(home, wiring::Geometric(41, 5), "Звезда.wvd");
+    const std::optional<Client> main = StartMaximised(home, program, star, {});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    const auto inside = [](const CRect& inner, const CRect& outer) {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+               inner.bottom <= outer.bottom;
+    };
+    std::optional<Client> side;
+    ui::PumpUntil([&] {
+        side = Titled(program.Pid(), "Сторона звезды");
+        return side && side->frame.top >= main->frame.top + 60;
+    });
+    ASSERT_TRUE(side) << "the star's side window";
+    EXPECT_GE(side->frame.top, main->frame.top + 60) << Place(side->frame) << " over the menus";
+    EXPECT_GT(side->frame.right, kScreen.cx * 2 / 3) << Place(side->frame) << " not beside the pane";
+
+    const CPoint restore = windoworder::TitleButtonPoint(*main, 1);
+    ASSERT_GE(restore.x, 0) << "the title bar shows no restore button";
+    ui::XClickAt(restore);
+    std::optional<Client> restored;
+    ASSERT_TRUE(ui::PumpUntil([&] {
+        const std::vector<Client> now = WindowsOf(program.Pid());
+        const Client* found = windoworder::Find(now, main->window);
+        restored = found != nullptr ? std::optional<Client>(*found) : std::nullopt;
+        return restored && restored->frame.Width() < kScreen.cx - 100;
+    })) << "the restore button restored the main window";
+    ui::PumpUntil([&] {
+        side = Titled(program.Pid(), "Сторона звезды");
+        return side && inside(side->frame, restored->frame);
+    });
+    ASSERT_TRUE(side);
+    EXPECT_TRUE(inside(side->frame, restored->frame))
+        << "\"Сторона звезды\" " << Place(side->frame) << " outside the main window " << Place(restored->frame);
+}
 } // namespace window_order_test

@@ -169,10 +169,13 @@ BOOL CEditColorGroup::OnInitDialog() {
         m_lower->CreateCornerButtonAt(CRect(0, 0, holder->GetClientSize().x, holder->GetClientSize().y));
     // Beside the control pane, clear of the design.
     IMainFrame* frame = GetMainFrameInterface();
-    if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
-        PositionWindowBeside(this, pane, true, 2);
-    else if (wxWindow* parent = GetParent())
-        PositionWindowBeside(this, parent, true, 2);
+    wxWindow* reference = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr;
+    if (reference == nullptr)
+        reference = GetParent();
+    if (reference != nullptr) {
+        FitBelowMenus(reference);
+        PositionWindowBeside(this, reference, true, 2);
+    }
     // The frame passes on a change of the star's shown side.
     kMsgStarVisibleSideChanged.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
         OnVisibleSideChanged();
@@ -181,6 +184,30 @@ BOOL CEditColorGroup::OnInitDialog() {
     m_ready = true;
     SetTimer(kMarkTimer, kMarkPeriod);
     return TRUE;
+}
+
+// On a short screen the two lists give up rows: a window taller than the room below the main window's menus
+// would be put over them, at the screen's corner, by the window manager.
+void CEditColorGroup::FitBelowMenus(wxWindow* reference) {
+    constexpr int kTitleBar = 32;
+    constexpr int kFewestRows = 60;
+    const wxSize outer = GetSize();
+    const int decoration = outer.y > GetClientSize().y ? 0 : kTitleBar;
+    const int excess = outer.y + decoration - GetRoomBelowMenus(reference);
+    if (excess <= 0)
+        return;
+    wxWindow* lowerHolder = m_lower->GetShownWindow() != nullptr ? m_lower->GetShownWindow()->GetParent() : nullptr;
+    for (wxWindow* list : {static_cast<wxWindow*>(m_upper), lowerHolder}) {
+        if (list == nullptr)
+            continue;
+        wxSize min = list->GetMinSize();
+        if (min.y <= 0)
+            min.y = list->GetSize().y;
+        min.y = std::max(kFewestRows, min.y - (excess + 1) / 2);
+        list->SetMinSize(min);
+    }
+    GetSizer()->SetSizeHints(this);
+    Layout();
 }
 
 void CEditColorGroup::FillLists() {

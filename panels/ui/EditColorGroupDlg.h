@@ -80,6 +80,7 @@ protected:
     void OnCancel() override;
 
 private:
+    void FitBelowMenus(wxWindow* reference);
     void FillLists();
     void UpdateUndoButtons();
     void SortLowerList();

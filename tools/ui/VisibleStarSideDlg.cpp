@@ -12,6 +12,11 @@
 CVisibleStarSide::CVisibleStarSide(CPattern* design, IStarSideView& view, wxWindow* parent)
     : CDialog(IDD, parent), m_pDesign(design), m_view(view) {}
 
+CVisibleStarSide::~CVisibleStarSide() {
+    if (m_mainWindow)
+        m_mainWindow->Unbind(wxEVT_SIZE, &CVisibleStarSide::OnMainWindowSize, this);
+}
+
 void CVisibleStarSide::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
@@ -29,7 +34,15 @@ BOOL CVisibleStarSide::OnInitDialog() {
     m_placeAgain = std::make_unique<platform::CSettledWork>([this] { PlaceBesidePane(); },
                                                             std::chrono::milliseconds(300));
     m_placeAgain->Schedule();
+    if (wxWindow* parent = GetParent(); parent != nullptr && (m_mainWindow = wxGetTopLevelParent(parent)))
+        m_mainWindow->Bind(wxEVT_SIZE, &CVisibleStarSide::OnMainWindowSize, this);
     return TRUE;
+}
+
+void CVisibleStarSide::OnMainWindowSize(wxSizeEvent& event) {
+    event.Skip();
+    if (m_placeAgain)
+        m_placeAgain->Schedule();
 }
 
 // Beside the control pane, as the other tool windows, and clear of them.

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+#include <wx/event.h>
+#include <wx/weakref.h>
+
 class CPattern;
 
 class CVisibleStarSide : public CDialog {
@@ -15,6 +18,7 @@ public:
     static constexpr UINT IDD = IDD_VISIBLE_STAR_SIDE;
 
     CVisibleStarSide(CPattern* design, IStarSideView& view, wxWindow* parent);
+    ~CVisibleStarSide() override;
 
 protected:
     void CreateControls() override;
@@ -25,10 +29,13 @@ protected:
 
 private:
     void PlaceBesidePane();
+    void OnMainWindowSize(wxSizeEvent& event);
 
     CPattern* m_pDesign;
     IStarSideView& m_view;
     // Placed again once the windows settle: made while the main window still comes up, the pane may not yet stand
     // where it will.
     std::unique_ptr<platform::CSettledWork> m_placeAgain;
+    // The main window whose size it follows: maximised or restored, the pane moves and the window goes with it.
+    wxWeakRef<wxWindow> m_mainWindow;
 };

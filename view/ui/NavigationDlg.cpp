@@ -280,6 +280,7 @@ void ToggleNavigationWindow(CTabView* view, wxWindow* frame) {
         delete dialog;
         return;
     }
+    // Create shows it, or, while the main window is not on the screen yet, shows it once that is: shown before
+    // its owner, the window manager would not keep it above the owner.
     view->SetNavigationWindow(dialog);
-    dialog->Show();
 }

@@ -3,11 +3,14 @@
 // design.
 
 #include "app/ui/App.h"
+#include "app/ui/AppPreferences.h"
+#include "app/ui/BeadShapePanelDlg.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
+#include "foundation/Texts.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "imaging/Image.h"
 #include "palette/SymbolSet.h"
@@ -15,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/LayerOverlay.h"
 #include "view/NavigationRules.h"
@@ -42,6 +46,7 @@
 #include <wx/listctrl.h>
 #include <wx/slider.h>
 
+using platform::uitest::CDialogScript;
 using platform::uitest::PumpEvents;
 using platform::uitest::SendMouse;
 using platform::uitest::WindowPixel;
@@ -165,6 +170,54 @@ TEST_F(Panes, ToolsPanelAndSplitter) {
     EXPECT_EQ(GetAppData()->nPanelSize, 140);
     EXPECT_FALSE(m_pane->IsTrackerShown());
     EXPECT_EQ(m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y, before + 40);
+}
+
+// The pane's set-up dialogs change its layout while they are open: the height typed for the bead-shape panel
+// and the hidden mouse-click help are laid out at once, without a resize of the pane.
+TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
+    constexpr UINT kShapePanelSetup = 32109;
+    constexpr UINT kPreferences = 32080;
+    PostMessage(m_pane, WM_COMMAND, ID_PANE_EXPAND, 0);
+    PumpEvents();
+    ASSERT_TRUE(m_pane->GetBeadShapeList()->IsShown());
+    const int height = GetAppData()->nPanelSize;
+    const int list = m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y;
+    const CString typed = FormatString("%d", height + 60);
+    int shownHeight = 0;
+    {
+        CDialogScript script;
+        script.When(CCustBeadShapePaneDlg::IDD)
+            .Type(CCustBeadShapePaneDlg::IDC_HEIGHT, typed)
+            .Then([&](platform::uitest::IModalWindow&) {
+                PumpEvents();
+                shownHeight = m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y;
+            })
+            .Press(IDCANCEL);
+        m_frame->ExecuteCommand(kShapePanelSetup);
+    }
+    EXPECT_EQ(shownHeight, list + 60) << "the panel's list while the set-up dialog is open";
+    EXPECT_EQ(GetAppData()->nPanelSize, height);
+    EXPECT_EQ(m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y, list) << "Cancel puts the height back";
+
+    ASSERT_FALSE(GetAppData()->bHideClickHelp);
+    ASSERT_TRUE(m_pane->GetControl(IDC_PANE_DESCRIPTION)->IsShown());
+    bool helpShown = true;
+    {
+        CDialogScript script;
+        script.When(CCustParamApp::IDS_CAPTION)
+            .Then([](platform::uitest::IModalWindow& w) {
+                ASSERT_TRUE(dynamic_cast<CCustParamApp*>(w.GetModalWindow())->SetActivePage(0));
+            })
+            .Tick(CStartupOptPage::IDC_HIDE_CLICK_HELP)
+            .Then([&](platform::uitest::IModalWindow&) {
+                PumpEvents();
+                helpShown = m_pane->GetControl(IDC_PANE_DESCRIPTION)->IsShown();
+            })
+            .Press(IDOK);
+        m_frame->ExecuteCommand(kPreferences);
+    }
+    EXPECT_FALSE(helpShown) << "the mouse-click help while the preferences are open";
+    EXPECT_TRUE(GetAppData()->bHideClickHelp);
 }
 
 TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {

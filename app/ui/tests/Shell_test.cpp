@@ -289,6 +289,27 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     shell.ExitInstance();
 }
 
+// The zoom field's drop-down highlights the zoom the design is shown at: a step of the list, or none between steps.
+TEST_F(Shell, TheZoomDropDownHighlightsTheCurrentZoom) {
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    IPatternImageView* image = frame->GetTabView()->GetPatternImageView();
+    ASSERT_NE(image, nullptr);
+    wxComboBox* zoom = frame->GetToolbar()->GetZoomBox();
+    ASSERT_NE(zoom, nullptr);
+    for (const int percent : {125, 800, 137, 50}) {
+        SCOPED_TRACE(percent);
+        image->SetZoomPercent(percent, true, true);
+        frame->UpdateCommandUI();
+        PumpEvents();
+        const wxString text = wxString::FromAscii((std::to_string(percent) + "%").c_str());
+        EXPECT_EQ(zoom->GetValue(), text);
+        EXPECT_EQ(zoom->GetSelection(), zoom->FindString(text, true));
+    }
+}
+
 TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));

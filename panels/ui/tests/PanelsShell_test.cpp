@@ -24,13 +24,16 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/PatternImageOverlay.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
+#include "palette/ColorUsageStats.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -46,6 +49,29 @@ std::vector<int> ColumnColours(const CPattern& design) {
     for (const CBeadCell& bead : design.GetPart(0).m_beads)
         colors.push_back(bead.GetColorIndex());
     return colors;
+}
+
+// The colours the control pane lists, with their counts, by mfg code.
+std::map<CString, int> PaneCounts(CMainFrame* frame) {
+    std::vector<CPaletteColor> entries;
+    frame->GetCtrlPane()->GetColorList()->GetDisplayedEntries(entries);
+    std::map<CString, int> counts;
+    for (const CPaletteColor& entry : entries)
+        if (entry.m_count != 0)
+            counts[entry.m_mfgCode] = static_cast<int>(entry.m_count);
+    return counts;
+}
+
+// The used colours of part 0 as the design counts them.
+std::map<CString, int> CountsOf(const CPattern& design) {
+    CColorSet palette = design.GetPart(0).m_palette;
+    CColorUsageStats stats(design);
+    palette.CountDesignUsage(stats);
+    std::map<CString, int> counts;
+    for (int i = 0; i < palette.GetColorCount(); ++i)
+        if (palette.GetColor(i)->m_count != 0)
+            counts[palette.GetColor(i)->m_mfgCode] = static_cast<int>(palette.GetColor(i)->m_count);
+    return counts;
 }
 
 class PanelsShell : public ::testing::Test {
@@ -109,11 +135,16 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
     EXPECT_EQ(ColumnColours(view->m_pattern), opened);
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_REDO));
     EXPECT_EQ(ColumnColours(view->m_pattern), applied);
+    // A person's next click comes after the window has shown the redone design.
+    PumpEvents();
+    EXPECT_EQ(PaneCounts(frame), CountsOf(view->m_pattern));
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pColorGroupDlg, nullptr);
     EXPECT_EQ(ColumnColours(view->m_pattern), opened);
     EXPECT_FALSE(view->m_pattern.IsModified());
+    // The pane lists the design that is back, not the one Cancel undid.
+    EXPECT_EQ(PaneCounts(frame), CountsOf(view->m_pattern));
 }
 
 TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
