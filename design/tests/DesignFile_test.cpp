@@ -5,6 +5,7 @@
 #include "design/tests/DesignFileTestSupport.h"
 #include "design/tests/OldDesignFiles.h"
 #include "foundation/FileCrcStamp.h"
+#include "foundation/ProgramFolders.h"
 #include "imaging/EmbeddedBlock.h"
 #include "imaging/Image.h"
 #include "palette/SymbolSet.h"
@@ -499,6 +500,8 @@ TEST_F(DesignFiles, StarsWhoseCountsCannotDescribeTheirBeadsAreRefused) {
 }
 
 TEST_F(DesignFiles, AKilledSaveKeepsTheOldFileAndItsMark) {
+    // As every program's start does: the data folder, where writes are noted, exists before the first save.
+    RemoveKilledSaves();
     CPattern design = Loom(100, 100);
     const std::string path = Path("a.wvd");
     WriteAll(path, "the old design");
