@@ -1,23 +1,24 @@
 #pragma once
-// The file chooser a modal run shows, while it is shown: wx announces it as it runs, and GTK's own chooser is no
-// top-level window of wx's list.
+// The file or folder chooser a modal run shows, while it is shown: wx announces it as it runs, and GTK's own
+// chooser is no top-level window of wx's list.
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 
 namespace platform::uitest {
 
-class CChooserSpy : public wxModalDialogHook {
+template <class Chooser> class CChooserSpyOf : public wxModalDialogHook {
 public:
-    CChooserSpy() { Register(); }
-    ~CChooserSpy() override { Unregister(); }
-    CChooserSpy(const CChooserSpy&) = delete;
-    CChooserSpy& operator=(const CChooserSpy&) = delete;
-    wxFileDialog* Chooser() const { return m_chooser; }
+    CChooserSpyOf() { Register(); }
+    ~CChooserSpyOf() override { Unregister(); }
+    CChooserSpyOf(const CChooserSpyOf&) = delete;
+    CChooserSpyOf& operator=(const CChooserSpyOf&) = delete;
+    Chooser* Shown() const { return m_chooser; }
 
 protected:
     int Enter(wxDialog* dialog) override {
-        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+        if (auto* chooser = dynamic_cast<Chooser*>(dialog))
             m_chooser = chooser;
         return wxID_NONE;
     }
@@ -27,7 +28,17 @@ protected:
     }
 
 private:
-    wxFileDialog* m_chooser = nullptr;
+    Chooser* m_chooser = nullptr;
+};
+
+class CChooserSpy : public CChooserSpyOf<wxFileDialog> {
+public:
+    wxFileDialog* Chooser() const { return Shown(); }
+};
+
+class CDirChooserSpy : public CChooserSpyOf<wxDirDialog> {
+public:
+    wxDirDialog* Chooser() const { return Shown(); }
 };
 
 } // namespace platform::uitest

@@ -6,6 +6,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ScreenGrab.h"
 #include "foundation/StringResources.h"
+#include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/XInput.h"
 #include "setup/tests/SetupFixture.h"
@@ -518,34 +519,13 @@ struct ChooserSeen {
     std::string title, text, folder;
 };
 
-class CDirChooserSpy : public wxModalDialogHook {
-public:
-    CDirChooserSpy() { Register(); }
-    ~CDirChooserSpy() override { Unregister(); }
-    wxDirDialog* Chooser() const { return m_chooser; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
-            m_chooser = chooser;
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (dialog == m_chooser)
-            m_chooser = nullptr;
-    }
-
-private:
-    wxDirDialog* m_chooser = nullptr;
-};
-
 // "Выбрать..." clicked with the pointer while the proposed folder does not exist yet: the chooser opens on the
 // nearest folder that exists and shows the page's text (string 32) beside its folders, under its own title.
 TEST_F(SetupWindow, TheFolderChooserOpensOnTheNearestExistingFolderWithItsText) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest on this display";
     const auto realChooser = platform::InstallWxCommonDialogs();
-    CDirChooserSpy spy;
+    platform::uitest::CDirChooserSpy spy;
     ChooserSeen seen;
     int ticks = 0;
     wxTimer look;
