@@ -241,6 +241,8 @@ std::vector<CString> StaleSetupCopies(const CString& path) {
 }
 
 void RecoverStoppedInstall() {
+    // Files the stopped run was writing when it ended: their temporaries and notes go first.
+    platform::RemoveKilledWrites();
     const std::string path = TrailJournalPath();
     if (path.empty())
         return;
