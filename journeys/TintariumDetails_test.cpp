@@ -885,6 +885,61 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     PumpEvents();
 }
 
+// The capture over the editor's own long list: the row pointed at has the colour of the first row, which is
+// selected as the nearest, but the list stays where it is, so the pointer stays on the rows the user points at
+// and the capture takes their colours.
+TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
+    CJourneyHome home("tintarium-capture-own-list");
+    CStrictBoxes boxes;
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    constexpr int kRows = 200, kTwin = 150;
+    const auto colorOf = [](int row) {
+        const int r = row == kTwin ? 0 : row;
+        return RGB(r, 255 - r, 128);
+    };
+    {
+        tintarium::CColorSet palette;
+        for (int row = 0; row < kRows; ++row) {
+            const COLORREF color = colorOf(row);
+            palette.AddColor(tintarium::MakeNewColor(CRgbColor(GetRValue(color), GetGValue(color), GetBValue(color)),
+                                                     "C" + std::to_string(row), row + 1));
+        }
+        ASSERT_TRUE(palette.SaveFile(CJourneyHome::Cp(home.Files() / "Long.bpl")));
+    }
+    CEditorOnPalette editor(CJourneyHome::Cp(home.Files() / "Long.bpl"));
+    ASSERT_NE(editor.Get(), nullptr);
+    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    model.SetColumns(
+        {{tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
+    editor->GetList()->ApplyViewParameters();
+    editor->ListChanged();
+    editor->ScrollRowToTop(kTwin - 3);
+    PumpEvents();
+    const long top = editor->GetList()->GetTopItem();
+    ASSERT_GT(top, 0);
+    platform::uitest::PostCommand(editor.Get(), tintarium::ID_CAPTURE_COLOR);
+    ASSERT_NE(editor->GetEyeDropper(), nullptr);
+    PumpEvents();
+    // The middle of a row's colour cell on the screen.
+    const auto pointAt = [&](int row) {
+        const wxRect cell = editor->GetList()->GetSwatchCell(row);
+        return editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
+    };
+    const wxPoint twin = pointAt(kTwin), next = pointAt(kTwin + 1);
+    ASSERT_FALSE(editor->GetEyeDropper()->GetScreenRect().Contains(twin));
+    // Onto the twin row, then the row below it and back, as a hand moves over the list.
+    for (const auto& [at, row] : {std::pair{twin, kTwin}, std::pair{next, kTwin + 1}, std::pair{twin, kTwin}}) {
+        platform::uitest::XMoveTo(CPoint(at.x, at.y));
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetLastCapturedColor() == colorOf(row); }))
+            << "row " << row << " pointed at, the capture took " << std::hex << editor->GetLastCapturedColor();
+        EXPECT_EQ(editor->GetList()->GetTopItem(), top) << "the list scrolled under the pointer";
+    }
+    // The nearest palette colour is selected all the same: the first row's.
+    EXPECT_EQ(model.GetSelectedMfgCode(), "C0");
+    platform::uitest::PostCommand(editor.Get(), tintarium::ID_CAPTURE_COLOR);
+    PumpEvents();
+}
+
 } // namespace
 
 // The import's own chooser, the one the program shows: the file's name typed into it and Return pressed through the
