@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -637,6 +638,28 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
     EXPECT_EQ(header, shownHeader);
 }
 
+// The override-redirect windows the X server shows over every other (pop-ups, tips, menus) and their places.
+std::map<unsigned long, CRect> ShownPopUps() {
+    GdkDisplay* gdk = gdk_display_get_default();
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    std::map<unsigned long, CRect> shown;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XSync(display, False);
+    gdk_x11_display_error_trap_push(gdk);
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) && children != nullptr)
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+                shown[children[i]] = CRect(a.x, a.y, a.x + a.width, a.y + a.height);
+        }
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
 // A column dragged in the chooser shows its title beside the pointer, and the list it came from stays scrolled
 // where the user had it after the drop.
 TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
@@ -663,10 +686,22 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                 Settle();
                 topBefore = other->GetTopItem();
                 ASSERT_GT(topBefore, 0) << "the other columns do not fill their list";
+                // What the X server shows over every window before the drag: the title that follows the
+                // pointer is a new one beside it.
+                const std::map<unsigned long, CRect> before = ShownPopUps();
+                const auto fresh = [&before] {
+                    std::vector<CRect> shown;
+                    for (const auto& [window, place] : ShownPopUps())
+                        if (before.count(window) == 0)
+                            shown.push_back(place);
+                    return shown;
+                };
                 wxTimer watch;
                 watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                    wxWindow* image = dialog->GetDragImage();
-                    imageSeen = imageSeen || (image != nullptr && platform::uitest::IsOnScreen(image));
+                    const wxPoint pointer = wxGetMousePosition();
+                    for (const CRect& place : fresh())
+                        imageSeen = imageSeen || (std::abs(place.left - pointer.x) < 80 &&
+                                                  std::abs(place.top - pointer.y) < 80 && !place.IsRectEmpty());
                 });
                 watch.Start(10);
                 const int count = other->GetItemCount();
@@ -676,7 +711,7 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                 watch.Stop();
                 Settle();
                 topAfter = other->GetTopItem();
-                EXPECT_EQ(dialog->GetDragImage(), nullptr) << "the title goes with the drop";
+                EXPECT_TRUE(fresh().empty()) << "the title goes with the drop";
             })
             .Press(IDCANCEL);
         platform::uitest::PostCommand(editor.Get(), 22795);
