@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -637,6 +638,28 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
     EXPECT_EQ(header, shownHeader);
 }
 
+// The override-redirect windows the X server shows over every other (pop-ups, tips, menus) and their places.
+std::map<unsigned long, CRect> ShownPopUps() {
+    GdkDisplay* gdk = gdk_display_get_default();
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    std::map<unsigned long, CRect> shown;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XSync(display, False);
+    gdk_x11_display_error_trap_push(gdk);
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) && children != nullptr)
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+                shown[children[i]] = CRect(a.x, a.y, a.x + a.width, a.y + a.height);
+        }
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
 // A column dragged in the chooser shows its title beside the pointer, and the list it came from stays scrolled
 // where the user had it after the drop.
 TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
@@ -663,10 +686,22 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                 Settle();
                 topBefore = other->GetTopItem();
                 ASSERT_GT(topBefore, 0) << "the other columns do not fill their list";
+                // What the X server shows over every window before the drag: the title that follows the
+                // pointer is a new one beside it.
+                const std::map<unsigned long, CRect> before = ShownPopUps();
+                const auto fresh = [&before] {
+                    std::vector<CRect> shown;
+                    for (const auto& [window, place] : ShownPopUps())
+                        if (before.count(window) == 0)
+                            shown.push_back(place);
+                    return shown;
+                };
                 wxTimer watch;
                 watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                    wxWindow* image = dialog->GetDragImage();
-                    imageSeen = imageSeen || (image != nullptr && platform::uitest::IsOnScreen(image));
+                    const wxPoint pointer = wxGetMousePosition();
+                    for (const CRect& place : fresh())
+                        imageSeen = imageSeen || (std::abs(place.left - pointer.x) < 80 &&
+                                                  std::abs(place.top - pointer.y) < 80 && !place.IsRectEmpty());
                 });
                 watch.Start(10);
                 const int count = other->GetItemCount();
@@ -676,7 +711,7 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                 watch.Stop();
                 Settle();
                 topAfter = other->GetTopItem();
-                EXPECT_EQ(dialog->GetDragImage(), nullptr) << "the title goes with the drop";
+                EXPECT_TRUE(fresh().empty()) << "the title goes with the drop";
             })
             .Press(IDCANCEL);
         platform::uitest::PostCommand(editor.Get(), 22795);
@@ -882,6 +917,61 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     EXPECT_EQ(model.GetSelectedItem(), 3);
     EXPECT_EQ(editor->GetLastCapturedColor(), blue);
     platform::uitest::PostCommand(editor.Get(), 22776);
+    PumpEvents();
+}
+
+// The capture over the editor's own long list: the row pointed at has the colour of the first row, which is
+// selected as the nearest, but the list stays where it is, so the pointer stays on the rows the user points at
+// and the capture takes their colours.
+TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
+    CJourneyHome home("tintarium-capture-own-list");
+    CStrictBoxes boxes;
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    constexpr int kRows = 200, kTwin = 150;
+    const auto colorOf = [](int row) {
+        const int r = row == kTwin ? 0 : row;
+        return RGB(r, 255 - r, 128);
+    };
+    {
+        tintarium::CColorSet palette;
+        for (int row = 0; row < kRows; ++row) {
+            const COLORREF color = colorOf(row);
+            palette.AddColor(tintarium::MakeNewColor(CRgbColor(GetRValue(color), GetGValue(color), GetBValue(color)),
+                                                     "C" + std::to_string(row), row + 1));
+        }
+        ASSERT_TRUE(palette.SaveFile(CJourneyHome::Cp(home.Files() / "Long.bpl")));
+    }
+    CEditorOnPalette editor(CJourneyHome::Cp(home.Files() / "Long.bpl"));
+    ASSERT_NE(editor.Get(), nullptr);
+    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    model.SetColumns(
+        {{tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
+    editor->GetList()->ApplyViewParameters();
+    editor->ListChanged();
+    editor->ScrollRowToTop(kTwin - 3);
+    PumpEvents();
+    const long top = editor->GetList()->GetTopItem();
+    ASSERT_GT(top, 0);
+    platform::uitest::PostCommand(editor.Get(), tintarium::ID_CAPTURE_COLOR);
+    ASSERT_NE(editor->GetEyeDropper(), nullptr);
+    PumpEvents();
+    // The middle of a row's colour cell on the screen.
+    const auto pointAt = [&](int row) {
+        const wxRect cell = editor->GetList()->GetSwatchCell(row);
+        return editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
+    };
+    const wxPoint twin = pointAt(kTwin), next = pointAt(kTwin + 1);
+    ASSERT_FALSE(editor->GetEyeDropper()->GetScreenRect().Contains(twin));
+    // Onto the twin row, then the row below it and back, as a hand moves over the list.
+    for (const auto& [at, row] : {std::pair{twin, kTwin}, std::pair{next, kTwin + 1}, std::pair{twin, kTwin}}) {
+        platform::uitest::XMoveTo(CPoint(at.x, at.y));
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetLastCapturedColor() == colorOf(row); }))
+            << "row " << row << " pointed at, the capture took " << std::hex << editor->GetLastCapturedColor();
+        EXPECT_EQ(editor->GetList()->GetTopItem(), top) << "the list scrolled under the pointer";
+    }
+    // The nearest palette colour is selected all the same: the first row's.
+    EXPECT_EQ(model.GetSelectedMfgCode(), "C0");
+    platform::uitest::PostCommand(editor.Get(), tintarium::ID_CAPTURE_COLOR);
     PumpEvents();
 }
 

@@ -818,4 +818,64 @@ TEST(WindowOrder, TheStarSideFollowsThePaneWhenTheMainWindowIsRestored) {
     EXPECT_TRUE(inside(side->frame, restored->frame))
         << "\"Сторона звезды\" " << Place(side->frame) << " outside the main window " << Place(restored->frame);
 }
+
+// Tintarium closed maximised starts maximised again, and the restore button of its title bar gives back the size
+// the window had before it was maximised, not the maximised size once more. Each start is a process of its own, as
+// a user's are; the window manager maximises, restores and closes the window.
+TEST(WindowOrder, TintariumClosedMaximisedRestoresToItsSizeBeforeAtTheNextStart) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    ASSERT_TRUE(ui::HasXInput()) << "the display takes no XTest input";
+    CJourneyHome home("order-tintarium-restore");
+    // The editor's main window, once it is shown maximised or not as asked.
+    const auto mainWindow = [](CProgramProcess& program, bool maximised) {
+        std::optional<Client> main;
+        ui::PumpUntil(
+            [&] {
+                main.reset();
+                for (const Client& c : WindowsOf(program.Pid()))
+                    if (c.owner == 0 && c.viewable && (c.frame.Width() >= kScreen.cx - 4) == maximised)
+                        main = c;
+                return main.has_value();
+            },
+            30000);
+        return main;
+    };
+    // The maximise or restore button of the title bar clicked; the window as the window manager then shows it.
+    const auto toggle = [&](CProgramProcess& program, const Client& main, bool maximise) {
+        const CPoint button = windoworder::TitleButtonPoint(main, 1);
+        EXPECT_GE(button.x, 0) << "the title bar shows no maximise button";
+        ui::XClickAt(button);
+        std::optional<Client> now = mainWindow(program, maximise);
+        // Where the window manager leaves it once it settled.
+        ui::PumpUntil([] { return false; }, 300);
+        return now ? mainWindow(program, maximise) : now;
+    };
+
+    // A new user's first start is maximised; restored, the window takes its normal size. Maximised again and
+    // closed by the title bar's close button.
+    CRect normal;
+    {
+        CProgramProcess program;
+        ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Tintarium"}));
+        const std::optional<Client> first = mainWindow(program, true);
+        ASSERT_TRUE(first) << "the first start is maximised";
+        const std::optional<Client> restored = toggle(program, *first, false);
+        ASSERT_TRUE(restored) << "the restore button restored the window";
+        normal = restored->frame;
+        const std::optional<Client> maximised = toggle(program, *restored, true);
+        ASSERT_TRUE(maximised) << "the maximise button maximised the window";
+        ui::XClickAt(windoworder::CloseButtonPoint(*maximised));
+        ASSERT_EQ(program.WaitForEnd(std::chrono::seconds(30)), 0) << "the close button ended the editor";
+    }
+    CProgramProcess program;
+    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Tintarium"}));
+    const std::optional<Client> second = mainWindow(program, true);
+    ASSERT_TRUE(second) << "closed maximised, the editor starts maximised";
+    const std::optional<Client> restored = toggle(program, *second, false);
+    ASSERT_TRUE(restored) << "the restore button left the window maximised";
+    EXPECT_TRUE(restored->frame.Size() == normal.Size())
+        << "restored to " << Place(restored->frame) << ", before it was maximised " << Place(normal);
+    ui::XClickAt(windoworder::CloseButtonPoint(*restored));
+    EXPECT_EQ(program.WaitForEnd(std::chrono::seconds(30)), 0) << "the close button ended the editor";
+}
 } // namespace window_order_test

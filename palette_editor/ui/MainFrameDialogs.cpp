@@ -15,6 +15,7 @@
 #include "platform/ui/WxString.h"
 
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 namespace tintarium {
 
@@ -154,7 +155,10 @@ void CMainFrame::OnCaptureReadout(COLORREF color, bool buttonHeld) {
     const CPaletteColor* found = nearest >= 0 ? m_work.GetPalette().GetColor(nearest) : nullptr;
     if (found && m_work.GetList().SelectItemByMfgCode(found->m_mfgCode)) {
         ListChanged();
-        m_list->ScrollToItem(m_work.GetList().GetSelectedItem());
+        // Over the list itself a scroll would slide other rows under the pointer, and the capture would take
+        // their colours: there the list stays where the user holds it.
+        if (!m_list->GetScreenRect().Contains(wxGetMousePosition()))
+            m_list->ScrollToItem(m_work.GetList().GetSelectedItem());
     }
     CString text =
         FormatString(LoadResString(kCapturedColor).c_str(), GetRValue(color), GetGValue(color), GetBValue(color));

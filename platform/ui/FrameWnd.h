@@ -24,10 +24,15 @@ public:
     // Shown maximised, sized to `screen` until the window manager maximises it; `normal` is where the window goes
     // when the user restores it.
     void ShowMaximized(const CRect& screen, const CRect& normal);
+    // The window's rectangle on the screen as it is when neither maximised nor iconised: maximised, where the
+    // restore button takes it. Empty before the window was first placed.
+    CRect GetNormalRect() const { return m_normal; }
 
 private:
     void OnCommandEvent(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
+    void NoteNormalRect();
 
     platform::CCommandTable m_commands;
+    CRect m_normal;
 };
