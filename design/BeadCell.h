@@ -39,6 +39,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // A negative colour index reads as 0.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     COLORREF m_rgb = 0; // the colour the creator gave or sampled
     int32_t m_colorIndex = 0;
