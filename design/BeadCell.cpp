@@ -427,18 +427,18 @@ void CBeadCell::FromLegacyBytes(const BYTE* bytes, bool longForm) {
 
 // CTag
 
+template <class Self, class Pass> bool CTag::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_id) && pass.Bytes(self.m_data);
+}
+
+uint32_t CTag::GetStreamSize() const {
+    return FieldsSize(*this);
+}
+
 bool CTag::WriteStream(CMemoryStream& stream) const {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    stream.WriteDword(m_id);
-    stream.WriteDword(static_cast<int32_t>(m_data.size()));
-    return m_data.empty() || stream.PutRaw(m_data.data(), static_cast<uint32_t>(m_data.size()));
+    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
 }
 
 bool CTag::ReadStream(CMemoryStream& stream) {
-    int32_t size = 0;
-    if (!stream.ReadDword(m_id) || !stream.ReadDword(size) || !CountFits(size, 1, stream.GetRemaining()))
-        return false;
-    m_data.assign(static_cast<size_t>(size), 0);
-    return size == 0 || stream.GetRaw(m_data.data(), static_cast<uint32_t>(size));
+    return ReadFields(*this, stream);
 }

@@ -59,6 +59,11 @@ public:
     bool String(const CString& v) { return m_s.WriteString(v); }
     template <class T> bool IntVector(const std::vector<T>& v) { return m_s.WriteIntVector(v); }
     bool StringVector(const std::vector<CString>& v) { return m_s.WriteStringVector(v); }
+    // An int32 count, then that many bytes.
+    bool Bytes(const std::vector<BYTE>& v) {
+        return v.size() <= INT32_MAX && m_s.WriteDword(static_cast<int32_t>(v.size())) &&
+               (v.empty() || m_s.PutRaw(v.data(), static_cast<uint32_t>(v.size())));
+    }
     // Reserved bytes: zeros written, skipped on reading.
     bool Zeros(uint32_t n) { return m_s.WriteZeros(n); }
 
@@ -108,6 +113,14 @@ public:
     bool String(CString& v) { return m_s.ReadString(v); }
     template <class T> bool IntVector(std::vector<T>& v) { return m_s.ReadIntVector(v); }
     bool StringVector(std::vector<CString>& v) { return m_s.ReadStringVector(v); }
+    // A count beyond the bytes left, or negative, fails before anything is allocated.
+    bool Bytes(std::vector<BYTE>& v) {
+        int32_t count = 0;
+        if (!m_s.ReadDword(count) || count < 0 || static_cast<uint32_t>(count) > m_s.GetRemaining())
+            return false;
+        v.assign(static_cast<size_t>(count), 0);
+        return count == 0 || m_s.GetRaw(v.data(), static_cast<uint32_t>(count));
+    }
     bool Zeros(uint32_t n) { return m_s.Skip(n); }
 
     template <class T> bool ByteOf(T& v) {
@@ -173,6 +186,7 @@ public:
     bool String(const CString& v) { return Add(CMemoryStream::SizeOfString(v)); }
     template <class T> bool IntVector(const std::vector<T>& v) { return Add(CMemoryStream::SizeOfIntVector(v)); }
     bool StringVector(const std::vector<CString>& v) { return Add(CMemoryStream::SizeOfStringVector(v)); }
+    bool Bytes(const std::vector<BYTE>& v) { return Add(4 + uint64_t{v.size()}); }
     bool Zeros(uint32_t n) { return Add(n); }
     template <class T> bool ByteOf(const T&) { return Add(1); }
     template <class T> bool Flag(const T&) { return Add(1); }
