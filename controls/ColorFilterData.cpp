@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 
 #include <cstdlib>
 
@@ -32,14 +33,16 @@ bool CColorFilterData::Accepts(COLORREF c) const {
              near(GetBValue(c), GetBValue(m_color)));
 }
 
+template <class Self, class Pass> bool CColorFilterData::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_color) && pass.Dword(self.m_tolerance) && pass.Byte(self.m_on) && pass.Zeros(kReserved);
+}
+
 bool CColorFilterData::Write(CMemoryStream& stream) const {
-    return stream.WriteDword(m_color) && stream.WriteDword(m_tolerance) && stream.WriteByte(m_on) &&
-           stream.WriteZeros(kReserved);
+    return WriteFields(*this, stream);
 }
 
 bool CColorFilterData::Read(CMemoryStream& stream) {
-    return stream.ReadDword(m_color) && stream.ReadDword(m_tolerance) && stream.ReadByte(m_on) &&
-           stream.Skip(kReserved);
+    return ReadFields(*this, stream);
 }
 
 bool CColorFilterData::Load() {

@@ -21,6 +21,8 @@ public:
     static constexpr uint32_t GetStreamSize() { return 25; }
     bool Write(CMemoryStream& stream) const;
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
     bool Load();
     bool Save() const;
 

@@ -25,6 +25,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // False when a field is short or the tag differs.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     std::array<Triangle, kFaces> m_triangles;
     BYTE m_idAsText = 1;

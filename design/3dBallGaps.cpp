@@ -3,6 +3,7 @@
 #include "design/Pattern.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 #include "foundation/Texts.h"
 
 namespace {
@@ -55,10 +56,14 @@ bool C3dBallGaps::Save(const CPattern& triangle) const {
                           [this](CMemoryStream& stream) { return WriteStream(stream); });
 }
 
+template <class Self, class Pass> bool C3dBallGaps::Fields(Self& self, Pass& pass) {
+    return pass.Double(self.m_edgeRowGap) && pass.Double(self.m_middleRowGap) && pass.Double(self.m_columnGap);
+}
+
 bool C3dBallGaps::WriteStream(CMemoryStream& stream) const {
-    return stream.WriteDouble(m_edgeRowGap) && stream.WriteDouble(m_middleRowGap) && stream.WriteDouble(m_columnGap);
+    return WriteFields(*this, stream);
 }
 
 bool C3dBallGaps::ReadStream(CMemoryStream& stream) {
-    return stream.ReadDouble(m_edgeRowGap) && stream.ReadDouble(m_middleRowGap) && stream.ReadDouble(m_columnGap);
+    return ReadFields(*this, stream);
 }

@@ -22,6 +22,8 @@ public:
     static constexpr uint32_t GetStreamSize() { return 24; }
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     double m_edgeRowGap = 0;
     double m_middleRowGap = 0;

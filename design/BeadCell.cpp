@@ -5,6 +5,7 @@
 #include "design/IndexCheck.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/Numbers.h"
+#include "foundation/StreamFields.h"
 #include "palette/ColorSet.h"
 
 #include <algorithm>
@@ -68,21 +69,21 @@ bool CBeadSubCell::Apply(int mode, int colorIndex, BYTE effect, BYTE shown, bool
     return changed;
 }
 
+template <class Self, class Pass> bool CBeadSubCell::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_rgb) && pass.Dword(self.m_colorIndex) && pass.Byte(self.m_shown) &&
+           pass.Byte(self.m_effect) && pass.Zeros(7);
+}
+
 bool CBeadSubCell::WriteStream(CMemoryStream& stream) const {
-    return stream.GetRemaining() >= GetStreamSize() && stream.WriteDword(m_rgb) && stream.WriteDword(m_colorIndex) &&
-           stream.WriteByte(m_shown) && stream.WriteByte(m_effect) && stream.WriteZeros(7);
+    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
 }
 
 bool CBeadSubCell::ReadStream(CMemoryStream& stream) {
-    if (stream.GetRemaining() < GetStreamSize())
+    if (stream.GetRemaining() < GetStreamSize() || !ReadFields(*this, stream))
         return false;
-    stream.ReadDword(m_rgb);
-    stream.ReadDword(m_colorIndex);
-    stream.ReadByte(m_shown);
-    stream.ReadByte(m_effect);
     if (m_colorIndex < 0)
         m_colorIndex = 0;
-    return stream.Skip(7);
+    return true;
 }
 
 // CSubCellList
@@ -426,18 +427,18 @@ void CBeadCell::FromLegacyBytes(const BYTE* bytes, bool longForm) {
 
 // CTag
 
+template <class Self, class Pass> bool CTag::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_id) && pass.Bytes(self.m_data);
+}
+
+uint32_t CTag::GetStreamSize() const {
+    return FieldsSize(*this);
+}
+
 bool CTag::WriteStream(CMemoryStream& stream) const {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    stream.WriteDword(m_id);
-    stream.WriteDword(static_cast<int32_t>(m_data.size()));
-    return m_data.empty() || stream.PutRaw(m_data.data(), static_cast<uint32_t>(m_data.size()));
+    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
 }
 
 bool CTag::ReadStream(CMemoryStream& stream) {
-    int32_t size = 0;
-    if (!stream.ReadDword(m_id) || !stream.ReadDword(size) || !CountFits(size, 1, stream.GetRemaining()))
-        return false;
-    m_data.assign(static_cast<size_t>(size), 0);
-    return size == 0 || stream.GetRaw(m_data.data(), static_cast<uint32_t>(size));
+    return ReadFields(*this, stream);
 }

@@ -39,6 +39,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // A negative colour index reads as 0.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     COLORREF m_rgb = 0; // the colour the creator gave or sampled
     int32_t m_colorIndex = 0;
@@ -200,10 +202,12 @@ public:
     CTag(CTag&&) = default;
     CTag& operator=(CTag&&) = default;
 
-    uint32_t GetStreamSize() const { return 8 + static_cast<uint32_t>(m_data.size()); }
+    uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream) const;
     // A size beyond the bytes left, or negative, fails.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     int32_t m_id = 0;
     std::vector<BYTE> m_data;

@@ -5,6 +5,7 @@
 #include "foundation/FormatKeys.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
+#include "foundation/StreamFields.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "platform/CodePage.h"
@@ -119,22 +120,23 @@ uint32_t CBellTemplate::GetStreamSize() const {
     return GetBlockSize() + kFileReservedBytes;
 }
 
+template <class Self, class Pass> bool CBellTemplate::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_columns) && pass.Dword(self.m_topRows) && pass.Dword(self.m_middleRows) &&
+           pass.Dword(self.m_bottomRows) && pass.String(self.m_name) && pass.IntVector(self.m_topEdge) &&
+           pass.IntVector(self.m_bottomEdge);
+}
+
 uint32_t CBellTemplate::GetBlockSize() const {
-    return 16 + CMemoryStream::SizeOfString(m_name) + CMemoryStream::SizeOfIntVector(m_topEdge) +
-           CMemoryStream::SizeOfIntVector(m_bottomEdge);
+    return FieldsSize(*this);
 }
 
 bool CBellTemplate::WriteStream(CMemoryStream& stream) const {
-    return stream.WriteDword(m_columns) && stream.WriteDword(m_topRows) && stream.WriteDword(m_middleRows) &&
-           stream.WriteDword(m_bottomRows) && stream.WriteString(m_name) && stream.WriteIntVector(m_topEdge) &&
-           stream.WriteIntVector(m_bottomEdge);
+    return WriteFields(*this, stream);
 }
 
 bool CBellTemplate::ReadStream(CMemoryStream& stream) {
     Reset();
-    return stream.ReadDword(m_columns) && stream.ReadDword(m_topRows) && stream.ReadDword(m_middleRows) &&
-           stream.ReadDword(m_bottomRows) && stream.ReadString(m_name) && stream.ReadIntVector(m_topEdge) &&
-           stream.ReadIntVector(m_bottomEdge);
+    return ReadFields(*this, stream);
 }
 
 bool CBellTemplate::SaveFile(const CString& path) const {

@@ -35,6 +35,8 @@ public:
     uint32_t GetBlockSize() const;
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // The stream form, 16 zero bytes and the stamp, put in place of the file only when all of it was written.
     bool SaveFile(const CString& path) const;

@@ -1,6 +1,7 @@
 #include "design/DesignParams.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 
 namespace {
 
@@ -8,16 +9,17 @@ constexpr uint32_t kParamsReservedBytes = 24;
 
 } // namespace
 
-bool CDesignParams::WriteStream(CMemoryStream& s) const {
-    return s.WriteDouble(m_areaWidth) && s.WriteDouble(m_areaHeight) && s.WriteDouble(m_beadWidth) &&
-           s.WriteDouble(m_beadHeight) && s.WriteDouble(m_spacing) && s.WriteDword(m_ringCount) &&
-           s.WriteByte(m_withoutOriginal) && s.WriteByte(m_clearFirst) && s.WriteDword(m_kind) &&
-           s.WriteDword(m_hiddenRowCount) && s.WriteZeros(kParamsReservedBytes);
+template <class Self, class Pass> bool CDesignParams::Fields(Self& self, Pass& pass) {
+    return pass.Double(self.m_areaWidth) && pass.Double(self.m_areaHeight) && pass.Double(self.m_beadWidth) &&
+           pass.Double(self.m_beadHeight) && pass.Double(self.m_spacing) && pass.Dword(self.m_ringCount) &&
+           pass.Byte(self.m_withoutOriginal) && pass.Byte(self.m_clearFirst) && pass.Dword(self.m_kind) &&
+           pass.Dword(self.m_hiddenRowCount) && pass.Zeros(kParamsReservedBytes);
 }
 
-bool CDesignParams::ReadStream(CMemoryStream& s) {
-    return s.ReadDouble(m_areaWidth) && s.ReadDouble(m_areaHeight) && s.ReadDouble(m_beadWidth) &&
-           s.ReadDouble(m_beadHeight) && s.ReadDouble(m_spacing) && s.ReadDword(m_ringCount) &&
-           s.ReadByte(m_withoutOriginal) && s.ReadByte(m_clearFirst) && s.ReadDword(m_kind) &&
-           s.ReadDword(m_hiddenRowCount) && s.Skip(kParamsReservedBytes);
+bool CDesignParams::WriteStream(CMemoryStream& stream) const {
+    return WriteFields(*this, stream);
+}
+
+bool CDesignParams::ReadStream(CMemoryStream& stream) {
+    return ReadFields(*this, stream);
 }

@@ -15,6 +15,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // False on short data (what was read stays).
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Inches.
     double m_areaWidth = 0;

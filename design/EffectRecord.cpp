@@ -2,6 +2,7 @@
 
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 
 void CEffectRecord::Reset() {
     m_first = 180;
@@ -13,16 +14,16 @@ bool CEffectRecord::IsDefault() const {
     return m_first == 180 && m_second == 50 && m_third == 50;
 }
 
+template <class Self, class Pass> bool CEffectRecord::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_first) && pass.Dword(self.m_second) && pass.Dword(self.m_third);
+}
+
 bool CEffectRecord::WriteStream(CMemoryStream& stream) const {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    return stream.WriteDword(m_first) && stream.WriteDword(m_second) && stream.WriteDword(m_third);
+    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
 }
 
 bool CEffectRecord::ReadStream(CMemoryStream& stream) {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    return stream.ReadDword(m_first) && stream.ReadDword(m_second) && stream.ReadDword(m_third);
+    return stream.GetRemaining() >= GetStreamSize() && ReadFields(*this, stream);
 }
 
 bool CEffectRecord::ReadFile(int fd) {

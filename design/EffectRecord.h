@@ -19,6 +19,8 @@ public:
     bool ReadStream(CMemoryStream& stream);
     // The legacy record form: the three values straight from an open file, 4 bytes each.
     bool ReadFile(int fd);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     int32_t m_first;
     int32_t m_second;

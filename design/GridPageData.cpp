@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 
 namespace {
 constexpr uint32_t kGridPageReservedBytes = 10;
@@ -21,50 +22,32 @@ CGridPageData::CGridPageData(int step) {
     m_value4 = 2;
 }
 
+template <class Self, class Pass> bool CGridPageData::Fields(Self& self, Pass& pass) {
+    return pass.Byte(self.m_shown) && pass.Dword(self.m_step) && pass.Dword(self.m_color) &&
+           pass.Dword(self.m_enable1) && pass.Dword(self.m_enable2) && pass.Byte(self.m_flag2) &&
+           pass.Dword(self.m_color2) && pass.Dword(self.m_value1) && pass.Dword(self.m_value2) &&
+           pass.Byte(self.m_flag3) && pass.Dword(self.m_value3) && pass.Flag(self.m_flag4) &&
+           pass.Byte(self.m_value4) && pass.Zeros(kGridPageReservedBytes);
+}
+
+// Nothing is written or read unless the whole record fits.
 bool CGridPageData::Write(CMemoryStream& stream) const {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    stream.WriteByte(m_shown);
-    stream.WriteDword(m_step);
-    stream.WriteDword(m_color);
-    stream.WriteDword(m_enable1);
-    stream.WriteDword(m_enable2);
-    stream.WriteByte(m_flag2);
-    stream.WriteDword(m_color2);
-    stream.WriteDword(m_value1);
-    stream.WriteDword(m_value2);
-    stream.WriteByte(m_flag3);
-    stream.WriteDword(m_value3);
-    stream.WriteByte(static_cast<BYTE>(m_flag4 != 0 ? 1 : 0));
-    stream.WriteByte(m_value4);
-    return stream.WriteZeros(kGridPageReservedBytes);
+    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
 }
 
 bool CGridPageData::Read(CMemoryStream& stream) {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    BYTE flag4 = 0;
-    stream.ReadByte(m_shown);
-    stream.ReadDword(m_step);
-    stream.ReadDword(m_color);
-    stream.ReadDword(m_enable1);
-    stream.ReadDword(m_enable2);
-    stream.ReadByte(m_flag2);
-    stream.ReadDword(m_color2);
-    stream.ReadDword(m_value1);
-    stream.ReadDword(m_value2);
-    stream.ReadByte(m_flag3);
-    stream.ReadDword(m_value3);
-    stream.ReadByte(flag4);
-    stream.ReadByte(m_value4);
-    m_flag4 = flag4 != 0 ? 1 : 0;
-    return stream.Skip(kGridPageReservedBytes);
+    return stream.GetRemaining() >= GetStreamSize() && ReadFields(*this, stream);
+}
+
+template <class Self, class Pass> bool CGridPageDefaults::Fields(Self& self, Pass& pass) {
+    auto& cross = self.m_centerCross;
+    return pass.Record(self.m_main) && pass.Record(self.m_additional) && pass.Byte(cross.shown) &&
+           pass.Byte(cross.width) && pass.Byte(cross.flag) && pass.Dword(cross.color) &&
+           pass.Zeros(kDefaultsReservedBytes);
 }
 
 bool CGridPageDefaults::Read(CMemoryStream& stream) {
-    return m_main.Read(stream) && m_additional.Read(stream) && stream.ReadByte(m_centerCross.shown) &&
-           stream.ReadByte(m_centerCross.width) && stream.ReadByte(m_centerCross.flag) &&
-           stream.ReadDword(m_centerCross.color) && stream.Skip(kDefaultsReservedBytes);
+    return ReadFields(*this, stream);
 }
 
 bool CGridPageDefaults::Load(bool withoutOriginal) {

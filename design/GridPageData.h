@@ -22,6 +22,8 @@ public:
     static constexpr uint32_t GetStreamSize() { return 47; }
     bool Write(CMemoryStream& stream) const;
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     BYTE m_shown = 0;
     int32_t m_step = 10;
@@ -50,6 +52,8 @@ class CGridPageDefaults {
 public:
     static constexpr uint32_t GetStreamSize() { return 165; }
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Reads the stored default of designs without (flag set) or with an original picture; sets and answers
     // m_loaded.

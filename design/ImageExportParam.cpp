@@ -3,6 +3,7 @@
 #include "design/Pattern.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/Numbers.h"
+#include "foundation/StreamFields.h"
 #include "foundation/StringResources.h"
 #include "foundation/Units.h"
 
@@ -75,60 +76,40 @@ void CImageExportParam::SetDefaults() {
     m_gapPictureToMap = 0.1f;
 }
 
-bool CImageExportParam::Write(CMemoryStream& s) const {
-    return s.WriteByte(m_drawAsBead) && s.WriteByte(m_symbolInside) && s.WriteDword(m_colorMapPosition) &&
-           s.WriteDword(m_swatchSize) && s.WriteDword(m_swatchSizeMode) && s.WriteDword(m_imageType) &&
-           s.WriteDword(m_reservedInt) && s.WriteByte(m_codeText) && s.WriteByte(m_consumptionText) &&
-           s.WriteLogFont(m_descriptionFont) && s.WriteDword(m_descriptionColor) && s.WriteLogFont(m_headerFont) &&
-           s.WriteDword(m_headerColor) && m_codeRule.Write(s) && s.WriteIntPair(m_beadSizeAtExport) &&
-           s.WriteIntPair(m_reservedPair) && s.WriteByte(m_splitIntoSheets) && s.WriteIntPair(m_sheetCount) &&
-           s.WriteIntPair(m_previewBeadSize) && s.WriteByte(m_marginsOn) && s.WriteByte(m_marginLeft) &&
-           s.WriteByte(m_marginTop) && s.WriteByte(m_marginRight) && s.WriteByte(m_marginBottom) &&
-           s.WriteByte(m_sheetNumbering) && s.WriteLogFont(m_numberingFont) && s.WriteByte(m_marks) &&
-           s.WriteWord(m_reservedWordA) && s.WriteWord(m_reservedWordB) && s.WriteWord(m_numberingFontSize) &&
-           s.WriteWord(m_markHeight) && s.WriteWord(m_reservedWordC) && s.WriteWord(m_resolution) &&
-           s.WriteDword(m_reservedFlag) && s.WriteDword(m_gapBetweenPalettes) && s.WriteWord(m_columnsPerBlock) &&
-           s.WriteDword(m_gapBetweenColumns) && s.WriteDword(m_gapSwatchToCode) &&
-           s.WriteDword(m_gapCodeToConsumption) && s.WriteDword(m_gapPictureToMap) && s.WriteZeros(kFullReservedBytes);
+template <class Self, class Pass> bool CImageExportParam::Fields(Self& self, Pass& pass, bool full) {
+    return pass.Byte(self.m_drawAsBead) && pass.Byte(self.m_symbolInside) && pass.Dword(self.m_colorMapPosition) &&
+           pass.Dword(self.m_swatchSize) && pass.Dword(self.m_swatchSizeMode) && pass.Dword(self.m_imageType) &&
+           pass.Dword(self.m_reservedInt) && pass.Byte(self.m_codeText) && pass.Byte(self.m_consumptionText) &&
+           pass.LogFont(self.m_descriptionFont) &&
+           (!full || (pass.Dword(self.m_descriptionColor) && pass.LogFont(self.m_headerFont) &&
+                      pass.Dword(self.m_headerColor))) &&
+           pass.Record(self.m_codeRule) && pass.IntPair(self.m_beadSizeAtExport) && pass.IntPair(self.m_reservedPair) &&
+           pass.Byte(self.m_splitIntoSheets) && pass.IntPair(self.m_sheetCount) &&
+           pass.IntPair(self.m_previewBeadSize) && pass.Byte(self.m_marginsOn) && pass.Byte(self.m_marginLeft) &&
+           pass.Byte(self.m_marginTop) && pass.Byte(self.m_marginRight) && pass.Byte(self.m_marginBottom) &&
+           pass.Byte(self.m_sheetNumbering) && pass.LogFont(self.m_numberingFont) && pass.Byte(self.m_marks) &&
+           pass.Word(self.m_reservedWordA) && (!full || pass.Word(self.m_reservedWordB)) &&
+           pass.Word(self.m_numberingFontSize) && pass.Word(self.m_markHeight) && pass.Word(self.m_reservedWordC) &&
+           pass.Word(self.m_resolution) &&
+           (full ? pass.Dword(self.m_reservedFlag) && pass.Dword(self.m_gapBetweenPalettes) &&
+                       pass.Word(self.m_columnsPerBlock) && pass.Dword(self.m_gapBetweenColumns) &&
+                       pass.Dword(self.m_gapSwatchToCode) && pass.Dword(self.m_gapCodeToConsumption) &&
+                       pass.Dword(self.m_gapPictureToMap) && pass.Zeros(kFullReservedBytes)
+                 : pass.Zeros(kShortReservedBytes));
+}
+
+bool CImageExportParam::Write(CMemoryStream& stream) const {
+    return WriteFields(*this, stream, true);
 }
 
 bool CImageExportParam::Read(CMemoryStream& stream, int version) {
     const bool full = version > kLastShortFormVersion;
-    if (!(full ? ReadFull(stream) : ReadShort(stream)))
+    if (!ReadFields(*this, stream, full))
         return false;
     if (!full)
         SetShortFormDefaults();
     CorrectAfterRead(full);
     return true;
-}
-
-bool CImageExportParam::ReadFull(CMemoryStream& s) {
-    return s.ReadByte(m_drawAsBead) && s.ReadByte(m_symbolInside) && s.ReadDword(m_colorMapPosition) &&
-           s.ReadDword(m_swatchSize) && s.ReadDword(m_swatchSizeMode) && s.ReadDword(m_imageType) &&
-           s.ReadDword(m_reservedInt) && s.ReadByte(m_codeText) && s.ReadByte(m_consumptionText) &&
-           s.ReadLogFont(m_descriptionFont) && s.ReadDword(m_descriptionColor) && s.ReadLogFont(m_headerFont) &&
-           s.ReadDword(m_headerColor) && ReadSheetFields(s, true) && s.ReadDword(m_reservedFlag) &&
-           s.ReadDword(m_gapBetweenPalettes) && s.ReadWord(m_columnsPerBlock) && s.ReadDword(m_gapBetweenColumns) &&
-           s.ReadDword(m_gapSwatchToCode) && s.ReadDword(m_gapCodeToConsumption) && s.ReadDword(m_gapPictureToMap) &&
-           s.Skip(kFullReservedBytes);
-}
-
-bool CImageExportParam::ReadShort(CMemoryStream& s) {
-    return s.ReadByte(m_drawAsBead) && s.ReadByte(m_symbolInside) && s.ReadDword(m_colorMapPosition) &&
-           s.ReadDword(m_swatchSize) && s.ReadDword(m_swatchSizeMode) && s.ReadDword(m_imageType) &&
-           s.ReadDword(m_reservedInt) && s.ReadByte(m_codeText) && s.ReadByte(m_consumptionText) &&
-           s.ReadLogFont(m_descriptionFont) && ReadSheetFields(s, false) && s.Skip(kShortReservedBytes);
-}
-
-// From the code rule to the resolution; the short form has no reserved word B.
-bool CImageExportParam::ReadSheetFields(CMemoryStream& s, bool full) {
-    return m_codeRule.Read(s) && s.ReadIntPair(m_beadSizeAtExport) && s.ReadIntPair(m_reservedPair) &&
-           s.ReadByte(m_splitIntoSheets) && s.ReadIntPair(m_sheetCount) && s.ReadIntPair(m_previewBeadSize) &&
-           s.ReadByte(m_marginsOn) && s.ReadByte(m_marginLeft) && s.ReadByte(m_marginTop) &&
-           s.ReadByte(m_marginRight) && s.ReadByte(m_marginBottom) && s.ReadByte(m_sheetNumbering) &&
-           s.ReadLogFont(m_numberingFont) && s.ReadByte(m_marks) && s.ReadWord(m_reservedWordA) &&
-           (!full || s.ReadWord(m_reservedWordB)) && s.ReadWord(m_numberingFontSize) && s.ReadWord(m_markHeight) &&
-           s.ReadWord(m_reservedWordC) && s.ReadWord(m_resolution);
 }
 
 void CImageExportParam::SetShortFormDefaults() {

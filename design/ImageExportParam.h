@@ -33,6 +33,8 @@ public:
     // The full form for versions after 19, else the short one; false when a field or the closing zeros are
     // missing (fields read so far keep their values).
     bool Read(CMemoryStream& stream, int version);
+    // The stored fields in order, for the passes of foundation/StreamFields.h; the short form lacks some.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass, bool full);
 
     CString ApplyOmitName(const CString& code) const { return m_codeRule.Apply(code); }
     // Millimetres at the export resolution, rounded half away from zero.
@@ -95,9 +97,6 @@ public:
     float m_gapPictureToMap;
 
 private:
-    bool ReadFull(CMemoryStream& stream);
-    bool ReadShort(CMemoryStream& stream);
-    bool ReadSheetFields(CMemoryStream& stream, bool full);
     void SetShortFormDefaults();
     void CorrectAfterRead(bool full);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 
 #include <cstring>
 
@@ -13,6 +14,14 @@ bool ReadTwoTexts80(int fd, char first[80], char second[80]) {
     return false;
 }
 
+template <class Self, class Pass> bool CLegacyIntRecord::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_first) && pass.Dword(self.m_count) && pass.IntVector(self.m_values) && pass.Zeros(32);
+}
+
+uint32_t CLegacyIntRecord::GetStreamSize() const {
+    return FieldsSize(*this);
+}
+
 bool CLegacyIntRecord::ReadStream(CMemoryStream& stream) {
-    return stream.ReadDword(m_first) && stream.ReadDword(m_count) && stream.ReadIntVector(m_values) && stream.Skip(32);
+    return ReadFields(*this, stream);
 }

@@ -13,9 +13,11 @@ bool ReadTwoTexts80(int fd, char first[80], char second[80]);
 
 class CLegacyIntRecord {
 public:
-    uint32_t GetStreamSize() const { return 4 + 4 + CMemoryStream::SizeOfIntVector(m_values) + 32; }
+    uint32_t GetStreamSize() const;
     // First index, count, an int vector and 32 reserved bytes.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     int32_t m_first = 0;
     int32_t m_count = 0;

@@ -1,6 +1,7 @@
 #include "design/PatternAttr.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 
 namespace {
 constexpr uint32_t kAttrReservedBytes = 64;
@@ -11,31 +12,23 @@ void CPatternAttr::Clear() {
         text->clear();
 }
 
+template <class Self, class Pass> bool CPatternAttr::Fields(Self& self, Pass& pass) {
+    return pass.String(self.m_author) && pass.String(self.m_company) && pass.String(self.m_copyright) &&
+           pass.String(self.m_email) && pass.String(self.m_webSite) && pass.String(self.m_comments) &&
+           pass.Zeros(kAttrReservedBytes);
+}
+
 uint32_t CPatternAttr::GetStreamSize() const {
-    uint32_t size = kAttrReservedBytes;
-    for (const CString* text : {&m_author, &m_company, &m_copyright, &m_email, &m_webSite, &m_comments})
-        size += CMemoryStream::SizeOfString(*text);
-    return size;
+    return FieldsSize(*this);
 }
 
 bool CPatternAttr::Write(CMemoryStream& stream) const {
-    for (const CString* text : {&m_author, &m_company, &m_copyright, &m_email, &m_webSite, &m_comments}) {
-        if (!stream.WriteString(*text))
-            return false;
-    }
-    return stream.WriteZeros(kAttrReservedBytes);
+    return WriteFields(*this, stream);
 }
 
 bool CPatternAttr::Read(CMemoryStream& stream) {
-    for (CString* text : {&m_author, &m_company, &m_copyright, &m_email, &m_webSite, &m_comments}) {
-        if (!stream.ReadString(*text)) {
-            Clear();
-            return false;
-        }
-    }
-    if (!stream.Skip(kAttrReservedBytes)) {
-        Clear();
-        return false;
-    }
-    return true;
+    if (ReadFields(*this, stream))
+        return true;
+    Clear();
+    return false;
 }

@@ -20,6 +20,8 @@ public:
     bool Write(CMemoryStream& stream) const;
     // A failed read leaves all six texts empty.
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     CString m_author;
     CString m_company;

@@ -1,6 +1,7 @@
 #include "design/PatternMask.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 #include "foundation/StringResources.h"
 #include "imaging/Image.h"
 #include "platform/MessageBox.h"
@@ -65,48 +66,22 @@ void CPatternMask::Invert() {
     m_cells = std::move(cells);
 }
 
+template <class Self, class Pass> bool CPatternMask::Fields(Self& self, Pass& pass) {
+    const auto cell = [&pass](auto& c) { return pass.Dword(c.x) && pass.Dword(c.y); };
+    return pass.Dword(self.m_size.cx) && pass.Dword(self.m_size.cy) && pass.Items(self.m_cells, 8, false, cell) &&
+           pass.String(self.m_name) && pass.Byte(self.m_flag) && pass.Zeros(kMaskReservedBytes);
+}
+
 uint32_t CPatternMask::GetStreamSize() const {
-    return 12 + 8 * static_cast<uint32_t>(m_cells.size()) + CMemoryStream::SizeOfString(m_name) + 1 + kMaskReservedBytes;
+    return FieldsSize(*this);
 }
 
 bool CPatternMask::WriteStream(CMemoryStream& stream) const {
-    if (!stream.WriteDword(static_cast<int32_t>(m_size.cx)) || !stream.WriteDword(static_cast<int32_t>(m_size.cy)) ||
-        !stream.WriteDword(static_cast<int32_t>(m_cells.size())))
-        return false;
-    for (const CPoint& cell : m_cells)
-        if (!stream.WriteDword(static_cast<int32_t>(cell.x)) || !stream.WriteDword(static_cast<int32_t>(cell.y)))
-            return false;
-    if (!stream.WriteString(m_name) || !stream.WriteByte(m_flag))
-        return false;
-    for (uint32_t i = 0; i < kMaskReservedBytes; ++i)
-        if (!stream.WriteByte(static_cast<BYTE>(0)))
-            return false;
-    return true;
+    return WriteFields(*this, stream);
 }
 
 bool CPatternMask::ReadStream(CMemoryStream& stream) {
-    m_cells.clear();
-    int32_t columns = 0, rows = 0, count = 0;
-    if (!stream.ReadDword(columns) || !stream.ReadDword(rows) || !stream.ReadDword(count))
-        return false;
-    if (columns < 0 || rows < 0 || count < 0 || static_cast<uint32_t>(count) > stream.GetRemaining() / 8)
-        return false;
-    m_size = CSize(columns, rows);
-    m_cells.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t x = 0, y = 0;
-        if (!stream.ReadDword(x) || !stream.ReadDword(y))
-            return false;
-        m_cells.emplace_back(x, y);
-    }
-    if (!stream.ReadString(m_name) || !stream.ReadByte(m_flag))
-        return false;
-    for (uint32_t i = 0; i < kMaskReservedBytes; ++i) {
-        BYTE reserved = 0;
-        if (!stream.ReadByte(reserved))
-            return false;
-    }
-    return true;
+    return ReadFields(*this, stream) && m_size.cx >= 0 && m_size.cy >= 0;
 }
 
 std::unique_ptr<CImage> CPatternMask::RenderImage(const CSize& target, bool doubled, COLORREF color, int format) const {

@@ -43,6 +43,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // False on a short stream, a negative size or more cells than the bytes left can hold.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // The mask tiled over a picture of whole cells near the target size (each cell at least one pixel), every
     // cell painted in the colour with a factor of 2 when doubled; none without a size or when it cannot be made.

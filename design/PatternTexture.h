@@ -32,6 +32,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // A own picture that does not decode fails the read.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Makes `picture` the own picture; it is stored as JPEG.
     void SetOwnPicture(const CImage& picture);
@@ -51,6 +53,12 @@ public:
     COLORREF m_tintColor = 0xFFFFFF;
 
 private:
+    // The own picture's block, present when m_hasOwnPicture is set.
+    bool WriteOwnPicture(CMemoryStream& stream) const;
+    // A block that does not decode fails.
+    bool ReadOwnPicture(CMemoryStream& stream);
+    uint64_t GetOwnPictureSize() const;
+
     // The own picture's encoded bytes and format as they were read, written back unchanged, so a picture is
     // not encoded again at every save. Empty for a picture that was set, not read.
     CString m_ownFormat;

@@ -4,6 +4,7 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 #include "foundation/StringResources.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -184,93 +185,52 @@ bool CPdfData::operator==(const CPdfData& o) const {
            cornerBrackets == o.cornerBrackets && codeBrackets == o.codeBrackets && spare15 == o.spare15;
 }
 
+template <class Self, class Pass> bool CPdfData::Fields(Self& self, Pass& pass) {
+    return pass.String(self.targetFile) && pass.String(self.headerText) && pass.String(self.footerText) &&
+           pass.Byte(self.createBookmarks) && pass.Dword(self.marginTop) && pass.Dword(self.marginBottom) &&
+           pass.Dword(self.marginLeft) && pass.Dword(self.marginRight) && pass.Record(self.headerFont) &&
+           pass.Record(self.footerFont) && pass.Record(self.titleFont) && pass.Record(self.pageNumberFont) &&
+           pass.Byte(self.exportProperties) && pass.Record(self.propertiesFont) &&
+           pass.Zeros(kReservedAfterProperties) && pass.Byte(self.exportDesignImage) && pass.Byte(self.colorIndent) &&
+           pass.Byte(self.spare1) && pass.Dword(self.previewSides) && pass.Record(self.designImageFont) &&
+           pass.Byte(self.spare4) && pass.Byte(self.extraLineSpacing) && pass.Zeros(kReservedAfterDesignImage) &&
+           pass.Byte(self.exportColorList) && pass.Record(self.colorListFont) && pass.Record(self.colorListColumns) &&
+           pass.Zeros(kReservedAfterColorList) && pass.Byte(self.colorMarks) && pass.Record(self.spareFont) &&
+           pass.Word(self.spare5) && pass.Word(self.spare6) && pass.Dword(self.colorMarkMode) &&
+           pass.String(self.spareText) && pass.Byte(self.gridShow) && pass.Dword(self.gridStep) &&
+           pass.Dword(self.gridColor) && pass.Dword(self.gridLineWidth) && pass.Byte(self.gridNumbersOnly) &&
+           pass.Byte(self.spare7) && pass.Zeros(kReservedAfterGrid) && pass.Byte(self.exportWordChart) &&
+           pass.Record(self.wordChartFont) && pass.Byte(self.removedBeadsFontSize) &&
+           (self.removedBeadsFontSize == 0 || pass.Record(self.removedBeadsFont)) && pass.Dword(self.wordChartOrder) &&
+           pass.Byte(self.wordChartStyle) && pass.Byte(self.spare8) && pass.Byte(self.skipSingleCount) &&
+           pass.Byte(self.symbolStyle) && pass.Word(self.wordChartColumns) && pass.Dword(self.columnGap) &&
+           pass.Byte(self.spare9) && pass.String(self.removedBeadsText) && pass.Byte(self.spare10) &&
+           pass.Zeros(kReservedAfterWordChart) && pass.String(self.docTitle) && pass.String(self.docAuthor) &&
+           pass.String(self.docSubject) && pass.String(self.docKeywords) && pass.String(self.docCreator) &&
+           pass.Dword(self.noPrint) && pass.Dword(self.noModify) && pass.Dword(self.noCopy) &&
+           pass.String(self.userPassword) && pass.String(self.masterPassword) && pass.Dword(self.maskPasswords) &&
+           pass.Zeros(kReservedAfterProtection) && pass.Record(self.mfgCodeOmit) && pass.Dword(self.wordChartLayout) &&
+           pass.Dword(self.spare11) && pass.Byte(self.exportColorMap) && pass.Byte(self.spare12) &&
+           pass.Byte(self.spare13) && pass.Byte(self.counterClockwise) && pass.Record(self.colorMapFont) &&
+           pass.Dword(self.spare14) && pass.Byte(self.spare2) && pass.InvertedFlag(self.spare3) &&
+           pass.Byte(self.separatorChar) && pass.Dword(self.colorCoding) && pass.String(self.colorSeparator) &&
+           pass.ByteOf(self.cornerBrackets) && pass.ByteOf(self.codeBrackets) && pass.Byte(self.spare15) &&
+           pass.Byte(self.starMarksShown) && pass.Zeros(kReservedAtEnd);
+}
+
 uint32_t CPdfData::GetStreamSize() const {
-    constexpr uint32_t kByte = CMemoryStream::SizeOfByte();
-    constexpr uint32_t kDword = CMemoryStream::SizeOfDword();
-    auto text = [](const CString& t) { return CMemoryStream::SizeOfString(t); };
-    return text(targetFile) + text(headerText) + text(footerText) + kByte + 4 * kDword + headerFont.GetStreamSize() +
-           footerFont.GetStreamSize() + titleFont.GetStreamSize() + pageNumberFont.GetStreamSize() + kByte +
-           propertiesFont.GetStreamSize() + kReservedAfterProperties + 3 * kByte + kDword +
-           designImageFont.GetStreamSize() + 2 * kByte + kReservedAfterDesignImage + kByte +
-           colorListFont.GetStreamSize() + colorListColumns.GetSaveSize() + kReservedAfterColorList + kByte +
-           spareFont.GetStreamSize() + 2 + 2 + kDword + text(spareText) + kByte + 3 * kDword + 2 * kByte +
-           kReservedAfterGrid + kByte + wordChartFont.GetStreamSize() + kByte +
-           (removedBeadsFontSize != 0 ? removedBeadsFont.GetStreamSize() : 0) + kDword + 4 * kByte + 2 + kDword +
-           kByte + text(removedBeadsText) + kByte + kReservedAfterWordChart + text(docTitle) + text(docAuthor) +
-           text(docSubject) + text(docKeywords) + text(docCreator) + 3 * kDword + text(userPassword) +
-           text(masterPassword) + kDword + kReservedAfterProtection + mfgCodeOmit.GetStreamSize() + 2 * kDword +
-           4 * kByte + colorMapFont.GetStreamSize() + kDword + 3 * kByte + kDword + text(colorSeparator) + 2 * kByte +
-           2 * kByte + kReservedAtEnd;
+    return FieldsSize(*this);
 }
 
-bool CPdfData::Write(CMemoryStream& s) const {
-    return s.WriteString(targetFile) && s.WriteString(headerText) && s.WriteString(footerText) &&
-           s.WriteByte(createBookmarks) && s.WriteDword(marginTop) && s.WriteDword(marginBottom) &&
-           s.WriteDword(marginLeft) && s.WriteDword(marginRight) && headerFont.WriteStream(s) &&
-           footerFont.WriteStream(s) && titleFont.WriteStream(s) && pageNumberFont.WriteStream(s) &&
-           s.WriteByte(exportProperties) && propertiesFont.WriteStream(s) && s.WriteZeros(kReservedAfterProperties) &&
-           s.WriteByte(exportDesignImage) && s.WriteByte(colorIndent) && s.WriteByte(spare1) &&
-           s.WriteDword(previewSides) && designImageFont.WriteStream(s) && s.WriteByte(spare4) &&
-           s.WriteByte(extraLineSpacing) && s.WriteZeros(kReservedAfterDesignImage) && s.WriteByte(exportColorList) &&
-           colorListFont.WriteStream(s) && colorListColumns.SaveTo(s) && s.WriteZeros(kReservedAfterColorList) &&
-           s.WriteByte(colorMarks) && spareFont.WriteStream(s) && s.WriteWord(spare5) && s.WriteWord(spare6) &&
-           s.WriteDword(colorMarkMode) && s.WriteString(spareText) && s.WriteByte(gridShow) && s.WriteDword(gridStep) &&
-           s.WriteDword(gridColor) && s.WriteDword(gridLineWidth) && s.WriteByte(gridNumbersOnly) &&
-           s.WriteByte(spare7) && s.WriteZeros(kReservedAfterGrid) && s.WriteByte(exportWordChart) &&
-           wordChartFont.WriteStream(s) && s.WriteByte(removedBeadsFontSize) &&
-           (removedBeadsFontSize == 0 || removedBeadsFont.WriteStream(s)) && s.WriteDword(wordChartOrder) &&
-           s.WriteByte(wordChartStyle) && s.WriteByte(spare8) && s.WriteByte(skipSingleCount) &&
-           s.WriteByte(symbolStyle) && s.WriteWord(wordChartColumns) && s.WriteDword(columnGap) &&
-           s.WriteByte(spare9) && s.WriteString(removedBeadsText) && s.WriteByte(spare10) &&
-           s.WriteZeros(kReservedAfterWordChart) && s.WriteString(docTitle) && s.WriteString(docAuthor) &&
-           s.WriteString(docSubject) && s.WriteString(docKeywords) && s.WriteString(docCreator) &&
-           s.WriteDword(noPrint) && s.WriteDword(noModify) && s.WriteDword(noCopy) && s.WriteString(userPassword) &&
-           s.WriteString(masterPassword) && s.WriteDword(maskPasswords) && s.WriteZeros(kReservedAfterProtection) &&
-           mfgCodeOmit.Write(s) && s.WriteDword(wordChartLayout) && s.WriteDword(spare11) &&
-           s.WriteByte(exportColorMap) && s.WriteByte(spare12) && s.WriteByte(spare13) &&
-           s.WriteByte(counterClockwise) && colorMapFont.WriteStream(s) && s.WriteDword(spare14) &&
-           s.WriteByte(spare2) && s.WriteByte(static_cast<BYTE>(spare3 == 0 ? 1 : 0)) && s.WriteByte(separatorChar) &&
-           s.WriteDword(colorCoding) && s.WriteString(colorSeparator) &&
-           s.WriteByte(static_cast<BYTE>(cornerBrackets)) && s.WriteByte(static_cast<BYTE>(codeBrackets)) &&
-           s.WriteByte(spare15) && s.WriteByte(starMarksShown) && s.WriteZeros(kReservedAtEnd);
+bool CPdfData::Write(CMemoryStream& stream) const {
+    return WriteFields(*this, stream);
 }
 
-bool CPdfData::Read(CMemoryStream& s) {
-    if (!(s.ReadString(targetFile) && s.ReadString(headerText) && s.ReadString(footerText) &&
-          s.ReadByte(createBookmarks) && s.ReadDword(marginTop) && s.ReadDword(marginBottom) &&
-          s.ReadDword(marginLeft) && s.ReadDword(marginRight) && headerFont.ReadStream(s) && footerFont.ReadStream(s) &&
-          titleFont.ReadStream(s) && pageNumberFont.ReadStream(s) && s.ReadByte(exportProperties) &&
-          propertiesFont.ReadStream(s) && s.Skip(kReservedAfterProperties) && s.ReadByte(exportDesignImage) &&
-          s.ReadByte(colorIndent) && s.ReadByte(spare1) && s.ReadDword(previewSides) && designImageFont.ReadStream(s) &&
-          s.ReadByte(spare4) && s.ReadByte(extraLineSpacing) && s.Skip(kReservedAfterDesignImage) &&
-          s.ReadByte(exportColorList) && colorListFont.ReadStream(s) && colorListColumns.LoadFrom(s) &&
-          s.Skip(kReservedAfterColorList) && s.ReadByte(colorMarks) && spareFont.ReadStream(s) && s.ReadWord(spare5) &&
-          s.ReadWord(spare6) && s.ReadDword(colorMarkMode) && s.ReadString(spareText) && s.ReadByte(gridShow) &&
-          s.ReadDword(gridStep) && s.ReadDword(gridColor) && s.ReadDword(gridLineWidth) &&
-          s.ReadByte(gridNumbersOnly) && s.ReadByte(spare7) && s.Skip(kReservedAfterGrid) &&
-          s.ReadByte(exportWordChart) && wordChartFont.ReadStream(s) && s.ReadByte(removedBeadsFontSize)))
+bool CPdfData::Read(CMemoryStream& stream) {
+    if (!ReadFields(*this, stream))
         return false;
     if (removedBeadsFontSize == 0)
         removedBeadsFont.SetFace("Arial,Italic", 14);
-    else if (!removedBeadsFont.ReadStream(s))
-        return false;
-    BYTE spare3Stored = 0, cornerByte = 0, codeByte = 0;
-    if (!(s.ReadDword(wordChartOrder) && s.ReadByte(wordChartStyle) && s.ReadByte(spare8) &&
-          s.ReadByte(skipSingleCount) && s.ReadByte(symbolStyle) && s.ReadWord(wordChartColumns) &&
-          s.ReadDword(columnGap) && s.ReadByte(spare9) && s.ReadString(removedBeadsText) && s.ReadByte(spare10) &&
-          s.Skip(kReservedAfterWordChart) && s.ReadString(docTitle) && s.ReadString(docAuthor) &&
-          s.ReadString(docSubject) && s.ReadString(docKeywords) && s.ReadString(docCreator) && s.ReadDword(noPrint) &&
-          s.ReadDword(noModify) && s.ReadDword(noCopy) && s.ReadString(userPassword) && s.ReadString(masterPassword) &&
-          s.ReadDword(maskPasswords) && s.Skip(kReservedAfterProtection) && mfgCodeOmit.Read(s) &&
-          s.ReadDword(wordChartLayout) && s.ReadDword(spare11) && s.ReadByte(exportColorMap) && s.ReadByte(spare12) &&
-          s.ReadByte(spare13) && s.ReadByte(counterClockwise) && colorMapFont.ReadStream(s) && s.ReadDword(spare14) &&
-          s.ReadByte(spare2) && s.ReadByte(spare3Stored) && s.ReadByte(separatorChar) && s.ReadDword(colorCoding) &&
-          s.ReadString(colorSeparator) && s.ReadByte(cornerByte) && s.ReadByte(codeByte) && s.ReadByte(spare15) &&
-          s.ReadByte(starMarksShown) && s.Skip(kReservedAtEnd)))
-        return false;
-    spare3 = spare3Stored == 0 ? 1 : 0;
-    cornerBrackets = cornerByte;
-    codeBrackets = codeByte;
     CorrectAfterRead();
     return true;
 }

@@ -37,6 +37,8 @@ public:
     bool Write(CMemoryStream& stream) const;
     // With the corrections of stored values; false at the first missing element (what was read stays).
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // The user's default, sealed. A failed load changes nothing.
     bool SaveAsDefault() const;

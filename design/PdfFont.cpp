@@ -1,6 +1,7 @@
 #include "design/PdfFont.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 #include "foundation/StringResources.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -41,18 +42,21 @@ bool ValidatePdfFontName(CString& face) {
     return false;
 }
 
+template <class Self, class Pass> bool CPdfFontChoice::Fields(Self& self, Pass& pass) {
+    return pass.String(self.m_face) && pass.Dword(self.m_size) && pass.Dword(self.m_orientation) &&
+           pass.Dword(self.m_color);
+}
+
 uint32_t CPdfFontChoice::GetStreamSize() const {
-    return CMemoryStream::SizeOfString(m_face) + 3 * CMemoryStream::SizeOfDword();
+    return FieldsSize(*this);
 }
 
 bool CPdfFontChoice::WriteStream(CMemoryStream& stream) const {
-    return stream.WriteString(m_face) && stream.WriteDword(m_size) && stream.WriteDword(m_orientation) &&
-           stream.WriteDword(m_color);
+    return WriteFields(*this, stream);
 }
 
 bool CPdfFontChoice::ReadStream(CMemoryStream& stream) {
-    if (!(stream.ReadString(m_face) && stream.ReadDword(m_size) && stream.ReadDword(m_orientation) &&
-          stream.ReadDword(m_color)))
+    if (!ReadFields(*this, stream))
         return false;
     ValidatePdfFontName(m_face);
     return true;

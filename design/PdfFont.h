@@ -36,6 +36,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // False on short data; an unknown face read becomes "Tahoma".
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     CString m_face = "Arial";
     int32_t m_size = 12;

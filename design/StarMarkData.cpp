@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,30 +16,6 @@ constexpr uint32_t kStarMarkReservedBytes = 58;
 constexpr COLORREF kArcColor = 0x0000C0;
 constexpr BYTE kArrowThickness = 4;
 constexpr BYTE kArcThickness = 6;
-
-bool WriteSize(CMemoryStream& stream, const CStarMarkSize& size) {
-    return stream.WriteDword(size.m_framePercent) && stream.WriteDword(size.m_signPercent) &&
-           stream.WriteZeros(kSizeReservedBytes);
-}
-
-bool ReadSize(CMemoryStream& stream, CStarMarkSize& size) {
-    return stream.ReadDword(size.m_framePercent) && stream.ReadDword(size.m_signPercent) &&
-           stream.Skip(kSizeReservedBytes);
-}
-
-bool WriteStyle(CMemoryStream& stream, const CStarMarkStyle& style) {
-    return stream.WriteDword(style.m_color) && stream.WriteByte(static_cast<BYTE>(style.m_shape)) &&
-           stream.WriteByte(style.m_thickness) && stream.WriteZeros(kStyleReservedBytes);
-}
-
-bool ReadStyle(CMemoryStream& stream, CStarMarkStyle& style) {
-    BYTE shape = 0;
-    if (!stream.ReadDword(style.m_color) || !stream.ReadByte(shape) || !stream.ReadByte(style.m_thickness) ||
-        !stream.Skip(kStyleReservedBytes))
-        return false;
-    style.m_shape = shape;
-    return true;
-}
 
 int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
@@ -80,41 +57,35 @@ void CStarMarkData::Reset() {
     m_arcThickness = kArcThickness;
 }
 
+template <class Self, class Pass> bool CStarMarkData::Fields(Self& self, Pass& pass) {
+    const auto size = [&pass](auto& s) {
+        return pass.Dword(s.m_framePercent) && pass.Dword(s.m_signPercent) && pass.Zeros(kSizeReservedBytes);
+    };
+    const auto style = [&pass](auto& s) {
+        return pass.Dword(s.m_color) && pass.ByteOf(s.m_shape) && pass.Byte(s.m_thickness) &&
+               pass.Zeros(kStyleReservedBytes);
+    };
+    return pass.Byte(self.m_showLetters) && pass.Byte(self.m_showNumbers) && pass.Byte(self.m_showFoldLines) &&
+           size(self.m_starLetters) && size(self.m_squareLetters) && size(self.m_starNumbers) &&
+           size(self.m_squareNumbers) && style(self.m_front) && style(self.m_back) && style(self.m_both) &&
+           style(self.m_foldLine) && pass.Dword(self.m_arcColor) && pass.Byte(self.m_arrowThickness) &&
+           pass.Byte(self.m_arcThickness) && pass.Zeros(kStarMarkReservedBytes);
+}
+
+// Nothing is written or read unless the whole record fits.
 bool CStarMarkData::WriteStream(CMemoryStream& stream) const {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    stream.WriteByte(m_showLetters);
-    stream.WriteByte(m_showNumbers);
-    stream.WriteByte(m_showFoldLines);
-    for (const CStarMarkSize* size : {&m_starLetters, &m_squareLetters, &m_starNumbers, &m_squareNumbers})
-        WriteSize(stream, *size);
-    for (const CStarMarkStyle* style : {&m_front, &m_back, &m_both, &m_foldLine})
-        WriteStyle(stream, *style);
-    stream.WriteDword(m_arcColor);
-    stream.WriteByte(m_arrowThickness);
-    stream.WriteByte(m_arcThickness);
-    return stream.WriteZeros(kStarMarkReservedBytes);
+    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
 }
 
 bool CStarMarkData::ReadStream(CMemoryStream& stream) {
-    if (stream.GetRemaining() < GetStreamSize())
+    if (stream.GetRemaining() < GetStreamSize() || !ReadFields(*this, stream))
         return false;
-    stream.ReadByte(m_showLetters);
-    stream.ReadByte(m_showNumbers);
-    stream.ReadByte(m_showFoldLines);
-    for (CStarMarkSize* size : {&m_starLetters, &m_squareLetters, &m_starNumbers, &m_squareNumbers})
-        ReadSize(stream, *size);
-    for (CStarMarkStyle* style : {&m_front, &m_back, &m_both, &m_foldLine})
-        ReadStyle(stream, *style);
-    stream.ReadDword(m_arcColor);
-    stream.ReadByte(m_arrowThickness);
-    stream.ReadByte(m_arcThickness);
     if (m_arrowThickness == 0 || m_arcThickness == 0) {
         m_arcColor = kArcColor;
         m_arrowThickness = kArrowThickness;
         m_arcThickness = kArcThickness;
     }
-    return stream.Skip(kStarMarkReservedBytes);
+    return true;
 }
 
 bool CStarMarkData::SaveAsDefault() const {

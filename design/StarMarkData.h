@@ -63,6 +63,8 @@ public:
     static constexpr uint32_t GetStreamSize() { return 203; }
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // The stored default of new designs; LoadDefault changes nothing when it answers false.
     bool SaveAsDefault() const;

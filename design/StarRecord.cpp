@@ -1,11 +1,11 @@
 #include "design/StarRecord.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 
 #include <algorithm>
 
 namespace {
-constexpr uint32_t kStarRecordFixedBytes = 76;
 constexpr uint32_t kStarRecordReservedBytes = 57;
 constexpr int32_t kDefaultResolution = 300;
 } // namespace
@@ -29,40 +29,35 @@ void CStarRecord::SetRayCount(int n) {
     m_rayFlags.assign(static_cast<size_t>(std::max(n, 0)), 1);
 }
 
+template <class Self, class Pass> bool CStarRecord::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_pictureSizeCode) && pass.Dword(self.m_resolution) && pass.Byte(self.m_arrow) &&
+           pass.Dword(self.m_arrowColor) && pass.InvertedFlag(self.m_colorSymbols) && pass.Byte(self.m_orientation) &&
+           pass.Zeros(kStarRecordReservedBytes);
+}
+
 uint32_t CStarRecord::GetStreamSize() const {
-    return kStarRecordFixedBytes + 4 + static_cast<uint32_t>(m_rayFlags.size());
+    // The ray count, the flags, the fields, and the 4 bytes more that the design stream has always counted.
+    return 4 + static_cast<uint32_t>(m_rayFlags.size()) + FieldsSize(*this) + 4;
 }
 
 bool CStarRecord::WriteStream(CMemoryStream& stream) const {
-    if (!stream.WriteDword(static_cast<int32_t>(m_rayFlags.size())) ||
-        !stream.PutRaw(m_rayFlags.data(), static_cast<uint32_t>(m_rayFlags.size())))
-        return false;
-    return stream.WriteDword(m_pictureSizeCode) && stream.WriteDword(m_resolution) && stream.WriteByte(m_arrow) &&
-           stream.WriteDword(m_arrowColor) && stream.WriteByte(static_cast<BYTE>(m_colorSymbols ? 0 : 1)) &&
-           stream.WriteByte(m_orientation) && stream.WriteZeros(kStarRecordReservedBytes);
+    return stream.WriteDword(static_cast<int32_t>(m_rayFlags.size())) &&
+           stream.PutRaw(m_rayFlags.data(), static_cast<uint32_t>(m_rayFlags.size())) && WriteFields(*this, stream);
 }
 
 bool CStarRecord::ReadStream(CMemoryStream& stream) {
     int32_t rays = 0;
     if (!stream.ReadDword(rays))
         return false;
-    // The count comes from the file: the flags and the fixed fields must all be there.
+    // The count comes from the file: the flags and the fields must all be there.
     if (rays < 0 || static_cast<uint32_t>(rays) > stream.GetRemaining() ||
-        stream.GetRemaining() - static_cast<uint32_t>(rays) < kStarRecordFixedBytes - 4)
+        stream.GetRemaining() - static_cast<uint32_t>(rays) < FieldsSize(*this))
         return false;
     std::vector<BYTE> flags(static_cast<size_t>(rays));
     stream.GetRaw(flags.data(), static_cast<uint32_t>(rays));
-    BYTE colorSymbols = 0;
-    stream.ReadDword(m_pictureSizeCode);
-    stream.ReadDword(m_resolution);
-    stream.ReadByte(m_arrow);
-    stream.ReadDword(m_arrowColor);
-    stream.ReadByte(colorSymbols);
-    stream.ReadByte(m_orientation);
-    stream.Skip(kStarRecordReservedBytes);
+    ReadFields(*this, stream);
     m_rayCount = rays;
     m_rayFlags.swap(flags);
-    m_colorSymbols = colorSymbols == 0 ? 1 : 0;
     if (m_resolution == 0)
         m_resolution = kDefaultResolution;
     return true;

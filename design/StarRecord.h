@@ -20,6 +20,8 @@ public:
     uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields after the ray flags, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Set flags among the first `rays` entries; flags not stored count as unset.
     int CountSelectedRays(int rays) const;

@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 
 namespace {
 
@@ -21,16 +22,19 @@ void CSymPaintData::SetDefaults() {
     m_axisWidth = 1;
 }
 
-bool CSymPaintData::WriteStream(CMemoryStream& s) const {
-    return s.WriteByte(m_mirror) && s.WriteByte(m_repeat) && s.WriteByte(m_showAxes) && s.WriteDword(m_axisColorType) &&
-           s.WriteDword(m_axisColor) && s.WriteDword(m_axisWidth) && s.WriteByte(m_rayTopBottom) &&
-           s.WriteByte(m_bothSides) && s.WriteByte(m_otherSideMirrored) && s.WriteZeros(kSymPaintReservedBytes);
+template <class Self, class Pass> bool CSymPaintData::Fields(Self& self, Pass& pass) {
+    return pass.Byte(self.m_mirror) && pass.Byte(self.m_repeat) && pass.Byte(self.m_showAxes) &&
+           pass.Dword(self.m_axisColorType) && pass.Dword(self.m_axisColor) && pass.Dword(self.m_axisWidth) &&
+           pass.Byte(self.m_rayTopBottom) && pass.Byte(self.m_bothSides) && pass.Byte(self.m_otherSideMirrored) &&
+           pass.Zeros(kSymPaintReservedBytes);
 }
 
-bool CSymPaintData::ReadStream(CMemoryStream& s) {
-    return s.ReadByte(m_mirror) && s.ReadByte(m_repeat) && s.ReadByte(m_showAxes) && s.ReadDword(m_axisColorType) &&
-           s.ReadDword(m_axisColor) && s.ReadDword(m_axisWidth) && s.ReadByte(m_rayTopBottom) &&
-           s.ReadByte(m_bothSides) && s.ReadByte(m_otherSideMirrored) && s.Skip(kSymPaintReservedBytes);
+bool CSymPaintData::WriteStream(CMemoryStream& stream) const {
+    return WriteFields(*this, stream);
+}
+
+bool CSymPaintData::ReadStream(CMemoryStream& stream) {
+    return ReadFields(*this, stream);
 }
 
 bool CSymPaintData::Load() {

@@ -17,6 +17,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // False at the first missing item (what was read stays).
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // False when the value is missing or too short; the caller then takes the defaults.
     bool Load();

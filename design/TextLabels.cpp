@@ -3,6 +3,7 @@
 #include "foundation/LogFont.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/Numbers.h"
+#include "foundation/StreamFields.h"
 #include "foundation/StringResources.h"
 #include "foundation/TextMeasuring.h"
 #include "platform/CodePage.h"
@@ -50,24 +51,23 @@ CTextLabel::CTextLabel() {
     m_font = CLogFont("Arial", 48);
 }
 
+template <class Self, class Pass> bool CTextLabel::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_x) && pass.Dword(self.m_y) && pass.String(self.m_text) && pass.Dword(self.m_fillMode) &&
+           pass.Dword(self.m_solidColor) && pass.Dword(self.m_leftColor) && pass.Dword(self.m_rightColor) &&
+           pass.LogFont(self.m_font) && pass.Byte(self.m_shadowDepth) && pass.Dword(self.m_shadowColor) &&
+           pass.Byte(self.m_shadowFade) && pass.Byte(self.m_transparency) && pass.Zeros(kLabelReservedBytes);
+}
+
 uint32_t CTextLabel::GetStreamSize() const {
-    return kLabelFixedBytes + static_cast<uint32_t>(m_text.size());
+    return FieldsSize(*this);
 }
 
 bool CTextLabel::WriteStream(CMemoryStream& stream) const {
-    return stream.WriteDword(m_x) && stream.WriteDword(m_y) && stream.WriteString(m_text) &&
-           stream.WriteDword(m_fillMode) && stream.WriteDword(m_solidColor) && stream.WriteDword(m_leftColor) &&
-           stream.WriteDword(m_rightColor) && stream.WriteLogFont(m_font) && stream.WriteByte(m_shadowDepth) &&
-           stream.WriteDword(m_shadowColor) && stream.WriteByte(m_shadowFade) && stream.WriteByte(m_transparency) &&
-           stream.WriteZeros(kLabelReservedBytes);
+    return WriteFields(*this, stream);
 }
 
 bool CTextLabel::ReadStream(CMemoryStream& stream) {
-    return stream.ReadDword(m_x) && stream.ReadDword(m_y) && stream.ReadString(m_text) &&
-           stream.ReadDword(m_fillMode) && stream.ReadDword(m_solidColor) && stream.ReadDword(m_leftColor) &&
-           stream.ReadDword(m_rightColor) && stream.ReadLogFont(m_font) && stream.ReadByte(m_shadowDepth) &&
-           stream.ReadDword(m_shadowColor) && stream.ReadByte(m_shadowFade) && stream.ReadByte(m_transparency) &&
-           stream.Skip(kLabelReservedBytes);
+    return ReadFields(*this, stream);
 }
 
 COLORREF CTextLabel::GetGradientColor(const CPoint& point, const CSize& extent) const {
@@ -166,40 +166,21 @@ void CTextLabels::Clear() {
     m_labels.clear();
 }
 
+template <class Self, class Pass> bool CTextLabels::Fields(Self& self, Pass& pass) {
+    // A damaged label drops the whole list.
+    return pass.Byte(self.m_shown) && pass.Items(self.m_labels, kLabelFixedBytes, true) &&
+           pass.Dword(self.m_referenceWidth) && pass.Zeros(kBlockReservedBytes);
+}
+
 uint32_t CTextLabels::GetStreamSize() const {
-    uint32_t size = 1 + 4 + 4 + kBlockReservedBytes;
-    for (const CTextLabel& label : m_labels)
-        size += label.GetStreamSize();
-    return size;
+    return FieldsSize(*this);
 }
 
 bool CTextLabels::WriteStream(CMemoryStream& stream) const {
-    if (!stream.WriteByte(m_shown) || !stream.WriteDword(static_cast<uint32_t>(m_labels.size())))
-        return false;
-    for (const CTextLabel& label : m_labels) {
-        if (!label.WriteStream(stream))
-            return false;
-    }
-    return stream.WriteDword(m_referenceWidth) && stream.WriteZeros(kBlockReservedBytes);
+    return WriteFields(*this, stream);
 }
 
 bool CTextLabels::ReadStream(CMemoryStream& stream) {
-    BYTE shown = 0;
-    int32_t count = 0;
-    if (stream.GetRemaining() < 5 || !stream.ReadByte(shown) || !stream.ReadDword(count))
-        return false;
-    m_shown = shown;
-    m_labels.clear();
-    // The count comes from the file: every record it promises must fit in what is left.
-    if (count < 0 || static_cast<uint32_t>(count) > stream.GetRemaining() / kLabelFixedBytes)
-        return false;
-    CTextLabel label;
-    for (int32_t i = 0; i < count; ++i) {
-        if (!label.ReadStream(stream)) {
-            m_labels.clear();
-            return false;
-        }
-        m_labels.push_back(label);
-    }
-    return stream.ReadDword(m_referenceWidth) && stream.Skip(kBlockReservedBytes);
+    // Too short for the flag and the count: the labels stay as they are.
+    return stream.GetRemaining() >= 5 && ReadFields(*this, stream);
 }

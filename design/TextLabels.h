@@ -17,6 +17,8 @@ public:
     uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Paints the label into the device context at `scale` times its stored position and font height; pixels
     // outside the target are skipped. A text that cannot be rasterised draws nothing.
@@ -56,6 +58,8 @@ public:
     uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Draws every label in list order, scaled from the reference width to the target width. Nothing when the
     // labels are not shown or the reference width is not positive.

@@ -1,6 +1,7 @@
 #include "design/ViewState.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 
 namespace {
 constexpr uint32_t kViewStateReservedBytes = 4;
@@ -12,18 +13,17 @@ void CViewState::Reset() {
     m_scroll = CPoint(0, 0);
 }
 
+template <class Self, class Pass> bool CViewState::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_zoom) && pass.Byte(self.m_fit) && pass.IntPair(self.m_scroll) &&
+           pass.Zeros(kViewStateReservedBytes);
+}
+
 bool CViewState::Write(CMemoryStream& stream) const {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    return stream.WriteDword(m_zoom) && stream.WriteByte(m_fit) && stream.WriteIntPair(m_scroll) &&
-           stream.WriteZeros(kViewStateReservedBytes);
+    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
 }
 
 bool CViewState::Read(CMemoryStream& stream) {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    return stream.ReadDword(m_zoom) && stream.ReadByte(m_fit) && stream.ReadIntPair(m_scroll) &&
-           stream.Skip(kViewStateReservedBytes);
+    return stream.GetRemaining() >= GetStreamSize() && ReadFields(*this, stream);
 }
 
 void CViewState::Capture(const IViewStateView& view) {

@@ -32,6 +32,8 @@ public:
     static constexpr uint32_t GetStreamSize() { return 17; }
     bool Write(CMemoryStream& stream) const;
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Both do nothing when the view has no design image layer.
     void Capture(const IViewStateView& view);

@@ -1,6 +1,7 @@
 #include "design/Wire.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
@@ -16,52 +17,28 @@ constexpr uint32_t kSegmentBytes = 32;
 // Colour, the name's NUL, thickness, segment count and the reserved bytes.
 constexpr uint32_t kSmallestItemBytes = 4 + 1 + 4 + 4 + kWireReservedBytes;
 
-// A count read from the stream that cannot be negative and whose records, each at least `smallest` bytes, must
-// fit in what is left.
-bool ReadCount(CMemoryStream& stream, uint32_t smallest, uint32_t& count) {
-    int32_t value = 0;
-    if (!stream.ReadDword(value) || value < 0)
-        return false;
-    count = static_cast<uint32_t>(value);
-    return count <= stream.GetRemaining() / smallest;
-}
-
 } // namespace
 
+template <class Self, class Pass> bool CWireItem::Fields(Self& self, Pass& pass) {
+    const auto segment = [&pass](auto& s) {
+        return pass.Double(s.first.x) && pass.Double(s.first.y) && pass.Double(s.second.x) && pass.Double(s.second.y);
+    };
+    return pass.Dword(self.m_color) && pass.String(self.m_name) && pass.Dword(self.m_thickness) &&
+           pass.Items(self.m_segments, kSegmentBytes, false, segment) && pass.Zeros(kWireReservedBytes);
+}
+
 uint32_t CWireItem::GetStreamSize() const {
-    return 4 + CMemoryStream::SizeOfString(m_name) + 4 + 4 + kSegmentBytes * static_cast<uint32_t>(m_segments.size()) +
-           kWireReservedBytes;
+    return FieldsSize(*this);
 }
 
 bool CWireItem::WriteStream(CMemoryStream& stream) const {
-    if (!stream.WriteDword(m_color) || !stream.WriteString(m_name) || !stream.WriteDword(m_thickness) ||
-        !stream.WriteDword(static_cast<uint32_t>(m_segments.size())))
-        return false;
-    for (const CDoubleRect& segment : m_segments) {
-        if (!stream.WriteDouble(segment.first.x) || !stream.WriteDouble(segment.first.y) ||
-            !stream.WriteDouble(segment.second.x) || !stream.WriteDouble(segment.second.y))
-            return false;
-    }
-    return stream.WriteZeros(kWireReservedBytes);
+    return WriteFields(*this, stream);
 }
 
 bool CWireItem::ReadStream(CMemoryStream& stream) {
     m_segments.clear();
-    uint32_t count = 0;
-    if (!stream.ReadDword(m_color) || !stream.ReadString(m_name) || !stream.ReadDword(m_thickness) ||
-        !ReadCount(stream, kSegmentBytes, count))
-        return false;
-    m_segments.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        CDoubleRect segment;
-        stream.ReadDouble(segment.first.x);
-        stream.ReadDouble(segment.first.y);
-        stream.ReadDouble(segment.second.x);
-        stream.ReadDouble(segment.second.y);
-        m_segments.push_back(segment);
-    }
     m_length = 0;
-    return stream.Skip(kWireReservedBytes);
+    return ReadFields(*this, stream);
 }
 
 double CWireItem::GetSegmentLength(double width, double height, const CDoubleRect& segment) {
@@ -84,36 +61,20 @@ CString CWireItem::FormatLengthText() const {
     return FormatString(format.c_str(), m_name.c_str(), double{m_thickness}, m_length);
 }
 
+template <class Self, class Pass> bool CWire::Fields(Self& self, Pass& pass) {
+    return pass.Items(self.m_items, kSmallestItemBytes, false) && pass.Zeros(kWireReservedBytes);
+}
+
 uint32_t CWire::GetStreamSize() const {
-    uint32_t size = 4 + kWireReservedBytes;
-    for (const CWireItem& item : m_items)
-        size += item.GetStreamSize();
-    return size;
+    return FieldsSize(*this);
 }
 
 bool CWire::WriteStream(CMemoryStream& stream) const {
-    if (!stream.WriteDword(static_cast<uint32_t>(m_items.size())))
-        return false;
-    for (const CWireItem& item : m_items) {
-        if (!item.WriteStream(stream))
-            return false;
-    }
-    return stream.WriteZeros(kWireReservedBytes);
+    return WriteFields(*this, stream);
 }
 
 bool CWire::ReadStream(CMemoryStream& stream) {
-    m_items.clear();
-    uint32_t count = 0;
-    if (!ReadCount(stream, kSmallestItemBytes, count))
-        return false;
-    CWireItem item;
-    for (uint32_t i = 0; i < count; ++i) {
-        item.Reset();
-        if (!item.ReadStream(stream))
-            return false;
-        m_items.push_back(item);
-    }
-    return stream.Skip(kWireReservedBytes);
+    return ReadFields(*this, stream);
 }
 
 CString CWire::GetTitle() {

@@ -23,6 +23,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // Empties the segments first; the length is 0 afterwards.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Metres on a design of physical width and height in inches; a segment runs from its first corner to its
     // second.
@@ -51,6 +53,8 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     // Items read before a damaged one stay in the list.
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     static CString GetTitle();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 #include "platform/Files.h"
 
 #include <limits>
@@ -9,58 +10,8 @@
 namespace {
 
 CAppData* g_appData = nullptr;
-
-// The three passes over the stored fields share one field list (CAppData::Walk below): writing, reading and
-// counting the stored size.
-struct Writer {
-    CMemoryStream& s;
-    bool Str(const CString& v) { return s.WriteString(v); }
-    bool Byte(bool v) { return s.WriteByte(v); }
-    template <class T> bool Int(T v) { return s.WriteDword(v); }
-    bool Dbl(double v) { return s.WriteDouble(v); }
-};
-
-struct Reader {
-    CMemoryStream& s;
-    bool Str(CString& v) { return s.ReadString(v); }
-    bool Byte(bool& v) { return s.ReadByte(v); }
-    template <class T> bool Int(T& v) { return s.ReadDword(v); }
-    bool Dbl(double& v) { return s.ReadDouble(v); }
-};
-
-struct Sizer {
-    uint64_t size = 0;
-    bool Str(const CString& v) { return size += CMemoryStream::SizeOfString(v), true; }
-    bool Byte(bool) { return size += 1, true; }
-    template <class T> bool Int(T) { return size += 4, true; }
-    bool Dbl(double) { return size += 8, true; }
-};
-
-bool WriteSizes(CMemoryStream& s, const std::vector<CBeadSize>& sizes) {
-    if (!s.WriteDword(static_cast<int32_t>(sizes.size())))
-        return false;
-    for (const CBeadSize& size : sizes) {
-        if (!size.Write(s))
-            return false;
-    }
-    return true;
-}
-
-bool ReadSizes(CMemoryStream& s, std::vector<CBeadSize>& sizes) {
-    sizes.clear();
-    int32_t count = 0;
-    if (!s.ReadDword(count) || count < 0)
-        return false;
-    // A size entry takes at least 13 bytes: never reserve more than the remaining bytes can hold.
-    sizes.reserve(std::min<uint32_t>(static_cast<uint32_t>(count), s.GetRemaining() / 13));
-    for (int32_t i = 0; i < count; ++i) {
-        CBeadSize size;
-        if (!size.Read(s))
-            return false;
-        sizes.push_back(size);
-    }
-    return true;
-}
+// A bead size takes at least 13 bytes: an empty name and its three fields.
+constexpr uint32_t kSmallestBeadSize = 13;
 
 } // namespace
 
@@ -76,45 +27,50 @@ void CBeadSize::MillimetresToInches() {
     m_height /= 25.4f;
 }
 
-bool CBeadSize::Write(CMemoryStream& s) const {
-    return s.WriteString(m_name) && s.WriteDword(m_width) && s.WriteDword(m_height) &&
-           s.WriteByte(static_cast<BYTE>(m_user)) && s.WriteZeros(3);
+template <class Self, class Pass> bool CBeadSize::Fields(Self& self, Pass& pass) {
+    return pass.String(self.m_name) && pass.Dword(self.m_width) && pass.Dword(self.m_height) &&
+           pass.ByteOf(self.m_user) && pass.Zeros(3);
 }
 
-bool CBeadSize::Read(CMemoryStream& s) {
-    BYTE user = 0;
-    if (!(s.ReadString(m_name) && s.ReadDword(m_width) && s.ReadDword(m_height) && s.ReadByte(user) && s.Skip(3)))
-        return false;
-    m_user = user;
-    return true;
+bool CBeadSize::Write(CMemoryStream& stream) const {
+    return WriteFields(*this, stream);
+}
+
+bool CBeadSize::Read(CMemoryStream& stream) {
+    return ReadFields(*this, stream);
 }
 
 uint32_t CBeadSize::GetStreamSize() const {
-    return CMemoryStream::SizeOfString(m_name) + 12;
+    return FieldsSize(*this);
 }
 
 // ---- CAppData
 
-// The stored fields in stream order; `sizes` handles the bead-size table, `list` the reserved list, `rect` the
-// window rectangle, `tail` the reserved zeros.
-#define APPDATA_FIELDS(d, f, sizes, list, rect, tail)                                                                  \
-    (f.Str(d.strLastDesign) && f.Byte(d.bShowToolbar) && f.Byte(d.bShowRulers) && f.Byte(d.bShowStatusBar) &&          \
-     f.Byte(d.bShowNavigation) && f.Byte(d.bReopenLastDesign) && f.Byte(d.bAskToSave) &&                               \
-     f.Byte(d.bConfirmOverwrite) && f.Byte(d.bHideMissingRecent) && f.Byte(d.bReserved10) && f.Int(d.nRecentCount) &&  \
-     f.Int(d.nColorSearchHistory) && f.Int(d.nBackupCopies) && f.Int(d.nSimilarColors) &&                              \
-     f.Int(d.nBeadShapeListStyle) && f.Byte(d.bBeadShapeListOption) && f.Int(d.nPanelSize) && f.Int(d.nTitleMode) &&   \
-     f.Int(d.nPaintMode) && f.Str(d.strReserved20) && f.Int(d.nReserved21) && f.Byte(d.bReserved22) &&                 \
-     f.Byte(d.bReserved23) && f.Int(d.nReserved24) && f.Int(d.nReserved25) && f.Byte(d.bReserved26) &&                 \
-     f.Int(d.nReserved27) && f.Int(d.nMaxBeads) && f.Byte(d.bSymPaintAfterCreate) && f.Int(d.nSymbolEnlarge) &&        \
-     f.Int(d.nReserved31) && f.Byte(d.bShowOriginalOnPane) && f.Byte(d.bShowBeadShapePane) &&                          \
-     f.Byte(d.bHideClickHelp) && f.Int(d.nSymbolsSheetPage) && f.Int(d.nPropertiesPage) && f.Int(d.nRightClickMode) && \
-     f.Byte(d.bRightClickSelect) && f.Byte(d.bReserved39) && f.Byte(d.bReserved40) && f.Byte(d.bReserved41) &&         \
-     f.Int(d.nReserved42) && list && f.Byte(d.bReserved44) && f.Byte(d.bReserved45) && f.Byte(d.bStatusBeadInfo) &&    \
-     f.Byte(d.bStatusDesignInfo) && f.Byte(d.bStatusPaletteInfo) && f.Byte(d.bDeselectOnListClick) &&                  \
-     f.Byte(d.bColorCursor) && f.Byte(d.bMirrorBigImage) && f.Int(d.nPageUnit) && f.Dbl(d.dPageWidth) &&               \
-     f.Dbl(d.dPageHeight) && f.Int(d.nPrintChoice) && f.Str(d.strPageWidth) && f.Str(d.strPageHeight) &&               \
-     f.Int(d.nPageFormat) && f.Dbl(d.dPageZoom) && f.Int(d.nReserved60) && sizes && f.Byte(d.bSmallDialogs) &&         \
-     f.Byte(d.bMaximized) && rect && f.Byte(d.bOneSymbolForManyColors) && f.Int(d.nImportSides) && tail)
+template <class Self, class Pass> bool CAppData::Fields(Self& self, Pass& pass) {
+    return pass.String(self.strLastDesign) && pass.Byte(self.bShowToolbar) && pass.Byte(self.bShowRulers) &&
+           pass.Byte(self.bShowStatusBar) && pass.Byte(self.bShowNavigation) && pass.Byte(self.bReopenLastDesign) &&
+           pass.Byte(self.bAskToSave) && pass.Byte(self.bConfirmOverwrite) && pass.Byte(self.bHideMissingRecent) &&
+           pass.Byte(self.bReserved10) && pass.Dword(self.nRecentCount) && pass.Dword(self.nColorSearchHistory) &&
+           pass.Dword(self.nBackupCopies) && pass.Dword(self.nSimilarColors) && pass.Dword(self.nBeadShapeListStyle) &&
+           pass.Byte(self.bBeadShapeListOption) && pass.Dword(self.nPanelSize) && pass.Dword(self.nTitleMode) &&
+           pass.Dword(self.nPaintMode) && pass.String(self.strReserved20) && pass.Dword(self.nReserved21) &&
+           pass.Byte(self.bReserved22) && pass.Byte(self.bReserved23) && pass.Dword(self.nReserved24) &&
+           pass.Dword(self.nReserved25) && pass.Byte(self.bReserved26) && pass.Dword(self.nReserved27) &&
+           pass.Dword(self.nMaxBeads) && pass.Byte(self.bSymPaintAfterCreate) && pass.Dword(self.nSymbolEnlarge) &&
+           pass.Dword(self.nReserved31) && pass.Byte(self.bShowOriginalOnPane) && pass.Byte(self.bShowBeadShapePane) &&
+           pass.Byte(self.bHideClickHelp) && pass.Dword(self.nSymbolsSheetPage) && pass.Dword(self.nPropertiesPage) &&
+           pass.Dword(self.nRightClickMode) && pass.Byte(self.bRightClickSelect) && pass.Byte(self.bReserved39) &&
+           pass.Byte(self.bReserved40) && pass.Byte(self.bReserved41) && pass.Dword(self.nReserved42) &&
+           pass.IntVector(self.reservedList43) && pass.Byte(self.bReserved44) && pass.Byte(self.bReserved45) &&
+           pass.Byte(self.bStatusBeadInfo) && pass.Byte(self.bStatusDesignInfo) && pass.Byte(self.bStatusPaletteInfo) &&
+           pass.Byte(self.bDeselectOnListClick) && pass.Byte(self.bColorCursor) && pass.Byte(self.bMirrorBigImage) &&
+           pass.Dword(self.nPageUnit) && pass.Double(self.dPageWidth) && pass.Double(self.dPageHeight) &&
+           pass.Dword(self.nPrintChoice) && pass.String(self.strPageWidth) && pass.String(self.strPageHeight) &&
+           pass.Dword(self.nPageFormat) && pass.Double(self.dPageZoom) && pass.Dword(self.nReserved60) &&
+           pass.Items(self.beadSizes, kSmallestBeadSize, false) && pass.Byte(self.bSmallDialogs) &&
+           pass.Byte(self.bMaximized) && pass.Rect(self.rcWindow) && pass.Byte(self.bOneSymbolForManyColors) &&
+           pass.Dword(self.nImportSides) && pass.Zeros(kReservedTail);
+}
 
 CAppData::CAppData() {
     SetDefaults();
@@ -198,33 +154,20 @@ bool CAppData::SetDefaults() {
 }
 
 uint32_t CAppData::GetStreamSize() const {
-    Sizer f;
-    uint64_t sizes = 4;
-    for (const CBeadSize& size : beadSizes)
-        sizes += size.GetStreamSize();
-    APPDATA_FIELDS((*this), f, true, true, true, true);
-    const uint64_t total = f.size + 4 + 4 * uint64_t(reservedList43.size()) + sizes + 16 + kReservedTail;
-    return total > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                        : static_cast<uint32_t>(total);
+    return FieldsSize(*this);
 }
 
 bool CAppData::Write(CMemoryStream& stream) const {
-    Writer f{stream};
-    return APPDATA_FIELDS((*this), f, WriteSizes(stream, beadSizes), stream.WriteIntVector(reservedList43),
-                          stream.WriteRect(rcWindow), stream.WriteZeros(kReservedTail));
+    return WriteFields(*this, stream);
 }
 
 bool CAppData::Read(CMemoryStream& stream) {
-    Reader f{stream};
-    const bool read = APPDATA_FIELDS((*this), f, ReadSizes(stream, beadSizes), stream.ReadIntVector(reservedList43),
-                                     stream.ReadRect(rcWindow), stream.Skip(kReservedTail));
+    const bool read = ReadFields(*this, stream);
     if (static_cast<uint32_t>(nPaintMode) > 3)
         nPaintMode = 0;
     bShowOriginalOnPane = false;
     return read;
 }
-
-#undef APPDATA_FIELDS
 
 bool CAppData::Save() const {
     const uint32_t size = GetStreamSize();

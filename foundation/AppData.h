@@ -22,6 +22,8 @@ public:
     bool Write(CMemoryStream& stream) const;
     bool Read(CMemoryStream& stream);
     uint32_t GetStreamSize() const;
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
     bool operator==(const CBeadSize&) const = default;
 
     CString m_name;
@@ -55,6 +57,8 @@ public:
     // Reads the fields in order; false as soon as one runs short. Out-of-range paint modes become 0 and the
     // original picture is never shown on the pane after a read.
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // The sealed value; Load applies the defaults whenever the record is not read completely.
     bool Save() const;

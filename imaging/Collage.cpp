@@ -2,6 +2,7 @@
 
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/StreamFields.h"
 #include "imaging/CollageImageLayer.h"
 #include "imaging/CollageTextLayer.h"
 #include "imaging/Image.h"
@@ -52,15 +53,17 @@ void CTransparencyData::SetAllOpaque() {
     std::fill(m_buffer.begin(), m_buffer.end(), BYTE{0});
 }
 
+template <class Self, class Pass> bool CLayer::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_width) && pass.Dword(self.m_height) && pass.Dword(self.m_x) && pass.Dword(self.m_y) &&
+           pass.Byte(self.m_transparency) && pass.Dword(self.m_angle) && pass.Zeros(kLayerReserved);
+}
+
 bool CLayer::Write(CMemoryStream& stream) const {
-    return stream.WriteDword(m_type) && stream.WriteDword(m_width) && stream.WriteDword(m_height) &&
-           stream.WriteDword(m_x) && stream.WriteDword(m_y) && stream.WriteByte(m_transparency) &&
-           stream.WriteDword(m_angle) && stream.WriteZeros(kLayerReserved);
+    return stream.WriteDword(m_type) && WriteFields(*this, stream);
 }
 
 bool CLayer::Read(CMemoryStream& stream) {
-    return stream.ReadDword(m_width) && stream.ReadDword(m_height) && stream.ReadDword(m_x) && stream.ReadDword(m_y) &&
-           stream.ReadByte(m_transparency) && stream.ReadDword(m_angle) && stream.Skip(kLayerReserved);
+    return ReadFields(*this, stream);
 }
 
 CCollageBase::CCollageBase(IProgress* progress) : m_progress(progress) {}

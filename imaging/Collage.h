@@ -71,6 +71,8 @@ public:
     virtual bool Write(CMemoryStream& stream) const;
     // The record after its type field; false as soon as fewer bytes remain than a field needs.
     virtual bool Read(CMemoryStream& stream);
+    // The stored fields after the type, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     bool IsImage() const { return m_type == kImage; }
     bool IsText() const { return m_type == kText; }

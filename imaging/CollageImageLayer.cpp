@@ -5,6 +5,7 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/Numbers.h"
 #include "foundation/Rotation.h"
+#include "foundation/StreamFields.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
 #include "imaging/PictureSize.h"
@@ -290,27 +291,25 @@ CLayerImage::CLayerImage(const CString& path) : CLayer(kImage), m_path(path) {
 
 CLayerImage::~CLayerImage() = default;
 
+template <class Self, class Pass> bool CLayerImage::Fields(Self& self, Pass& pass) {
+    return pass.String(self.m_path) && pass.Dword(self.m_hue) && pass.Dword(self.m_saturation) &&
+           pass.Dword(self.m_lightness) && pass.Byte(self.m_concaveFisheye) && pass.Byte(self.m_convexFisheye) &&
+           pass.Byte(self.m_swirl) && pass.Byte(self.m_cylinderMirror) && pass.Byte(self.m_bathroomGlass) &&
+           pass.Dword(self.m_contrast) && pass.Dword(self.m_brightness) && pass.Dword(self.m_rotationAngle) &&
+           pass.Dword(self.m_rotationColor) && pass.Byte(self.m_rotationMode) && pass.Rect(self.m_crop) &&
+           pass.Dword(self.m_filter) && pass.Zeros(kImageReserved);
+}
+
 int CLayerImage::GetStreamSize() const {
-    return CLayer::GetStreamSize() + static_cast<int>(m_path.size()) + 1 + kImageRecordSize;
+    return CLayer::GetStreamSize() + static_cast<int>(FieldsSize(*this));
 }
 
 bool CLayerImage::Write(CMemoryStream& stream) const {
-    return CLayer::Write(stream) && stream.WriteString(m_path) && stream.WriteDword(m_hue) &&
-           stream.WriteDword(m_saturation) && stream.WriteDword(m_lightness) && stream.WriteByte(m_concaveFisheye) &&
-           stream.WriteByte(m_convexFisheye) && stream.WriteByte(m_swirl) && stream.WriteByte(m_cylinderMirror) &&
-           stream.WriteByte(m_bathroomGlass) && stream.WriteDword(m_contrast) && stream.WriteDword(m_brightness) &&
-           stream.WriteDword(m_rotationAngle) && stream.WriteDword(m_rotationColor) &&
-           stream.WriteByte(m_rotationMode) && stream.WriteRect(m_crop) && stream.WriteDword(m_filter) &&
-           stream.WriteZeros(kImageReserved);
+    return CLayer::Write(stream) && WriteFields(*this, stream);
 }
 
 bool CLayerImage::Read(CMemoryStream& stream) {
-    return CLayer::Read(stream) && stream.ReadString(m_path) && stream.ReadDword(m_hue) &&
-           stream.ReadDword(m_saturation) && stream.ReadDword(m_lightness) && stream.ReadByte(m_concaveFisheye) &&
-           stream.ReadByte(m_convexFisheye) && stream.ReadByte(m_swirl) && stream.ReadByte(m_cylinderMirror) &&
-           stream.ReadByte(m_bathroomGlass) && stream.ReadDword(m_contrast) && stream.ReadDword(m_brightness) &&
-           stream.ReadDword(m_rotationAngle) && stream.ReadDword(m_rotationColor) && stream.ReadByte(m_rotationMode) &&
-           stream.ReadRect(m_crop) && stream.ReadDword(m_filter) && stream.Skip(kImageReserved);
+    return CLayer::Read(stream) && ReadFields(*this, stream);
 }
 
 CString CLayerImage::ResolvePicturePath() const {

@@ -26,8 +26,6 @@ struct CHslPixel {
 
 class CLayerImage : public CLayer {
 public:
-    static constexpr int kImageRecordSize = 98;
-
     // Default settings; a path naming an existing file has its picture loaded at once.
     explicit CLayerImage(const CString& path = CString());
     ~CLayerImage() override;
@@ -38,6 +36,8 @@ public:
     int GetStreamSize() const override;
     bool Write(CMemoryStream& stream) const override;
     bool Read(CMemoryStream& stream) override;
+    // The stored fields after the base record, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Loads, crops, adjusts, distorts, rotates and filters the picture; false when it cannot be loaded. Render
     // gives the picture and the mask back once the layer is drawn.

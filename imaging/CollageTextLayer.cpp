@@ -4,6 +4,7 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/Rotation.h"
+#include "foundation/StreamFields.h"
 #include "imaging/CollageImageLayer.h"
 #include "imaging/Image.h"
 #include "platform/Progress.h"
@@ -289,22 +290,22 @@ CLayerText::CLayerText(const CString& text) : CLayer(kText), m_text(text) {
     std::strcpy(m_font.lfFaceName, "MS Sans Serif");
 }
 
+template <class Self, class Pass> bool CLayerText::Fields(Self& self, Pass& pass) {
+    return pass.String(self.m_text) && pass.LogFont(self.m_font) && pass.Dword(self.m_textColor) &&
+           pass.Dword(self.m_gradientColor) && pass.Byte(self.m_gradient) && pass.Dword(self.m_shadowDepth) &&
+           pass.Byte(self.m_shadowFade) && pass.Dword(self.m_shadowColor) && pass.Zeros(kTextReserved);
+}
+
 int CLayerText::GetStreamSize() const {
-    return CLayer::GetStreamSize() + static_cast<int>(m_text.size()) + 1 + kTextRecordSize;
+    return CLayer::GetStreamSize() + static_cast<int>(FieldsSize(*this));
 }
 
 bool CLayerText::Write(CMemoryStream& stream) const {
-    return CLayer::Write(stream) && stream.WriteString(m_text) && stream.WriteLogFont(m_font) &&
-           stream.WriteDword(m_textColor) && stream.WriteDword(m_gradientColor) && stream.WriteByte(m_gradient) &&
-           stream.WriteDword(m_shadowDepth) && stream.WriteByte(m_shadowFade) && stream.WriteDword(m_shadowColor) &&
-           stream.WriteZeros(kTextReserved);
+    return CLayer::Write(stream) && WriteFields(*this, stream);
 }
 
 bool CLayerText::Read(CMemoryStream& stream) {
-    return CLayer::Read(stream) && stream.ReadString(m_text) && stream.ReadLogFont(m_font) &&
-           stream.ReadDword(m_textColor) && stream.ReadDword(m_gradientColor) && stream.ReadByte(m_gradient) &&
-           stream.ReadDword(m_shadowDepth) && stream.ReadByte(m_shadowFade) && stream.ReadDword(m_shadowColor) &&
-           stream.Skip(kTextReserved);
+    return CLayer::Read(stream) && ReadFields(*this, stream);
 }
 
 int64_t CLayerText::EstimateWork() const {
@@ -321,8 +322,7 @@ bool CLayerText::Render(CImage& canvas, CString&, IProgress* progress, const CSt
     return PaintEffects(points, canvas, progress, caption);
 }
 
-bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgress* progress,
-                              const CString& caption) {
+bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgress* progress, const CString& caption) {
     if (!Charge(2 * static_cast<int64_t>(points.size()))) {
         return false;
     }
@@ -330,7 +330,8 @@ bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgre
     if (m_shadowDepth > 0) {
         const CTextPoints outline = BuildShadowOutline(points);
         const int step = m_shadowFade / m_shadowDepth;
-        const CString text = progress != nullptr && !caption.empty() ? FormatLayerText("%s - shadowing", caption) : CString();
+        const CString text =
+            progress != nullptr && !caption.empty() ? FormatLayerText("%s - shadowing", caption) : CString();
         // Pass k moves the outline by (k, k) with transparency t + (k + 1) x step. Only the passes that put a point
         // on the canvas, and paint at all (below 255), change it, so a huge depth from a file costs no more.
         int64_t first = INT64_MAX, last = 0;

@@ -37,8 +37,6 @@ CTextPoints BuildShadowOutline(const CTextPoints& points);
 
 class CLayerText : public CLayer {
 public:
-    static constexpr int kTextRecordSize = 110;
-
     explicit CLayerText(const CString& text = CString());
 
     bool Render(CImage& canvas, CString& error, IProgress* progress, const CString& caption) override;
@@ -46,6 +44,8 @@ public:
     int GetStreamSize() const override;
     bool Write(CMemoryStream& stream) const override;
     bool Read(CMemoryStream& stream) override;
+    // The stored fields after the base record, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     // Points already moved by the layer's position; false, the canvas untouched, when the painting would pass the
     // layer's work bound.

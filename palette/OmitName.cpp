@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 
 COmitName::COmitName() {
     if (!LoadFromRegistry())
@@ -24,25 +25,22 @@ CString COmitName::Apply(const CString& code) const {
     return code;
 }
 
+template <class Self, class Pass> bool COmitName::Fields(Self& self, Pass& pass) {
+    return pass.ByteOf(self.m_mode) && pass.ByteOf(self.m_count) && pass.ByteOf(self.m_side) && pass.Zeros(1);
+}
+
 bool COmitName::Write(CMemoryStream& stream) const {
-    if (stream.GetRemaining() < GetStreamSize())
-        return false;
-    return stream.WriteByte(static_cast<BYTE>(m_mode)) && stream.WriteByte(static_cast<BYTE>(m_count)) &&
-           stream.WriteByte(static_cast<BYTE>(m_side)) && stream.WriteByte(BYTE{0});
+    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
 }
 
 bool COmitName::Read(CMemoryStream& stream) {
-    BYTE mode = 0, count = 0, side = 0;
-    if (!stream.ReadByte(mode))
-        return false;
-    m_mode = mode <= 1 ? mode : 0;
-    if (!stream.ReadByte(count))
-        return false;
-    m_count = count;
-    if (!stream.ReadByte(side))
-        return false;
-    m_side = side <= 1 ? side : 0;
-    return stream.Skip(1);
+    const bool read = ReadFields(*this, stream);
+    // Only 0 and 1 are modes and sides; a short read keeps what it took, corrected too.
+    if (m_mode > 1)
+        m_mode = 0;
+    if (m_side > 1)
+        m_side = 0;
+    return read;
 }
 
 bool COmitName::LoadFromRegistry() {

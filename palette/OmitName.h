@@ -36,6 +36,8 @@ public:
     bool Write(CMemoryStream& stream) const;
     // A mode or side other than 0 and 1 reads as 0; false on short data (what was read stays).
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     int m_mode = 0;  // 0 keep the counted characters, 1 drop them
     int m_count = 0; // 0: the code whole

@@ -2,6 +2,7 @@
 
 #include "foundation/ProgramNames.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 
 namespace tintarium {
 
@@ -21,20 +22,25 @@ void CEditorSettings::SetDefaults() {
     m_maximized = 1;
 }
 
-bool CEditorSettings::Write(CMemoryStream& s) const {
-    return s.WriteString(m_lastPalette) && s.WriteByte(m_reopenLast) && s.WriteDword(m_selectedRow) &&
-           s.WriteDword(m_topRow) && s.WriteDword(m_recentLength) && s.WriteDword(m_captureZone) &&
-           s.WriteByte(m_showValues) && s.WriteByte(m_searchInPalette) && s.WriteByte(m_clipboardAsCode) &&
-           s.WriteByte(m_addWithoutDialog) && s.WriteDword(m_captureHotKey) && s.WriteDword(m_captureHotKeyModifiers) &&
-           s.WriteByte(m_maximized) && s.WriteRect(m_windowRect) && s.WriteZeros(kReserved);
+template <class Self, class Pass> bool CEditorSettings::Fields(Self& self, Pass& pass) {
+    return pass.String(self.m_lastPalette) && pass.Byte(self.m_reopenLast) && pass.Dword(self.m_selectedRow) &&
+           pass.Dword(self.m_topRow) && pass.Dword(self.m_recentLength) && pass.Dword(self.m_captureZone) &&
+           pass.Byte(self.m_showValues) && pass.Byte(self.m_searchInPalette) && pass.Byte(self.m_clipboardAsCode) &&
+           pass.Byte(self.m_addWithoutDialog) && pass.Dword(self.m_captureHotKey) &&
+           pass.Dword(self.m_captureHotKeyModifiers) && pass.Byte(self.m_maximized) && pass.Rect(self.m_windowRect) &&
+           pass.Zeros(kReserved);
 }
 
-bool CEditorSettings::Read(CMemoryStream& s) {
-    return s.ReadString(m_lastPalette) && s.ReadByte(m_reopenLast) && s.ReadDword(m_selectedRow) &&
-           s.ReadDword(m_topRow) && s.ReadDword(m_recentLength) && s.ReadDword(m_captureZone) &&
-           s.ReadByte(m_showValues) && s.ReadByte(m_searchInPalette) && s.ReadByte(m_clipboardAsCode) &&
-           s.ReadByte(m_addWithoutDialog) && s.ReadDword(m_captureHotKey) && s.ReadDword(m_captureHotKeyModifiers) &&
-           s.ReadByte(m_maximized) && s.ReadRect(m_windowRect) && s.Skip(kReserved);
+uint32_t CEditorSettings::GetStreamSize() const {
+    return FieldsSize(*this);
+}
+
+bool CEditorSettings::Write(CMemoryStream& stream) const {
+    return WriteFields(*this, stream);
+}
+
+bool CEditorSettings::Read(CMemoryStream& stream) {
+    return ReadFields(*this, stream);
 }
 
 bool CEditorSettings::Save() const {

@@ -16,9 +16,11 @@ public:
 
     // Every field but the window rectangle.
     void SetDefaults();
-    uint32_t GetStreamSize() const { return CMemoryStream::SizeOfString(m_lastPalette) + 302; }
+    uint32_t GetStreamSize() const;
     bool Write(CMemoryStream& stream) const;
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
     bool Save() const;
     // True when the record came from the stored value; otherwise the defaults are set.
     bool Load();

@@ -1,6 +1,7 @@
 #include "palette_editor/PaletteExportData.h"
 
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 
 namespace tintarium {
 
@@ -20,33 +21,27 @@ void CPaletteExportData::SetDefaults() {
     m_footerText.clear();
 }
 
+template <class Self, class Pass> bool CPaletteExportData::Fields(Self& self, Pass& pass) {
+    for (auto& e : self.m_elements) {
+        if (!(pass.String(e.m_face) && pass.Dword(e.m_size) && pass.Dword(e.m_orientation) && pass.Dword(e.m_color) &&
+              pass.Zeros(kElementReserve)))
+            return false;
+    }
+    return pass.Dword(self.m_margin) && pass.Byte(self.m_showTitle) && pass.String(self.m_headerText) &&
+           pass.String(self.m_footerText) && pass.String(self.m_creator) && pass.String(self.m_author) &&
+           pass.String(self.m_title) && pass.Zeros(kTailReserve);
+}
+
 uint32_t CPaletteExportData::GetStreamSize() const {
-    uint32_t size = 0;
-    for (const CPdfTextStyle& e : m_elements)
-        size += CMemoryStream::SizeOfString(e.m_face) + 12 + kElementReserve;
-    for (const CString* s : {&m_headerText, &m_footerText, &m_creator, &m_author, &m_title})
-        size += CMemoryStream::SizeOfString(*s);
-    return size + 4 + 1 + kTailReserve;
+    return FieldsSize(*this);
 }
 
-bool CPaletteExportData::Write(CMemoryStream& s) const {
-    for (const CPdfTextStyle& e : m_elements)
-        if (!s.WriteString(e.m_face) || !s.WriteDword(e.m_size) || !s.WriteDword(e.m_orientation) ||
-            !s.WriteDword(e.m_color) || !s.WriteZeros(kElementReserve))
-            return false;
-    return s.WriteDword(m_margin) && s.WriteByte(m_showTitle) && s.WriteString(m_headerText) &&
-           s.WriteString(m_footerText) && s.WriteString(m_creator) && s.WriteString(m_author) &&
-           s.WriteString(m_title) && s.WriteZeros(kTailReserve);
+bool CPaletteExportData::Write(CMemoryStream& stream) const {
+    return WriteFields(*this, stream);
 }
 
-bool CPaletteExportData::Read(CMemoryStream& s) {
-    for (CPdfTextStyle& e : m_elements)
-        if (!s.ReadString(e.m_face) || !s.ReadDword(e.m_size) || !s.ReadDword(e.m_orientation) ||
-            !s.ReadDword(e.m_color) || !s.Skip(kElementReserve))
-            return false;
-    return s.ReadDword(m_margin) && s.ReadByte(m_showTitle) && s.ReadString(m_headerText) &&
-           s.ReadString(m_footerText) && s.ReadString(m_creator) && s.ReadString(m_author) && s.ReadString(m_title) &&
-           s.Skip(kTailReserve);
+bool CPaletteExportData::Read(CMemoryStream& stream) {
+    return ReadFields(*this, stream);
 }
 
 bool CPaletteExportData::Save() const {

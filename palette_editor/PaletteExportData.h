@@ -30,6 +30,8 @@ public:
     uint32_t GetStreamSize() const;
     bool Write(CMemoryStream& stream) const;
     bool Read(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     std::array<CPdfTextStyle, ElementCount> m_elements;
     int32_t m_margin = 30;

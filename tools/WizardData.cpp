@@ -3,6 +3,7 @@
 #include "design/Pattern.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
+#include "foundation/StreamFields.h"
 
 namespace {
 
@@ -44,33 +45,27 @@ void CWizardData::CopyFromDesign(const CPattern& design) {
     m_heightInBeads = design.m_gridRows;
 }
 
+template <class Self, class Pass> bool CWizardData::Fields(Self& self, Pass& pass) {
+    return pass.Dword(self.m_projectType) && pass.String(self.m_picturePath) && pass.String(self.m_palettePath) &&
+           pass.String(self.m_existingDesignPath) && pass.Record(self.m_designParams) &&
+           pass.Byte(self.m_proportional) && pass.Dword(self.m_sizeUnitIndex) && pass.Dword(self.m_sizeMode) &&
+           pass.Dword(self.m_fillColor) && pass.Byte(self.m_geometricFlag) && pass.Byte(self.m_beadShape) &&
+           pass.Byte(self.m_handPickFlag) && pass.Record(self.m_gridWithoutPicture) &&
+           pass.Record(self.m_gridWithPicture) && pass.Dword(self.m_fillMode) && pass.String(self.m_designName) &&
+           pass.Dword(self.m_geometricColor) && pass.Dword(self.m_widthInBeads) && pass.Dword(self.m_heightInBeads) &&
+           pass.Zeros(kReservedBytes);
+}
+
 uint32_t CWizardData::GetStreamSize() const {
-    constexpr uint32_t kByte = CMemoryStream::SizeOfByte();
-    constexpr uint32_t kDword = CMemoryStream::SizeOfDword();
-    return kDword + CMemoryStream::SizeOfString(m_picturePath) + CMemoryStream::SizeOfString(m_palettePath) +
-           CMemoryStream::SizeOfString(m_existingDesignPath) + CDesignParams::GetStreamSize() + kByte + 3 * kDword +
-           3 * kByte + 2 * CGridPageData::GetStreamSize() + kDword + CMemoryStream::SizeOfString(m_designName) +
-           3 * kDword + kReservedBytes;
+    return FieldsSize(*this);
 }
 
-bool CWizardData::WriteStream(CMemoryStream& s) const {
-    return s.WriteDword(m_projectType) && s.WriteString(m_picturePath) && s.WriteString(m_palettePath) &&
-           s.WriteString(m_existingDesignPath) && m_designParams.WriteStream(s) && s.WriteByte(m_proportional) &&
-           s.WriteDword(m_sizeUnitIndex) && s.WriteDword(m_sizeMode) && s.WriteDword(m_fillColor) &&
-           s.WriteByte(m_geometricFlag) && s.WriteByte(m_beadShape) && s.WriteByte(m_handPickFlag) &&
-           m_gridWithoutPicture.Write(s) && m_gridWithPicture.Write(s) && s.WriteDword(m_fillMode) &&
-           s.WriteString(m_designName) && s.WriteDword(m_geometricColor) && s.WriteDword(m_widthInBeads) &&
-           s.WriteDword(m_heightInBeads) && s.WriteZeros(kReservedBytes);
+bool CWizardData::WriteStream(CMemoryStream& stream) const {
+    return WriteFields(*this, stream);
 }
 
-bool CWizardData::ReadStream(CMemoryStream& s) {
-    return s.ReadDword(m_projectType) && s.ReadString(m_picturePath) && s.ReadString(m_palettePath) &&
-           s.ReadString(m_existingDesignPath) && m_designParams.ReadStream(s) && s.ReadByte(m_proportional) &&
-           s.ReadDword(m_sizeUnitIndex) && s.ReadDword(m_sizeMode) && s.ReadDword(m_fillColor) &&
-           s.ReadByte(m_geometricFlag) && s.ReadByte(m_beadShape) && s.ReadByte(m_handPickFlag) &&
-           m_gridWithoutPicture.Read(s) && m_gridWithPicture.Read(s) && s.ReadDword(m_fillMode) &&
-           s.ReadString(m_designName) && s.ReadDword(m_geometricColor) && s.ReadDword(m_widthInBeads) &&
-           s.ReadDword(m_heightInBeads) && s.Skip(kReservedBytes);
+bool CWizardData::ReadStream(CMemoryStream& stream) {
+    return ReadFields(*this, stream);
 }
 
 bool CWizardData::Load() {

@@ -29,6 +29,8 @@ public:
     uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
+    // The stored fields in order, for the passes of foundation/StreamFields.h.
+    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     int32_t m_projectType = 1; // 0 classic, 1 geometric, 2 an existing design
     CString m_picturePath;

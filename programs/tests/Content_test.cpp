@@ -12,8 +12,10 @@
 #include "palette/ColorSet.h"
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
+#include "platform/tests/TestSupport.h"
 #include "programs/content/ContentManual.h"
 #include "programs/content/ContentPalettes.h"
 #include "setup/SetupTexts.h"
@@ -138,7 +140,7 @@ TEST_F(ShippedContent, TheDelicaPalettesReadBackWithEveryColouredBead) {
 
 struct SampleCase {
     const char* title;
-    int kind; // -1: any flat peyote kind
+    int kind;          // -1: any flat peyote kind
     int columns, rows; // the bead counts across and down the saved size gives
 };
 
@@ -201,6 +203,42 @@ TEST_F(ShippedContent, EverySampleKeepsTheBeadCountsOfItsSavedSize) {
             << sample.title;
         EXPECT_EQ(design.GetColumnCount(), sample.columns) << sample.title;
         EXPECT_EQ(design.GetRowCount(), sample.rows) << sample.title;
+    }
+}
+
+// The offset of the first byte in which two files differ, or -1 when they are the same.
+long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+    const auto [at, other] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return at == a.end() && other == b.end() ? -1 : static_cast<long>(at - a.begin());
+}
+
+// Every record of a sample is read and written again: a field that the writer puts and the reader does not
+// take, or the other way round, moves every byte after it.
+TEST_F(ShippedContent, EverySampleAndBellTemplateSavesAgainByteForByte) {
+    platform::testing::TempFolder folder;
+    for (const SampleCase& sample : kSamples) {
+        const CString path = Cp(kProgramFolder / "Design/Samples" / (std::string(sample.title) + ".wvd"));
+        CPattern design;
+        CSymbolSet symbols;
+        CDesignLoadResult loaded;
+        ASSERT_TRUE(LoadDesignFromFile(path, design, symbols, loaded)) << sample.title;
+        CDesignSaveResult saved;
+        const CString copy = Cp(fs::path(folder / "copy.wvd"));
+        ASSERT_TRUE(WriteDesignFile(design, copy, loaded.m_originalImage.get(), saved)) << sample.title;
+        std::vector<BYTE> before, after;
+        ASSERT_TRUE(platform::ReadFileBytes(path, before) && platform::ReadFileBytes(copy, after)) << sample.title;
+        EXPECT_EQ(FirstDifference(before, after), -1)
+            << sample.title << ": " << before.size() << " bytes before, " << after.size() << " after";
+    }
+    for (const char* name : {"18_x_24", "23_x_31"}) {
+        const CString path = Cp(kProgramFolder / "3dBellTemplate" / (std::string(name) + ".belltpl"));
+        CBellTemplate bell;
+        ASSERT_TRUE(bell.LoadFile(path)) << name;
+        const CString copy = Cp(fs::path(folder / "copy.belltpl"));
+        ASSERT_TRUE(bell.SaveFile(copy)) << name;
+        std::vector<BYTE> before, after;
+        ASSERT_TRUE(platform::ReadFileBytes(path, before) && platform::ReadFileBytes(copy, after)) << name;
+        EXPECT_EQ(FirstDifference(before, after), -1) << name;
     }
 }
 
