@@ -3,6 +3,7 @@
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "design/ShapeCommands.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
@@ -16,37 +17,37 @@ constexpr int X = kExportPasswordGate;
 std::vector<CFrameCommand> BuildTable() {
     std::vector<CFrameCommand> table = {
         // File and design.
-        {32000, R::Idle, N, true},
-        {32133, R::Idle, N, false},
-        {32084, R::Idle, N, false},
-        {32112, R::Idle, N, false},
-        {32113, R::Idle, N, false},
-        {32068, R::DesignIdle, N, true},
-        {32069, R::DesignIdle, N, true},
+        {ID_FILE_NEW, R::Idle, N, true},
+        {ID_FILE_CLEAR, R::Idle, N, false},
+        {ID_IMPORT_GLASSWRIGHT, R::Idle, N, false},
+        {ID_IMPORT_FLOSS, R::Idle, N, false},
+        {ID_IMPORT_SATIN, R::Idle, N, false},
+        {ID_DESIGN_PROPERTIES, R::DesignIdle, N, true},
+        {ID_DESIGN_PROTECTION, R::DesignIdle, N, true},
         // Tools that change the design.
-        {32119, R::Idle, N, true},
-        {32120, R::Idle, N, false},
-        {32128, R::Own, N, false},
-        {32073, R::Own, E, true},
-        {32130, R::Own, N, true},
-        {32140, R::Own, E, true},
-        {32145, R::Own, N, false},
-        {32146, R::Own, N, false},
-        {32075, R::Own, N, true},
-        {32071, R::DesignIdle, E, true},
-        {32077, R::DesignIdle, E, true},
-        {32076, R::DesignIdle, E, true},
-        {32118, R::Always, N, true},
-        {32079, R::DesignIdle, E, true},
-        {32104, R::DesignIdle, E, true},
+        {ID_BALL_3D, R::Idle, N, true},
+        {ID_TRIANGLE_HEXAGON, R::Idle, N, false},
+        {ID_CURVED_SQUARE, R::Own, N, false},
+        {ID_REPEAT_DESIGN, R::Own, E, true},
+        {ID_ADD_REMOVE_ROWS, R::Own, N, true},
+        {ID_REFLECT_ROTATE, R::Own, E, true},
+        {ID_COPY_STAR_SIDE, R::Own, N, false},
+        {ID_PASTE_STAR_SIDE, R::Own, N, false},
+        {ID_SYMMETRIC_DRAWING, R::Own, N, true},
+        {ID_REPLACE_COLOR, R::DesignIdle, E, true},
+        {ID_REPLACE_PALETTE, R::DesignIdle, E, true},
+        {ID_MATCH_COLORS, R::DesignIdle, E, true},
+        {ID_PICTURE_COLORS, R::Always, N, true},
+        {ID_PACKAGE_VOLUME_PRICE, R::DesignIdle, E, true},
+        {ID_DESIGN_COLORS, R::DesignIdle, E, true},
         // Output.
-        {32065, R::Own, X, true},
-        {32066, R::DesignIdle, X, true},
-        {32081, R::Design, X, true},
-        {32083, R::DesignIdle, N, true},
-        {32044, R::Own, N, true},
-        {32041, R::Design, N, true},
-        {32058, R::DesignIdle, N, true},
+        {ID_EXPORT_PDF, R::Own, X, true},
+        {ID_EXPORT_PICTURE, R::DesignIdle, X, true},
+        {ID_EXPORT_CLIPBOARD, R::Design, X, true},
+        {ID_FILE_PRINT, R::DesignIdle, N, true},
+        {ID_WORD_CHART, R::Own, N, true},
+        {ID_DESIGN_WINDOW, R::Design, N, true},
+        {ID_SHOWN_COLORS, R::DesignIdle, N, true},
     };
     // View and display.
     for (UINT id = kFirstShapeCommand; id <= kLastShapeCommand; ++id)
@@ -54,36 +55,36 @@ std::vector<CFrameCommand> BuildTable() {
     const std::vector<CFrameCommand> view = {
         {kEffectByCodeCommand, R::Own, N, false},
         {kEffectIndividualCommand, R::Own, N, false},
-        {32063, R::DesignIdle, N, true},
-        {32109, R::DesignIdle, N, true},
+        {ID_COLOR_CODE_SHAPES, R::DesignIdle, N, true},
+        {ID_SHAPE_PANEL_SETUP, R::DesignIdle, N, true},
         {281, R::Always, N, false},
-        {32045, R::Own, N, false},
-        {32047, R::Own, N, false},
-        {32046, R::Own, N, false},
-        {32139, R::Own, N, false},
-        {32060, R::Own, N, false},
-        {32101, R::Own, N, false},
-        {32102, R::Own, N, false},
-        {32103, R::Own, N, false},
-        {32048, R::DesignIdle, N, true},
-        {32100, R::Own, N, false},
-        {32136, R::Own, N, false},
-        {32042, R::Own, N, false},
-        {32050, R::Design, N, true},
-        {32091, R::Own, N, false},
-        {32092, R::Own, N, false},
-        {32098, R::Own, N, false},
-        {32111, R::Design, N, false},
-        {32056, R::Own, N, true},
-        {32099, R::Own, N, false},
-        {32121, R::Own, N, false},
+        {ID_SYMBOLS_SLANTED, R::Own, N, false},
+        {ID_SYMBOLS_BUTTON, R::Own, N, false},
+        {ID_SYMBOLS_UPRIGHT, R::Own, N, false},
+        {ID_SYMBOLS_NONE, R::Own, N, false},
+        {ID_SYMBOLS_NO_COLOR, R::Own, N, false},
+        {ID_SYMBOLS_ONLY_NO_COLOR, R::Own, N, false},
+        {ID_SYMBOLS_REVERSE_COLOR, R::Own, N, false},
+        {ID_SYMBOLS_USER_COLOR, R::Own, N, false},
+        {ID_SYMBOLS_SETUP, R::DesignIdle, N, true},
+        {ID_VIEW_BEAD_OUTLINE, R::Own, N, false},
+        {ID_VIEW_STAR_MARKERS, R::Own, N, false},
+        {ID_VIEW_BEAD_RULERS, R::Own, N, false},
+        {ID_ORIGINAL_BUTTON, R::Design, N, true},
+        {ID_VIEW_BACKGROUND_COLOR, R::Own, N, false},
+        {ID_VIEW_OVAL_SETTINGS, R::Own, N, false},
+        {ID_VIEW_OUTLINE_SETTINGS, R::Own, N, false},
+        {ID_VIEW_REFRESH, R::Design, N, false},
+        {ID_VIEW_NAVIGATOR, R::Own, N, true},
+        {ID_ORIGINAL_ON_PANE, R::Own, N, false},
+        {ID_VIEW_SHAPE_PANE, R::Own, N, false},
         // Settings, help and other programs.
-        {32080, R::Idle, N, true},
-        {32085, R::Own, E, false},
-        {32086, R::Always, N, false},
-        {32082, R::Always, N, false},
-        {32108, R::Always, N, false},
-        {32129, R::Always, N, false},
+        {ID_APP_PREFERENCES, R::Idle, N, true},
+        {ID_DESIGN_SETTINGS, R::Own, E, false},
+        {ID_PALETTE_EDITOR, R::Always, N, false},
+        {ID_HELP_DESCRIPTION, R::Always, N, false},
+        {ID_HELP_WEBSITE, R::Always, N, false},
+        {ID_HELP_VK_PAGE, R::Always, N, false},
     };
     table.insert(table.end(), view.begin(), view.end());
     return table;
@@ -140,46 +141,46 @@ CCmdState OwnState(UINT id, const CFrameCommandState& s) {
     if (colorMode >= 0)
         return Radio(s.hasDesign && s.symbolColorMode != colorMode, s.hasDesign && s.symbolColorMode == colorMode);
     switch (id) {
-    case 32073:
+    case ID_REPEAT_DESIGN:
         return Enabled(HasBeads(s) && (!IsRoundKind(kind) || s.canRotate));
-    case 32130:
+    case ID_ADD_REMOVE_ROWS:
         return Enabled(IsDesignIdle(s) &&
                        (IsAnyStarKind(kind) || kind == KIND_PEYOTE_TRIANGLE || kind == KIND_TWISTED_SQUARE));
-    case 32140:
+    case ID_REFLECT_ROTATE:
         // A pod has nothing the dialog could turn: offered, the command would do nothing.
         return Enabled(HasBeads(s) && (IsAnyStarKind(kind) || (IsPolygonKind(kind) && s.validRingMap)));
-    case 32128:
+    case ID_CURVED_SQUARE:
         return Enabled(s.hasDesign && IsIdle(s) && kind == KIND_TWISTED_SQUARE);
-    case 32145:
+    case ID_COPY_STAR_SIDE:
         return Enabled(s.hasDesign && IsAnyStarKind(kind));
-    case 32146:
+    case ID_PASTE_STAR_SIDE:
         return Enabled(s.hasDesign && IsAnyStarKind(kind) && s.starSideCopyFits);
-    case 32075:
+    case ID_SYMMETRIC_DRAWING:
         // Every flat design with beads too: their symmetric dialog is the classic one.
         return Enabled(IsDesignIdle(s) && HasBeads(s) && kind != KIND_3D_BALL);
-    case 32065:
+    case ID_EXPORT_PDF:
         return Enabled(IsDesignIdle(s) && kind != 100);
-    case 32044:
+    case ID_WORD_CHART:
         return Enabled(HasBeads(s) && KindHasWordChartRows(kind));
-    case 32100:
+    case ID_VIEW_BEAD_OUTLINE:
         return Checked(s.hasDesign, s.hasDesign && s.contourShown);
-    case 32136: {
+    case ID_VIEW_STAR_MARKERS: {
         const bool star = HasBeads(s) && IsStarKind(kind);
         return Checked(star, star && s.starMarkersShown);
     }
-    case 32042:
+    case ID_VIEW_BEAD_RULERS:
         return Checked(true, s.rulersShown);
-    case 32092:
+    case ID_VIEW_OVAL_SETTINGS:
         return Enabled(IsDesignIdle(s) && s.designSheetAvailable && s.ovalsOffered);
-    case 32091:
-    case 32098:
-    case 32085:
+    case ID_VIEW_BACKGROUND_COLOR:
+    case ID_VIEW_OUTLINE_SETTINGS:
+    case ID_DESIGN_SETTINGS:
         return Enabled(IsDesignIdle(s) && s.designSheetAvailable);
-    case 32056:
+    case ID_VIEW_NAVIGATOR:
         return Checked(s.hasDesign, s.navigationOpen);
-    case 32099:
+    case ID_ORIGINAL_ON_PANE:
         return Checked(true, s.originalOnPane);
-    case 32121:
+    case ID_VIEW_SHAPE_PANE:
         return Checked(true, s.beadShapePane);
     default:
         return Enabled(false);
@@ -236,7 +237,7 @@ void FillDesignState(const CPattern& design, CFrameCommandState& state) {
     state.symbolColorMode = design.m_symbolColorMode;
     state.contourShown = design.IsContourShown();
     state.starMarkersShown = design.m_storedFlags[0] != 0;
-    state.ovalsOffered = design.IsEffectCommandEnabled(32092);
+    state.ovalsOffered = design.IsEffectCommandEnabled(ID_VIEW_OVAL_SETTINGS);
 }
 
 int BeadEffectOfCommand(UINT id) {
@@ -249,14 +250,14 @@ int BeadEffectOfCommand(UINT id) {
 
 int SymbolModeOfCommand(UINT id) {
     switch (id) {
-    case 32045:
-    case 32047:
+    case ID_SYMBOLS_SLANTED:
+    case ID_SYMBOLS_BUTTON:
         return 1;
-    case 32046:
+    case ID_SYMBOLS_UPRIGHT:
         return 2;
-    case 32139:
+    case ID_SYMBOLS_NONE:
         return 0;
-    case 32060:
+    case ID_SYMBOLS_NO_COLOR:
         return 3;
     default:
         return -1;
@@ -264,5 +265,7 @@ int SymbolModeOfCommand(UINT id) {
 }
 
 int SymbolColorModeOfCommand(UINT id) {
-    return id >= 32101 && id <= 32103 ? static_cast<int>(id - 32101) : -1;
+    return id >= ID_SYMBOLS_ONLY_NO_COLOR && id <= ID_SYMBOLS_USER_COLOR
+               ? static_cast<int>(id - ID_SYMBOLS_ONLY_NO_COLOR)
+               : -1;
 }

@@ -4,6 +4,7 @@
 // frame gathers from itself, the design view and the design, so they are tested without a window.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <functional>
 #include <optional>
@@ -72,13 +73,13 @@ CCmdState GetCommandState(UINT id, const CFrameCommandState& state);
 // The design's values of the state record.
 void FillDesignState(const CPattern& design, CFrameCommandState& state);
 
-// Bead-shape commands: 32004 + n sets effect n, but the square and rhombus pairs are swapped against the id order;
-// 32061 by colour code, 32062 individually. -1 for other ids.
+// Bead-shape commands: ID_SHAPE_BALL + n sets effect n, but the square and rhombus pairs are swapped against the id
+// order; ID_SHAPE_BY_COLOR_CODE by colour code, ID_SHAPE_INDIVIDUAL individually. -1 for other ids.
 int BeadEffectOfCommand(UINT id);
-constexpr UINT kFirstShapeCommand = 32004;
-constexpr UINT kLastShapeCommand = 32040;
-constexpr UINT kEffectByCodeCommand = 32061;
-constexpr UINT kEffectIndividualCommand = 32062;
+constexpr UINT kFirstShapeCommand = ID_SHAPE_BALL;
+constexpr UINT kLastShapeCommand = ID_SHAPE_LAST;
+constexpr UINT kEffectByCodeCommand = ID_SHAPE_BY_COLOR_CODE;
+constexpr UINT kEffectIndividualCommand = ID_SHAPE_INDIVIDUAL;
 // Symbol display commands and the mode each sets; -1 for other ids.
 int SymbolModeOfCommand(UINT id);
 int SymbolColorModeOfCommand(UINT id);

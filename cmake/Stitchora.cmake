@@ -108,7 +108,7 @@ endfunction()
 
 # stitchora_resource_library(<name> <resource folder> [OUTPUT_DIRECTORY dir] [LINKED] [DEPENDS files...])
 #
-# Compiles a resource folder (the text tables strings.txt, menus.txt, accelerators.txt, toolbars.txt,
+# Compiles a resource folder (the text tables strings.txt, menus.txt, accelerators.txt, toolbars.txt, commands.txt,
 # dialogs.txt and the folders icons/, bitmaps/, cursors/, rcdata/; see platform/ResourceFormat.h) with resgen into
 # lib<name>.so, by default in the program folder. A fault in any source fails the build.
 # LINKED makes a static library to link into a program instead, found by the program through the entry function

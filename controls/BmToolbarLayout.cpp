@@ -5,6 +5,7 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
 #include "platform/dc/DC.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,13 +20,39 @@ constexpr int kMaxZoom = 3000;
 using Item = CBmToolbarLayout::CLayoutItem;
 // kind, id, value, flags
 const Item kDefaultLayout[] = {
-    {0, 32000, 594, 0}, {0, 32001, 568, 1}, {0, 32002, 570, 0}, {0, 32118, 621, 0}, {3, 1, 0, 1},
-    {0, 32065, 622, 0}, {0, 32066, 624, 0}, {0, 32068, 625, 0}, {3, 1, 0, 1},       {2, 280, 95, 0},
-    {0, 57643, 634, 0}, {0, 57644, 636, 0}, {3, 1, 0, 1},       {0, 32076, 669, 0}, {0, 32071, 631, 0},
-    {0, 32075, 859, 0}, {0, 32073, 640, 0}, {0, 32130, 869, 0}, {0, 32145, 783, 0}, {0, 32146, 787, 0},
-    {3, 1, 0, 1},       {0, 32041, 641, 0}, {0, 32058, 677, 0}, {0, 32044, 823, 0}, {0, 32136, 824, 1},
-    {3, 1, 0, 1},       {1, 279, 60, 0},    {0, 281, 681, 1},   {3, 1, 0, 1},       {0, 32045, 775, 1},
-    {3, 1, 0, 1},       {0, 32108, 831, 0}, {0, 32129, 619, 0},
+    {0, ID_FILE_NEW, 594, 0},
+    {0, ID_FILE_OPEN, 568, 1},
+    {0, ID_FILE_SAVE, 570, 0},
+    {0, ID_PICTURE_COLORS, 621, 0},
+    {3, 1, 0, 1},
+    {0, ID_EXPORT_PDF, 622, 0},
+    {0, ID_EXPORT_PICTURE, 624, 0},
+    {0, ID_DESIGN_PROPERTIES, 625, 0},
+    {3, 1, 0, 1},
+    {2, 280, 95, 0},
+    {0, ID_EDIT_UNDO, 634, 0},
+    {0, ID_EDIT_REDO, 636, 0},
+    {3, 1, 0, 1},
+    {0, ID_MATCH_COLORS, 669, 0},
+    {0, ID_REPLACE_COLOR, 631, 0},
+    {0, ID_SYMMETRIC_DRAWING, 859, 0},
+    {0, ID_REPEAT_DESIGN, 640, 0},
+    {0, ID_ADD_REMOVE_ROWS, 869, 0},
+    {0, ID_COPY_STAR_SIDE, 783, 0},
+    {0, ID_PASTE_STAR_SIDE, 787, 0},
+    {3, 1, 0, 1},
+    {0, ID_DESIGN_WINDOW, 641, 0},
+    {0, ID_SHOWN_COLORS, 677, 0},
+    {0, ID_WORD_CHART, 823, 0},
+    {0, ID_VIEW_STAR_MARKERS, 824, 1},
+    {3, 1, 0, 1},
+    {1, 279, 60, 0},
+    {0, 281, 681, 1},
+    {3, 1, 0, 1},
+    {0, ID_SYMBOLS_SLANTED, 775, 1},
+    {3, 1, 0, 1},
+    {0, ID_HELP_WEBSITE, 831, 0},
+    {0, ID_HELP_VK_PAGE, 619, 0},
 };
 static_assert(std::size(kDefaultLayout) == 33);
 

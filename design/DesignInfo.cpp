@@ -9,6 +9,7 @@
 #include "palette/ColorUsageStats.h"
 #include "platform/FileNames.h"
 #include "resources/ids/Shared.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cctype>
 
@@ -33,8 +34,8 @@ enum : UINT {
     kCreatorCaption = 417,
     kFileVersionCaption = 639,
     kWriterDateCaption = 1180,
-    kFlossSiblingTitle = 32112,
-    kSatinSiblingTitle = 32113,
+    kFlossSiblingTitle = ID_IMPORT_FLOSS,
+    kSatinSiblingTitle = ID_IMPORT_SATIN,
 };
 
 double InUnit(double inches, int unit) {

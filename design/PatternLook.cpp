@@ -5,6 +5,7 @@
 
 #include "foundation/RecordBlob.h"
 #include "palette/PaletteColor.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,9 +14,9 @@ namespace {
 
 constexpr char kDefaultEffectsValue[] = "AvailableEffectsByDefault_11_May_2013";
 constexpr int kEffectCount = 37;
-constexpr UINT kOvalSettingsCommand = 32092;
-constexpr UINT kFirstEffectCommand = 32004;
-constexpr UINT kLastEffectCommand = 32025;
+constexpr UINT kOvalSettingsCommand = ID_VIEW_OVAL_SETTINGS;
+constexpr UINT kFirstEffectCommand = ID_SHAPE_BALL;
+constexpr UINT kLastEffectCommand = ID_SHAPE_OCTAGON;
 
 // Black on a light colour, white on a dark one.
 COLORREF BlackOrWhite(const CRgbColor& color) {
@@ -34,13 +35,13 @@ COLORREF Inverted(const CRgbColor& color) {
 
 int EffectOfShapeCommand(UINT id) {
     switch (id) {
-    case 32015:
+    case ID_SHAPE_FLAT_SQUARE:
         return 12;
-    case 32016:
+    case ID_SHAPE_SQUARE:
         return 11;
-    case 32017:
+    case ID_SHAPE_FLAT_RHOMB:
         return 14;
-    case 32018:
+    case ID_SHAPE_RHOMB:
         return 13;
     default:
         return static_cast<int>(id - kFirstEffectCommand);

@@ -16,6 +16,8 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/QZ_RU.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -50,7 +52,7 @@ std::vector<std::string> ChooseRecent(CMainFrame* frame, int row) {
         popup->SelectIndex(row);
         popup->ChooseSelected();
     });
-    wxWindow* open = frame->GetToolbar()->FindControl(32001);
+    wxWindow* open = frame->GetToolbar()->FindControl(ID_FILE_OPEN);
     EXPECT_NE(open, nullptr);
     if (open == nullptr)
         return shown;
@@ -79,7 +81,7 @@ TEST(Journeys, BadDays) {
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(rose.string());
-            stitchora.Command(32001);
+            stitchora.Command(ID_FILE_OPEN);
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_EQ(view->m_pattern.m_filePath, CJourneyHome::Cp(rose));
@@ -114,7 +116,7 @@ TEST(Journeys, BadDays) {
             const platform::testing::ScopedReadOnlyFolder closed(home.Files().string());
             ASSERT_TRUE(closed.Holds());
             boxes.Expect("Ошибка сохранения дизайна");
-            stitchora.Command(32002);
+            stitchora.Command(ID_FILE_SAVE);
             EXPECT_TRUE(boxes.Done());
         }
         EXPECT_EQ(ReadBytes(rose), saved);
@@ -124,7 +126,7 @@ TEST(Journeys, BadDays) {
             EXPECT_TRUE(entry.path() == rose || entry.path() == iris) << "left behind: " << entry.path();
         shots.Take("save-failed");
         // Saved once the folder takes files again.
-        stitchora.Command(32002);
+        stitchora.Command(ID_FILE_SAVE);
         EXPECT_FALSE(view->m_pattern.IsModified());
         EXPECT_NE(ReadBytes(rose), saved);
         EXPECT_TRUE(stitchora.Quit());
@@ -153,12 +155,12 @@ TEST(Journeys, TintariumSavesOntoAFullDisk) {
     platform::HookSet hooks;
     tintarium::CMainFrame* editor = StartTintariumOn(hooks, palette);
     ASSERT_NE(editor, nullptr);
-    platform::uitest::PostCommand(editor, 22794); // every mark cleared: the palette is modified
+    platform::uitest::PostCommand(editor, ID_CLEAR_ALL_MARKS); // every mark cleared: the palette is modified
     ASSERT_TRUE(editor->GetWork().IsModified());
     {
         platform::testing::ScopedFileSizeLimit full(64);
         boxes.Expect("Ошибка сохранения палитры в файл\n" + platform::Cp1251ToUtf8(palette));
-        platform::uitest::PostCommand(editor, 22778);
+        platform::uitest::PostCommand(editor, ID_FILE_SAVE_PALETTE);
         EXPECT_TRUE(boxes.Done());
     }
     EXPECT_EQ(ReadBytes(platform::ToOsPath(palette)), old);

@@ -24,6 +24,8 @@
 #include "panels/ui/MultiColorList.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
+#include "resources/ids/QZ_RU.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -130,7 +132,7 @@ std::vector<std::string> Words(const std::string& line) {
 // `height` or, with `hole` given, a round one of `width` rows; filled with white.
 void MakeInWizard(CStitchoraRun& run, const fs::path& palette, int kind, int width, int height,
                   const char* hole = nullptr, int colors = 4) {
-    run.Command(32000);
+    run.Command(ID_FILE_NEW);
     CWizardSheet* sheet = OpenedWizard(run.View());
     ASSERT_NE(sheet, nullptr);
     ChooseProjectType(sheet, hole != nullptr ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
@@ -217,10 +219,10 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
         if (star)
             script.When(CStarPdfParamDlg::IDD).Press(IDOK);
         if (viaPrint) {
-            run.Command(32083);
+            run.Command(ID_FILE_PRINT);
             PumpEvents();
         } else {
-            run.Command(32065);
+            run.Command(ID_EXPORT_PDF);
         }
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_TRUE(script.Recorder().Boxes().empty());
@@ -428,7 +430,7 @@ TEST(Journeys, CountedByHandPeyote) {
         ASSERT_EQ(beads, 20 * 30 / 2);
         EXPECT_EQ(BeadColors(design), std::vector<int>(beads, 3)) << "the wizard's fill is white";
         if (view->m_pSymPaintClassicDlg != nullptr)
-            stitchora.Command(32075);
+            stitchora.Command(ID_SYMMETRIC_DRAWING);
 
         // Red with the pencil on three beads, a green rectangle, blue with the pencil on four beads outside it.
         const std::vector<std::vector<int>> columns = BeadColumns(design);
@@ -476,19 +478,19 @@ TEST(Journeys, CountedByHandPeyote) {
 
         // Each paint is undone in turn, and redone.
         std::vector<std::vector<int>> states{painted};
-        for (int step = 0; step < 50 && stitchora.IsEnabled(57643); ++step) {
-            stitchora.Command(57643);
+        for (int step = 0; step < 50 && stitchora.IsEnabled(ID_EDIT_UNDO); ++step) {
+            stitchora.Command(ID_EDIT_UNDO);
             states.push_back(BeadColors(design));
         }
         EXPECT_EQ(states.back(), std::vector<int>(beads, 3)) << "every paint undone";
-        while (stitchora.IsEnabled(57644))
-            stitchora.Command(57644);
+        while (stitchora.IsEnabled(ID_EDIT_REDO))
+            stitchora.Command(ID_EDIT_REDO);
         EXPECT_EQ(BeadColors(design), painted);
 
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(saved.string());
-            stitchora.Command(32003);
+            stitchora.Command(ID_FILE_SAVE_AS);
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_TRUE(fs::exists(saved));
@@ -528,7 +530,7 @@ TEST(Journeys, CountedByHandPeyote) {
     // The PDF settings are the design's: saved with it, they give the same document when it is opened again and
     // exported with a plain OK.
     EXPECT_TRUE(design.IsModified());
-    again.Command(32002);
+    again.Command(ID_FILE_SAVE);
     EXPECT_FALSE(design.IsModified());
     EXPECT_TRUE(again.Quit());
     CStitchoraRun third;
@@ -537,7 +539,7 @@ TEST(Journeys, CountedByHandPeyote) {
     {
         platform::uitest::CDialogScript script;
         script.When(CPdfSheet::IDS_CAPTION).Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(second)).Press(IDOK);
-        third.Command(32065);
+        third.Command(ID_EXPORT_PDF);
         EXPECT_EQ(script.Pending(), 0u);
     }
     ASSERT_TRUE(fs::exists(second));
@@ -612,7 +614,7 @@ TEST_P(CountedByHandFlat, PdfListAndWordChartMatchTheBeads) {
     const int beads = view->m_pattern.GetPart(0).GetBeadCount();
     ASSERT_GT(beads, 30);
     if (view->m_pSymPaintClassicDlg != nullptr)
-        run.stitchora.Command(32075);
+        run.stitchora.Command(ID_SYMMETRIC_DRAWING);
     Paint(run.stitchora, "RD11", {0, 1, beads / 2});
     Paint(run.stitchora, "GN22", {2, 13, 14, 15, beads - 1});
     Paint(run.stitchora, "BL33", {5, beads - 3});
@@ -665,15 +667,15 @@ TEST(Journeys, CountedByHandStar) {
         const std::vector<int> after = BeadColors(view->m_pattern);
         const long changed = std::count(after.begin(), after.end(), 2);
         EXPECT_GE(changed, 5) << "a bead on each of the five rays";
-        run.stitchora.Command(57643);
+        run.stitchora.Command(ID_EDIT_UNDO);
         EXPECT_EQ(BeadColors(view->m_pattern), white) << "one undo";
-        run.stitchora.Command(57644);
+        run.stitchora.Command(ID_EDIT_REDO);
         EXPECT_EQ(BeadColors(view->m_pattern), after) << "one redo";
-        run.stitchora.Command(57643);
+        run.stitchora.Command(ID_EDIT_UNDO);
     }
     // One bead at a time: the symmetric drawing window is closed.
     if (view->m_pSymPaintStarDlg != nullptr)
-        run.stitchora.Command(32075);
+        run.stitchora.Command(ID_SYMMETRIC_DRAWING);
     ASSERT_EQ(view->m_pSymPaintStarDlg, nullptr);
     Paint(run.stitchora, "RD11", {outer[0], outer[1], outer[20]});
     Paint(run.stitchora, "GN22", {outer[2], outer[13], outer[14], outer[15]});
@@ -715,7 +717,7 @@ TEST(Journeys, CountedByHandFromAPicture) {
     MakeInWizard(run.stitchora, run.palette, 1, 20, 30);
     CTabView* view = run.stitchora.View();
     if (view->m_pSymPaintClassicDlg != nullptr)
-        run.stitchora.Command(32075);
+        run.stitchora.Command(ID_SYMMETRIC_DRAWING);
     view->Update();
     PumpEvents();
 
@@ -734,7 +736,7 @@ TEST(Journeys, CountedByHandFromAPicture) {
 
     // The picture opened in the colour import window, laid over the design and imported in as many colours
     // as the run.palette has.
-    run.stitchora.Command(32118);
+    run.stitchora.Command(ID_PICTURE_COLORS);
     {
         auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
         ASSERT_NE(import, nullptr);
@@ -796,7 +798,7 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
     MakeInWizard(run.stitchora, run.palette, 1, 20, 30);
     CTabView* view = run.stitchora.View();
     if (view->m_pSymPaintClassicDlg != nullptr)
-        run.stitchora.Command(32075);
+        run.stitchora.Command(ID_SYMMETRIC_DRAWING);
     Paint(run.stitchora, "RD11", {0, 1, 2});
     Paint(run.stitchora, "GN22", {10, 11});
     Paint(run.stitchora, "BL33", {20, 21, 22, 23});
@@ -812,7 +814,7 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
             .Press(CChangePaletteDlg::IDC_TRY)
             .Press(CChangePaletteDlg::IDC_UNDO_TRY)
             .Press(IDCANCEL);
-        run.stitchora.Command(32077);
+        run.stitchora.Command(ID_REPLACE_PALETTE);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(SeenColors(view->m_pattern), before);
@@ -827,7 +829,7 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
             .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
             .Press(CChangePaletteDlg::IDC_TRY)
             .Press(IDOK);
-        run.stitchora.Command(32077);
+        run.stitchora.Command(ID_REPLACE_PALETTE);
         EXPECT_EQ(script.Pending(), 0u);
     }
     run.shots.Take("replaced");
@@ -843,7 +845,7 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
 
     // The question said a replacement cannot be undone: Edit > Undo offers nothing that would put the old
     // colour numbers back over the new run.palette.
-    EXPECT_FALSE(run.stitchora.IsEnabled(57643));
+    EXPECT_FALSE(run.stitchora.IsEnabled(ID_EDIT_UNDO));
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(run.stitchora.Quit());
 }
@@ -862,7 +864,7 @@ TEST(Journeys, CountedByHandQuitQuestions) {
         ASSERT_TRUE(stitchora.Start());
         MakeInWizard(stitchora, palette, 1, 20, 30);
         if (stitchora.View()->m_pSymPaintClassicDlg != nullptr)
-            stitchora.Command(32075);
+            stitchora.Command(ID_SYMMETRIC_DRAWING);
         Paint(stitchora, "RD11", {0, 1});
         first = BeadColors(stitchora.View()->m_pattern);
         // Yes on a design without a name asks where to save it.
@@ -936,17 +938,17 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
                 .Type(tintarium::CColorDlg::IDC_GREEN, "20")
                 .Type(tintarium::CColorDlg::IDC_BLUE, "30")
                 .Press(IDOK);
-            platform::uitest::PostCommand(editor, 22773);
+            platform::uitest::PostCommand(editor, ID_EDIT_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         edited = original;
         edited[1] = {"Q7", RGB(10, 20, 30)};
         EXPECT_EQ(EditorColors(editor), edited);
         shots.Take("edited");
-        platform::uitest::PostCommand(editor, 57643);
+        platform::uitest::PostCommand(editor, ID_EDIT_UNDO);
         PumpEvents();
         EXPECT_EQ(EditorColors(editor), original) << "undo";
-        platform::uitest::PostCommand(editor, 57644);
+        platform::uitest::PostCommand(editor, ID_EDIT_REDO);
         PumpEvents();
         EXPECT_EQ(EditorColors(editor), edited) << "redo";
         {
@@ -954,7 +956,7 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
             dialogs.ChooseFile(copy.string());
             // The colours name the palette they came from: Yes renames them after the new file.
             boxes.Expect("Цвет <R1> связан с палитрой <Kelvra>", IDYES);
-            platform::uitest::PostCommand(editor, 22779);
+            platform::uitest::PostCommand(editor, ID_FILE_SAVE_PALETTE_AS);
             PumpEvents();
             EXPECT_TRUE(dialogs.Done());
             EXPECT_TRUE(boxes.Done());
@@ -967,7 +969,7 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
         {
             platform::uitest::CDialogScript script;
             script.When(tintarium::CColorDlg::kTemplate).Type(tintarium::CColorDlg::IDC_MFG, "Z9").Press(IDOK);
-            platform::uitest::PostCommand(editor, 22773);
+            platform::uitest::PostCommand(editor, ID_EDIT_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         ASSERT_EQ(EditorColors(editor)[0].first, "Z9");
@@ -994,7 +996,7 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
     {
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(copy.string());
-        platform::uitest::PostCommand(editor, 22772);
+        platform::uitest::PostCommand(editor, ID_FILE_OPEN_PALETTE);
         EXPECT_TRUE(dialogs.Done());
     }
     EXPECT_EQ(EditorColors(editor), edited);
@@ -1071,7 +1073,7 @@ TEST(Journeys, CountedByHandColourReplaced) {
     MakeInWizard(stitchora, palette, 1, 20, 30);
     CTabView* view = stitchora.View();
     if (view->m_pSymPaintClassicDlg != nullptr)
-        stitchora.Command(32075);
+        stitchora.Command(ID_SYMMETRIC_DRAWING);
     Paint(stitchora, "RD11", {0, 1, 2});
     Paint(stitchora, "GN22", {10, 11});
     const std::vector<int> painted = BeadColors(view->m_pattern);
@@ -1088,7 +1090,7 @@ TEST(Journeys, CountedByHandColourReplaced) {
             color = 2;
 
     for (const UINT close : {IDCANCEL, IDOK}) {
-        stitchora.Command(32071);
+        stitchora.Command(ID_REPLACE_COLOR);
         auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(0, false));
@@ -1111,7 +1113,7 @@ TEST(Journeys, CountedByHandColourReplaced) {
         for (int i = 0; i < p.GetColorCount(); ++i)
             EXPECT_EQ(p.GetColor(i)->GetColorRef(), paletteBefore[static_cast<size_t>(i)]) << i;
     }
-    EXPECT_FALSE(stitchora.IsEnabled(57643));
+    EXPECT_FALSE(stitchora.IsEnabled(ID_EDIT_UNDO));
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(stitchora.Quit());
 }
@@ -1136,7 +1138,7 @@ TEST(Journeys, CountedByHandStarSidePasted) {
     MakeInWizard(run.stitchora, run.palette, 40, 4, 0, "0");
     CTabView* view = run.stitchora.View();
     if (view->m_pSymPaintStarDlg != nullptr)
-        run.stitchora.Command(32075);
+        run.stitchora.Command(ID_SYMMETRIC_DRAWING);
     const std::vector<int> outer = OuterFrontBeads(view->m_pattern);
     ASSERT_GT(outer.size(), 30u);
     Paint(run.stitchora, "RD11", {outer[0], outer[1], outer[20]});
@@ -1144,7 +1146,7 @@ TEST(Journeys, CountedByHandStarSidePasted) {
     Paint(run.stitchora, "BL33", {outer[5], outer[25]});
     const auto copied = FrontColors(view->m_pattern);
     ASSERT_FALSE(copied.empty());
-    run.stitchora.Command(32145);
+    run.stitchora.Command(ID_COPY_STAR_SIDE);
 
     run.boxes.Expect("Текущий дизайн был изменен", IDNO);
     ASSERT_TRUE(WriteJourneyPalettes(run.home.Files() / "Journey.txt"));
@@ -1152,10 +1154,10 @@ TEST(Journeys, CountedByHandStarSidePasted) {
     EXPECT_TRUE(run.boxes.Done());
     ASSERT_EQ(view->m_pattern.GetPart(0).m_palette.GetColorCount(), 5);
     if (view->m_pSymPaintStarDlg != nullptr)
-        run.stitchora.Command(32075);
+        run.stitchora.Command(ID_SYMMETRIC_DRAWING);
     const auto fresh = FrontColors(view->m_pattern);
     EXPECT_NE(fresh, copied);
-    run.stitchora.Command(32146);
+    run.stitchora.Command(ID_PASTE_STAR_SIDE);
     run.shots.Take("pasted");
     EXPECT_EQ(FrontColors(view->m_pattern), copied);
     EXPECT_TRUE(view->m_pattern.IsModified());
@@ -1169,9 +1171,9 @@ TEST(Journeys, CountedByHandQuitWithAToolWindowOpen) {
     const struct {
         UINT command;
         const char* window;
-    } cases[] = {{32000, "the new-design wizard"}, {32118, "the picture colour import"},
-                 {32076, "the colour adjustment"}, {32071, "the colour replacement"},
-                 {32048, "the symbol settings"},   {32058, "the show-only-colours window"}};
+    } cases[] = {{ID_FILE_NEW, "the new-design wizard"},     {ID_PICTURE_COLORS, "the picture colour import"},
+                 {ID_MATCH_COLORS, "the colour adjustment"}, {ID_REPLACE_COLOR, "the colour replacement"},
+                 {ID_SYMBOLS_SETUP, "the symbol settings"},  {ID_SHOWN_COLORS, "the show-only-colours window"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         CJourneyHome home("counted-quit-open");
@@ -1182,10 +1184,10 @@ TEST(Journeys, CountedByHandQuitWithAToolWindowOpen) {
         ASSERT_TRUE(stitchora.Start());
         MakeInWizard(stitchora, palette, 1, 20, 30);
         if (stitchora.View()->m_pSymPaintClassicDlg != nullptr)
-            stitchora.Command(32075);
+            stitchora.Command(ID_SYMMETRIC_DRAWING);
         Paint(stitchora, "RD11", {0});
         // The wizard asks first whether to keep the design it replaces: No, and the design stays unsaved.
-        if (c.command == 32000)
+        if (c.command == ID_FILE_NEW)
             boxes.Expect("Текущий дизайн был изменен", IDNO);
         stitchora.Command(c.command);
         PumpEvents();

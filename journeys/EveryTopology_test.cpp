@@ -8,6 +8,7 @@
 #include "app/ui/MainFrame.h"
 #include "design/PatternKind.h"
 #include "output/ui/ExportDialogs.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/BellTemplateDesign.h"
 #include "tools/ui/JungleBellDlg.h"
 #include "tools/ui/ToolDialogs.h"
@@ -78,7 +79,7 @@ private:
 
 // The wizard from the menu to Finish with the journeys' palette "Kelvra".
 void MakeDesign(CStitchoraRun& stitchora, const Topology& t) {
-    stitchora.Command(32000);
+    stitchora.Command(ID_FILE_NEW);
     CWizardSheet* sheet = OpenedWizard(stitchora.View());
     ASSERT_NE(sheet, nullptr);
     ChooseProjectType(sheet, t.geometric ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
@@ -128,7 +129,7 @@ void ShapeBell(CStitchoraRun& stitchora, CScreenshots& shots) {
 void FoldBall(CStitchoraRun& stitchora) {
     platform::uitest::CDialogScript script;
     script.When(C3dBallSpacers::IDD).Press(IDOK).Press(IDCANCEL);
-    stitchora.Command(32119);
+    stitchora.Command(ID_BALL_3D);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(script.Recorder().Boxes().empty());
 }
@@ -167,7 +168,7 @@ TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(design.string());
-            stitchora.Command(32003);
+            stitchora.Command(ID_FILE_SAVE_AS);
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_TRUE(fs::exists(design));
@@ -175,7 +176,7 @@ TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
             platform::uitest::CScriptedCommonDialogs dialogs;
             // The open dialog opens what its preview read: the file is selected first, then chosen.
             dialogs.ChooseFiles({design.string()}, 0, {design.string()});
-            stitchora.Command(32001);
+            stitchora.Command(ID_FILE_OPEN);
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_TRUE(view->HasDesign());
@@ -190,7 +191,7 @@ TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
             platform::uitest::CScriptedCommonDialogs dialogs;
             CAcceptSizeWarning warning;
             dialogs.ChooseFile(picture.string(), 2); // "PNG"
-            stitchora.Command(32066);
+            stitchora.Command(ID_EXPORT_PICTURE);
             EXPECT_TRUE(dialogs.Done());
         }
         const DecodedPicture decoded = DecodePng(picture);

@@ -7,6 +7,7 @@
 #include "app/ui/MainFrame.h"
 #include "controls/ui/BmToolbar.h"
 #include "design/PatternKind.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -60,7 +61,7 @@ TEST(Journeys, AFirstDesign) {
         shots.Take("empty");
 
         // The wizard: the palette written as ".bpl" is listed; the text palette is opened and taken.
-        stitchora.Command(32000);
+        stitchora.Command(ID_FILE_NEW);
         CWizardSheet* sheet = OpenedWizard(stitchora.View());
         ASSERT_NE(sheet, nullptr);
         ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
@@ -90,7 +91,7 @@ TEST(Journeys, AFirstDesign) {
         shots.Take("new-design");
 
         // The symmetric drawing window a new design opens with is closed: one bead at a time from here.
-        stitchora.Command(32075);
+        stitchora.Command(ID_SYMMETRIC_DRAWING);
         EXPECT_EQ(view->m_pSymPaintClassicDlg, nullptr);
 
         // Pencil, line and region fill on the design.
@@ -114,14 +115,14 @@ TEST(Journeys, AFirstDesign) {
 
         // Undo takes the fill back (a fill is two steps of the history: the paint and its pass over the
         // sub-cells), redo brings it again.
-        stitchora.Command(57643);
-        stitchora.Command(57643);
+        stitchora.Command(ID_EDIT_UNDO);
+        stitchora.Command(ID_EDIT_UNDO);
         EXPECT_EQ(BeadColor(view, last), 4);
         EXPECT_EQ(BeadColor(view, lineTo), 1);
-        stitchora.Command(57644);
-        stitchora.Command(57644);
+        stitchora.Command(ID_EDIT_REDO);
+        stitchora.Command(ID_EDIT_REDO);
         EXPECT_EQ(BeadColor(view, last), 2);
-        EXPECT_FALSE(stitchora.IsEnabled(57644));
+        EXPECT_FALSE(stitchora.IsEnabled(ID_EDIT_REDO));
         for (int bead = 0; bead < beads; ++bead)
             painted.push_back(BeadColor(view, bead));
 
@@ -135,7 +136,7 @@ TEST(Journeys, AFirstDesign) {
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(saved.string());
-            stitchora.Command(32003);
+            stitchora.Command(ID_FILE_SAVE_AS);
             EXPECT_TRUE(dialogs.Done());
         }
         EXPECT_TRUE(fs::exists(saved));

@@ -19,6 +19,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "programs/ProgramRoots.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "setup/InstallData.h"
 #include "setup/ui/SetupWizard.h"
 #include "uninstall/ui/UninstallDlg.h"
@@ -137,7 +138,7 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
     CTabView* view = stitchora.View();
 
     // A new design: the wizard lists the installed Delica palettes, though the user has none of their own.
-    stitchora.Command(32000);
+    stitchora.Command(ID_FILE_NEW);
     CWizardSheet* sheet = OpenedWizard(view);
     ASSERT_NE(sheet, nullptr);
     ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
@@ -156,7 +157,7 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
     {
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile((home.Files() / "Первый.wvd").string());
-        stitchora.Command(32003);
+        stitchora.Command(ID_FILE_SAVE_AS);
         EXPECT_TRUE(dialogs.Done());
     }
 
@@ -167,7 +168,7 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(sample.string());
-            stitchora.Command(32001);
+            stitchora.Command(ID_FILE_OPEN);
             EXPECT_TRUE(dialogs.Done()) << title;
         }
         ASSERT_TRUE(view->HasDesign()) << title;
@@ -178,7 +179,7 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
     }
 
     // The manual goes to the desktop's program for documents.
-    stitchora.Command(32082);
+    stitchora.Command(ID_HELP_DESCRIPTION);
     EXPECT_EQ(stitchora.Opened(), std::vector<CString>{CJourneyHome::Cp(folder / "DOC/stitchora_ru.doc")});
     EXPECT_TRUE(stitchora.Quit());
 }

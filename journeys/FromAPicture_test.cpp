@@ -18,6 +18,7 @@
 #include "picture_import/ui/AdjustSheet.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/OutputServices.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -120,7 +121,7 @@ TEST(Journeys, FromAPicture) {
     {
         CFileDialogsSeen dialogs;
         dialogs.ChooseFiles({design.string()}, 0, {design.string()});
-        stitchora.Command(32001);
+        stitchora.Command(ID_FILE_OPEN);
         EXPECT_TRUE(dialogs.Done());
     }
     CTabView* view = stitchora.View();
@@ -147,7 +148,7 @@ TEST(Journeys, FromAPicture) {
 
     // The picture chosen in the import window, laid over the design, reduced to 4 colours and imported: the
     // left half of the beads takes the red, the right half the blue.
-    stitchora.Command(32118);
+    stitchora.Command(ID_PICTURE_COLORS);
     {
         auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
         ASSERT_NE(import, nullptr);
@@ -186,7 +187,7 @@ TEST(Journeys, FromAPicture) {
     }
 
     // Brightness raised in the colour adjustment: what its preview showed is what OK keeps, one undo step.
-    stitchora.Command(32076);
+    stitchora.Command(ID_MATCH_COLORS);
     {
         auto* sheet = dynamic_cast<CAdjustSheet*>(view->m_pAdjustSheet);
         ASSERT_NE(sheet, nullptr);
@@ -209,14 +210,14 @@ TEST(Journeys, FromAPicture) {
         EXPECT_EQ(ColorIndices(view->m_pattern), previewed);
     }
     const std::vector<int> brightened = ColorIndices(view->m_pattern);
-    stitchora.Command(57643);
+    stitchora.Command(ID_EDIT_UNDO);
     EXPECT_EQ(ColorIndices(view->m_pattern), imported);
-    stitchora.Command(57644);
+    stitchora.Command(ID_EDIT_REDO);
     EXPECT_EQ(ColorIndices(view->m_pattern), brightened);
 
     // The word chart window lists the lines; a right click on a bead of the first selects it and the view
     // numbers its beads.
-    stitchora.Command(32044);
+    stitchora.Command(ID_WORD_CHART);
     const CWordChart chart(view->m_pattern, CWordChartOptions(view->m_pattern.m_pdfData));
     ASSERT_FALSE(chart.GetRows().empty());
     {
@@ -241,7 +242,7 @@ TEST(Journeys, FromAPicture) {
             << "the bead shows its number";
         shots.Take("word-chart");
     }
-    stitchora.Command(32044);
+    stitchora.Command(ID_WORD_CHART);
     EXPECT_EQ(view->m_pLegendDlgClassic, nullptr);
 
     // The PDF: properties, picture, colour list and word chart, a footer typed on the layout page.
@@ -257,7 +258,7 @@ TEST(Journeys, FromAPicture) {
             .Type(CPdfLayoutPage::IDC_FOOTER, "Meadow pattern")
             .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("pdf-sheet"); })
             .Press(IDOK);
-        stitchora.Command(32065);
+        stitchora.Command(ID_EXPORT_PDF);
         EXPECT_EQ(script.Pending(), 0u);
     }
     ASSERT_TRUE(fs::exists(pdf));
@@ -324,7 +325,7 @@ TEST(Journeys, FromAPicture) {
             announced = NumbersIn(platform::Cp1251ToUtf8(panel->GetDlgItemText(D::IDC_SIZE_TEXT)));
             shots.Take("png-export");
         });
-        stitchora.Command(32066);
+        stitchora.Command(ID_EXPORT_PICTURE);
         EXPECT_TRUE(dialogs.Done());
     }
     EXPECT_GT(chooserIcon, 0);

@@ -300,7 +300,7 @@ bool CStitchoraRun::Quit() {
 bool CStitchoraRun::Exit() {
     if (m_frame == nullptr || !m_frameAlive)
         return Quit();
-    platform::uitest::PostCommand(m_frame, CMainFrame::ID_APP_EXIT);
+    platform::uitest::PostCommand(m_frame, ID_APP_EXIT);
     wxTheApp->ProcessIdle();
     PumpEvents();
     return Quit();

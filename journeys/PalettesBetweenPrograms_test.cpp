@@ -12,6 +12,8 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "panels/ui/ChangePaletteDlg.h"
+#include "resources/ids/QZ_RU.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
@@ -55,12 +57,12 @@ TEST(Journeys, PalettesBetweenThePrograms) {
                 .Type(tintarium::CColorDlg::IDC_BLUE, "160")
                 .Type(tintarium::CColorDlg::IDC_DESCRIPTION, "violet")
                 .Press(IDOK);
-            platform::uitest::PostCommand(editor, 22774);
+            platform::uitest::PostCommand(editor, ID_ADD_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         ASSERT_EQ(editor->GetList()->GetItemCount(), 6);
         shots.Take("tintarium-added");
-        platform::uitest::PostCommand(editor, 22778);
+        platform::uitest::PostCommand(editor, ID_FILE_SAVE_PALETTE);
 
         // The palette as a PDF table, its target chosen in the layout dialog; poppler reads the new colour back.
         const fs::path pdf = home.Files() / "Kelvra.pdf";
@@ -72,7 +74,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
                 .Press(tintarium::CPdfLayoutDlg::IDC_CHOOSE_FILE)
                 .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("tintarium-pdf-layout"); })
                 .Press(IDOK);
-            platform::uitest::PostCommand(editor, 22791);
+            platform::uitest::PostCommand(editor, ID_PALETTE_PDF);
             EXPECT_EQ(script.Pending(), 0u);
             EXPECT_TRUE(dialogs.Done());
         }
@@ -93,7 +95,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
             receiver->Move(700, 0);
             ASSERT_EQ(receiver->GetList()->GetItemCount(), 1);
             editor->SelectRow(5);
-            platform::uitest::PostCommand(editor, 22787);
+            platform::uitest::PostCommand(editor, ID_COPY_COLOR_TO_INSTANCE);
             PumpEvents();
             ASSERT_EQ(receiver->GetList()->GetItemCount(), 2);
             std::vector<std::string> codes;
@@ -147,7 +149,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
             .Press(CChangePaletteDlg::IDC_TRY)
             .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("replacement-tried"); })
             .Press(IDOK);
-        stitchora.Command(32077);
+        stitchora.Command(ID_REPLACE_PALETTE);
         EXPECT_EQ(script.Pending(), 0u);
     }
     const CColorSet& replaced = stitchora.View()->m_pattern.GetPart(0).m_palette;

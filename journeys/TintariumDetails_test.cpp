@@ -28,6 +28,7 @@
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ TEST(Journeys, TintariumColourDialogIsWholeAndChecksWhatIsTyped) {
             .Press(IDOK)
             .Press(IDCANCEL);
         script.Answers({IDOK, IDOK});
-        platform::uitest::PostCommand(editor.Get(), 22773);
+        platform::uitest::PostCommand(editor.Get(), ID_EDIT_COLOR);
         EXPECT_EQ(script.Pending(), 0u);
         const auto& shown = script.Recorder().Boxes();
         ASSERT_EQ(shown.size(), 2u);
@@ -205,7 +206,7 @@ TEST(Journeys, TintariumOpensEveryPaletteKindItOffers) {
         SCOPED_TRACE(kind.file.string());
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(kind.file.string());
-        platform::uitest::PostCommand(editor.Get(), 22772);
+        platform::uitest::PostCommand(editor.Get(), ID_FILE_OPEN_PALETTE);
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(dialogs.FileRequests().size(), 1u);
         // The kinds the suite reads, all of them at once first.
@@ -252,19 +253,19 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
     ASSERT_NE(editor.Get(), nullptr);
 
     editor->SelectRow(2);
-    platform::uitest::PostCommand(editor.Get(), 22792); // "Пронумеровать цвета"
+    platform::uitest::PostCommand(editor.Get(), ID_NUMBER_COLORS); // "Пронумеровать цвета"
     PumpEvents();
     EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 2);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 
     editor->SelectRow(3);
-    platform::uitest::PostCommand(editor.Get(), 22778); // save
+    platform::uitest::PostCommand(editor.Get(), ID_FILE_SAVE_PALETTE); // save
     PumpEvents();
     EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 3);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 
     // Group actions: several rows selected while the window is open, one highlighted row after it closes.
-    platform::uitest::PostCommand(editor.Get(), 22804);
+    platform::uitest::PostCommand(editor.Get(), ID_GROUP_ACTIONS);
     tintarium::CGroupActionDlg* group = editor->GetGroupWindow();
     ASSERT_NE(group, nullptr);
     for (int item = 0; item < 5; ++item)
@@ -308,7 +309,7 @@ TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
                 list->GetEventHandler()->ProcessEvent(click);
             })
             .Press(IDCANCEL);
-        platform::uitest::PostCommand(editor.Get(), 22802);
+        platform::uitest::PostCommand(editor.Get(), ID_PACKAGE_DATA);
         EXPECT_EQ(script.Pending(), 0u);
     }
     std::vector<std::string> palette;
@@ -332,25 +333,25 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
     wxStatusBar* status = editor->GetStatusBar();
     ASSERT_NE(status, nullptr);
     // The toolbar tells the window when the pointer comes onto a button and leaves it, as GTK tells the bar.
-    auto* toolbar = dynamic_cast<wxToolBar*>(editor->FindWindow(platform::WxCommandId(59392)));
+    auto* toolbar = dynamic_cast<wxToolBar*>(editor->FindWindow(platform::WxCommandId(ID_VIEW_TOOLBAR)));
     ASSERT_NE(toolbar, nullptr);
     enum { kCommand, kWindow, kToolbarButton };
     for (int how : {kCommand, kWindow, kToolbarButton}) {
         SCOPED_TRACE(how == kWindow    ? "closed by the window"
                      : how == kCommand ? "switched off by the command"
                                        : "switched off by its toolbar button");
-        platform::uitest::PostCommand(editor.Get(), 22776);
+        platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
         ASSERT_NE(editor->GetEyeDropper(), nullptr);
         editor->OnCaptureReadout(RGB(12, 34, 56), false);
         EXPECT_NE(status->GetStatusText(0).Find(wxString::FromUTF8("12")), wxNOT_FOUND);
         if (how == kWindow) {
             editor->GetEyeDropper()->DestroyWindow();
         } else if (how == kCommand) {
-            platform::uitest::PostCommand(editor.Get(), 22776);
+            platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
         } else {
-            toolbar->OnMouseEnter(platform::WxCommandId(22776));
+            toolbar->OnMouseEnter(platform::WxCommandId(ID_CAPTURE_COLOR));
             editor->OnCaptureReadout(RGB(12, 34, 57), false);
-            platform::uitest::PostCommand(editor.Get(), 22776);
+            platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
             toolbar->OnMouseEnter(wxID_ANY);
         }
         PumpEvents();
@@ -406,28 +407,28 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
             .Then([&shots](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<tintarium::CCustShortcutKeyDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
-                ASSERT_TRUE(dialog->SelectCommand(22778));
+                ASSERT_TRUE(dialog->SelectCommand(ID_FILE_SAVE_PALETTE));
                 EXPECT_FALSE(dialog->GetDescription().empty());
                 // Ctrl+S pressed and let go in the hot-key field.
                 wxWindow* field = dialog->GetDlgItem(tintarium::CCustShortcutKeyDlg::IDC_KEY);
                 ASSERT_NE(field, nullptr);
                 platform::uitest::SendKey(field, wxEVT_KEY_DOWN, 'S', {false, true, false});
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
-                EXPECT_EQ(dialog->GetShownKey(22778), "Ctrl+S");
+                EXPECT_EQ(dialog->GetShownKey(ID_FILE_SAVE_PALETTE), "Ctrl+S");
                 shots.Take("shortcut-taken");
                 // Backspace alone empties the field: the command loses its key.
                 platform::uitest::SendKey(field, wxEVT_KEY_DOWN, WXK_BACK);
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, WXK_BACK);
-                EXPECT_EQ(dialog->GetShownKey(22778), "");
+                EXPECT_EQ(dialog->GetShownKey(ID_FILE_SAVE_PALETTE), "");
                 platform::uitest::SendKey(field, wxEVT_KEY_DOWN, 'S', {false, true, false});
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
             })
             .Press(IDOK);
-        platform::uitest::PostCommand(editor.Get(), 22789);
+        platform::uitest::PostCommand(editor.Get(), ID_SHORTCUT_KEYS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     CString key;
-    EXPECT_TRUE(editor->GetShortcuts().GetShortcutText(22778, key));
+    EXPECT_TRUE(editor->GetShortcuts().GetShortcutText(ID_FILE_SAVE_PALETTE, key));
     EXPECT_EQ(key, "Ctrl+S");
 }
 
@@ -478,7 +479,7 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
     tintarium::CColorListModel& model = editor->GetWork().GetList();
     ASSERT_EQ(model.CountMarkedRows(), 12);
 
-    platform::uitest::PostCommand(editor.Get(), 22804); // Правка > Групповые операции
+    platform::uitest::PostCommand(editor.Get(), ID_GROUP_ACTIONS); // Правка > Групповые операции
     tintarium::CGroupActionDlg* group = editor->GetGroupWindow();
     ASSERT_NE(group, nullptr);
     // Beside the editor, so that the rows stay in sight.
@@ -571,7 +572,7 @@ TEST(Journeys, TintariumToolbarTipGoesWhenADialogOpens) {
                 tipOverDialog = !platform::uitest::PumpUntil([] { return !platform::uitest::IsTooltipShown(); });
             })
             .Press(IDCANCEL);
-        platform::uitest::PostCommand(editor.Get(), 22789); // Настройки > Горячие клавиши...
+        platform::uitest::PostCommand(editor.Get(), ID_SHORTCUT_KEYS); // Настройки > Горячие клавиши...
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_FALSE(tipOverDialog) << "the dialog opened with the tip still over it";
@@ -619,7 +620,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
                 shots.Take("mfg-moved");
             })
             .Press(IDOK);
-        platform::uitest::PostCommand(editor.Get(), 22795);
+        platform::uitest::PostCommand(editor.Get(), ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(afterFirst, first);
@@ -714,7 +715,7 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                 EXPECT_TRUE(fresh().empty()) << "the title goes with the drop";
             })
             .Press(IDCANCEL);
-        platform::uitest::PostCommand(editor.Get(), 22795);
+        platform::uitest::PostCommand(editor.Get(), ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_TRUE(imageSeen) << "no title followed the pointer";
@@ -784,7 +785,7 @@ TEST(Journeys, TintariumOpenDialogLeavesTheWindowsIcon) {
         if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel)))
             chooserIcon = IconWidth(chooser);
     });
-    platform::uitest::PostCommand(editor.Get(), 22772);
+    platform::uitest::PostCommand(editor.Get(), ID_FILE_OPEN_PALETTE);
     EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(chooserIcon, 16);
     EXPECT_EQ(IconWidth(editor.Get()), windowIcon);
@@ -860,7 +861,7 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
             EXPECT_TRUE(platform::uitest::PumpUntil([&] { return dialog->Selector().GetColor() == chosen; }));
         })
         .Press(IDOK);
-    platform::uitest::PostCommand(editor.Get(), 22791);
+    platform::uitest::PostCommand(editor.Get(), ID_PALETTE_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_NE(chosen, colors[1]);
 }
@@ -882,7 +883,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     editor->ListChanged();
     editor->SelectRow(0);
     PumpEvents();
-    platform::uitest::PostCommand(editor.Get(), 22776);
+    platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
     ASSERT_NE(editor->GetEyeDropper(), nullptr);
     PumpEvents();
     // The pointer over the blue row's colour cell.
@@ -916,7 +917,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     shots.Take("shown-again");
     EXPECT_EQ(model.GetSelectedItem(), 3);
     EXPECT_EQ(editor->GetLastCapturedColor(), blue);
-    platform::uitest::PostCommand(editor.Get(), 22776);
+    platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
@@ -1031,7 +1032,7 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     });
     driver.Start(300);
     rescue.StartOnce(20000);
-    platform::uitest::PostCommand(editor.Get(), 22799);
+    platform::uitest::PostCommand(editor.Get(), ID_FILE_IMPORT_CSV);
     rescue.Stop();
     ASSERT_TRUE(typed) << "the chooser never showed";
     ASSERT_EQ(editor->GetList()->GetItemCount(), 3) << "the chooser did not take the typed name";
@@ -1128,7 +1129,7 @@ TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
     });
     driver.Start(300);
     rescue.StartOnce(30000);
-    platform::uitest::PostCommand(editor.Get(), 22772);
+    platform::uitest::PostCommand(editor.Get(), ID_FILE_OPEN_PALETTE);
     rescue.Stop();
     ASSERT_TRUE(done) << "the chooser never showed";
     // The head text of the palette, up to its version, the line's breaks read as the spaces they stand for.

@@ -9,6 +9,7 @@
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +75,8 @@ CString JourneyPalette(const CJourneyHome& home) {
 }
 
 // The commands that need a selected row, and those that need a second editor.
-const std::set<UINT> kNeedRow = {22773, 22775};
-const std::set<UINT> kNeedEditor = {22787, 22788};
+const std::set<UINT> kNeedRow = {ID_EDIT_COLOR, ID_DELETE_COLOR};
+const std::set<UINT> kNeedEditor = {ID_COPY_COLOR_TO_INSTANCE, ID_COPY_PALETTE_TO_INSTANCE};
 
 TEST(TintariumMenus, EachMenuGreysOnlyWhatNeedsARowOrASecondEditor) {
     if (!ui::HasXInput())
@@ -98,7 +99,7 @@ TEST(TintariumMenus, EachMenuGreysOnlyWhatNeedsARowOrASecondEditor) {
     EXPECT_EQ(asked.asked, 0) << "opening the menus asks nothing";
 }
 
-constexpr UINT kMarkAll = 22805;
+constexpr UINT kMarkAll = ID_MARK_ALL;
 
 TEST(TintariumMenus, EachOfferedCommandClickedActs) {
     if (!ui::HasXInput())
@@ -113,7 +114,7 @@ TEST(TintariumMenus, EachOfferedCommandClickedActs) {
     const std::vector<MenuEntry> entries = OpenEveryMenu(editor->Bar(), *editor->Frame()->GetMainMenu());
     for (const MenuEntry& entry : entries) {
         // Quitting has its own tests; every colour of the journeys' palette is marked already.
-        if (!entry.enabled || entry.id == 57665 || entry.id == kMarkAll)
+        if (!entry.enabled || entry.id == ID_APP_EXIT || entry.id == kMarkAll)
             continue;
         SCOPED_TRACE(entry.id);
         fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));

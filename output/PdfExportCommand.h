@@ -5,6 +5,7 @@
 // deleted after a failure. Also the print prompt's choice of export command.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <functional>
 #include <vector>
@@ -21,8 +22,6 @@ using PdfDocumentOpener = std::function<void(const CString& path)>;
 bool RunPdfExportCommand(CPattern& design, const PdfSheetRunner& sheet, const PdfDocumentOpener& open);
 
 // Commands the print prompt's OK posts: the PDF export for choice 1, the picture export otherwise.
-constexpr UINT ID_EXPORT_PDF = 32065;
-constexpr UINT ID_EXPORT_PICTURE = 32066;
 inline UINT GetPrintChoiceCommand(int choice) {
     return choice == 1 ? ID_EXPORT_PDF : ID_EXPORT_PICTURE;
 }

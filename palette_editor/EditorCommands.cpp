@@ -1,4 +1,5 @@
 #include "palette_editor/EditorCommands.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <algorithm>
 
@@ -6,28 +7,39 @@ namespace tintarium {
 
 const std::vector<CEditorCommand>& GetEditorCommands() {
     static const std::vector<CEditorCommand> commands = {
-        {22777, EEnable::NotHandedOver}, // new palette
-        {22772, EEnable::NotHandedOver}, // open
-        {22778, EEnable::NotHandedOver}, // save
-        {22779, EEnable::NotHandedOver}, // save as
-        {22799, EEnable::NotHandedOver}, // CSV import
-        {22803, EEnable::NoFindWindow},  // palette properties
-        {22791, EEnable::HasColors},     // PDF of the palette
-        {22787, EEnable::SelectedAndOther}, {22788, EEnable::ColorsAndOther},
-        {57665, EEnable::Always}, // exit
-        {22773, EEnable::RowSelected},      {22774, EEnable::Always},
-        {22775, EEnable::RowSelected},      {22804, EEnable::RowsNoGroupWindow}, // group actions
-        {22776, EEnable::Always},                                                // capture
-        {22792, EEnable::HasColors},        {22797, EEnable::RowsNoFindWindow},  // find
-        {22802, EEnable::RowsNoFindWindow},                                      // package data
-        {22795, EEnable::Always},           {59392, EEnable::Always},
-        {59393, EEnable::Always},           {22805, EEnable::MarksShown},
-        {22806, EEnable::MarksShown},       {22807, EEnable::MarksShown},
-        {22793, EEnable::HasColors},        {22794, EEnable::HasColors},
-        {57643, EEnable::CanUndo},          {57644, EEnable::CanRedo},
-        {22780, EEnable::Always},           {22789, EEnable::Always},
-        {57664, EEnable::Always},           {22800, EEnable::Always},
-        {22790, EEnable::Always},
+        {ID_FILE_NEW_PALETTE, EEnable::NotHandedOver},     // new palette
+        {ID_FILE_OPEN_PALETTE, EEnable::NotHandedOver},    // open
+        {ID_FILE_SAVE_PALETTE, EEnable::NotHandedOver},    // save
+        {ID_FILE_SAVE_PALETTE_AS, EEnable::NotHandedOver}, // save as
+        {ID_FILE_IMPORT_CSV, EEnable::NotHandedOver},      // CSV import
+        {ID_PALETTE_PROPERTIES, EEnable::NoFindWindow},    // palette properties
+        {ID_PALETTE_PDF, EEnable::HasColors},              // PDF of the palette
+        {ID_COPY_COLOR_TO_INSTANCE, EEnable::SelectedAndOther},
+        {ID_COPY_PALETTE_TO_INSTANCE, EEnable::ColorsAndOther},
+        {ID_APP_EXIT, EEnable::Always}, // exit
+        {ID_EDIT_COLOR, EEnable::RowSelected},
+        {ID_ADD_COLOR, EEnable::Always},
+        {ID_DELETE_COLOR, EEnable::RowSelected},
+        {ID_GROUP_ACTIONS, EEnable::RowsNoGroupWindow}, // group actions
+        {ID_CAPTURE_COLOR, EEnable::Always},            // capture
+        {ID_NUMBER_COLORS, EEnable::HasColors},
+        {ID_FIND_COLOR, EEnable::RowsNoFindWindow},   // find
+        {ID_PACKAGE_DATA, EEnable::RowsNoFindWindow}, // package data
+        {ID_CHOOSE_COLUMNS, EEnable::Always},
+        {ID_VIEW_TOOLBAR, EEnable::Always},
+        {ID_VIEW_STATUS_BAR, EEnable::Always},
+        {ID_MARK_ALL, EEnable::MarksShown},
+        {ID_CLEAR_MARKS, EEnable::MarksShown},
+        {ID_INVERT_MARKS, EEnable::MarksShown},
+        {ID_SET_ALL_MARKS, EEnable::HasColors},
+        {ID_CLEAR_ALL_MARKS, EEnable::HasColors},
+        {ID_EDIT_UNDO, EEnable::CanUndo},
+        {ID_EDIT_REDO, EEnable::CanRedo},
+        {ID_STARTUP_OPTIONS, EEnable::Always},
+        {ID_SHORTCUT_KEYS, EEnable::Always},
+        {ID_APP_ABOUT, EEnable::Always},
+        {ID_HELP_MANUAL, EEnable::Always},
+        {ID_PIXEL_VIEWER, EEnable::Always},
     };
     return commands;
 }

@@ -153,7 +153,7 @@ std::vector<UINT> CPaletteSymbolsModel::TakeCommandsAfterClose() {
         return commands;
     if (!g_slantedAtRequest)
         commands.push_back(ID_SYMBOLS_SLANTED);
-    commands.push_back(ID_PDF_EXPORT);
+    commands.push_back(ID_EXPORT_PDF);
     g_pdfReturn = false;
     return commands;
 }

@@ -6,13 +6,10 @@
 #include "foundation/SerializeValue.h"
 #include "palette/SymbolSet.h"
 #include "panels/PanelsHost.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <functional>
 #include <vector>
-
-// Commands the sheet sends the main frame after it closes on the way back to the PDF export.
-constexpr UINT ID_SYMBOLS_SLANTED = 32045;
-constexpr UINT ID_PDF_EXPORT = 32065;
 
 // The symbol size the sheet's spin and page 2's slider offer.
 constexpr int kMinDesignSymbolSize = 40;

@@ -390,6 +390,7 @@ bool CResourceCompiler::AddMenus(std::string_view source, const std::string& fil
                 ok = false;
                 continue;
             }
+            m_commandUses.emplace_back(node.id, line.where);
             node.type = MenuItemType::Item;
             textField = 2;
         } else {
@@ -434,6 +435,7 @@ bool CResourceCompiler::AddAccelerators(std::string_view source, const std::stri
         } else if (!ParseKeys(line.fields[1], virt, key)) {
             ok = Fail(line.where, "bad keys \"" + std::string(line.fields[1]) + "\"");
         } else {
+            m_commandUses.emplace_back(command, line.where);
             auto& [where, records] = tables[table];
             if (where.empty())
                 where = line.where;
@@ -483,6 +485,8 @@ bool CResourceCompiler::AddToolbars(std::string_view source, const std::string& 
                     good = false;
                 else if (command == 0)
                     good = Fail(line.where, "command id 0 stands for a separator; write |");
+                else
+                    m_commandUses.emplace_back(command, line.where);
                 Put16(buttons, command);
                 ++count;
             }
@@ -600,6 +604,35 @@ bool CResourceCompiler::AddFile(ResourceKind kind, const std::string& name, std:
     return Add(std::move(r));
 }
 
+// <id NAME>, one command per line: names only, for commands that no menu item of the folder names.
+bool CResourceCompiler::AddCommands(std::string_view source, const std::string& fileName) {
+    bool ok = true;
+    for (Line& line : Lines(source, fileName)) {
+        uint16_t id = 0;
+        if (line.depth > 0 || !DropComment(line, 1) || line.fields[0].find(' ') == std::string_view::npos) {
+            ok = Fail(line.where, "expected a command id and its name");
+        } else if (!NamedId(line.where, line.fields[0], id, NameGroup::Command)) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+std::vector<std::string> CResourceCompiler::UnnamedCommands() const {
+    std::set<uint16_t> named;
+    for (const ResourceName& n : m_names) {
+        if (n.group == NameGroup::Command)
+            named.insert(n.id);
+    }
+    std::vector<std::string> unnamed;
+    std::set<uint16_t> told;
+    for (const auto& [id, where] : m_commandUses) {
+        if (!named.count(id) && told.insert(id).second)
+            unnamed.push_back(where + ": command " + std::to_string(id) + " has no name");
+    }
+    return unnamed;
+}
+
 bool CResourceCompiler::AddFolder(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
@@ -618,7 +651,8 @@ bool CResourceCompiler::AddFolder(const fs::path& folder) {
             {"menus.txt", &CResourceCompiler::AddMenus},
             {"accelerators.txt", &CResourceCompiler::AddAccelerators},
             {"toolbars.txt", &CResourceCompiler::AddToolbars},
-            {"dialogs.txt", &CResourceCompiler::AddDialogs}};
+            {"dialogs.txt", &CResourceCompiler::AddDialogs},
+            {"commands.txt", &CResourceCompiler::AddCommands}};
         const auto text =
             std::find_if(std::begin(kTexts), std::end(kTexts), [&](const auto& t) { return name == t.first; });
         if (text != std::end(kTexts)) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -48,6 +49,9 @@ public:
     bool AddAccelerators(std::string_view source, const std::string& fileName);
     bool AddToolbars(std::string_view source, const std::string& fileName);
     bool AddDialogs(std::string_view source, const std::string& fileName);
+    // commands.txt: "id NAME" per line, naming the commands that no menu item names (toolbar buttons, commands
+    // that code alone puts into a toolbar or menu).
+    bool AddCommands(std::string_view source, const std::string& fileName);
     // One file of a file kind, named as ResourceFormat.h lists (the name relative to its kind's folder).
     bool AddFile(ResourceKind kind, const std::string& name, std::string bytes);
     // Everything a resource folder holds; unknown entries are errors, so a misnamed file is never ignored.
@@ -56,6 +60,9 @@ public:
     const std::vector<std::string>& Errors() const { return m_errors; }
     const std::vector<CompiledResource>& Resources() const { return m_resources; }
     const std::vector<ResourceName>& Names() const { return m_names; }
+    // "file:line: command N has no name" for each command of a menu, toolbar or key table that no source names,
+    // so code can reach every command by its name.
+    std::vector<std::string> UnnamedCommands() const;
 
     // The library's source; call only when Errors() is empty.
     std::string EmitSource() const;
@@ -90,6 +97,7 @@ private:
 
     std::vector<CompiledResource> m_resources;
     std::vector<ResourceName> m_names;
+    std::vector<std::pair<uint16_t, std::string>> m_commandUses; // command id, where a table uses it
     std::vector<std::string> m_errors;
 };
 

@@ -26,6 +26,7 @@ namespace platform {
 //   Dialog       dialogs.txt        dialog id, CAPTION or control id, text
 //                                   caption (16-bit length and bytes; 0 = none), count, then per control
 //                                   its id and text, ids ascending
+//   (none)       commands.txt       command id and its name, for commands no menu item names
 // Numbers in the bytes are little-endian 16-bit unless said otherwise. Where a source defines an id it may name
 // it ("130 IDS_DOWNLOAD_FOLDER", "icons/128_32.IDR_MAINFRAME.png"); the names go into a generated header, not into the
 // library.

@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <vector>
 
@@ -34,7 +35,6 @@ enum : UINT {
     IDS_WIZARD_BACK = 524,
     IDS_WIZARD_NEXT = 525,
     IDS_WIZARD_CANCEL = 526,
-    ID_SYMMETRIC_DRAWING = 32075,
 };
 
 inline constexpr char kWizardFinishedMessageName[] = "MsgNewDesignWizardFinished";

@@ -275,13 +275,13 @@ void CCtrlPaneCore::SetEditMode(int mode) {
     if (mode == 3) {
         SetDesignEditMode(1);
         OnCaptionModeReset();
-        PostFrameCommand(ID_FRAME_REPLACE_PALETTE);
+        PostFrameCommand(ID_REPLACE_PALETTE);
     }
     OnEditModeApplied(GetDesignEditMode());
     const int stored = GetDesignEditMode();
     if ((stored == 0 || stored == 2) && GetDesignBeadEffect() != kIndividualBeadEffect &&
         AskYesNo(kStringEditModeQuestion) == IDYES)
-        PostFrameCommand(ID_FRAME_INDIVIDUAL_BEADS);
+        PostFrameCommand(ID_SHAPE_INDIVIDUAL);
 }
 
 void CCtrlPaneCore::OnSelChangeViewMode(int selection) {

@@ -5,6 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <map>
 #include <set>
@@ -39,15 +40,14 @@ enum : UINT {
     IDC_PANE_ORIGINAL_CLOSE = 778,
 };
 
-// Commands of the group boxes' and caption bar's buttons, and the frame commands the pane posts.
+// Commands of the group boxes' and caption bar's buttons (the frame commands the pane posts have their names in
+// resources/ids/Stitchora_RU.h).
 enum : UINT {
     ID_PANE_EXPAND = 777,
     ID_PANE_CLOSE_ORIGINAL = 778,
     ID_PANE_CLOSE_SHAPES = 779,
     ID_PANE_SETUP_SHAPES = 780,
     ID_PANE_EYEDROPPER = 935,
-    ID_FRAME_INDIVIDUAL_BEADS = 32062,
-    ID_FRAME_REPLACE_PALETTE = 32077,
 };
 
 // The drawing tools: button id, icon and tooltip string.

@@ -1,5 +1,6 @@
 // The design view's side of the frame's display and design commands, its status texts, the marks of the right
 // button and the star's ray menu.
+#include "resources/ids/Stitchora_RU.h"
 #include "view/TabViewCore.h"
 
 #include "design/BeadHit.h"
@@ -264,15 +265,15 @@ void CTabViewCore::ResetRayState() {
 
 bool CTabViewCore::GetRayCommandState(UINT id, bool& enabled, CString& text) const {
     switch (id) {
-    case 1283:
+    case ID_RAY_COPY:
         enabled = true;
         text = FormatString(LoadResString(kCopyRayText).c_str(), m_menuRay + 1);
         return true;
-    case 1285:
+    case ID_RAY_PASTE:
         enabled = m_bRayCopied && m_menuRay >= 0 && m_menuRay != m_copiedRay;
         text = FormatString(LoadResString(kPasteRayText).c_str(), m_menuRay + 1, m_copiedRay + 1);
         return true;
-    case 1288:
+    case ID_RAY_PASTE_ROTATED:
         enabled = m_bRayCopied && m_menuRay >= 0;
         text = FormatString(LoadResString(kPasteTurnedRayText).c_str(), m_menuRay + 1, m_copiedRay + 1);
         return true;
@@ -340,11 +341,11 @@ void CTabViewCore::OnRayCommand(UINT id) {
     CString text;
     if (!GetRayCommandState(id, enabled, text) || !enabled)
         return;
-    if (id == 1283) {
+    if (id == ID_RAY_COPY) {
         m_copiedRay = m_menuRay;
         m_bRayCopied = true;
         return;
     }
-    if (m_symPaint != nullptr && m_symPaint->PasteRay(m_copiedRay, m_menuRay, id == 1288))
+    if (m_symPaint != nullptr && m_symPaint->PasteRay(m_copiedRay, m_menuRay, id == ID_RAY_PASTE_ROTATED))
         RedrawDesign(true, CString());
 }

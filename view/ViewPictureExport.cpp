@@ -1,4 +1,5 @@
 // The design as a picture file or on the clipboard.
+#include "resources/ids/Stitchora_RU.h"
 #include "view/TabViewCore.h"
 
 #include "design/ImageExportParam.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kExportCommandText = 32066;
+constexpr UINT kExportCommandText = ID_EXPORT_PICTURE;
 constexpr UINT kExportDialog = 624;
 constexpr UINT kKeptAsBitmap = 1126;
 constexpr UINT kBitmapWriteFailed = 1093;

@@ -2,6 +2,7 @@
 #include "app/FrameCommands.h"
 
 #include "design/PatternKind.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +45,39 @@ std::vector<CFrameCommandState> Columns() {
 
 TEST(FrameCommands, EnabledStatesByDesignKindAndFrameState) {
     const RuleCase cases[] = {
-        {32000, "11011111111"},                                                 // idle
-        {32133, "11011111111"}, {32084, "11011111111"}, {32068, "01011111111"}, // design-idle
-        {32069, "01011111111"}, {32119, "11011111111"}, {32120, "11011111111"},
-        {32128, "00001000000"}, // the twisted square only
-        {32073, "01100000100"},                         // not round, or round and can rotate (none of these can)
-        {32130, "00011000011"}, {32140, "00000000011"}, // stars and double stars; polygons need a valid ring map
-        {32145, "00000000011"}, {32146, "00000000000"}, // nothing copied
-        {32075, "01011011111"},                         // every kind with beads but the ball
-        {32071, "01011111111"}, {32118, "11111111111"}, {32065, "01011111011"}, // not for kind 100
-        {32066, "01011111111"}, {32081, "01111111111"}, {32044, "01111011111"}, // kinds with word-chart rows
-        {32004, "01111111111"}, {32062, "01111111111"}, {281, "11111111111"},
-        {32045, "01111111111"}, {32101, "00000000000"},                         // colour mode 0 is set
-        {32102, "01111111111"}, {32100, "01111111111"}, {32136, "00000000010"}, // stars only
-        {32042, "11111111111"}, {32085, "00000000000"},                         // the design sheet is absent
-        {32086, "11111111111"}, {32082, "11111111111"}, {32080, "11011111111"},
+        {ID_FILE_NEW, "11011111111"}, // idle
+        {ID_FILE_CLEAR, "11011111111"},
+        {ID_IMPORT_GLASSWRIGHT, "11011111111"},
+        {ID_DESIGN_PROPERTIES, "01011111111"}, // design-idle
+        {ID_DESIGN_PROTECTION, "01011111111"},
+        {ID_BALL_3D, "11011111111"},
+        {ID_TRIANGLE_HEXAGON, "11011111111"},
+        {ID_CURVED_SQUARE, "00001000000"}, // the twisted square only
+        {ID_REPEAT_DESIGN, "01100000100"}, // not round, or round and can rotate (none of these can)
+        {ID_ADD_REMOVE_ROWS, "00011000011"},
+        {ID_REFLECT_ROTATE, "00000000011"}, // stars and double stars; polygons need a valid ring map
+        {ID_COPY_STAR_SIDE, "00000000011"},
+        {ID_PASTE_STAR_SIDE, "00000000000"},   // nothing copied
+        {ID_SYMMETRIC_DRAWING, "01011011111"}, // every kind with beads but the ball
+        {ID_REPLACE_COLOR, "01011111111"},
+        {ID_PICTURE_COLORS, "11111111111"},
+        {ID_EXPORT_PDF, "01011111011"}, // not for kind 100
+        {ID_EXPORT_PICTURE, "01011111111"},
+        {ID_EXPORT_CLIPBOARD, "01111111111"},
+        {ID_WORD_CHART, "01111011111"}, // kinds with word-chart rows
+        {ID_SHAPE_BALL, "01111111111"},
+        {ID_SHAPE_INDIVIDUAL, "01111111111"},
+        {281, "11111111111"},
+        {ID_SYMBOLS_SLANTED, "01111111111"},
+        {ID_SYMBOLS_ONLY_NO_COLOR, "00000000000"}, // colour mode 0 is set
+        {ID_SYMBOLS_REVERSE_COLOR, "01111111111"},
+        {ID_VIEW_BEAD_OUTLINE, "01111111111"},
+        {ID_VIEW_STAR_MARKERS, "00000000010"}, // stars only
+        {ID_VIEW_BEAD_RULERS, "11111111111"},
+        {ID_DESIGN_SETTINGS, "00000000000"}, // the design sheet is absent
+        {ID_PALETTE_EDITOR, "11111111111"},
+        {ID_HELP_DESCRIPTION, "11111111111"},
+        {ID_APP_PREFERENCES, "11011111111"},
     };
     const std::vector<CFrameCommandState> columns = Columns();
     for (const RuleCase& c : cases) {
@@ -81,9 +100,10 @@ TEST(FrameCommands, ChecksAndRadioMarksFollowTheDesign) {
         int check;
         bool radio;
     } cases[] = {
-        {32015, 1, true},  {32016, 0, true},  {32004 + 12, 0, true}, {32045, 0, true},
-        {32047, 0, true},  {32060, 1, false}, {32101, 0, true},      {32102, 1, true},
-        {32100, 1, false}, {32042, 1, false}, {32099, 0, false},     {32121, 0, false},
+        {ID_SHAPE_FLAT_SQUARE, 1, true},     {ID_SHAPE_SQUARE, 0, true},          {ID_SHAPE_BALL + 12, 0, true},
+        {ID_SYMBOLS_SLANTED, 0, true},       {ID_SYMBOLS_BUTTON, 0, true},        {ID_SYMBOLS_NO_COLOR, 1, false},
+        {ID_SYMBOLS_ONLY_NO_COLOR, 0, true}, {ID_SYMBOLS_REVERSE_COLOR, 1, true}, {ID_VIEW_BEAD_OUTLINE, 1, false},
+        {ID_VIEW_BEAD_RULERS, 1, false},     {ID_ORIGINAL_ON_PANE, 0, false},     {ID_VIEW_SHAPE_PANE, 0, false},
     };
     for (const Case& c : cases) {
         const CCmdState state = GetCommandState(c.id, s);
@@ -92,13 +112,17 @@ TEST(FrameCommands, ChecksAndRadioMarksFollowTheDesign) {
         EXPECT_EQ(state.radio, c.radio) << c.id;
     }
     // The current colour mode is greyed, the others offered.
-    EXPECT_FALSE(GetCommandState(32102, s).enabled);
-    EXPECT_TRUE(GetCommandState(32103, s).enabled);
+    EXPECT_FALSE(GetCommandState(ID_SYMBOLS_REVERSE_COLOR, s).enabled);
+    EXPECT_TRUE(GetCommandState(ID_SYMBOLS_USER_COLOR, s).enabled);
 }
 
 TEST(FrameCommands, ShapeCommandsSwapTheSquareAndRhombusPairs) {
-    const std::pair<UINT, int> cases[] = {{32004, 0},  {32014, 10}, {32015, 12}, {32016, 11}, {32017, 14}, {32018, 13},
-                                          {32019, 15}, {32040, 36}, {32061, 37}, {32062, 38}, {32041, -1}, {32003, -1}};
+    const std::pair<UINT, int> cases[] = {{ID_SHAPE_BALL, 0},           {ID_SHAPE_CYLINDER_VERTICAL, 10},
+                                          {ID_SHAPE_FLAT_SQUARE, 12},   {ID_SHAPE_SQUARE, 11},
+                                          {ID_SHAPE_FLAT_RHOMB, 14},    {ID_SHAPE_RHOMB, 13},
+                                          {ID_SHAPE_TRIANGLE_LEFT, 15}, {ID_SHAPE_LAST, 36},
+                                          {ID_SHAPE_BY_COLOR_CODE, 37}, {ID_SHAPE_INDIVIDUAL, 38},
+                                          {ID_DESIGN_WINDOW, -1},       {ID_FILE_SAVE_AS, -1}};
     for (const auto& [id, effect] : cases)
         EXPECT_EQ(BeadEffectOfCommand(id), effect) << id;
 }
@@ -106,33 +130,33 @@ TEST(FrameCommands, ShapeCommandsSwapTheSquareAndRhombusPairs) {
 TEST(FrameCommands, StarSidesPasteOnlyWhenTheCopyFits) {
     CFrameCommandState s = Design(kStar);
     s.starSideCopyFits = true;
-    EXPECT_TRUE(GetCommandState(32146, s).enabled);
+    EXPECT_TRUE(GetCommandState(ID_PASTE_STAR_SIDE, s).enabled);
     s.starSideCopyFits = false;
-    EXPECT_FALSE(GetCommandState(32146, s).enabled);
+    EXPECT_FALSE(GetCommandState(ID_PASTE_STAR_SIDE, s).enabled);
     s = Design(KIND_LOOM);
     s.starSideCopyFits = true;
-    EXPECT_FALSE(GetCommandState(32146, s).enabled);
+    EXPECT_FALSE(GetCommandState(ID_PASTE_STAR_SIDE, s).enabled);
 }
 
 TEST(FrameCommands, PolygonsRotateWithAValidRingMapAndRoundRepeatsNeedRotation) {
     CFrameCommandState s = Design(23);
-    EXPECT_FALSE(GetCommandState(32140, s).enabled);
+    EXPECT_FALSE(GetCommandState(ID_REFLECT_ROTATE, s).enabled);
     s.validRingMap = true;
-    EXPECT_TRUE(GetCommandState(32140, s).enabled);
-    EXPECT_FALSE(GetCommandState(32073, s).enabled);
+    EXPECT_TRUE(GetCommandState(ID_REFLECT_ROTATE, s).enabled);
+    EXPECT_FALSE(GetCommandState(ID_REPEAT_DESIGN, s).enabled);
     s.canRotate = true;
-    EXPECT_TRUE(GetCommandState(32073, s).enabled);
+    EXPECT_TRUE(GetCommandState(ID_REPEAT_DESIGN, s).enabled);
 }
 
 TEST(FrameCommands, AbsentWindowsGreyTheirCommandsOnly) {
     CFrameCommandState s = Design(KIND_LOOM);
-    s.hasWindow = [](UINT id) { return id != 32068; };
-    EXPECT_FALSE(GetCommandState(32068, s).enabled);
-    EXPECT_TRUE(GetCommandState(32069, s).enabled);
+    s.hasWindow = [](UINT id) { return id != ID_DESIGN_PROPERTIES; };
+    EXPECT_FALSE(GetCommandState(ID_DESIGN_PROPERTIES, s).enabled);
+    EXPECT_TRUE(GetCommandState(ID_DESIGN_PROTECTION, s).enabled);
     // Commands the frame carries out itself do not ask.
     s.hasWindow = [](UINT) { return false; };
-    EXPECT_TRUE(GetCommandState(32100, s).enabled);
-    EXPECT_TRUE(GetCommandState(32086, s).enabled);
+    EXPECT_TRUE(GetCommandState(ID_VIEW_BEAD_OUTLINE, s).enabled);
+    EXPECT_TRUE(GetCommandState(ID_PALETTE_EDITOR, s).enabled);
 }
 
 TEST(FrameCommands, PasswordGates) {
@@ -143,8 +167,9 @@ TEST(FrameCommands, PasswordGates) {
         if (c.password == kExportPasswordGate)
             exportGate.insert(c.id);
     }
-    EXPECT_EQ(edit, (std::set<UINT>{32073, 32140, 32071, 32077, 32076, 32079, 32104, 32085}));
-    EXPECT_EQ(exportGate, (std::set<UINT>{32065, 32066, 32081}));
+    EXPECT_EQ(edit, (std::set<UINT>{ID_REPEAT_DESIGN, ID_REFLECT_ROTATE, ID_REPLACE_COLOR, ID_REPLACE_PALETTE,
+                                    ID_MATCH_COLORS, ID_PACKAGE_VOLUME_PRICE, ID_DESIGN_COLORS, ID_DESIGN_SETTINGS}));
+    EXPECT_EQ(exportGate, (std::set<UINT>{ID_EXPORT_PDF, ID_EXPORT_PICTURE, ID_EXPORT_CLIPBOARD}));
 }
 
 TEST(FrameCommands, EveryIdOnce) {

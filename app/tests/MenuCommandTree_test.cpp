@@ -3,6 +3,7 @@
 #include "app/tests/PrefsTestSupport.h"
 #include "controls/MSOfficeMenu.h"
 #include "platform/CodePage.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +38,17 @@ protected:
         PrefsTest::SetUp();
         m_sub.AppendItem(U(W("Один")), 0, 501);
         m_sub.AppendItem(U(W("Два")), 0, 502);
-        m_file.AppendItem(U(W("&Открыть..\tCtrl+O")), 0, 32001);
+        m_file.AppendItem(U(W("&Открыть..\tCtrl+O")), 0, ID_FILE_OPEN);
         m_file.AppendItem(U(W("Раздел")), 0, 1);
         m_file.AppendItem(U(W("Первый")), 0, 401);
         m_file.AppendItem(U(W("Второй")), 0, 402);
         m_file.AppendItem(u"", 0, 0);
-        m_file.AppendItem(U(W("Сохранить")), 0, 32002);
+        m_file.AppendItem(U(W("Сохранить")), 0, ID_FILE_SAVE);
         m_file.AppendItem(U(W("Подменю")), 0, 0, &m_sub);
-        m_file.AppendItem(U(W("Выход")), 0, 57665);
+        m_file.AppendItem(U(W("Выход")), 0, ID_APP_EXIT);
         m_top.AppendItem(U(W("&Файл")), 0, 0, &m_file);
         m_top.AppendItem(U(W("Вид")), 0, 0, &m_view);
-        m_view.AppendItem(U(W("Линейки")), 0, 32042);
+        m_view.AppendItem(U(W("Линейки")), 0, ID_VIEW_BEAD_RULERS);
     }
     CMSOfficeMenu m_top, m_file, m_view, m_sub;
 };
@@ -57,16 +58,16 @@ TEST_F(MenuTreeTest, HeadingsTakeTheirItemsUntilTheSeparatorAndSubMenusNest) {
     const std::vector<CCommandTreeNode> tree = BuildCommandTree(m_top, 0);
     ASSERT_EQ(tree.size(), 5u);
     EXPECT_EQ(tree[0].text, W("Открыть.."));
-    EXPECT_EQ(tree[0].data, 32001);
+    EXPECT_EQ(tree[0].data, ID_FILE_OPEN);
     EXPECT_EQ(tree[1].text, W("Раздел"));
     EXPECT_EQ(tree[1].data, kTreeHeadingData);
     ASSERT_EQ(tree[1].children.size(), 2u);
     EXPECT_EQ(tree[1].children[1].data, 402);
-    EXPECT_EQ(tree[2].data, 32002); // after the separator: the top level again
+    EXPECT_EQ(tree[2].data, ID_FILE_SAVE); // after the separator: the top level again
     EXPECT_EQ(tree[3].data, kTreeHeadingData);
     ASSERT_EQ(tree[3].children.size(), 2u);
     EXPECT_EQ(tree[3].children[0].data, 501);
-    EXPECT_EQ(tree[4].data, 57665); // after a sub-menu: the level it stands on
+    EXPECT_EQ(tree[4].data, ID_APP_EXIT); // after a sub-menu: the level it stands on
     EXPECT_TRUE(BuildCommandTree(m_top, 5).empty());
 }
 
@@ -87,10 +88,10 @@ TEST_F(MenuTreeTest, ToolbarTreeHasTheZoomListUnderTheThirdTabOnly) {
 TEST_F(MenuTreeTest, KeysOfOtherCommandsAreRefusedWithTheirMenuText) {
     CAcceleratorStore store;
     constexpr BYTE kCtrl = 2, kShift = 1;
-    ASSERT_EQ(AssignHotKey(store, &m_top, 32001, kCtrl, 'O'), EHotKeyResult::Assigned);
-    ASSERT_EQ(AssignHotKey(store, &m_top, 32002, 0, 0x74), EHotKeyResult::Assigned); // F5
+    ASSERT_EQ(AssignHotKey(store, &m_top, ID_FILE_OPEN, kCtrl, 'O'), EHotKeyResult::Assigned);
+    ASSERT_EQ(AssignHotKey(store, &m_top, ID_FILE_SAVE, 0, 0x74), EHotKeyResult::Assigned); // F5
     // Its own combination again is accepted.
-    EXPECT_EQ(AssignHotKey(store, &m_top, 32001, kCtrl, 'O'), EHotKeyResult::Assigned);
+    EXPECT_EQ(AssignHotKey(store, &m_top, ID_FILE_OPEN, kCtrl, 'O'), EHotKeyResult::Assigned);
     // Another command's combination, also a plain key, is refused.
     EXPECT_EQ(AssignHotKey(store, &m_top, 402, kCtrl, 'O'), EHotKeyResult::Refused);
     EXPECT_EQ(AssignHotKey(store, &m_top, 401, 0, 0x74), EHotKeyResult::Refused);
@@ -100,8 +101,8 @@ TEST_F(MenuTreeTest, KeysOfOtherCommandsAreRefusedWithTheirMenuText) {
     CShortcutRecord record;
     EXPECT_FALSE(store.FindByCommand(401, record));
     // Shift alone gives key 0: the command loses its shortcut.
-    EXPECT_EQ(AssignHotKey(store, &m_top, 32001, kShift, 0), EHotKeyResult::Assigned);
-    EXPECT_FALSE(store.FindByCommand(32001, record));
+    EXPECT_EQ(AssignHotKey(store, &m_top, ID_FILE_OPEN, kShift, 0), EHotKeyResult::Assigned);
+    EXPECT_FALSE(store.FindByCommand(ID_FILE_OPEN, record));
     EXPECT_EQ(AssignHotKey(store, &m_top, kTreeHeadingData, kCtrl, 'K'), EHotKeyResult::Ignored);
 }
 

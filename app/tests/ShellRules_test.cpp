@@ -6,6 +6,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -102,22 +103,46 @@ TEST(PruneMenu, UnavailableShapesGoWithoutDoubledOrTrailingSeparators) {
         std::vector<UINT> expected;
         bool removed;
     } cases[] = {
-        {{32004, 0, 32005, 32006, 0, 32007}, {32004, 32005, 32006, 32007}, {32004, 0, 32005, 32006, 0, 32007}, false},
-        {{32004, 0, 32005, 32006, 0, 32007}, {32004, 32007}, {32004, 0, 32007}, true},
-        {{32004, 0, 32005, 0, 32006}, {32004}, {32004, 0}, true}, // two items left: the separator stays
-        {{32004, 0, 32005, 0, 32006}, {}, {0}, true},
-        {{32004, 2048, 32005, 1, 32006}, {32004}, {32004, 2048}, true},
-        {{32004, 32005, 0}, {32004, 32005}, {32004, 32005}, true},
-        {{32004, 32005, 32006, 0}, {32004, 32005, 32006}, {32004, 32005, 32006}, true},
-        {{32100, 0, 32004}, {}, {32100, 0}, true},
-        {{32100, 32101, 0, 32004, 0, 32005}, {}, {32100, 32101}, true},
-        {{32100, 0, 0, 32101}, {}, {32100, 0, 32101}, true},
+        {{ID_SHAPE_BALL, 0, ID_SHAPE_BALL_LEFT, ID_SHAPE_BALL_RIGHT, 0, ID_SHAPE_CIRCLE},
+         {ID_SHAPE_BALL, ID_SHAPE_BALL_LEFT, ID_SHAPE_BALL_RIGHT, ID_SHAPE_CIRCLE},
+         {ID_SHAPE_BALL, 0, ID_SHAPE_BALL_LEFT, ID_SHAPE_BALL_RIGHT, 0, ID_SHAPE_CIRCLE},
+         false},
+        {{ID_SHAPE_BALL, 0, ID_SHAPE_BALL_LEFT, ID_SHAPE_BALL_RIGHT, 0, ID_SHAPE_CIRCLE},
+         {ID_SHAPE_BALL, ID_SHAPE_CIRCLE},
+         {ID_SHAPE_BALL, 0, ID_SHAPE_CIRCLE},
+         true},
+        {{ID_SHAPE_BALL, 0, ID_SHAPE_BALL_LEFT, 0, ID_SHAPE_BALL_RIGHT},
+         {ID_SHAPE_BALL},
+         {ID_SHAPE_BALL, 0},
+         true}, // two items left: the separator stays
+        {{ID_SHAPE_BALL, 0, ID_SHAPE_BALL_LEFT, 0, ID_SHAPE_BALL_RIGHT}, {}, {0}, true},
+        {{ID_SHAPE_BALL, 2048, ID_SHAPE_BALL_LEFT, 1, ID_SHAPE_BALL_RIGHT},
+         {ID_SHAPE_BALL},
+         {ID_SHAPE_BALL, 2048},
+         true},
+        {{ID_SHAPE_BALL, ID_SHAPE_BALL_LEFT, 0},
+         {ID_SHAPE_BALL, ID_SHAPE_BALL_LEFT},
+         {ID_SHAPE_BALL, ID_SHAPE_BALL_LEFT},
+         true},
+        {{ID_SHAPE_BALL, ID_SHAPE_BALL_LEFT, ID_SHAPE_BALL_RIGHT, 0},
+         {ID_SHAPE_BALL, ID_SHAPE_BALL_LEFT, ID_SHAPE_BALL_RIGHT},
+         {ID_SHAPE_BALL, ID_SHAPE_BALL_LEFT, ID_SHAPE_BALL_RIGHT},
+         true},
+        {{ID_VIEW_BEAD_OUTLINE, 0, ID_SHAPE_BALL}, {}, {ID_VIEW_BEAD_OUTLINE, 0}, true},
+        {{ID_VIEW_BEAD_OUTLINE, ID_SYMBOLS_ONLY_NO_COLOR, 0, ID_SHAPE_BALL, 0, ID_SHAPE_BALL_LEFT},
+         {},
+         {ID_VIEW_BEAD_OUTLINE, ID_SYMBOLS_ONLY_NO_COLOR},
+         true},
+        {{ID_VIEW_BEAD_OUTLINE, 0, 0, ID_SYMBOLS_ONLY_NO_COLOR},
+         {},
+         {ID_VIEW_BEAD_OUTLINE, 0, ID_SYMBOLS_ONLY_NO_COLOR},
+         true},
     };
     for (const auto& c : cases) {
         VectorMenu menu;
         menu.ids = c.ids;
         auto isAvailable = [&](UINT id) {
-            if (id < 32004 || id > 32025)
+            if (id < ID_SHAPE_BALL || id > ID_SHAPE_OCTAGON)
                 return true;
             return std::find(c.available.begin(), c.available.end(), id) != c.available.end();
         };
@@ -148,11 +173,11 @@ TEST_F(Accelerators, ShortcutTexts) {
     };
     for (const auto& c : cases) {
         CAcceleratorStore store;
-        store.SetShortcut({c.flags, c.key, 32001});
+        store.SetShortcut({c.flags, c.key, ID_FILE_OPEN});
         CString text;
-        ASSERT_TRUE(store.GetShortcutText(32001, text));
+        ASSERT_TRUE(store.GetShortcutText(ID_FILE_OPEN, text));
         EXPECT_EQ(text, c.text) << int(c.flags) << " " << c.key;
-        EXPECT_FALSE(store.GetShortcutText(32002, text));
+        EXPECT_FALSE(store.GetShortcutText(ID_FILE_SAVE, text));
     }
 }
 
@@ -174,8 +199,8 @@ TEST_F(Accelerators, SetShortcutReplacesRemovesOrAppends) {
 TEST_F(Accelerators, StoredRecordsRoundTripAndBecomeAccelEntries) {
     CAcceleratorStore store;
     EXPECT_FALSE(store.LoadFromRegistry());
-    store.SetShortcut({3, 0x41, 32001});
-    store.SetShortcut({4, 0x70, 57643});
+    store.SetShortcut({3, 0x41, ID_FILE_OPEN});
+    store.SetShortcut({4, 0x70, ID_EDIT_UNDO});
     ASSERT_TRUE(store.Save());
     CAcceleratorStore back;
     ASSERT_TRUE(back.LoadFromRegistry());
@@ -185,7 +210,7 @@ TEST_F(Accelerators, StoredRecordsRoundTripAndBecomeAccelEntries) {
     EXPECT_EQ(entries[0].fVirt, 0x01 | 0x08 | 0x04); // virtual key, Ctrl, Shift
     EXPECT_EQ(entries[0].key, 0x41);
     EXPECT_EQ(entries[1].fVirt, 0x01 | 0x10);
-    EXPECT_EQ(entries[1].cmd, 57643);
+    EXPECT_EQ(entries[1].cmd, ID_EDIT_UNDO);
 
     CAcceleratorStore none;
     none.GetRecords().clear();

@@ -7,6 +7,7 @@
 #include "imaging/OlePicture.h"
 #include "platform/dc/DC.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ class wxCursor;
 
 class CAboutDlg : public CDialog {
 public:
-    enum : UINT { IDD = 100, IDC_DATA = 1427, ID_COPY_PICTURE = 1429, ID_SAVE_PICTURE = 1430, ID_COPY_VERSION = 1432 };
+    enum : UINT { IDD = 100, IDC_DATA = 1427 };
     static constexpr UINT kPictureId = 34;
     static constexpr UINT kMenuId = 219;
     static constexpr UINT kCursorId = 610;

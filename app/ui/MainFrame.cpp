@@ -23,6 +23,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "resources/ids/Shared.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignViewWindow.h"
 #include "view/RenderProgress.h"
 #include "view/UpperServices.h"
@@ -182,7 +183,7 @@ bool CMainFrame::Create() {
     m_timer.Start(3000);
     // The navigation window open when the program last ended opens again.
     if (m_settings.bShowNavigation)
-        CallAfter([this] { ExecuteCommand(32056); });
+        CallAfter([this] { ExecuteCommand(ID_VIEW_NAVIGATOR); });
     m_interfaces.Add(InstallMainFrameInterfaces(this, this));
     // Long renders (screen and exports) show their progress over the status bar.
     m_interfaces.Add(InstallRenderProgress(static_cast<IProgress*>(this)));
@@ -201,13 +202,13 @@ void CMainFrame::RegisterCommands() {
     table.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar->IsShown() ? 1 : 0); });
     // A frame command that no window registers below stays greyed.
     auto grey = [](CCmdUI* ui) { ui->Enable(FALSE); };
-    table.OnUpdateRange(32000, 32999, grey);
+    table.OnUpdateRange(ID_FILE_NEW, 32999, grey);
     table.OnUpdateRange(20000, 20024, grey);
-    table.OnCommand(57643, [this](UINT) { m_view->Undo(); });
-    table.OnCommand(57644, [this](UINT) { m_view->Redo(); });
-    table.OnUpdate(57643,
+    table.OnCommand(ID_EDIT_UNDO, [this](UINT) { m_view->Undo(); });
+    table.OnCommand(ID_EDIT_REDO, [this](UINT) { m_view->Redo(); });
+    table.OnUpdate(ID_EDIT_UNDO,
                    [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanUndo()); });
-    table.OnUpdate(57644,
+    table.OnUpdate(ID_EDIT_REDO,
                    [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanRedo()); });
     // The star's ray menu pops up over the view; its items come here like every other command and the view
     // answers for them, so the update pass shows the view's rule instead of greying ids the frame does not own.
@@ -236,7 +237,7 @@ void CMainFrame::RegisterCommands() {
 void CMainFrame::RegisterWindowCommands() {
     platform::CCommandTable& table = Commands();
     // "Новый дизайн": the new-design wizard, greyed while the tools' windows are absent.
-    table.OnCommand(32000, [this](UINT) { OpenNewDesignWizard(); });
+    table.OnCommand(ID_FILE_NEW, [this](UINT) { OpenNewDesignWizard(); });
     RegisterPreferenceCommands(*this, table);
     RegisterDesignWindowCommands(table);
     RegisterImportAndOutputCommands(table);
@@ -281,44 +282,44 @@ void CMainFrame::OpenNewDesignWizard() {
 // palette, colour groups and symbols.
 void CMainFrame::RegisterDesignWindowCommands(platform::CCommandTable& table) {
     // Symmetric drawing opens the window for the design's kind, or closes the open one.
-    table.OnCommand(32075, [](UINT) {
+    table.OnCommand(ID_SYMMETRIC_DRAWING, [](UINT) {
         if (IToolsServices* tools = GetToolsServices())
             tools->ToggleSymmetricPaint();
     });
-    table.OnCommand(32056, [this](UINT) {
+    table.OnCommand(ID_VIEW_NAVIGATOR, [this](UINT) {
         ToggleNavigationWindow(m_view, this);
         m_settings.bShowNavigation = m_view != nullptr && m_view->GetNavigationWindow() != nullptr;
     });
-    table.OnCommand(32058, [this](UINT) { OpenDisplayOnlyColorsDialog(m_view, this); });
-    table.OnCommand(32077, [this](UINT) {
+    table.OnCommand(ID_SHOWN_COLORS, [this](UINT) { OpenDisplayOnlyColorsDialog(m_view, this); });
+    table.OnCommand(ID_REPLACE_PALETTE, [this](UINT) {
         // The replacement cannot be undone afterwards: the user confirms first.
         IPanelsServices* panels = GetPanelsServices();
         if (panels != nullptr && CheckDesignPassword(0) &&
             MessageBoxById(kReplacePaletteQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
             panels->ReplacePalette(this, *m_view, this);
     });
-    table.OnCommand(32079, [this](UINT) {
+    table.OnCommand(ID_PACKAGE_VOLUME_PRICE, [this](UINT) {
         IPanelsServices* panels = GetPanelsServices();
         if (panels != nullptr && CheckDesignPassword(0))
             panels->EditPackageData(this, *m_view, this);
     });
     // "Выбор цветов дизайна...": the pane runs the hand-pick dialog, greyed while no colour panels are registered.
-    table.OnCommand(32104, [this](UINT) {
+    table.OnCommand(ID_DESIGN_COLORS, [this](UINT) {
         if (GetColorPanels() != nullptr && m_pane != nullptr && CheckDesignPassword(0))
             kMsgHandPickColor.Post(m_pane);
     });
     // The colour replacement window works on the design beside the view.
-    table.OnCommand(32071, [this](UINT) {
+    table.OnCommand(ID_REPLACE_COLOR, [this](UINT) {
         IPanelsServices* panels = GetPanelsServices();
         if (panels != nullptr && CheckDesignPassword(0))
             panels->EditColorGroup(this, *m_view, this);
     });
-    table.OnCommand(32063, [this](UINT) {
+    table.OnCommand(ID_COLOR_CODE_SHAPES, [this](UINT) {
         IPanelsServices* panels = GetPanelsServices();
         if (panels != nullptr && CheckDesignPassword(0))
             panels->CustomizeViewByMfgCode(this, *m_view, this);
     });
-    table.OnCommand(32048, [this](UINT) {
+    table.OnCommand(ID_SYMBOLS_SETUP, [this](UINT) {
         if (m_view == nullptr || !m_view->HasDesign())
             return;
         // The symbols are set up where they show: switched off, they come on slanted first.
@@ -334,23 +335,23 @@ void CMainFrame::RegisterDesignWindowCommands(platform::CCommandTable& table) {
 // Picture import, its adjustment and the design's own window, and the word-chart window.
 void CMainFrame::RegisterImportAndOutputCommands(platform::CCommandTable& table) {
     // Picture import closes the other tool windows first; the adjustment sheet works on the design as it is.
-    table.OnCommand(32118, [this](UINT) {
+    table.OnCommand(ID_PICTURE_COLORS, [this](UINT) {
         kMsgFinishAllDialogs.Send(m_view);
         if (IPictureImportServices* import = GetPictureImportServices())
             import->TogglePictureImport(*m_view, this);
     });
-    table.OnCommand(32076, [this](UINT) {
+    table.OnCommand(ID_MATCH_COLORS, [this](UINT) {
         if (IPictureImportServices* import = GetPictureImportServices())
             import->OpenColorAdjustment(*m_view, this);
     });
     // "Строки словесного писания...": the word-chart window of the design's kind opens, or the open one closes.
-    table.OnCommand(32044, [this](UINT) {
+    table.OnCommand(ID_WORD_CHART, [this](UINT) {
         IOutputServices* output = GetOutputServices();
         if (output != nullptr && m_view != nullptr && m_view->HasDesign())
             output->ToggleWordChart(*m_view, this);
     });
     // "Окно дизайна": a window of its own on a copy of the design as it is now.
-    table.OnCommand(32041, [this](UINT) {
+    table.OnCommand(ID_DESIGN_WINDOW, [this](UINT) {
         if (IPictureImportServices* import = GetPictureImportServices(); import != nullptr && m_view->HasDesign())
             import->ShowDesignWindow(m_view->m_pattern, this);
     });
@@ -409,9 +410,9 @@ void CMainFrame::SetDefaultMenuColorItems() {
         return;
     ClearMenuColorItems();
     auto& colors = GetMenuColorItems();
-    for (int32_t command : {32061, 32062, 32063})
+    for (int32_t command : {ID_SHAPE_BY_COLOR_CODE, ID_SHAPE_INDIVIDUAL, ID_COLOR_CODE_SHAPES})
         colors.emplace_back(command, RGB(0, 0, 0x80));
-    colors.emplace_back(32109, RGB(0, 0x60, 0));
+    colors.emplace_back(ID_SHAPE_PANEL_SETUP, RGB(0, 0x60, 0));
 }
 
 void CMainFrame::SetUpMainMenu() {

@@ -14,6 +14,7 @@
 #include "platform/Link.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/SettledWork.h"
+#include "resources/ids/Shared.h"
 #include "view/DesignFileHost.h"
 #include "view/ToolsServices.h"
 #include "view/ViewToolHost.h"
@@ -49,12 +50,8 @@ class CMainFrame : public CFrameWnd,
                    public ILinkAnswerHost {
 public:
     static constexpr UINT kTitleTimer = 77;
-    static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
-    static constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
     static constexpr UINT kToolbarId = 0xE805;
     static constexpr UINT kMainMenu = 128;
-    static constexpr UINT ID_APP_EXIT = 57665;
-    static constexpr UINT ID_APP_ABOUT = 57664;
 
     explicit CMainFrame(CAppData& settings);
     ~CMainFrame() override;

@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/UpperServices.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -37,20 +38,38 @@ namespace {
 
 constexpr UINT kOnlyForTriangles = 174;
 constexpr UINT kBeadShapeButton = 281;
-constexpr UINT kSymbolsButton = 32045;
-constexpr UINT kSymbolsButton2 = 32047;
-constexpr UINT kStarMarkersButton = 32136;
+constexpr UINT kSymbolsButton = ID_SYMBOLS_SLANTED;
+constexpr UINT kSymbolsButton2 = ID_SYMBOLS_BUTTON;
+constexpr UINT kStarMarkersButton = ID_VIEW_STAR_MARKERS;
 constexpr UINT kSymbolsMenu = 559;
-constexpr UINT kOriginalButton = 32050;
+constexpr UINT kOriginalButton = ID_ORIGINAL_BUTTON;
 constexpr UINT kOriginalMenu = 560;
 constexpr UINT kStarMarkerPage = 1;
-constexpr UINT kDesignSettingsCommand = 32085;
+constexpr UINT kDesignSettingsCommand = ID_DESIGN_SETTINGS;
 
 // The commands of the table whose windows' folders run them (registered by RegisterWindowCommands and the
 // preference commands); the frame's table still gives their update rule.
 bool IsWindowOwnedCommand(UINT id) {
-    static constexpr UINT kOwned[] = {32000, 32075, 32056, 32058, 32077, 32079, 32104, 32071, 32063, 32048,
-                                      32118, 32076, 32044, 32041, 32080, 32085, 32091, 32092, 32098, 32109};
+    static constexpr UINT kOwned[] = {ID_FILE_NEW,
+                                      ID_SYMMETRIC_DRAWING,
+                                      ID_VIEW_NAVIGATOR,
+                                      ID_SHOWN_COLORS,
+                                      ID_REPLACE_PALETTE,
+                                      ID_PACKAGE_VOLUME_PRICE,
+                                      ID_DESIGN_COLORS,
+                                      ID_REPLACE_COLOR,
+                                      ID_COLOR_CODE_SHAPES,
+                                      ID_SYMBOLS_SETUP,
+                                      ID_PICTURE_COLORS,
+                                      ID_MATCH_COLORS,
+                                      ID_WORD_CHART,
+                                      ID_DESIGN_WINDOW,
+                                      ID_APP_PREFERENCES,
+                                      ID_DESIGN_SETTINGS,
+                                      ID_VIEW_BACKGROUND_COLOR,
+                                      ID_VIEW_OVAL_SETTINGS,
+                                      ID_VIEW_OUTLINE_SETTINGS,
+                                      ID_SHAPE_PANEL_SETUP};
     return std::find(std::begin(kOwned), std::end(kOwned), id) != std::end(kOwned);
 }
 
@@ -131,51 +150,51 @@ bool CMainFrame::HasCommandWindow(UINT id) const {
     const IPanelsServices* panels = GetPanelsServices();
     const IPictureImportServices* import = GetPictureImportServices();
     switch (id) {
-    case 32000: {
+    case ID_FILE_NEW: {
         const IToolsServices* tools = GetToolsServices();
         return tools != nullptr && tools->HasNewDesignWizard();
     }
-    case 32075: {
+    case ID_SYMMETRIC_DRAWING: {
         IToolsServices* tools = GetToolsServices();
         return tools != nullptr && tools->CanToggleSymmetricPaint();
     }
-    case 32077:
+    case ID_REPLACE_PALETTE:
         return panels != nullptr && panels->CanReplacePalette();
-    case 32079:
+    case ID_PACKAGE_VOLUME_PRICE:
         return panels != nullptr && panels->CanEditPackageData();
-    case 32071:
+    case ID_REPLACE_COLOR:
         return panels != nullptr && panels->CanEditColorGroup();
-    case 32063:
+    case ID_COLOR_CODE_SHAPES:
         return panels != nullptr && panels->CanCustomizeViewByMfgCode();
-    case 32048:
+    case ID_SYMBOLS_SETUP:
         return panels != nullptr && panels->CanEditSymbols();
-    case 32104:
+    case ID_DESIGN_COLORS:
         return GetColorPanels() != nullptr;
-    case 32118:
-    case 32076:
-    case 32041:
+    case ID_PICTURE_COLORS:
+    case ID_MATCH_COLORS:
+    case ID_DESIGN_WINDOW:
         return import != nullptr;
-    case 32056:
-    case 32058:
-    case 32050:
-    case 32109:
+    case ID_VIEW_NAVIGATOR:
+    case ID_SHOWN_COLORS:
+    case ID_ORIGINAL_BUTTON:
+    case ID_SHAPE_PANEL_SETUP:
         return true;
-    case 32080:
+    case ID_APP_PREFERENCES:
         return GetAppData() != nullptr;
-    case 32068:
-    case 32069:
-    case 32119:
-    case 32073:
-    case 32130:
-    case 32140: {
+    case ID_DESIGN_PROPERTIES:
+    case ID_DESIGN_PROTECTION:
+    case ID_BALL_3D:
+    case ID_REPEAT_DESIGN:
+    case ID_ADD_REMOVE_ROWS:
+    case ID_REFLECT_ROTATE: {
         const IToolsServices* tools = GetToolsServices();
         return tools != nullptr && tools->HasTool(id);
     }
-    case 32044:
-    case 32065:
-    case 32066:
-    case 32081:
-    case 32083: {
+    case ID_WORD_CHART:
+    case ID_EXPORT_PDF:
+    case ID_EXPORT_PICTURE:
+    case ID_EXPORT_CLIPBOARD:
+    case ID_FILE_PRINT: {
         const IOutputServices* output = GetOutputServices();
         return output != nullptr && output->HasOutput(id);
     }
@@ -257,17 +276,17 @@ bool CMainFrame::OnDesignCommand(UINT id) {
     IOutputServices* output = GetOutputServices();
     CPattern& design = m_view->m_pattern;
     switch (id) {
-    case 32133:
+    case ID_FILE_CLEAR:
         if (SaveModifiedDesign())
             m_view->ClearDesign();
         return true;
-    case 32084:
-    case 32112:
-    case 32113:
+    case ID_IMPORT_GLASSWRIGHT:
+    case ID_IMPORT_FLOSS:
+    case ID_IMPORT_SATIN:
         if (SaveModifiedDesign())
-            m_view->ImportSiblingDesign(id == 32084 ? 2 : id == 32112 ? 1 : 0);
+            m_view->ImportSiblingDesign(id == ID_IMPORT_GLASSWRIGHT ? 2 : id == ID_IMPORT_FLOSS ? 1 : 0);
         return true;
-    case 32068: {
+    case ID_DESIGN_PROPERTIES: {
         CToolsCall call = MakeToolsCall();
         call.palettePage = [this]() -> std::unique_ptr<IPreferencePage> {
             IPanelsServices* panels = GetPanelsServices();
@@ -278,18 +297,18 @@ bool CMainFrame::OnDesignCommand(UINT id) {
             tools->RunDesignProperties(call, design.GetPart(part).m_palette, part);
         return true;
     }
-    case 32069: {
+    case ID_DESIGN_PROTECTION: {
         CToolsCall call = MakeToolsCall();
         tools->RunProtection(call);
         return true;
     }
-    case 32119: {
+    case ID_BALL_3D: {
         kMsgFinishAllDialogs.Send(m_view);
         CToolsCall call = MakeToolsCall();
         tools->Run3dBall(call);
         return true;
     }
-    case 32120:
+    case ID_TRIANGLE_HEXAGON:
         Refresh();
         kMsgFinishAllDialogs.Send(m_view);
         if (design.m_kind != KIND_PEYOTE_TRIANGLE) {
@@ -299,7 +318,7 @@ bool CMainFrame::OnDesignCommand(UINT id) {
             m_view->MakeHexagonFromTriangle();
         }
         return true;
-    case 32073: {
+    case ID_REPEAT_DESIGN: {
         CToolsCall call = MakeToolsCall();
         // A repeat by sample tiles the original picture as it tiles the design; the pane's layer follows.
         call.originalImage = m_view->m_pOriginalImage.get();
@@ -315,7 +334,7 @@ bool CMainFrame::OnDesignCommand(UINT id) {
         }
         return true;
     }
-    case 32140: {
+    case ID_REFLECT_ROTATE: {
         if (design.m_kind == KIND_POD)
             return true;
         CToolsCall call = MakeToolsCall();
@@ -324,38 +343,38 @@ bool CMainFrame::OnDesignCommand(UINT id) {
             m_view->ResetUndo();
         return true;
     }
-    case 32130:
+    case ID_ADD_REMOVE_ROWS:
         OpenRowsWindow(*tools);
         return true;
-    case 32128: {
+    case ID_CURVED_SQUARE: {
         wxBusyCursor wait;
         kMsgFinishAllDialogs.Send(m_view);
         if (design.ToggleTwistedSquareSpacing())
             m_view->RerenderKeepingScroll();
         return true;
     }
-    case 32145:
+    case ID_COPY_STAR_SIDE:
         m_view->CopyStarSide();
         return true;
-    case 32146: {
+    case ID_PASTE_STAR_SIDE: {
         wxBusyCursor wait;
         m_view->PasteStarSide();
         return true;
     }
-    case 32065:
+    case ID_EXPORT_PDF:
         Refresh();
         if (design.GetPartCount() > 0)
             output->RunPdfExport(design, design.GetPart(std::max(0, GetCurPartIndex())).m_palette,
                                  platform::ToWindowHandle(this));
         return true;
-    case 32066:
+    case ID_EXPORT_PICTURE:
         Refresh();
         m_view->ExportImage();
         return true;
-    case 32081:
+    case ID_EXPORT_CLIPBOARD:
         m_view->CopyImageToClipboard();
         return true;
-    case 32083:
+    case ID_FILE_PRINT:
         if (const UINT next = output->RunPrintPrompt(platform::ToWindowHandle(this)))
             PostFrameCommand(next);
         return true;
@@ -389,7 +408,7 @@ void CMainFrame::OnViewCommand(UINT id) {
     case kBeadShapeButton:
         ShowBeadShapeMenu();
         return;
-    case 32100:
+    case ID_VIEW_BEAD_OUTLINE:
         m_view->ToggleContour();
         return;
     case kStarMarkersButton:
@@ -401,32 +420,32 @@ void CMainFrame::OnViewCommand(UINT id) {
             ShowCommandMenu(kOriginalMenu, CPoint(button.left - 1, button.bottom - 1));
         return;
     }
-    case 32042:
+    case ID_VIEW_BEAD_RULERS:
         m_settings.bShowRulers = !m_settings.bShowRulers;
         ShowRulers(m_settings.bShowRulers);
         return;
-    case 32111:
+    case ID_VIEW_REFRESH:
         m_view->RerenderKeepingView();
         m_view->Invalidate(true);
         return;
-    case 32099:
+    case ID_ORIGINAL_ON_PANE:
         m_settings.bShowOriginalOnPane = false;
         RelayoutControlPane();
         return;
-    case 32121:
+    case ID_VIEW_SHAPE_PANE:
         m_settings.bShowBeadShapePane = !m_settings.bShowBeadShapePane;
         RelayoutControlPane();
         return;
-    case 32086:
+    case ID_PALETTE_EDITOR:
         StartPaletteEditor(platform::GetProgramFolder(), GetProgramShell());
         return;
-    case 32082:
+    case ID_HELP_DESCRIPTION:
         OpenManual(platform::GetProgramFolder(), GetProgramShell());
         return;
-    case 32108:
+    case ID_HELP_WEBSITE:
         GetProgramShell().Open(ProductWebAddress);
         return;
-    case 32129:
+    case ID_HELP_VK_PAGE:
         GetProgramShell().Open(ProductSocialPageAddress);
         return;
     default:

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr UINT ID_FILE_OPEN = 32001;
-constexpr UINT ID_FILE_SAVE = 32002;
-constexpr UINT ID_FILE_SAVE_AS = 32003;
 constexpr UINT kFirstRecentDesign = 20000;
 constexpr UINT kLastRecentDesign = 20024;
 

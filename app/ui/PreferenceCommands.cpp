@@ -10,6 +10,7 @@
 #include "app/ui/MainFrame.h"
 #include "foundation/AppData.h"
 #include "platform/ui/CommandIds.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/AppServices.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/RulerBar.h"
@@ -20,11 +21,9 @@
 
 namespace {
 
-constexpr UINT ID_APP_PREFERENCES = 32080;
-constexpr UINT ID_DESIGN_SETTINGS = 32085;
-constexpr UINT ID_SHAPE_PANEL_SETUP = 32109;
 // The frame's commands that open the design sheet on one of its pages.
-constexpr std::pair<UINT, int> kPageCommands[] = {{32098, 3}, {32092, 4}, {32091, 5}};
+constexpr std::pair<UINT, int> kPageCommands[] = {
+    {ID_VIEW_OUTLINE_SETTINGS, 3}, {ID_VIEW_OVAL_SETTINGS, 4}, {ID_VIEW_BACKGROUND_COLOR, 5}};
 
 wxWeakRef<CMainFrame> g_frame;
 
@@ -183,8 +182,8 @@ void RegisterPreferenceCommands(CMainFrame& frame, platform::CCommandTable& tabl
         });
     }
     table.OnCommand(ID_SHAPE_PANEL_SETUP, [f](UINT) { RunBeadShapePanelSetup(*f, f); });
-    table.OnCommand(CMainFrame::ID_APP_ABOUT, [f](UINT) { RunAbout(f); });
-    table.OnUpdate(CMainFrame::ID_APP_ABOUT, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    table.OnCommand(ID_APP_ABOUT, [f](UINT) { RunAbout(f); });
+    table.OnUpdate(ID_APP_ABOUT, [](CCmdUI* ui) { ui->Enable(TRUE); });
 }
 
 platform::HookSet InstallPreferenceServices() {

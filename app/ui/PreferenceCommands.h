@@ -4,6 +4,7 @@
 
 #include "platform/CmdUI.h"
 #include "platform/Hook.h"
+#include "resources/ids/Stitchora_RU.h"
 
 class CBeadHit;
 class CMainFrame;
@@ -20,7 +21,8 @@ bool DesignSettingsRButtonDown(CMainFrame& frame, const CBeadHit& hit);
 void RunAbout(wxWindow* parent);
 void RunBeadShapePanelSetup(CMainFrame& frame, wxWindow* parent);
 
-// The frame's commands that open these windows: 32080, 32085 and the page commands before it, 32109 and About.
+// The frame's commands that open these windows: ID_APP_PREFERENCES, ID_DESIGN_SETTINGS and the page commands before it,
+// ID_SHAPE_PANEL_SETUP and About.
 void RegisterPreferenceCommands(CMainFrame& frame, platform::CCommandTable& table);
 
 // The application's services to the view and its pane (the panel set-up of the shape caption, the design sheet's

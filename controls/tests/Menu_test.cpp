@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
 #include "platform/tests/DcTestUtil.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gmock/gmock.h>
 
@@ -253,20 +254,21 @@ TEST_F(MenuTables, ColourTableRoundTripsAndDefaultsToBlack) {
     EXPECT_TRUE(SaveMenuColorItems());
     EXPECT_TRUE(LoadMenuColorItems());
     EXPECT_TRUE(GetMenuColorItems().empty());
-    GetMenuColorItems() = {{32002, RGB(255, 0, 0)}, {32001, RGB(0, 0, 255)}, {32002, RGB(0, 255, 0)}};
+    GetMenuColorItems() = {
+        {ID_FILE_SAVE, RGB(255, 0, 0)}, {ID_FILE_OPEN, RGB(0, 0, 255)}, {ID_FILE_SAVE, RGB(0, 255, 0)}};
     EXPECT_TRUE(SaveMenuColorItems());
     ClearMenuColorItems();
     EXPECT_TRUE(LoadMenuColorItems());
     EXPECT_EQ(GetMenuColorItems().size(), 3u);
-    EXPECT_EQ(FindMenuColorItem(32002), RGB(255, 0, 0));
-    EXPECT_EQ(FindMenuColorItem(32001), RGB(0, 0, 255));
+    EXPECT_EQ(FindMenuColorItem(ID_FILE_SAVE), RGB(255, 0, 0));
+    EXPECT_EQ(FindMenuColorItem(ID_FILE_OPEN), RGB(0, 0, 255));
     EXPECT_EQ(FindMenuColorItem(5), 0u);
 }
 
 TEST_F(MenuTables, CheckBoxSetAnswersMembership) {
-    EXPECT_FALSE(IsCheckBoxCommand(32058));
-    AddCheckBoxCommand(32058);
-    EXPECT_TRUE(IsCheckBoxCommand(32058));
+    EXPECT_FALSE(IsCheckBoxCommand(ID_SHOWN_COLORS));
+    AddCheckBoxCommand(ID_SHOWN_COLORS);
+    EXPECT_TRUE(IsCheckBoxCommand(ID_SHOWN_COLORS));
     EXPECT_FALSE(IsCheckBoxCommand(32059));
     EXPECT_TRUE(IsNewShell());
 }
@@ -448,14 +450,14 @@ TEST_F(MenuResources, LoadsTheLibrarysMenuWithItsStatesAndIcons) {
     EXPECT_TRUE(first->IsChecked());
     EXPECT_TRUE(first->IsGrayed());
 
-    menu.SetCommandIcons({{32001, 100}, {57665, 4242}, {40000, 100}});
+    menu.SetCommandIcons({{ID_FILE_OPEN, 100}, {ID_APP_EXIT, 4242}, {40000, 100}});
     EXPECT_EQ(file->GetItem(0)->m_picture, 0);
     EXPECT_EQ(file->GetItem(3)->m_picture, -1);
-    HICON icon = menu.GetCommandIcon(32001);
+    HICON icon = menu.GetCommandIcon(ID_FILE_OPEN);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(GetIconSize(icon).cx, 16);
     DestroyIcon(icon);
-    EXPECT_EQ(menu.GetCommandIcon(57665), nullptr);
+    EXPECT_EQ(menu.GetCommandIcon(ID_APP_EXIT), nullptr);
 
     // An entry with its icon paints it in the picture column.
     TestCanvas c(200, 19, kRed);

@@ -8,6 +8,7 @@
 #include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <set>
 
@@ -69,18 +70,18 @@ TEST_F(Toolbar, DefaultLayoutHas33ItemsPlacedTwoPixelsApart) {
     EXPECT_EQ(p[27].id, 281);
     EXPECT_EQ(p[27].rect.Width(), 40);
     EXPECT_EQ(p[0].image, 594);
-    EXPECT_TRUE(bar.HasButton(32002));
-    EXPECT_FALSE(bar.HasButton(32003));
+    EXPECT_TRUE(bar.HasButton(ID_FILE_SAVE));
+    EXPECT_FALSE(bar.HasButton(ID_FILE_SAVE_AS));
 }
 
 TEST_F(Toolbar, RecordRoundTripsSeparatorsAndBoxes) {
     CTestLayout bar;
-    bar.AppendItem({0, 32002, 570, 0});
+    bar.AppendItem({0, ID_FILE_SAVE, 570, 0});
     bar.AppendItem({3, 1, 0, 1});
     bar.AppendItem({1, 279, 77, 0});
     bar.AppendItem({3, 1, 0, 1});
     bar.AppendItem({2, 280, 120, 0});
-    bar.AppendItem({0, 32001, 568, 1});
+    bar.AppendItem({0, ID_FILE_OPEN, 568, 1});
     bar.SetSeparatorWidth(5);
     ASSERT_TRUE(bar.SaveLayout());
 
@@ -112,9 +113,9 @@ TEST_F(Toolbar, EmptyRecordGivesAnEmptyBar) {
     EXPECT_TRUE(bar.GetLayout().empty());
     EXPECT_TRUE(bar.GetPlacements().empty());
     EXPECT_EQ(bar.GetSeparatorWidth(), 7);
-    EXPECT_FALSE(bar.HasButton(32002));
+    EXPECT_FALSE(bar.HasButton(ID_FILE_SAVE));
     int index = -1;
-    EXPECT_FALSE(bar.DropItem({CPoint(5, 5), 0, 32002, 0, 0}, index));
+    EXPECT_FALSE(bar.DropItem({CPoint(5, 5), 0, ID_FILE_SAVE, 0, 0}, index));
 }
 
 TEST_F(Toolbar, UnreadableValuesGiveTheDefaultLayout) {
@@ -122,7 +123,7 @@ TEST_F(Toolbar, UnreadableValuesGiveTheDefaultLayout) {
         return SaveRecordBlob(kValue, EBlobForm::Sealed, 264 + 24 * uint32_t(items), [&](CMemoryStream& out) {
             bool ok = out.WriteDword(count);
             for (int i = 0; i < items; ++i)
-                ok = ok && Item{0, 32002, 570, 0}.Write(out);
+                ok = ok && Item{0, ID_FILE_SAVE, 570, 0}.Write(out);
             return ok && out.WriteDword(3) && out.WriteZeros(256);
         });
     };
@@ -162,21 +163,21 @@ TEST_F(Toolbar, UnreadableValuesGiveTheDefaultLayout) {
 TEST_F(Toolbar, IconCheckSkipsButtonsWithoutIcon) {
     CTestLayout bar;
     bar.m_icons = {570};
-    bar.AppendItem({0, 32002, 570, 0});
+    bar.AppendItem({0, ID_FILE_SAVE, 570, 0});
     bar.AppendItem({0, 32200, 0, 0});
     bar.AppendItem({0, 32201, -1, 0});
     bar.AppendItem({3, 1, 0, 1});
     EXPECT_TRUE(bar.LoadButtonIcons());
-    bar.AppendItem({0, 32001, 568, 1});
+    bar.AppendItem({0, ID_FILE_OPEN, 568, 1});
     EXPECT_FALSE(bar.LoadButtonIcons());
 }
 
 TEST_F(Toolbar, CatalogueFindsIconsOfCommandsOnly) {
     EXPECT_EQ(GetToolbarCommandTable().size(), 89u);
-    EXPECT_EQ(FindToolbarIconId(32000), 594);
-    EXPECT_EQ(FindToolbarIconId(32081), 783);
-    EXPECT_EQ(FindToolbarIconId(32145), 783);
-    EXPECT_EQ(FindToolbarIconId(32129), 619);
+    EXPECT_EQ(FindToolbarIconId(ID_FILE_NEW), 594);
+    EXPECT_EQ(FindToolbarIconId(ID_EXPORT_CLIPBOARD), 783);
+    EXPECT_EQ(FindToolbarIconId(ID_COPY_STAR_SIDE), 783);
+    EXPECT_EQ(FindToolbarIconId(ID_HELP_VK_PAGE), 619);
     for (int id : {279, 280, 281, 1, 0, 40000})
         EXPECT_EQ(FindToolbarIconId(id), -1) << id;
     EXPECT_EQ(kBeadAppearanceIcons[0], 681);
@@ -284,14 +285,14 @@ TEST_F(Toolbar, DropsInsertBeforeTheControlUnderThePoint) {
     // Past the last control, and outside the bar: refused.
     int index = -1;
     const int end = bar.GetPlacements().back().rect.right;
-    EXPECT_FALSE(bar.DropItem({CPoint(end + 5, 10), 0, 32003, 0, 0}, index));
-    EXPECT_FALSE(bar.DropItem({CPoint(10, -1), 0, 32003, 0, 0}, index));
+    EXPECT_FALSE(bar.DropItem({CPoint(end + 5, 10), 0, ID_FILE_SAVE_AS, 0, 0}, index));
+    EXPECT_FALSE(bar.DropItem({CPoint(10, -1), 0, ID_FILE_SAVE_AS, 0, 0}, index));
     EXPECT_EQ(bar.GetLayout().size(), 33u);
 
     // Over the save button (74..102): before it, with the catalogue's icon and no arrow.
-    ASSERT_TRUE(bar.DropItem({CPoint(80, 10), 0, 32003, 0, 0}, index));
+    ASSERT_TRUE(bar.DropItem({CPoint(80, 10), 0, ID_FILE_SAVE_AS, 0, 0}, index));
     EXPECT_EQ(index, 2);
-    EXPECT_EQ(bar.GetLayout()[2], (Item{0, 32003, 571, 0}));
+    EXPECT_EQ(bar.GetLayout()[2], (Item{0, ID_FILE_SAVE_AS, 571, 0}));
     EXPECT_EQ(bar.GetLayout().size(), 34u);
     EXPECT_EQ(bar.GetPlacements()[3].rect.left, 104);
     EXPECT_EQ(bar.m_rebuilds, 1);
@@ -324,7 +325,7 @@ TEST_F(Toolbar, DropMarkerFollowsTheControlUnderTheDrag) {
     bar.PaintDropMarker(&c.dc);
     EXPECT_EQ(c.Count(kBlack), 0);
     int index = -1;
-    bar.DropItem({CPoint(5000, 10), 0, 32003, 0, 0}, index);
+    bar.DropItem({CPoint(5000, 10), 0, ID_FILE_SAVE_AS, 0, 0}, index);
     EXPECT_EQ(bar.GetDropMarker(), -1);
 }
 
@@ -332,7 +333,7 @@ TEST_F(Toolbar, CustomisationEditsRebuild) {
     CTestLayout bar;
     bar.SetDefaultLayout();
     bar.SwapButtons(0, 2);
-    EXPECT_EQ(bar.GetLayout()[0].id, 32002);
+    EXPECT_EQ(bar.GetLayout()[0].id, ID_FILE_SAVE);
     EXPECT_EQ(bar.GetPlacements()[0].rect, CRect(2, 1, 30, 29));
     bar.RemoveButtonAt(1);
     EXPECT_EQ(bar.GetLayout().size(), 32u);

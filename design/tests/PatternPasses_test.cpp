@@ -1,5 +1,6 @@
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cmath>
 
@@ -313,9 +314,18 @@ TEST_F(Passes, EffectListsAndTheCommandsTheyEnable) {
         UINT command;
         bool enabled;
     } cases[] = {
-        {32004, true}, {32005, false}, {32008, true}, {32009, false}, {32015, false}, // 32015 is code 12
-        {32016, true}, {32017, false}, {32025, true}, {32092, false}, {32026, true},  // not an effect command
-        {32003, true}, {57600, true},
+        {ID_SHAPE_BALL, true},
+        {ID_SHAPE_BALL_LEFT, false},
+        {ID_SHAPE_SEQUIN, true},
+        {ID_SHAPE_OVAL_LEFT, false},
+        {ID_SHAPE_FLAT_SQUARE, false}, // ID_SHAPE_FLAT_SQUARE is code 12
+        {ID_SHAPE_SQUARE, true},
+        {ID_SHAPE_FLAT_RHOMB, false},
+        {ID_SHAPE_OCTAGON, true},
+        {ID_VIEW_OVAL_SETTINGS, false},
+        {32026, true}, // not an effect command
+        {ID_FILE_SAVE_AS, true},
+        {57600, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(design.IsEffectCommandEnabled(c.command), c.enabled) << c.command;
@@ -323,11 +333,14 @@ TEST_F(Passes, EffectListsAndTheCommandsTheyEnable) {
     const struct {
         int code;
         UINT command;
-    } mapped[] = {{5, 32009}, {8, 32012}, {12, 32015}, {11, 32016}, {14, 32017}, {13, 32018}, {9, 32013}};
+    } mapped[] = {{5, ID_SHAPE_OVAL_LEFT},          {8, ID_SHAPE_FLAT_OVAL_RIGHT},
+                  {12, ID_SHAPE_FLAT_SQUARE},       {11, ID_SHAPE_SQUARE},
+                  {14, ID_SHAPE_FLAT_RHOMB},        {13, ID_SHAPE_RHOMB},
+                  {9, ID_SHAPE_CYLINDER_HORIZONTAL}};
     for (const auto& m : mapped) {
         design.m_enabledEffects = {m.code};
         EXPECT_TRUE(design.IsEffectCommandEnabled(m.command)) << m.code;
-        EXPECT_EQ(design.IsEffectCommandEnabled(32092), m.code >= 5 && m.code <= 8) << m.code;
+        EXPECT_EQ(design.IsEffectCommandEnabled(ID_VIEW_OVAL_SETTINGS), m.code >= 5 && m.code <= 8) << m.code;
     }
 }
 

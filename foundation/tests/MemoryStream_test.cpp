@@ -1,5 +1,6 @@
 #include "foundation/LineReader.h"
 #include "foundation/MemoryStream.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
@@ -131,7 +132,7 @@ TEST(MemoryStream, FixedWidthByteImages) {
         {"double", [](CMemoryStream& s) { return s.WriteDouble(-2.0); }, {0, 0, 0, 0, 0, 0, 0, 0xC0}},
         {"accel",
          [](CMemoryStream& s) {
-             return s.WriteAccel(ACCEL{0x0B, 'A', 32001});
+             return s.WriteAccel(ACCEL{0x0B, 'A', ID_FILE_OPEN});
          },
          {0x0B, 0x00, 0x41, 0x00, 0x01, 0x7D}},
         {"rect",

@@ -10,26 +10,28 @@
 #include "journeys/JourneySupport.h"
 #include "journeys/wiring/WiringSupport.h"
 
-#include "foundation/AppData.h"
-#include "foundation/LogFont.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
-#include "platform/ui/testing/XInput.h"
-#include "view/ui/TabView.h"
+#include "foundation/AppData.h"
+#include "foundation/LogFont.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/GuiClipboard.h"
-#include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/WxWindowHandle.h"
-#include "programs/ProgramRoots.h"
-#include "tools/WizardSourceRules.h"
-#include "tools/ui/WizardSheet.h"
-#include "foundation/ui/RegisteredMessages.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+#include "programs/ProgramRoots.h"
+#include "resources/ids/QZ_RU.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/WizardData.h"
+#include "tools/WizardSourceRules.h"
 #include "tools/ui/JungleBellDlg.h"
+#include "tools/ui/WizardSheet.h"
+#include "view/ui/TabView.h"
 
 #include "controls/ui/OwnerDrawList.h"
 #include "controls/ui/StyleButtonWindows.h"
@@ -303,10 +305,34 @@ ProgramStartOptions LayoutStart(std::vector<CString> arguments, const char* libr
 // Stitchora's commands that open no window of their own or leave the program: exit, undo, the shapes, the
 // symbol and bar switches, the design changes, the web pages and the manual, the palette editor's own process.
 bool SkipStitchoraCommand(int id) {
-    static const std::set<int> skipped = {57665, 57643, 57644, 32002, 32133, 32120, 32128, 32145, 32146, 32045,
-                                          32046, 32139, 32060, 32101, 32102, 32103, 32100, 32136, 32111, 32042,
-                                          59392, 59393, 32082, 32108, 32129, 32086};
-    return skipped.count(id) != 0 || (id >= 32004 && id <= 32025) || id == 32061 || id == 32062;
+    static const std::set<int> skipped = {ID_APP_EXIT,
+                                          ID_EDIT_UNDO,
+                                          ID_EDIT_REDO,
+                                          ID_FILE_SAVE,
+                                          ID_FILE_CLEAR,
+                                          ID_TRIANGLE_HEXAGON,
+                                          ID_CURVED_SQUARE,
+                                          ID_COPY_STAR_SIDE,
+                                          ID_PASTE_STAR_SIDE,
+                                          ID_SYMBOLS_SLANTED,
+                                          ID_SYMBOLS_UPRIGHT,
+                                          ID_SYMBOLS_NONE,
+                                          ID_SYMBOLS_NO_COLOR,
+                                          ID_SYMBOLS_ONLY_NO_COLOR,
+                                          ID_SYMBOLS_REVERSE_COLOR,
+                                          ID_SYMBOLS_USER_COLOR,
+                                          ID_VIEW_BEAD_OUTLINE,
+                                          ID_VIEW_STAR_MARKERS,
+                                          ID_VIEW_REFRESH,
+                                          ID_VIEW_BEAD_RULERS,
+                                          ID_VIEW_TOOLBAR,
+                                          ID_VIEW_STATUS_BAR,
+                                          ID_HELP_DESCRIPTION,
+                                          ID_HELP_WEBSITE,
+                                          ID_HELP_VK_PAGE,
+                                          ID_PALETTE_EDITOR};
+    return skipped.count(id) != 0 || (id >= ID_SHAPE_BALL && id <= ID_SHAPE_OCTAGON) || id == ID_SHAPE_BY_COLOR_CODE ||
+           id == ID_SHAPE_INDIVIDUAL;
 }
 
 } // namespace
@@ -472,11 +498,11 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
     platform::uitest::ClickButton(bell->GetDlgItem(IDCANCEL));
     PumpEvents();
     frame->UpdateCommandUI();
-    EXPECT_TRUE(wiring::Enabled(frame, 32075)) << "symmetric drawing on the bell";
+    EXPECT_TRUE(wiring::Enabled(frame, ID_SYMMETRIC_DRAWING)) << "symmetric drawing on the bell";
     check.SetRoute("command 32075 on the bell");
-    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32075); });
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, ID_SYMMETRIC_DRAWING); });
     check.SetRoute("command 32044 on the bell");
-    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32044); });
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, ID_WORD_CHART); });
     QuitStitchora(frame, hooks);
 }
 
@@ -519,18 +545,18 @@ TEST(Layout, Stitchora) {
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Ball(), "Ball.wvd"), "3d ball");
     WalkBell(check, wiring::WriteDesign(home, wiring::Loom(), "Bell.wvd"));
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_POD, 4), "Pod.wvd"), "pod",
-                      {32075, 32044});
+                      {ID_SYMMETRIC_DRAWING, ID_WORD_CHART});
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_HONEYCOMB, 5), "Honeycomb.wvd"),
-                      "honeycomb", {32075});
+                      "honeycomb", {ID_SYMMETRIC_DRAWING});
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 6), "Triangle.wvd"),
-                      "triangle", {32075, 32119});
-    WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(21, 5), "Ring.wvd"), "ring", {32044});
+                      "triangle", {ID_SYMMETRIC_DRAWING, ID_BALL_3D});
+    WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(21, 5), "Ring.wvd"), "ring", {ID_WORD_CHART});
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(112, 4), "DoubleStar.wvd"), "double star",
-                      {32044});
+                      {ID_WORD_CHART});
     layoutwalk::WalkWithSmallDialogs(check, wiring::WriteDesign(home, wiring::Loom(), "LoomSmall.wvd"),
-                                     "loom, small dialogs", {32065, 32076});
+                                     "loom, small dialogs", {ID_EXPORT_PDF, ID_MATCH_COLORS});
     layoutwalk::WalkWithSmallDialogs(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "StarSmall.wvd"),
-                                     "star, small dialogs", {32065});
+                                     "star, small dialogs", {ID_EXPORT_PDF});
     layoutwalk::WalkStitchoraStates(check, home);
     WalkDeeper(check, wiring::WriteDesign(home, wiring::Loom(), "LoomDeeper.wvd"), "loom, deeper");
     check.CheckTemplates("Stitchora_RU", kStitchoraTemplates);
@@ -540,8 +566,11 @@ TEST(Layout, Stitchora) {
 // Tintarium's commands that open no window of their own or leave it: exit, the marks, numbering, the bars, the
 // manual, the copies to another editor.
 bool SkipTintariumCommand(int id) {
-    static const std::set<int> skipped = {57665, 22777, 22778, 22792, 22805, 22806, 22807, 59392, 59393, 22800,
-                                          22787, 22788, 22775};
+    static const std::set<int> skipped = {
+        ID_APP_EXIT,        ID_FILE_NEW_PALETTE, ID_FILE_SAVE_PALETTE,      ID_NUMBER_COLORS,
+        ID_MARK_ALL,        ID_CLEAR_MARKS,      ID_INVERT_MARKS,           ID_VIEW_TOOLBAR,
+        ID_VIEW_STATUS_BAR, ID_HELP_MANUAL,      ID_COPY_COLOR_TO_INSTANCE, ID_COPY_PALETTE_TO_INSTANCE,
+        ID_DELETE_COLOR};
     return skipped.count(id) != 0;
 }
 
@@ -565,7 +594,7 @@ TEST(Layout, Tintarium) {
         if (!SkipTintariumCommand(id)) {
             check.SetRoute("command " + std::to_string(id));
             // The palette chooser's panel is looked at with a palette previewed.
-            if (id == 22772)
+            if (id == ID_FILE_OPEN_PALETTE)
                 check.PickInNextChooser((fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl").string());
             check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
         }
@@ -1100,7 +1129,7 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(WaitForWindows([&] { return StackPlace(frame) >= 0 && pane->IsShownOnScreen(); }));
 
-    platform::uitest::PostCommand(frame, 32000);
+    platform::uitest::PostCommand(frame, ID_FILE_NEW);
     const auto sheet = [frame] { return dynamic_cast<CWizardSheet*>(frame->GetTabView()->m_pWizardSheet); };
     const wxRect paneArea(pane->ClientToScreen(wxPoint(0, 0)), pane->GetClientSize());
     // Right-aligned in the pane's area (the wizard is wider than the pane), its bottom at the pane's bottom.

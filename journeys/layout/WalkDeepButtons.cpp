@@ -24,6 +24,8 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/QZ_RU.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ToolWindows.h"
 #include "view/ui/CtrlPane.h"
@@ -47,7 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::uitest::PumpEvents;
 
-constexpr UINT kOpenButton = 32001;
+constexpr UINT kOpenButton = ID_FILE_OPEN;
 
 // The shown window of a dialog template, or null.
 platform::CDlgHost* ShownTemplate(unsigned id) {
@@ -186,14 +188,14 @@ void PaletteReplacement(CLayoutCheck& check, CMainFrame* frame, const std::strin
     check.SetRoute("command 32077 answered Yes on the " + design);
     check.OpenAndInspect([&] {
         const auto boxes = platform::InstallMessageBoxHandler(&confirm);
-        platform::uitest::PostCommand(frame, 32077);
+        platform::uitest::PostCommand(frame, ID_REPLACE_PALETTE);
     });
 }
 
 // The forbidden zone chosen from the colour adjustment sheet.
 void ForbiddenZone(CLayoutCheck& check, CMainFrame* frame, const std::string& design) {
     CTabView* view = frame->GetTabView();
-    platform::uitest::PostCommand(frame, 32076);
+    platform::uitest::PostCommand(frame, ID_MATCH_COLORS);
     PumpEvents();
     auto* sheet = dynamic_cast<CAdjustSheet*>(view->m_pAdjustSheet);
     ASSERT_NE(sheet, nullptr) << "command 32076 opens the colour adjustment";
@@ -223,7 +225,7 @@ void CaptureHotKey(CLayoutCheck& check, CMainFrame* frame, const std::string& de
         PumpEvents();
     });
     check.SetRoute("command 32104 - the capture - its hot key button on the " + design);
-    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32104); });
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, ID_DESIGN_COLORS); });
     check.BeforeButtons("925 Выбор цветов дизайна", nullptr);
     EXPECT_TRUE(reached) << "command 32104 opens the hand-picked colours";
 }
@@ -232,7 +234,7 @@ void CaptureHotKey(CLayoutCheck& check, CMainFrame* frame, const std::string& de
 void ColourMapLayout(CLayoutCheck& check, CMainFrame* frame, const std::string& design) {
     CPanelButton panel(check, "Оформление");
     check.SetRoute("command 32066 - the chooser's layout button on the " + design);
-    platform::uitest::PostCommand(frame, 32066);
+    platform::uitest::PostCommand(frame, ID_EXPORT_PICTURE);
     PumpEvents();
     EXPECT_TRUE(panel.Clicked()) << "the picture export's chooser offers the colour map's layout";
 }
@@ -270,7 +272,7 @@ void TilesLook(CLayoutCheck& check, CMainFrame* frame, const std::string& design
 CWizardSheet* OpenWizard(CMainFrame* frame, UINT type) {
     CTabView* view = frame->GetTabView();
     view->m_pattern.SetModified(false);
-    platform::uitest::PostCommand(frame, 32000);
+    platform::uitest::PostCommand(frame, ID_FILE_NEW);
     PumpEvents();
     CWizardSheet* sheet = journey::OpenedWizard(view);
     EXPECT_NE(sheet, nullptr) << "command 32000 opens the wizard";
@@ -350,7 +352,7 @@ void WalkDeepStitchora(CLayoutCheck& check, CMainFrame* frame, const CString& fi
 }
 
 void WalkDeepTintarium(CLayoutCheck& check, tintarium::CMainFrame* frame) {
-    constexpr UINT kCapture = 22776;
+    constexpr UINT kCapture = ID_CAPTURE_COLOR;
     platform::uitest::PostCommand(frame, kCapture);
     PumpEvents();
     platform::CDlgHost* capture = ShownTemplate(tintarium::CEyeDropperAreaDlg::kTemplate);

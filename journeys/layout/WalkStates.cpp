@@ -10,6 +10,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/PasswordDialogs.h"
 #include "tools/ui/WizardPages.h"
 #include "view/ui/TabView.h"
@@ -32,9 +33,9 @@ using layoutcheck::CLayoutCheck;
 using platform::uitest::PostCommand;
 using platform::uitest::PumpEvents;
 
-constexpr UINT kSave = 32002;
-constexpr UINT kProtection = 32069;
-constexpr UINT kPictureExport = 32066;
+constexpr UINT kSave = ID_FILE_SAVE;
+constexpr UINT kProtection = ID_DESIGN_PROTECTION;
+constexpr UINT kPictureExport = ID_EXPORT_PICTURE;
 
 // A small picture of a few colours, as one a person keeps among their files.
 fs::path WriteSmallPicture(const CJourneyHome& home) {
@@ -125,7 +126,7 @@ void WalkForeignDesignPreview(CLayoutCheck& check, const CJourneyHome& home) {
     check.SetDesign("loom, a foreign design picked");
     check.PickInNextChooser(foreign.string());
     check.SetRoute("command 32001 on the loom, another program's file picked in its chooser");
-    check.OpenAndInspect([frame] { PostCommand(frame, 32001); });
+    check.OpenAndInspect([frame] { PostCommand(frame, ID_FILE_OPEN); });
     QuitStitchora(frame, hooks);
 }
 

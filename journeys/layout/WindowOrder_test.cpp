@@ -19,6 +19,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ struct Started {
 
     // What did not come: empty once the main window is shown by the window manager.
     std::string Start(const CString& design, std::set<UINT> commands) {
-        commands.insert(CMainFrame::ID_APP_EXIT);
+        commands.insert(ID_APP_EXIT);
         keys = StoreShortcuts(commands);
         frame = StartStitchoraOn(hooks, design);
         if (frame == nullptr)
@@ -240,7 +241,7 @@ struct Started {
 // Exit by its keys: what of the program is still there once it is done.
 std::vector<std::string> LeftAfterExit(Started& run) {
     run.frame->GetTabView()->m_pattern.SetModified(false);
-    run.Choose(CMainFrame::ID_APP_EXIT);
+    run.Choose(ID_APP_EXIT);
     const auto left = [] {
         std::vector<std::string> names;
         for (wxWindow* window : wxTopLevelWindows)
@@ -260,7 +261,8 @@ std::vector<std::string> LeftAfterExit(Started& run) {
 
 // The tool windows a person keeps beside the pane while painting, in the order they open them; the colour
 // replacement last, since it holds the design's other commands while it is open.
-constexpr UINT kToolCommands[] = {32056, 32075, 32044, 32041, 32071};
+constexpr UINT kToolCommands[] = {ID_VIEW_NAVIGATOR, ID_SYMMETRIC_DRAWING, ID_WORD_CHART, ID_DESIGN_WINDOW,
+                                  ID_REPLACE_COLOR};
 
 TEST(WindowOrder, EachCommandsWindowIsShownOnScreenAboveItsOwnerAndBesideTheOtherToolWindows) {
     ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
@@ -307,7 +309,7 @@ TEST(WindowOrder, APictureWindowOpenedFromTheReplacePaletteDialogAnswersWhileThe
     CJourneyHome home("order-replace");
     CModalWalk modal;
     Started run;
-    ASSERT_EQ(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {32077}), "");
+    ASSERT_EQ(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {ID_REPLACE_PALETTE}), "");
     modal.yes = IDYES; // the replacement asks first whether to go on
     bool ran = false, closed = false;
     std::vector<std::string> found;
@@ -338,7 +340,7 @@ TEST(WindowOrder, APictureWindowOpenedFromTheReplacePaletteDialogAnswersWhileThe
         ui::XPressKey(WXK_ESCAPE);
         ui::PumpUntil([&] { return !window.IsModalRunning(); }, 2000);
     };
-    run.Choose(32077);
+    run.Choose(ID_REPLACE_PALETTE);
     EXPECT_TRUE(ran) << "Правка -> Заменить палитру, by its keys, opened its dialog";
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
     EXPECT_TRUE(closed) << "the picture window took the click on its close button while the dialog was open";
@@ -371,7 +373,7 @@ TEST(WindowOrder, TheEyedropperOpenedFromTheColourChoiceIsDrawnAboveIt) {
     CJourneyHome home("order-eyedropper");
     CModalWalk modal;
     Started run;
-    ASSERT_EQ(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {32104}), "");
+    ASSERT_EQ(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {ID_DESIGN_COLORS}), "");
     bool ran = false;
     std::vector<std::string> found;
     size_t colours = 0;
@@ -409,7 +411,7 @@ TEST(WindowOrder, TheEyedropperOpenedFromTheColourChoiceIsDrawnAboveIt) {
         ui::XPressKey(WXK_ESCAPE);
         ui::PumpUntil([&] { return !window.IsModalRunning(); }, 2000);
     };
-    run.Choose(32104);
+    run.Choose(ID_DESIGN_COLORS);
     EXPECT_TRUE(ran) << "the colour choice opened by its keys";
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
     EXPECT_GT(colours, 1u) << "the eyedropper is drawn, not left blank";
@@ -558,7 +560,8 @@ TEST(WindowOrder, TheStartedProgramShowsTheStarSideOnTopAndExitWithEveryToolWind
         settings.bShowNavigation = true;
         ASSERT_TRUE(settings.Save());
         CAcceleratorStore keys;
-        const std::pair<UINT, char> shortcuts[] = {{32075, 'S'}, {32044, 'W'}, {32041, 'D'}, {57665, kExitKey}};
+        const std::pair<UINT, char> shortcuts[] = {
+            {ID_SYMMETRIC_DRAWING, 'S'}, {ID_WORD_CHART, 'W'}, {ID_DESIGN_WINDOW, 'D'}, {ID_APP_EXIT, kExitKey}};
         for (const auto& [command, key] : shortcuts)
             keys.SetShortcut({kCtrlShift, WORD(key), WORD(command)});
         ASSERT_TRUE(keys.Save());
@@ -681,7 +684,7 @@ TEST(WindowOrder, FileNewClosesTheWindowsOfTheOldStar) {
         settings.rcWindow = CRect(0, 0, 1200, 720);
         ASSERT_TRUE(settings.Save());
         CAcceleratorStore keys;
-        for (const auto& [command, key] : {std::pair<UINT, char>{32044, 'W'}, {32000, 'N'}})
+        for (const auto& [command, key] : {std::pair<UINT, char>{ID_WORD_CHART, 'W'}, {ID_FILE_NEW, 'N'}})
             keys.SetShortcut({kCtrlShift, WORD(key), WORD(command)});
         ASSERT_TRUE(keys.Save());
     }
@@ -758,8 +761,9 @@ TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
     ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
     CJourneyHome home("order-replace");
     CProgramProcess program;
-    const std::optional<Client> main = StartMaximised(
-        home, program, platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"), {{32071, 'R'}});
+    const std::optional<Client> main =
+        StartMaximised(home, program, platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"),
+                       {{ID_REPLACE_COLOR, 'R'}});
     ASSERT_TRUE(main) << "the main window comes up maximised";
     ClickTitleBar(*main);
     ui::XPressKey('R', {true, true, false});

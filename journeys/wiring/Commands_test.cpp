@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
@@ -83,13 +84,13 @@ TEST(Wiring, EveryOfferedCommandHasItsHandler) {
         // The commands that had no place: the oval settings in the view menu, the original picture's menu.
         std::set<UINT> ids;
         CollectMenuIds(*program.run.Frame()->GetMainMenu(), ids);
-        EXPECT_EQ(ids.count(32092), 1u);
-        EXPECT_EQ(ids.count(32128), 1u);
+        EXPECT_EQ(ids.count(ID_VIEW_OVAL_SETTINGS), 1u);
+        EXPECT_EQ(ids.count(ID_CURVED_SQUARE), 1u);
         CMSOfficeMenu original;
         ASSERT_TRUE(original.LoadMenuById(560));
         ASSERT_NE(original.GetSubMenu(0), nullptr);
         EXPECT_EQ(original.GetSubMenu(0)->GetMenuItemID(0), 32099u);
-        EXPECT_TRUE(Enabled(program.run.Frame(), 32050));
+        EXPECT_TRUE(Enabled(program.run.Frame(), ID_ORIGINAL_BUTTON));
     }
 }
 
@@ -99,7 +100,7 @@ TEST(Wiring, StarMarkersAreAStarsOwnSwitch) {
     {
         StartedOn loom(home, Loom(), "Loom.wvd");
         ASSERT_TRUE(loom.started);
-        EXPECT_FALSE(Enabled(loom.run.Frame(), 32136));
+        EXPECT_FALSE(Enabled(loom.run.Frame(), ID_VIEW_STAR_MARKERS));
     }
     {
         StartedOn star(home, Geometric(41, 5), "Star.wvd");
@@ -107,20 +108,20 @@ TEST(Wiring, StarMarkersAreAStarsOwnSwitch) {
         CMainFrame* frame = star.run.Frame();
         CTabView* view = star.run.View();
         ASSERT_TRUE(view->m_pattern.IsStar());
-        ASSERT_TRUE(Enabled(frame, 32136));
-        const int before = Check(frame, 32136);
+        ASSERT_TRUE(Enabled(frame, ID_VIEW_STAR_MARKERS));
+        const int before = Check(frame, ID_VIEW_STAR_MARKERS);
         ASSERT_NE(before, -1) << "the item shows whether the markers are on";
-        star.run.Command(32136);
-        EXPECT_EQ(Check(frame, 32136), 1 - before);
+        star.run.Command(ID_VIEW_STAR_MARKERS);
+        EXPECT_EQ(Check(frame, ID_VIEW_STAR_MARKERS), 1 - before);
         EXPECT_EQ(view->m_pattern.m_storedFlags[0], before == 0 ? 1 : 0);
         EXPECT_EQ(view->m_pDesignParamSheet, nullptr) << "the item switches; the design sheet stays closed";
-        star.run.Command(32136);
-        EXPECT_EQ(Check(frame, 32136), before);
+        star.run.Command(ID_VIEW_STAR_MARKERS);
+        EXPECT_EQ(Check(frame, ID_VIEW_STAR_MARKERS), before);
     }
     {
         StartedOn doubleStar(home, Geometric(112, 5), "DoubleStar.wvd");
         ASSERT_TRUE(doubleStar.started);
-        EXPECT_FALSE(Enabled(doubleStar.run.Frame(), 32136));
+        EXPECT_FALSE(Enabled(doubleStar.run.Frame(), ID_VIEW_STAR_MARKERS));
     }
 }
 
@@ -130,17 +131,17 @@ TEST(Wiring, StarSidePasteIsOfferedOnlyWhileACopyFits) {
     StartedOn star(home, Geometric(40, 5), "Star.wvd");
     ASSERT_TRUE(star.started);
     CMainFrame* frame = star.run.Frame();
-    EXPECT_FALSE(Enabled(frame, 32146)) << "nothing copied yet";
-    star.run.Command(32145);
+    EXPECT_FALSE(Enabled(frame, ID_PASTE_STAR_SIDE)) << "nothing copied yet";
+    star.run.Command(ID_COPY_STAR_SIDE);
     ASSERT_NE(star.run.View()->m_pStarSideCopy, nullptr);
-    EXPECT_TRUE(Enabled(frame, 32146));
+    EXPECT_TRUE(Enabled(frame, ID_PASTE_STAR_SIDE));
     // A copy that no longer fits the design, as when another star is opened in its place.
     star.run.View()->m_pStarSideCopy->m_kind = 41;
-    EXPECT_FALSE(Enabled(frame, 32146)) << "a star of another ray count takes nothing";
+    EXPECT_FALSE(Enabled(frame, ID_PASTE_STAR_SIDE)) << "a star of another ray count takes nothing";
     star.run.View()->m_pStarSideCopy->m_kind = 40;
-    ASSERT_TRUE(Enabled(frame, 32146));
-    star.run.Command(32146);
-    EXPECT_FALSE(Enabled(frame, 32146)) << "the copy is used up by its paste";
+    ASSERT_TRUE(Enabled(frame, ID_PASTE_STAR_SIDE));
+    star.run.Command(ID_PASTE_STAR_SIDE);
+    EXPECT_FALSE(Enabled(frame, ID_PASTE_STAR_SIDE)) << "the copy is used up by its paste";
 }
 
 TEST(Wiring, TheTwistedSquareChangesItsSpacingBothWays) {
@@ -149,15 +150,15 @@ TEST(Wiring, TheTwistedSquareChangesItsSpacingBothWays) {
     {
         StartedOn loom(home, Loom(), "Loom.wvd");
         ASSERT_TRUE(loom.started);
-        EXPECT_FALSE(Enabled(loom.run.Frame(), 32128));
+        EXPECT_FALSE(Enabled(loom.run.Frame(), ID_CURVED_SQUARE));
     }
     StartedOn square(home, Geometric(KIND_TWISTED_SQUARE, 4), "Square.wvd");
     ASSERT_TRUE(square.started);
     CTabView* view = square.run.View();
-    ASSERT_TRUE(Enabled(square.run.Frame(), 32128));
+    ASSERT_TRUE(Enabled(square.run.Frame(), ID_CURVED_SQUARE));
     const bool half = view->m_pattern.HasTwistedSquareHalfSpacing();
     const CBeadCells before = view->m_pattern.GetPart(0).m_beads;
-    square.run.Command(32128);
+    square.run.Command(ID_CURVED_SQUARE);
     EXPECT_NE(view->m_pattern.HasTwistedSquareHalfSpacing(), half);
     EXPECT_TRUE(view->m_pattern.IsModified());
     const CBeadCells& after = view->m_pattern.GetPart(0).m_beads;
@@ -166,7 +167,7 @@ TEST(Wiring, TheTwistedSquareChangesItsSpacingBothWays) {
     for (size_t i = 0; i < after.size(); ++i)
         moved = moved || std::abs(after[i].m_y - before[i].m_y) > 1e-6;
     EXPECT_TRUE(moved) << "the rings moved";
-    square.run.Command(32128);
+    square.run.Command(ID_CURVED_SQUARE);
     EXPECT_EQ(view->m_pattern.HasTwistedSquareHalfSpacing(), half);
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_NEAR(view->m_pattern.GetPart(0).m_beads[i].m_y, before[i].m_y, 1e-9) << i;
@@ -182,23 +183,23 @@ TEST(Wiring, WindowsAndPanesShowTheirStateAndLayOutAtOnce) {
     CTabView* view = loom.run.View();
 
     // The navigation window's item is checked while it is open.
-    EXPECT_EQ(Check(frame, 32056), 0);
-    loom.run.Command(32056);
+    EXPECT_EQ(Check(frame, ID_VIEW_NAVIGATOR), 0);
+    loom.run.Command(ID_VIEW_NAVIGATOR);
     EXPECT_NE(view->GetNavigationWindow(), nullptr);
-    EXPECT_EQ(Check(frame, 32056), 1);
-    loom.run.Command(32056);
+    EXPECT_EQ(Check(frame, ID_VIEW_NAVIGATOR), 1);
+    loom.run.Command(ID_VIEW_NAVIGATOR);
     EXPECT_EQ(view->GetNavigationWindow(), nullptr);
-    EXPECT_EQ(Check(frame, 32056), 0);
+    EXPECT_EQ(Check(frame, ID_VIEW_NAVIGATOR), 0);
 
     // The bead-shape panel comes and goes with the item, without waiting for a resize.
     CCtrlPane* pane = frame->GetCtrlPane();
     ASSERT_NE(pane, nullptr);
     const bool shown = GetAppData()->bShowBeadShapePane;
-    loom.run.Command(32121);
+    loom.run.Command(ID_VIEW_SHAPE_PANE);
     EXPECT_NE(GetAppData()->bShowBeadShapePane, shown);
     EXPECT_EQ(pane->GetBeadShapeList()->IsShown(), !shown);
-    EXPECT_EQ(Check(frame, 32121), shown ? 0 : 1);
-    loom.run.Command(32121);
+    EXPECT_EQ(Check(frame, ID_VIEW_SHAPE_PANE), shown ? 0 : 1);
+    loom.run.Command(ID_VIEW_SHAPE_PANE);
     EXPECT_EQ(pane->GetBeadShapeList()->IsShown(), shown);
 }
 
@@ -209,7 +210,7 @@ TEST(Wiring, SymbolSetUpShowsTheSymbolsFirst) {
     ASSERT_TRUE(loom.started);
     CTabView* view = loom.run.View();
     ASSERT_EQ(view->m_pattern.m_symbolMode, 0);
-    loom.run.Command(32048);
+    loom.run.Command(ID_SYMBOLS_SETUP);
     EXPECT_EQ(view->m_pattern.m_symbolMode, 1);
     ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
     view->m_pPaletteSymbolsSheet->CloseToolWindow();
@@ -222,9 +223,9 @@ TEST(Wiring, PictureImportWithoutADesignExplainsItself) {
     CStrictBoxes boxes;
     CStitchoraRun empty;
     ASSERT_TRUE(empty.Start());
-    ASSERT_TRUE(Enabled(empty.Frame(), 32118)) << "offered without a design, to say what it needs";
+    ASSERT_TRUE(Enabled(empty.Frame(), ID_PICTURE_COLORS)) << "offered without a design, to say what it needs";
     boxes.Expect("Импортировать цвета можно только в уже созданную схему");
-    empty.Command(32118);
+    empty.Command(ID_PICTURE_COLORS);
     EXPECT_TRUE(boxes.Done());
     EXPECT_EQ(empty.View()->m_pImportPhotoDlg, nullptr);
 }
@@ -236,14 +237,15 @@ TEST(Wiring, IdleCommandsWaitForABusyToolWindow) {
     ASSERT_TRUE(loom.started);
     CMainFrame* frame = loom.run.Frame();
     CTabView* view = loom.run.View();
-    const UINT idle[] = {32000, 32001, 32080, 32084, 32112, 32113, 32133};
+    const UINT idle[] = {ID_FILE_NEW,     ID_FILE_OPEN,    ID_APP_PREFERENCES, ID_IMPORT_GLASSWRIGHT,
+                         ID_IMPORT_FLOSS, ID_IMPORT_SATIN, ID_FILE_CLEAR};
     for (UINT id : idle)
         EXPECT_TRUE(Enabled(frame, id)) << id;
-    loom.run.Command(32058);
+    loom.run.Command(ID_SHOWN_COLORS);
     ASSERT_NE(view->m_pDisplayOnlyColorsDlg, nullptr);
     for (UINT id : idle)
         EXPECT_FALSE(Enabled(frame, id)) << id << " while the display-only colours are open";
-    EXPECT_TRUE(Enabled(frame, 32118)) << "always offered";
+    EXPECT_TRUE(Enabled(frame, ID_PICTURE_COLORS)) << "always offered";
     view->m_pDisplayOnlyColorsDlg->CloseToolWindow();
     PumpEvents();
     for (UINT id : idle)
@@ -261,9 +263,9 @@ TEST(Wiring, TheFileMenuImportsEachSiblingProgramsDesigns) {
         const char* file;
     };
     const Case cases[] = {
-        {32084, "Glasswright...", "Импорт дизайна Glasswright", "*.pw", "Sibling.pw"},
-        {32112, "Бисер и мулине...", "Импорт дизайна бисер и мулине", "*.dl", "Sibling.dl"},
-        {32113, "Бисерная гладь...", "Импорт дизайна для вышивки бисером", "*.sw", "Sibling.sw"},
+        {ID_IMPORT_GLASSWRIGHT, "Glasswright...", "Импорт дизайна Glasswright", "*.pw", "Sibling.pw"},
+        {ID_IMPORT_FLOSS, "Бисер и мулине...", "Импорт дизайна бисер и мулине", "*.dl", "Sibling.dl"},
+        {ID_IMPORT_SATIN, "Бисерная гладь...", "Импорт дизайна для вышивки бисером", "*.sw", "Sibling.sw"},
     };
     CJourneyHome home("wiring-siblings");
     CStrictBoxes boxes;
@@ -328,7 +330,7 @@ std::map<std::string, std::string> PdfSheetCounts(CStitchoraRun& run) {
             }
         })
         .Press(IDCANCEL);
-    run.Command(32065);
+    run.Command(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     return counts;
 }
@@ -351,7 +353,7 @@ TEST(Wiring, ThePdfSheetCountsTheBeadsOfADesignJustOpened) {
         ASSERT_TRUE(run.Start());
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(platform::Cp1251ToUtf8(file));
-        run.Command(32001);
+        run.Command(ID_FILE_OPEN);
         ASSERT_TRUE(run.View()->HasDesign());
         EXPECT_EQ(PdfSheetCounts(run), expected) << "opened with the Open command";
     }
@@ -363,7 +365,7 @@ TEST(Wiring, ToolWindowsMakeWayForThePdfSettings) {
     StartedOn loom(home, Loom(), "Loom.wvd");
     ASSERT_TRUE(loom.started);
     CTabView* view = loom.run.View();
-    loom.run.Command(32075);
+    loom.run.Command(ID_SYMMETRIC_DRAWING);
     ASSERT_NE(view->m_pSymPaintClassicDlg, nullptr);
     auto* symmetric = dynamic_cast<wxWindow*>(view->m_pSymPaintClassicDlg);
     std::function<bool()> shown = [&] {
@@ -381,12 +383,12 @@ TEST(Wiring, ToolWindowsMakeWayForThePdfSettings) {
         script.When(CPdfSheet::IDS_CAPTION)
             .Then([&](platform::uitest::IModalWindow&) { hiddenMeanwhile = !shown(); })
             .Press(IDCANCEL);
-        loom.run.Command(32065);
+        loom.run.Command(ID_EXPORT_PDF);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_TRUE(hiddenMeanwhile) << "the symmetric drawing window hid while the PDF settings were open";
     EXPECT_TRUE(shown()) << "and came back";
-    loom.run.Command(32075);
+    loom.run.Command(ID_SYMMETRIC_DRAWING);
 }
 
 TEST(Wiring, TheToolbarTakesTheHoverMarkersAway) {
@@ -409,8 +411,8 @@ TEST(Wiring, TheWebPagesAreTheirOwn) {
     CStrictBoxes boxes;
     CStitchoraRun empty;
     ASSERT_TRUE(empty.Start());
-    empty.Command(32108);
-    empty.Command(32129);
+    empty.Command(ID_HELP_WEBSITE);
+    empty.Command(ID_HELP_VK_PAGE);
     const std::vector<CString> opened = empty.Opened();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], ProductWebAddress);

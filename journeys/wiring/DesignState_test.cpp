@@ -10,13 +10,14 @@
 #include "design/PatternKind.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Texts.h"
+#include "panels/ui/EditColorGroupDlg.h"
+#include "panels/ui/MultiColorList.h"
 #include "platform/CodePage.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/DesignRepeatTools.h"
 #include "tools/ui/AddRemoveGeomDlg.h"
-#include "panels/ui/EditColorGroupDlg.h"
-#include "panels/ui/MultiColorList.h"
 #include "tools/ui/JungleBellDlg.h"
 #include "tools/ui/ToolDialogs.h"
 #include "view/CtrlPaneRules.h"
@@ -138,7 +139,7 @@ int PropertiesCount(CStitchoraRun& stitchora) {
                     count = ReadGroupedNumber(list->GetItemText(row, 1).utf8_string(), 0);
         })
         .Press(IDCANCEL);
-    stitchora.Command(32068);
+    stitchora.Command(ID_DESIGN_PROPERTIES);
     return count;
 }
 
@@ -289,13 +290,13 @@ Step RowsStep() {
             [](CStitchoraRun& stitchora) {
                 const int kind = Kind(stitchora);
                 return (IsAnyStarKind(kind) || kind == KIND_PEYOTE_TRIANGLE || kind == KIND_TWISTED_SQUARE) &&
-                       Enabled(stitchora, 32130);
+                       Enabled(stitchora, ID_ADD_REMOVE_ROWS);
             },
             [](CStitchoraRun& stitchora) {
                 CTabView* view = stitchora.View();
                 const CPattern& design = view->m_pattern;
                 const int rows = (IsStarKind(design.m_kind) ? design.GetMiddleRing() : design.m_ringCount) + 1;
-                stitchora.Command(32130);
+                stitchora.Command(ID_ADD_REMOVE_ROWS);
                 ASSERT_NE(view->m_pAddRemoveGeomDlg, nullptr);
                 CAddRemoveGeomDlg* dialog = nullptr;
                 for (wxWindow* window : wxTopLevelWindows)
@@ -350,16 +351,16 @@ std::vector<Step> Steps() {
         PaintStep("fill", IDC_PANE_TOOL_REGION, {0.5, 0.5}, {0.5, 0.5}),
         BeadViewStep("bead removed", 1),
         BeadViewStep("bead restored", 2),
-        CommandStep("bead shape", 32007),
-        CommandStep("symbols", 32046),
-        CommandStep("no symbols", 32139),
-        CommandStep("contour", 32100),
-        CommandStep("twisted square spacing", 32128),
+        CommandStep("bead shape", ID_SHAPE_CIRCLE),
+        CommandStep("symbols", ID_SYMBOLS_UPRIGHT),
+        CommandStep("no symbols", ID_SYMBOLS_NONE),
+        CommandStep("contour", ID_VIEW_BEAD_OUTLINE),
+        CommandStep("twisted square spacing", ID_CURVED_SQUARE),
         RowsStep(),
-        ModalStep("rotate and reflect", 32140, 2172, {2173, 2175, IDOK}),
-        {"repeat a ray", [](CStitchoraRun& s) { return IsRoundKind(Kind(s)) && Enabled(s, 32073); },
-         ModalStep("", 32073, 2156, {10, 2173, IDOK}).run},
-        {"repeat by sample", [](CStitchoraRun& s) { return !IsRoundKind(Kind(s)) && Enabled(s, 32073); },
+        ModalStep("rotate and reflect", ID_REFLECT_ROTATE, 2172, {2173, 2175, IDOK}),
+        {"repeat a ray", [](CStitchoraRun& s) { return IsRoundKind(Kind(s)) && Enabled(s, ID_REPEAT_DESIGN); },
+         ModalStep("", ID_REPEAT_DESIGN, 2156, {10, 2173, IDOK}).run},
+        {"repeat by sample", [](CStitchoraRun& s) { return !IsRoundKind(Kind(s)) && Enabled(s, ID_REPEAT_DESIGN); },
          [](CStitchoraRun& s) {
              platform::uitest::CDialogScript script;
              script.When(CDesignBySampleDlg::IDD)
@@ -367,22 +368,21 @@ std::vector<Step> Steps() {
                  .Type(CDesignBySample::IDC_DOWN, "1")
                  .Press(CDesignBySampleDlg::IDC_REPEAT)
                  .Press(IDOK);
-             s.Command(32073);
+             s.Command(ID_REPEAT_DESIGN);
              EXPECT_EQ(script.Pending(), 0u);
          }},
-        CommandStep("star markers", 32136),
-        CommandStep("symbols in reverse colour", 32102),
-        {"rotations cancelled",
-         [](CStitchoraRun& s) { return Enabled(s, 32140); },
+        CommandStep("star markers", ID_VIEW_STAR_MARKERS),
+        CommandStep("symbols in reverse colour", ID_SYMBOLS_REVERSE_COLOR),
+        {"rotations cancelled", [](CStitchoraRun& s) { return Enabled(s, ID_REFLECT_ROTATE); },
          [](CStitchoraRun& s) {
              platform::uitest::CDialogScript script;
              script.When(2172).Press(2173).Press(2173).Key(WXK_ESCAPE);
-             s.Command(32140);
+             s.Command(ID_REFLECT_ROTATE);
              EXPECT_EQ(script.Pending(), 0u);
          },
          false, false},
-        {"hexagon", [](CStitchoraRun& s) { return Kind(s) == KIND_PEYOTE_TRIANGLE && Enabled(s, 32120); },
-         [](CStitchoraRun& s) { s.Command(32120); }},
+        {"hexagon", [](CStitchoraRun& s) { return Kind(s) == KIND_PEYOTE_TRIANGLE && Enabled(s, ID_TRIANGLE_HEXAGON); },
+         [](CStitchoraRun& s) { s.Command(ID_TRIANGLE_HEXAGON); }},
     };
 }
 
@@ -452,7 +452,7 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
         const Shown before = WhatIsShown(stitchora);
         platform::uitest::CDialogScript script;
         script.When(C3dBallSpacers::IDD).Press(IDOK).Press(IDCANCEL);
-        stitchora.Command(32119);
+        stitchora.Command(ID_BALL_3D);
         EXPECT_EQ(script.Pending(), 0u);
         ASSERT_EQ(view->m_pattern.m_kind, KIND_3D_BALL);
         const Shown after = WhatIsShown(stitchora);
@@ -505,14 +505,14 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
         const int steps = view->GetUndo().GetPosition() - undoBefore;
         if (steps > 0 && view->GetUndo().GetStepCount() > 0) {
             for (int i = 0; i < steps; ++i)
-                stitchora.Command(57643);
+                stitchora.Command(ID_EDIT_UNDO);
             const Shown undone = WhatIsShown(stitchora);
             ExpectTrueToDesign(stitchora, undone, std::string(step.name) + " undone");
             EXPECT_EQ(undone.pane, before.pane) << step.name << " undone";
             EXPECT_EQ(undone.status, before.status) << step.name << " undone";
             EXPECT_LE(DifferentPixels(undone.picture, before.picture), kOverlapPixels) << step.name << " undone";
             for (int i = 0; i < steps; ++i)
-                stitchora.Command(57644);
+                stitchora.Command(ID_EDIT_REDO);
             const Shown redone = WhatIsShown(stitchora);
             ExpectTrueToDesign(stitchora, redone, std::string(step.name) + " redone");
             EXPECT_EQ(redone.pane, after.pane) << step.name << " redone";
@@ -576,7 +576,7 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     CTabView* view = stitchora.View();
 
     // A loom applied, then applied again four times the size, then finished.
-    stitchora.Command(32000);
+    stitchora.Command(ID_FILE_NEW);
     CWizardSheet* sheet = OpenedWizard(view);
     ASSERT_NE(sheet, nullptr);
     ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
@@ -596,7 +596,7 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "wizard finished");
 
     // The colour replacement's lists count as the pane does, before and after a replacement.
-    stitchora.Command(32071);
+    stitchora.Command(ID_REPLACE_COLOR);
     auto* replace = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
     ASSERT_NE(replace, nullptr);
     const auto listed = [replace] {
@@ -628,7 +628,7 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
 
     // A bell: its template shaped in the bell window, the bell made from it.
     boxes.Expect("Текущий дизайн был изменен", IDNO);
-    stitchora.Command(32000);
+    stitchora.Command(ID_FILE_NEW);
     sheet = OpenedWizard(view);
     ASSERT_NE(sheet, nullptr);
     ChooseProjectType(sheet, IDC_WIZ_TYPE_GEOMETRIC);

@@ -6,6 +6,7 @@
 #include "output/ui/PdfSheet.h"
 #include "platform/CodePage.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignViewWindow.h"
 #include "view/RenderProgress.h"
 #include "view/ui/TabView.h"
@@ -35,7 +36,7 @@ TEST(Wiring, TheStartedProgramAnswersItsOwnHooks) {
                 .Tick(CPdfDataPage::IDC_PROPERTIES)
                 .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
                 .Press(IDOK);
-            stitchora.Command(32065);
+            stitchora.Command(ID_EXPORT_PDF);
             EXPECT_EQ(script.Pending(), 0u);
         }
         ASSERT_TRUE(fs::exists(pdf));

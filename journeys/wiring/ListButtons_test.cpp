@@ -11,6 +11,7 @@
 #include "panels/ui/SymbolColorPage.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/FindBeadDlg.h"
 #include "view/ui/TabView.h"
 
@@ -98,7 +99,7 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     CTabView* view = stitchora.View();
 
     // The contour page's buttons act once the contour shows in the custom mode.
-    stitchora.Command(32085);
+    stitchora.Command(ID_DESIGN_SETTINGS);
     auto* design = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(design, nullptr);
     auto* contour = dynamic_cast<CBeadContourPage*>(design->GetContourPage());
@@ -114,7 +115,7 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     PumpEvents();
 
     // The symbols sheet's colour and size pages.
-    stitchora.Command(32048);
+    stitchora.Command(ID_SYMBOLS_SETUP);
     auto* symbols = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
     ASSERT_NE(symbols, nullptr);
     symbols->SetActivePage(&symbols->Page4());

@@ -8,6 +8,7 @@
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include <chrono>
@@ -108,7 +109,7 @@ TEST_P(MenusShown, EachOpensByClickShowingWhatTheHandlersSay) {
     run.View()->m_pattern.SetModified(false);
 }
 
-constexpr UINT kRefreshCommand = 32111;
+constexpr UINT kRefreshCommand = ID_VIEW_REFRESH;
 
 // A command that writes the design again shows nothing new: its file's time tells.
 bool Wrote(const fs::path& file, fs::file_time_type before) {
@@ -129,7 +130,7 @@ TEST_P(CommandsChosen, EachOfferedCommandClickedActs) {
     for (const MenuEntry& entry : entries) {
         // Quitting has its own tests; a radio entry already marked is chosen already; refreshing a design
         // that shows as it is draws the same picture again.
-        if (!entry.enabled || entry.id == 57665 || entry.check || entry.id == kRefreshCommand)
+        if (!entry.enabled || entry.id == ID_APP_EXIT || entry.check || entry.id == kRefreshCommand)
             continue;
         SCOPED_TRACE(entry.id);
         fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));

@@ -4,20 +4,21 @@
 // command has, and each item that shows enabled, sent as its menu sends it, does something a person notices.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "app/ui/AppStatusBar.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/OfficeMenuPopup.h"
-#include "app/ui/AppStatusBar.h"
 #include "design/PatternKind.h"
 #include "foundation/AppData.h"
-#include "platform/testing/MemoryClipboard.h"
 #include "platform/Files.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ModalDriver.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include <wx/app.h>
@@ -97,23 +98,23 @@ Facts Read(CStitchoraRun& run) {
     return f;
 }
 
-// The bead effect a shape command sets: 32004 + n, the square and rhombus pairs swapped.
+// The bead effect a shape command sets: ID_SHAPE_BALL + n, the square and rhombus pairs swapped.
 int EffectOf(UINT id) {
     switch (id) {
-    case 32015:
+    case ID_SHAPE_FLAT_SQUARE:
         return 12;
-    case 32016:
+    case ID_SHAPE_SQUARE:
         return 11;
-    case 32017:
+    case ID_SHAPE_FLAT_RHOMB:
         return 14;
-    case 32018:
+    case ID_SHAPE_RHOMB:
         return 13;
-    case 32061:
+    case ID_SHAPE_BY_COLOR_CODE:
         return 37;
-    case 32062:
+    case ID_SHAPE_INDIVIDUAL:
         return 38;
     default:
-        return int(id) - 32004;
+        return int(id) - ID_SHAPE_BALL;
     }
 }
 
@@ -121,66 +122,105 @@ int EffectOf(UINT id) {
 std::optional<Shown> Rule(UINT id, const Facts& f) {
     const auto on = [](bool enabled) { return Shown{enabled, -1}; };
     const auto marked = [](bool enabled, bool check) { return Shown{enabled, check ? 1 : 0}; };
-    if ((id >= 32004 && id <= 32040) || id == 32061 || id == 32062)
+    if ((id >= ID_SHAPE_BALL && id <= ID_SHAPE_LAST) || id == ID_SHAPE_BY_COLOR_CODE || id == ID_SHAPE_INDIVIDUAL)
         return marked(f.design, f.design && f.effect == EffectOf(id));
     switch (id) {
-    case 32000: case 32001: case 32133: case 32084: case 32112: case 32113: case 32119: case 32120: case 32080:
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_CLEAR:
+    case ID_IMPORT_GLASSWRIGHT:
+    case ID_IMPORT_FLOSS:
+    case ID_IMPORT_SATIN:
+    case ID_BALL_3D:
+    case ID_TRIANGLE_HEXAGON:
+    case ID_APP_PREFERENCES:
         return on(true); // idle
-    case 32002: case 32003: case 32081: case 32041: case 32111: case 32050:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_EXPORT_CLIPBOARD:
+    case ID_DESIGN_WINDOW:
+    case ID_VIEW_REFRESH:
+    case ID_ORIGINAL_BUTTON:
         return on(f.design);
-    case 32068: case 32069: case 32071: case 32077: case 32076: case 32079: case 32104: case 32066: case 32083:
-    case 32058: case 32063: case 32109: case 32048: case 32085: case 32091: case 32092: case 32098:
+    case ID_DESIGN_PROPERTIES:
+    case ID_DESIGN_PROTECTION:
+    case ID_REPLACE_COLOR:
+    case ID_REPLACE_PALETTE:
+    case ID_MATCH_COLORS:
+    case ID_PACKAGE_VOLUME_PRICE:
+    case ID_DESIGN_COLORS:
+    case ID_EXPORT_PICTURE:
+    case ID_FILE_PRINT:
+    case ID_SHOWN_COLORS:
+    case ID_COLOR_CODE_SHAPES:
+    case ID_SHAPE_PANEL_SETUP:
+    case ID_SYMBOLS_SETUP:
+    case ID_DESIGN_SETTINGS:
+    case ID_VIEW_BACKGROUND_COLOR:
+    case ID_VIEW_OVAL_SETTINGS:
+    case ID_VIEW_OUTLINE_SETTINGS:
         return on(f.design); // design-idle
-    case 57643:
+    case ID_EDIT_UNDO:
         return on(f.design && f.undo);
-    case 57644:
+    case ID_EDIT_REDO:
         return on(f.design && f.redo);
-    case 32128:
+    case ID_CURVED_SQUARE:
         return on(f.design && f.kind == KIND_TWISTED_SQUARE);
-    case 32073:
+    case ID_REPEAT_DESIGN:
         // A round kind that can be rotated gets the repeat dialog; every other kind the design-by-sample one.
         return on(f.beads && (!f.round || f.canRotate));
-    case 32130:
+    case ID_ADD_REMOVE_ROWS:
         return on(f.design && (f.anyStar || f.kind == KIND_PEYOTE_TRIANGLE || f.kind == KIND_TWISTED_SQUARE));
-    case 32140:
+    case ID_REFLECT_ROTATE:
         return on(f.beads && (f.anyStar || (GetPolygonSidesOfKind(f.kind) > 0 && f.validRings)));
-    case 32145:
+    case ID_COPY_STAR_SIDE:
         return on(f.design && f.anyStar);
-    case 32146:
+    case ID_PASTE_STAR_SIDE:
         return on(false); // nothing copied yet
-    case 32075:
+    case ID_SYMMETRIC_DRAWING:
         return on(f.beads && f.kind != KIND_3D_BALL);
-    case 32118: case 32086: case 32082: case 32108: case 32129: case 57664: case 57665: case 281:
+    case ID_PICTURE_COLORS:
+    case ID_PALETTE_EDITOR:
+    case ID_HELP_DESCRIPTION:
+    case ID_HELP_WEBSITE:
+    case ID_HELP_VK_PAGE:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+    case 281:
         return on(true);
-    case 32065:
+    case ID_EXPORT_PDF:
         return on(f.design && f.kind != 100);
-    case 32044:
+    case ID_WORD_CHART:
         return on(f.beads && f.wordChart);
-    case 32045: case 32047:
+    case ID_SYMBOLS_SLANTED:
+    case ID_SYMBOLS_BUTTON:
         return marked(f.design, f.design && f.symbols == 1);
-    case 32046:
+    case ID_SYMBOLS_UPRIGHT:
         return marked(f.design, f.design && f.symbols == 2);
-    case 32139:
+    case ID_SYMBOLS_NONE:
         return marked(f.design, f.design && f.symbols == 0);
-    case 32060:
+    case ID_SYMBOLS_NO_COLOR:
         return marked(f.design, f.design && f.symbols == 3);
-    case 32101: case 32102: case 32103:
-        return marked(f.design && f.symbolColours != int(id - 32101), f.design && f.symbolColours == int(id - 32101));
-    case 32100:
+    case ID_SYMBOLS_ONLY_NO_COLOR:
+    case ID_SYMBOLS_REVERSE_COLOR:
+    case ID_SYMBOLS_USER_COLOR:
+        return marked(f.design && f.symbolColours != int(id - ID_SYMBOLS_ONLY_NO_COLOR),
+                      f.design && f.symbolColours == int(id - ID_SYMBOLS_ONLY_NO_COLOR));
+    case ID_VIEW_BEAD_OUTLINE:
         return marked(f.design, f.design && f.contour);
-    case 32136:
+    case ID_VIEW_STAR_MARKERS:
         return marked(f.beads && f.star, f.beads && f.star && f.markers);
-    case 32042:
+    case ID_VIEW_BEAD_RULERS:
         return marked(true, f.rulers);
-    case 32056:
+    case ID_VIEW_NAVIGATOR:
         return marked(f.design, f.navigation);
-    case 32099:
+    case ID_ORIGINAL_ON_PANE:
         return marked(true, f.originalOnPane);
-    case 32121:
+    case ID_VIEW_SHAPE_PANE:
         return marked(true, f.shapePane);
-    case 59392:
+    case ID_VIEW_TOOLBAR:
         return marked(true, f.toolbar);
-    case 59393:
+    case ID_VIEW_STATUS_BAR:
         return marked(true, f.statusBar);
     default:
         return std::nullopt;
@@ -270,8 +310,9 @@ struct Kind {
 
 // A radio item already marked: choosing it again changes nothing, as it should.
 bool IsRadioCommand(UINT id) {
-    return (id >= 32004 && id <= 32040) || id == 32061 || id == 32062 || id == 32045 || id == 32046 ||
-           id == 32139 || (id >= 32101 && id <= 32103);
+    return (id >= ID_SHAPE_BALL && id <= ID_SHAPE_LAST) || id == ID_SHAPE_BY_COLOR_CODE || id == ID_SHAPE_INDIVIDUAL ||
+           id == ID_SYMBOLS_SLANTED || id == ID_SYMBOLS_UPRIGHT || id == ID_SYMBOLS_NONE ||
+           (id >= ID_SYMBOLS_ONLY_NO_COLOR && id <= ID_SYMBOLS_USER_COLOR);
 }
 
 // The clipboard copy's window, answered with OK so the picture is copied.
@@ -287,9 +328,9 @@ struct Elsewhere {
 
 bool ActedElsewhere(UINT id, Elsewhere& before) {
     switch (id) {
-    case 32002:
+    case ID_FILE_SAVE:
         return fs::last_write_time(before.file) != before.written;
-    case 32081:
+    case ID_EXPORT_CLIPBOARD:
         return before.clipboard.HasPicture();
     default:
         return false;
@@ -338,7 +379,7 @@ TEST(MenuWalk, EveryItemShowsItsRuleAndActs) {
         // Each enabled item sent as its menu sends it, in a fresh program when the one before changed the design.
         for (const auto& [id, shown] : items) {
             // The walk keeps the program; quitting has its own test.
-            if (!shown.enabled || id == 57665 || (IsRadioCommand(id) && shown.check == 1))
+            if (!shown.enabled || id == ID_APP_EXIT || (IsRadioCommand(id) && shown.check == 1))
                 continue;
             const std::string before = Look(*run);
             // What the program asked: windows, boxes and what it handed the desktop's opener.
@@ -350,7 +391,7 @@ TEST(MenuWalk, EveryItemShowsItsRuleAndActs) {
                 fs::last_write_time(elsewhere.file, fs::last_write_time(elsewhere.file) - std::chrono::hours(1));
                 elsewhere.written = fs::last_write_time(elsewhere.file);
             }
-            noticer.pressOk = id == 32081 ? kClipboardWindow : 0;
+            noticer.pressOk = id == ID_EXPORT_CLIPBOARD ? kClipboardWindow : 0;
             ui::CScriptedCommonDialogs files;
             files.CancelFileDialog();
             files.CancelFileDialog();
@@ -358,10 +399,10 @@ TEST(MenuWalk, EveryItemShowsItsRuleAndActs) {
             ui::PostCommand(run->Frame(), id);
             ui::PumpEvents();
             const bool seen = asked() != events || !files.FileRequests().empty() || Look(*run) != before;
-            if (id == 32133 && !facts.design) {
+            if (id == ID_FILE_CLEAR && !facts.design) {
                 // Nothing to clear: nothing asked, nothing changed.
                 EXPECT_FALSE(seen) << "clearing no design";
-            } else if (id == 32002 || id == 32081) {
+            } else if (id == ID_FILE_SAVE || id == ID_EXPORT_CLIPBOARD) {
                 EXPECT_TRUE(ActedElsewhere(id, elsewhere)) << "menu item " << id << " did not do its work";
             } else {
                 EXPECT_TRUE(seen) << "menu item " << id << " did nothing a person sees";

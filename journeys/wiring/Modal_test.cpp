@@ -6,6 +6,7 @@
 #include "output/ui/StarPdfParamDlg.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -41,7 +42,7 @@ TEST(Modal, AStarsSquareOptionsOpenOnceForClicksQueuedBeforeThem) {
             .Press(IDCANCEL);
         // The first click's window; the queued ones that reach the button while it is up open nothing.
         script.When(CStarPdfParamDlg::IDD).Then([&](platform::uitest::IModalWindow&) { ++optionsShown; }).Press(IDCANCEL);
-        run.Command(32065);
+        run.Command(ID_EXPORT_PDF);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(optionsShown, 1);

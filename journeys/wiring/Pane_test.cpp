@@ -21,6 +21,8 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/BellTemplateDesign.h"
 #include "tools/ui/JungleBellDlg.h"
 #include "view/ui/CaptionBeadShape.h"
@@ -29,7 +31,6 @@
 #include "view/ui/FindBeadDlg.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/SSGroupBox.h"
-#include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 
 #include <wx/checkbox.h>
@@ -215,7 +216,7 @@ TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
     EXPECT_EQ(pane->GetSelectedBeadShape(), 3) << "ticked again, the shape follows again";
 
     // The symbols sheet takes the click: the beads of the colour are marked, the pane's colour stays.
-    stitchora.Command(32048);
+    stitchora.Command(ID_SYMBOLS_SETUP);
     ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
     RightClickBead(view, 2);
     for (int bead = 0; bead < 12; ++bead)
@@ -246,7 +247,7 @@ TEST(Wiring, PreferencesActOnTheDesign) {
         script.When(CCustParamApp::IDS_CAPTION)
             .Tick(CStartupOptPage::IDC_DESELECT, deselect ? BST_CHECKED : BST_UNCHECKED)
             .Press(IDOK);
-        stitchora.Command(32080);
+        stitchora.Command(ID_APP_PREFERENCES);
         ASSERT_EQ(GetAppData()->bDeselectOnListClick, deselect);
         view->m_pattern.ClearColorGroups();
         for (int row : {0, 1}) {
@@ -260,7 +261,7 @@ TEST(Wiring, PreferencesActOnTheDesign) {
     // The rulers number the design in its own unit, and take the unit its settings page chooses at once.
     for (int orientation : {0, 1})
         EXPECT_EQ(view->GetRuler(orientation)->GetUnitMode(), 2);
-    stitchora.Command(32085);
+    stitchora.Command(ID_DESIGN_SETTINGS);
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(&sheet->GetRulerPage());
@@ -366,7 +367,7 @@ TEST(Wiring, ThePictureWindowOfTheImportHidesThePaneUntilTheRulerButton) {
         SCOPED_TRACE(byImport ? "import closed" : "picture window closed");
         ASSERT_TRUE(frame->GetSplitter()->IsSplit());
         const int paneWidth = frame->GetCtrlPane()->GetSize().x;
-        stitchora.Command(32118);
+        stitchora.Command(ID_PICTURE_COLORS);
         auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
         ASSERT_NE(import, nullptr);
         {
@@ -495,7 +496,7 @@ TEST(Wiring, ClearingTheDesignEmptiesThePanesColourList) {
     list->GetDisplayedEntries(rows);
     ASSERT_FALSE(rows.empty()) << "the loom's colours are listed";
     // Файл -> Очистить.
-    stitchora.Command(32133);
+    stitchora.Command(ID_FILE_CLEAR);
     ASSERT_FALSE(stitchora.View()->HasDesign());
     list->GetDisplayedEntries(rows);
     EXPECT_TRUE(rows.empty()) << rows.size() << " colours of the cleared design are still listed";

@@ -4,6 +4,7 @@
 
 #include "foundation/AppData.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include <wx/app.h>
@@ -36,9 +37,15 @@ struct OpenEverything {
 
 TEST(Quit, WithEveryModelessWindowOpen) {
     const OpenEverything cases[] = {
-        {"loom", [] { return Loom(); }, {32056, 32075, 32044, 32041, 32058}},
-        {"star", [] { return Geometric(41, 5); }, {32056, 32075, 32044, 32041, 32085}},
-        {"twisted square", [] { return Geometric(22, 4); }, {32056, 32075, 32044, 32041, 32130}},
+        {"loom",
+         [] { return Loom(); },
+         {ID_VIEW_NAVIGATOR, ID_SYMMETRIC_DRAWING, ID_WORD_CHART, ID_DESIGN_WINDOW, ID_SHOWN_COLORS}},
+        {"star",
+         [] { return Geometric(41, 5); },
+         {ID_VIEW_NAVIGATOR, ID_SYMMETRIC_DRAWING, ID_WORD_CHART, ID_DESIGN_WINDOW, ID_DESIGN_SETTINGS}},
+        {"twisted square",
+         [] { return Geometric(22, 4); },
+         {ID_VIEW_NAVIGATOR, ID_SYMMETRIC_DRAWING, ID_WORD_CHART, ID_DESIGN_WINDOW, ID_ADD_REMOVE_ROWS}},
     };
     for (const OpenEverything& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +86,7 @@ TEST(Quit, TheNavigationWindowComesBackWhereTheUserLeftIt) {
     {
         CStitchoraRun run;
         ASSERT_TRUE(run.Start({file}));
-        run.Command(32056);
+        run.Command(ID_VIEW_NAVIGATOR);
         ASSERT_NE(run.View()->GetNavigationWindow(), nullptr);
         EXPECT_TRUE(run.Exit());
     }
@@ -87,9 +94,9 @@ TEST(Quit, TheNavigationWindowComesBackWhereTheUserLeftIt) {
         CStitchoraRun run;
         ASSERT_TRUE(run.Start({file}));
         EXPECT_NE(run.View()->GetNavigationWindow(), nullptr) << "left open, it opens with the program";
-        EXPECT_EQ(Check(run.Frame(), 32056), 1);
+        EXPECT_EQ(Check(run.Frame(), ID_VIEW_NAVIGATOR), 1);
         // Closed by its item, it stays closed at the next start.
-        run.Command(32056);
+        run.Command(ID_VIEW_NAVIGATOR);
         EXPECT_EQ(run.View()->GetNavigationWindow(), nullptr);
         EXPECT_TRUE(run.Quit());
     }

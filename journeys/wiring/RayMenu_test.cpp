@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include <wx/timer.h>
@@ -103,10 +104,10 @@ TEST_F(RayMenu, CopiesARayAndPastesItOntoAnotherByMouseAndThroughTheFrame) {
     ASSERT_EQ(firstColoured, rayBeads);
     ASSERT_EQ(RayColours(view, 3, kRayColour).second, 0);
 
-    run.Command(32075);
+    run.Command(ID_SYMMETRIC_DRAWING);
     ASSERT_NE(view->GetSymmetricPaint(), nullptr) << "the star's symmetric drawing window is open";
-    EXPECT_FALSE(Enabled(frame, 1285)) << "nothing copied yet";
-    EXPECT_FALSE(Enabled(frame, 1288)) << "nothing copied yet";
+    EXPECT_FALSE(Enabled(frame, ID_RAY_PASTE)) << "nothing copied yet";
+    EXPECT_FALSE(Enabled(frame, ID_RAY_PASTE_ROTATED)) << "nothing copied yet";
 
     // Over ray 1: the copy item names it; nothing to paste yet. Picked with the mouse.
     std::vector<Item> shown;
@@ -151,11 +152,11 @@ TEST_F(RayMenu, CopiesARayAndPastesItOntoAnotherByMouseAndThroughTheFrame) {
     // Over ray 5, the menu closed with Esc: the turned paste sent to the frame as the menu sends it.
     ASSERT_EQ(RayColours(view, 4, kRayColour).second, 0);
     ASSERT_TRUE(WithRayMenu(view, RayBead(view, 4), [&](const std::vector<Item>&) { ui::XPressKey(WXK_ESCAPE); }));
-    EXPECT_TRUE(Enabled(frame, 1285));
-    EXPECT_TRUE(Enabled(frame, 1288));
-    EXPECT_EQ(platform::Cp1251ToUtf8(State(frame, 1288).Text().value_or("")),
+    EXPECT_TRUE(Enabled(frame, ID_RAY_PASTE));
+    EXPECT_TRUE(Enabled(frame, ID_RAY_PASTE_ROTATED));
+    EXPECT_EQ(platform::Cp1251ToUtf8(State(frame, ID_RAY_PASTE_ROTATED).Text().value_or("")),
               "Вставить и повернуть луч 5 из луча  1 (буфер обмена)");
-    run.Command(1288);
+    run.Command(ID_RAY_PASTE_ROTATED);
     EXPECT_EQ(RayColours(view, 4, kRayColour).second, rayBeads) << "ray 5 took ray 1's colours, turned over";
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/PropSheet.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -21,8 +22,8 @@ using namespace journey;
 using namespace wiring;
 using platform::uitest::PumpEvents;
 
-constexpr UINT kAppPreferences = 32080;
-constexpr UINT kDesignProperties = 32068;
+constexpr UINT kAppPreferences = ID_APP_PREFERENCES;
+constexpr UINT kDesignProperties = ID_DESIGN_PROPERTIES;
 
 // The general preferences page: the edit typed, then OK.
 void SetPreference(CStitchoraRun& run, UINT edit, const CString& text) {

@@ -6,6 +6,7 @@
 #include "app/AcceleratorStore.h"
 #include "app/ShellRules.h"
 #include "controls/MSOfficeMenu.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ TEST(StartMenus, ShortcutColumnsMeasuredWhenFirstReadShowWhatTheStartUpMeasured)
     CJourneyHome home("start-menus");
     // Stored shortcuts for commands of the file, edit and view menus and of the shape menus.
     CAcceleratorStore keys;
-    const UINT commands[] = {32000, 32041, 32004, 32005, 32010, 32020, 32030, 32040, 32061};
+    const UINT commands[] = {ID_FILE_NEW,           ID_DESIGN_WINDOW,        ID_SHAPE_BALL, ID_SHAPE_BALL_LEFT,
+                             ID_SHAPE_OVAL_RIGHT,   ID_SHAPE_TRIANGLE_RIGHT, 32030,         ID_SHAPE_LAST,
+                             ID_SHAPE_BY_COLOR_CODE};
     for (size_t i = 0; i < std::size(commands); ++i)
         keys.SetShortcut({2, WORD('A' + i), WORD(commands[i])});
     ASSERT_TRUE(keys.Save());

@@ -12,8 +12,8 @@
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/ColorStatic3d.h"
-#include "controls/ui/StyleButtonWindows.h"
 #include "controls/ui/ListControls.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "design/DesignInfo.h"
 #include "foundation/AppData.h"
 #include "foundation/StringResources.h"
@@ -21,27 +21,28 @@
 #include "output/ui/WordChartDialogs.h"
 #include "palette/PaletteFiles.h"
 #include "panels/ui/ChangePaletteDlg.h"
-#include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColorListBoxParDlg.h"
+#include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColorListCtrlEx.h"
 #include "panels/ui/ColumnChooserDlg.h"
-#include "panels/ui/PanePaletteList.h"
-#include "panels/ui/HandPickColorDlg.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
+#include "panels/ui/HandPickColorDlg.h"
+#include "panels/ui/PanePaletteList.h"
 #include "platform/CodePage.h"
-#include "platform/dc/System.h"
 #include "platform/Files.h"
+#include "platform/dc/System.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/WizardSheetRules.h"
 #include "tools/WizardSourceRules.h"
+#include "tools/ui/PasswordDialogs.h"
 #include "tools/ui/WizardPages.h"
 #include "tools/ui/WizardSheet.h"
-#include "tools/ui/PasswordDialogs.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/DisplayOnlyColorsDialog.h"
@@ -92,7 +93,7 @@ TEST(StartedControls, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
-    stitchora.Command(32058);
+    stitchora.Command(ID_SHOWN_COLORS);
     PumpEvents();
     auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(stitchora.View()->m_pDisplayOnlyColorsDlg);
     ASSERT_NE(dialog, nullptr);
@@ -146,7 +147,7 @@ TEST(StartedControls, PictureExportNamesTheBeadAsTheViewDrawsIt) {
     ASSERT_GT(onScreen.cx, 1);
     platform::uitest::CScriptedCommonDialogs files;
     files.CancelFileDialog();
-    stitchora.Command(32066);
+    stitchora.Command(ID_EXPORT_PICTURE);
     PumpEvents();
     EXPECT_TRUE(files.Done());
     EXPECT_EQ(view->m_pattern.m_imageExportParam.m_beadSizeAtExport, onScreen);
@@ -209,7 +210,7 @@ TEST(StartedControls, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne)
         .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
         .Press(CChangePaletteDlg::IDC_TRY)
         .Press(IDCANCEL);
-    stitchora.Command(32077);
+    stitchora.Command(ID_REPLACE_PALETTE);
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(painted) << "the file list is the painted check-box list";
@@ -233,7 +234,7 @@ TEST(StartedControls, TheShapeListShowsItsPicturesInEveryStyle) {
     wxListCtrl* shapes = pane->GetBeadShapeList();
     ASSERT_NE(shapes, nullptr);
     if (!shapes->IsShownOnScreen())
-        stitchora.Command(32121); // "Панель формы бисера"
+        stitchora.Command(ID_VIEW_SHAPE_PANE); // "Панель формы бисера"
     PumpEvents();
     EXPECT_TRUE(shapes->IsShownOnScreen());
     struct Style {
@@ -294,7 +295,7 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Geometric(41, 5), "Star.wvd")}));
     CTabView* view = stitchora.View();
-    stitchora.Command(32044);
+    stitchora.Command(ID_WORD_CHART);
     PumpEvents();
     auto* chart = dynamic_cast<CLegendDlgStar*>(view->m_pLegendDlgStar);
     ASSERT_NE(chart, nullptr);
@@ -328,7 +329,7 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     EXPECT_TRUE(chart->HasPreview());
     EXPECT_GT(DrawnShare(chart), 0.5);
     CScreenshots("started-controls").Take("star-word-chart-square");
-    stitchora.Command(32044);
+    stitchora.Command(ID_WORD_CHART);
     PumpEvents();
 }
 
@@ -337,7 +338,7 @@ TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
-    constexpr UINT kCommand = 32041; // "Окно дизайна"
+    constexpr UINT kCommand = ID_DESIGN_WINDOW; // "Окно дизайна"
     platform::uitest::CDialogScript script;
     bool found = false;
     script.When(CCustParamApp::IDS_CAPTION)
@@ -355,7 +356,7 @@ TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
             page.GetHotKeyCtrl()->OnKeyUpCode();
         })
         .Press(IDOK);
-    stitchora.Command(32080);
+    stitchora.Command(ID_APP_PREFERENCES);
     PumpEvents();
     ASSERT_TRUE(found);
     CMSOfficeMenu* owner = nullptr;
@@ -382,7 +383,7 @@ TEST(StartedControls, ToolbarPageNamesEveryButton) {
             CScreenshots("started-controls").Take("toolbar-page");
         })
         .Press(IDCANCEL);
-    stitchora.Command(32080);
+    stitchora.Command(ID_APP_PREFERENCES);
     PumpEvents();
     ASSERT_GT(rows.size(), 20u);
     for (const CString& row : rows)
@@ -395,7 +396,7 @@ TEST(StartedControls, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
     const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-    stitchora.Command(32041);
+    stitchora.Command(ID_DESIGN_WINDOW);
     PumpEvents();
     wxWindow* window = nullptr;
     for (wxWindow* w : wxTopLevelWindows)
@@ -487,7 +488,7 @@ TEST(StartedControls, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
     CTabView* view = stitchora.View();
-    stitchora.Command(32063);
+    stitchora.Command(ID_COLOR_CODE_SHAPES);
     PumpEvents();
     auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
     ASSERT_NE(dialog, nullptr);
@@ -522,7 +523,7 @@ TEST(StartedControls, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTit
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
-    stitchora.Command(32000);
+    stitchora.Command(ID_FILE_NEW);
     PumpEvents();
     auto* sheet = dynamic_cast<CWizardSheet*>(stitchora.View()->m_pWizardSheet);
     ASSERT_NE(sheet, nullptr);
@@ -626,7 +627,7 @@ TEST(StartedControls, TheDepthPageShowsTheBeadEffectPreview) {
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
-    stitchora.Command(32085);
+    stitchora.Command(ID_DESIGN_SETTINGS);
     PumpEvents();
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(stitchora.View()->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
@@ -679,7 +680,7 @@ TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndAResta
     CStrictBoxes boxes;
     const CString design = WriteDesign(home, Loom(), "Loom.wvd");
     const auto openPalette = [](CStitchoraRun& run) -> CBtnContainer* {
-        run.Command(32085);
+        run.Command(ID_DESIGN_SETTINGS);
         PumpEvents();
         auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
         if (sheet == nullptr)

@@ -13,6 +13,7 @@
 #include "panels/ui/PanePaletteList.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignViewWindow.h"
 #include "view/ui/ColorCursorWindows.h"
 #include "view/ui/ColorPanels.h"
@@ -67,7 +68,7 @@ TEST_F(ViewMouse, TheColourCursorGivesWayToTheArrowWhileAToolWindowIsOpen) {
         << "over the design the arrow shows the chosen colour";
 
     // "Показать только заданные цвета" takes the mouse: right clicks pick colours, nothing is painted.
-    run.Command(32058);
+    run.Command(ID_SHOWN_COLORS);
     ASSERT_TRUE(view->IsToolDialogOpen());
     bool moved = false;
     for (int bead = 0; bead < view->m_pattern.GetPart(0).GetBeadCount() && !moved; ++bead) {
@@ -244,7 +245,7 @@ TEST_F(ViewMouse, TheDisplayPagesFastOutputPaintsTheShrunkDesignBySampling) {
     const wxImage careful = ui::WindowPixels(view);
 
     // "Быстрый вывод на экран" on the display page, and OK, with the mouse.
-    run.Command(32085);
+    run.Command(ID_DESIGN_SETTINGS);
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
     CVirtualScreenSizePage& page = sheet->GetDisplayPage();

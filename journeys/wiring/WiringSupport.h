@@ -13,6 +13,7 @@
 #include "design/PatternKind.h"
 #include "platform/CmdUI.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ inline int Check(CMainFrame* frame, UINT id) {
 // palette at `palette` opened on the palette page; null when the wizard did not open.
 inline CWizardSheet* WizardOnParameters(journey::CStitchoraRun& run, const journey::fs::path& palette,
                                         UINT projectType) {
-    run.Command(32000);
+    run.Command(ID_FILE_NEW);
     CWizardSheet* sheet = journey::OpenedWizard(run.View());
     if (sheet == nullptr)
         return nullptr;

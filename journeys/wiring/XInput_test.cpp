@@ -92,7 +92,7 @@ TEST_F(XInput, AZoomTypedIntoTheNavigationWindowAndEnterZoomsTheView) {
     CStitchoraRun run;
     ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
     CTabView* view = run.View();
-    run.Command(32056);
+    run.Command(ID_VIEW_NAVIGATOR);
     auto* navigation = dynamic_cast<CNavigationDlg*>(view->GetNavigationWindow());
     ASSERT_NE(navigation, nullptr);
     for (const int percent : {150, 75}) {
@@ -110,7 +110,7 @@ TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesItAndReachesTheWindowUnde
     CStitchoraRun run;
     ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
     CTabView* view = run.View();
-    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32001));
+    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(ID_FILE_OPEN));
     ASSERT_NE(open, nullptr);
     // The colour a click paints, and a bead of another colour for the click made while the pop-up is open.
     const auto colour = [view](int bead) { return view->m_pattern.GetPart(0).GetBead(bead).m_subCells[0].m_colorIndex; };
@@ -156,7 +156,7 @@ TEST_F(XInput, TheBallsTriangleLabelsGoWhenItsSheetIsCancelled) {
     ASSERT_TRUE(view->m_pattern.Is3dBall());
     const wxImage unlabelled = ui::WindowPixels(view);
 
-    run.Command(32085);
+    run.Command(ID_DESIGN_SETTINGS);
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
     int ballPage = -1;
@@ -204,7 +204,7 @@ TEST_F(XInput, CancellingTheNewDesignWizardKeepsTheViewsZoom) {
         ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 150; })) << Zoom(view);
         const wxImage before = ui::WindowPixels(view);
 
-        run.Command(32000);
+        run.Command(ID_FILE_NEW);
         CWizardSheet* sheet = OpenedWizard(view);
         ASSERT_NE(sheet, nullptr);
         if (c.toPalette)
@@ -266,7 +266,7 @@ TEST_F(XInput, TheAboutBoxsDataMenuIsPickedByMouse) {
                 giveUp.Stop();
                 about.EndModalWindow(IDOK);
             });
-        run.Command(57664);
+        run.Command(ID_APP_ABOUT);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_TRUE(menuShown) << "the button shows its menu";
@@ -315,7 +315,7 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
     CStrictBoxes boxes;
     CStitchoraRun run;
     ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
-    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32001));
+    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(ID_FILE_OPEN));
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(RestOn(open)) << "the pointer resting on the Open button shows its tooltip";
     CTabView* view = run.View();
@@ -331,7 +331,7 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
         script.When(CAboutDlg::IDD).Then([&](platform::uitest::IModalWindow&) {
             tipOverDialog = !ui::PumpUntil([] { return !ui::IsTooltipShown(); });
         }).Key(WXK_ESCAPE);
-        run.Command(57664);
+        run.Command(ID_APP_ABOUT);
         ui::PumpUntil([&] { return script.Pending() == 0; });
     }
     EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
@@ -347,7 +347,7 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     CStitchoraRun run;
     ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
     CTabView* view = run.View();
-    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32001));
+    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(ID_FILE_OPEN));
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(RestOn(open)) << "the pointer resting on the Open button shows its tooltip";
     const CPoint pointer = ui::ScreenPoint(open);
@@ -398,7 +398,7 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     EXPECT_TRUE(closedByEscape) << "Esc closed the chooser";
     EXPECT_FALSE(ui::IsTooltipShown()) << "the tip stays away while the pointer has not left the button";
 
-    wxWindow* create = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32000));
+    wxWindow* create = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(ID_FILE_NEW));
     ASSERT_NE(create, nullptr);
     ASSERT_TRUE(RestOn(create)) << "the pointer resting on the New button shows its tooltip";
     const CPoint onCreate = ui::ScreenPoint(create);
@@ -428,7 +428,7 @@ TEST_F(XInput, TheDisplayOnlyColoursCornerButtonSitsUnderTheListAndCyclesItsLook
     CTabView* view = run.View();
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
-        run.Command(32058);
+        run.Command(ID_SHOWN_COLORS);
         auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(view->m_pDisplayOnlyColorsDlg);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(ui::PumpUntil([&] { return dialog->IsShownOnScreen(); }));

@@ -6,19 +6,20 @@
 #include "output/ImageSheetsExport.h"
 #include "output/ImageSizeCheck.h"
 #include "output/PaletteExcelExport.h"
+#include "output/PdfExportCommand.h"
 #include "output/PictureExportRules.h"
 #include "output/PrintColorMap.h"
 #include "output/ui/ExportDialogs.h"
 #include "output/ui/MainWindow.h"
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
-#include "output/PdfExportCommand.h"
 #include "output/ui/PdfPageSizePage.h"
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
-#include "palette/PaletteColor.h"
-#include "view/TabViewCore.h"
 #include "output/ui/WordChartDialogs.h"
+#include "palette/PaletteColor.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/TabViewCore.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 
@@ -96,8 +97,8 @@ public:
 
     // The frame's commands: the print prompt, and the picture export over the windows above.
     bool HasOutput(UINT command) const override {
-        return command == 32083 || command == 32066 || command == 32081 || command == ID_EXPORT_PDF ||
-               command == 32044;
+        return command == ID_FILE_PRINT || command == ID_EXPORT_PICTURE || command == ID_EXPORT_CLIPBOARD ||
+               command == ID_EXPORT_PDF || command == ID_WORD_CHART;
     }
     bool ToggleWordChart(CTabView& view, wxWindow* frame) override { return ::ToggleWordChart(view, frame); }
     UINT RunPrintPrompt(platform::WindowHandle parent) override {

@@ -25,6 +25,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignViewWindow.h"
 #include "view/PanelsServices.h"
 
@@ -588,7 +589,7 @@ void CPdfDataPage::OnSymbols() {
     wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
     click.SetEventObject(cancel);
     wxPostEvent(cancel, click);
-    PostMessage(MainWindow(), WM_COMMAND, 32048);
+    PostMessage(MainWindow(), WM_COMMAND, ID_SYMBOLS_SETUP);
 }
 
 void CPdfDataPage::OnBrowse() {
@@ -610,7 +611,7 @@ BOOL CPdfDataPage::OnCommand(UINT id, UINT code) {
         return TRUE;
     case IDC_EDIT_PROPERTIES:
         if (code == BN_CLICKED)
-            SendMessage(MainWindow(), WM_COMMAND, 32068);
+            SendMessage(MainWindow(), WM_COMMAND, ID_DESIGN_PROPERTIES);
         return TRUE;
     case IDC_IMAGE: {
         // The switch is written at once.

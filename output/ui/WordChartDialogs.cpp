@@ -53,8 +53,8 @@ constexpr UINT kCounterClockwiseText = 684;
 constexpr UINT kSquareTitle = 2080;
 constexpr UINT kRowTitle = 2082;
 constexpr UINT kStarModeTexts[] = {2142, 2143, 2144};
-constexpr UINT kDesignParamsCommand = 32085;
-constexpr UINT kRefreshDesignWindowCommand = 32111;
+constexpr UINT kDesignParamsCommand = ID_DESIGN_SETTINGS;
+constexpr UINT kRefreshDesignWindowCommand = ID_VIEW_REFRESH;
 constexpr COLORREF kHelpColor = RGB(96, 64, 0);
 
 void ColourHelpText(wxWindow* text, COLORREF color) {
@@ -1229,7 +1229,7 @@ void CLegendDlgStar::CloseDialog() {
     CWordChartDlg::CloseDialog();
 }
 
-// ---- Command 32044
+// ---- Command ID_WORD_CHART
 
 bool ToggleWordChart(CTabView& view, wxWindow* frame) {
     const CPattern& design = view.GetPattern();

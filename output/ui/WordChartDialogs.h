@@ -2,11 +2,12 @@
 // The word-chart windows: modeless windows beside the frame that number the beads of a chosen word-chart row in
 // the design view, mark where rows start and find the row of a right-clicked bead. One per group of kinds:
 // flat designs, rings (kinds 21, 22), the bell, the pod, stars and double stars. The view keeps a pointer to
-// each open one and draws through it; command 32044 opens the one of the design's kind or closes it.
+// each open one and draws through it; command ID_WORD_CHART opens the one of the design's kind or closes it.
 
 #include "design/WordChartRows.h"
 #include "output/WordChartMarks.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ToolWindows.h"
 
 #include <memory>
@@ -347,6 +348,6 @@ private:
     CRect m_previewRect;
 };
 
-// Command 32044 on the view: opens the window of the design's kind or closes the open one; false for a kind
+// Command ID_WORD_CHART on the view: opens the window of the design's kind or closes the open one; false for a kind
 // without word-chart rows.
 bool ToggleWordChart(CTabView& view, wxWindow* frame);

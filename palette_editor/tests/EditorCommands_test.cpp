@@ -1,4 +1,5 @@
 #include "palette_editor/EditorCommands.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,10 @@ TEST(EditorCommands, EveryCommandOnceAndTheirRules) {
         EXPECT_FALSE(IsEnabled(GetEnableRule(id), windowsOpen)) << id;
     for (UINT id : {22776u, 22791u})
         EXPECT_TRUE(IsEnabled(GetEnableRule(id), windowsOpen)) << id;
-    EXPECT_TRUE(IsEnabled(GetEnableRule(22773), handedOver));
-    EXPECT_FALSE(IsEnabled(GetEnableRule(22787), handedOver));
+    EXPECT_TRUE(IsEnabled(GetEnableRule(ID_EDIT_COLOR), handedOver));
+    EXPECT_FALSE(IsEnabled(GetEnableRule(ID_COPY_COLOR_TO_INSTANCE), handedOver));
     handedOver.otherInstance = true;
-    EXPECT_TRUE(IsEnabled(GetEnableRule(22787), handedOver));
+    EXPECT_TRUE(IsEnabled(GetEnableRule(ID_COPY_COLOR_TO_INSTANCE), handedOver));
 
     const CEditorState empty;
     for (UINT id : {22773u, 22775u, 22792u, 22805u, 22788u, 57643u, 57644u, 22791u, 22797u, 22802u, 22804u})
@@ -37,7 +38,7 @@ TEST(EditorCommands, EveryCommandOnceAndTheirRules) {
         EXPECT_TRUE(IsEnabled(GetEnableRule(id), empty)) << id;
     CEditorState rowsWithoutMarks;
     rowsWithoutMarks.rowCount = 2;
-    EXPECT_FALSE(IsEnabled(GetEnableRule(22806), rowsWithoutMarks));
+    EXPECT_FALSE(IsEnabled(GetEnableRule(ID_CLEAR_MARKS), rowsWithoutMarks));
     rowsWithoutMarks.markColumnShown = true;
-    EXPECT_TRUE(IsEnabled(GetEnableRule(22806), rowsWithoutMarks));
+    EXPECT_TRUE(IsEnabled(GetEnableRule(ID_CLEAR_MARKS), rowsWithoutMarks));
 }

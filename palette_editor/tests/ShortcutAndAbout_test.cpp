@@ -5,6 +5,7 @@
 #include "foundation/RegistryKey.h"
 #include "palette_editor/EditorSettings.h"
 #include "palette_editor/tests/EditorTestSupport.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <map>
 
@@ -35,27 +36,27 @@ TEST_F(ShortcutRules, KeysAndTabs) {
     EXPECT_EQ(ClampTabIndex(-1, 5), 0);
     CAcceleratorStore store;
     constexpr WORD F5 = 116;
-    ASSERT_TRUE(TakeShortcutKey(store, {0, F5, 22774}));
+    ASSERT_TRUE(TakeShortcutKey(store, {0, F5, ID_ADD_COLOR}));
     // A plain key of another command is refused as well.
-    EXPECT_FALSE(TakeShortcutKey(store, {0, F5, 22775}));
-    EXPECT_FALSE(TakeShortcutKey(store, {0, F5, 22775}));
+    EXPECT_FALSE(TakeShortcutKey(store, {0, F5, ID_DELETE_COLOR}));
+    EXPECT_FALSE(TakeShortcutKey(store, {0, F5, ID_DELETE_COLOR}));
     // The same key again for its own command.
-    EXPECT_TRUE(TakeShortcutKey(store, {0, F5, 22774}));
-    ASSERT_TRUE(TakeShortcutKey(store, {2, 'S', 22778}));
+    EXPECT_TRUE(TakeShortcutKey(store, {0, F5, ID_ADD_COLOR}));
+    ASSERT_TRUE(TakeShortcutKey(store, {2, 'S', ID_FILE_SAVE_PALETTE}));
     EXPECT_EQ(store.GetRecords().size(), 2u);
     // Key 0 removes.
-    EXPECT_TRUE(TakeShortcutKey(store, {0, 0, 22774}));
+    EXPECT_TRUE(TakeShortcutKey(store, {0, 0, ID_ADD_COLOR}));
     EXPECT_EQ(store.GetRecords().size(), 1u);
     EXPECT_EQ(MakeKeyTakenText("Open"), "This hot key already has been assigned to the command\nOpen");
-    EXPECT_EQ(GetCommandDescription(22778), Cp("Сохранить палитру"));
+    EXPECT_EQ(GetCommandDescription(ID_FILE_SAVE_PALETTE), Cp("Сохранить палитру"));
     EXPECT_EQ(GetCommandDescription(1), "");
 }
 
 TEST_F(ShortcutRules, OkStoresTheTableUnderTheEditorsKey) {
     SetApplicationKeyPath(GetEditorKeyPath());
     CAcceleratorStore store;
-    TakeShortcutKey(store, {2, 'S', 22778});
-    TakeShortcutKey(store, {0, 116, 22774});
+    TakeShortcutKey(store, {2, 'S', ID_FILE_SAVE_PALETTE});
+    TakeShortcutKey(store, {0, 116, ID_ADD_COLOR});
     const bool saved = store.Save();
     DWORD size = 0;
     const bool found =

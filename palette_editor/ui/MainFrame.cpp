@@ -26,6 +26,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Tooltips.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/QZ_RU.h"
 #include "resources/ids/Shared.h"
 
 #include <glib-unix.h>
@@ -48,34 +49,6 @@ constexpr UINT kFirstRecent = CRecentPaletteList::kFirstCommand;
 constexpr UINT kLastRecent = kFirstRecent + 16;
 constexpr int kListId = 7;
 constexpr auto kInstanceCheckPause = std::chrono::seconds(2);
-
-enum : UINT {
-    ID_FILE_OPEN_PALETTE = 22772,
-    ID_EDIT_COLOR = 22773,
-    ID_ADD_COLOR = 22774,
-    ID_DELETE_COLOR = 22775,
-    ID_FILE_NEW_PALETTE = 22777,
-    ID_FILE_SAVE_PALETTE = 22778,
-    ID_FILE_SAVE_PALETTE_AS = 22779,
-    ID_STARTUP_OPTIONS = 22780,
-    ID_COPY_COLOR_TO_INSTANCE = 22787,
-    ID_COPY_PALETTE_TO_INSTANCE = 22788,
-    ID_SHORTCUT_KEYS = 22789,
-    ID_PIXEL_VIEWER = 22790,
-    ID_NUMBER_COLORS = 22792,
-    ID_SET_ALL_MARKS = 22793,
-    ID_CLEAR_ALL_MARKS = 22794,
-    ID_CHOOSE_COLUMNS = 22795,
-    ID_FILE_IMPORT_CSV = 22799,
-    ID_HELP_MANUAL = 22800,
-    ID_MARK_ALL = 22805,
-    ID_CLEAR_MARKS = 22806,
-    ID_INVERT_MARKS = 22807,
-    ID_EDIT_UNDO = 57643,
-    ID_EDIT_REDO = 57644,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
-};
 
 // The toolbar's buttons and the icons of the menu's commands.
 constexpr std::pair<UINT, UINT> kCommandIcons[] = {

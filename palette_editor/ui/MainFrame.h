@@ -13,6 +13,7 @@
 #include "platform/Link.h"
 #include "platform/dc/Gdi.h"
 #include "platform/ui/FrameWnd.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <chrono>
 #include <memory>
@@ -23,16 +24,6 @@ class wxToolBar;
 
 namespace tintarium {
 
-// The menu commands that open the frame's own dialogs.
-enum : UINT {
-    ID_CAPTURE_COLOR = 22776,
-    ID_PALETTE_PDF = 22791,
-    ID_FIND_COLOR = 22797,
-    ID_PACKAGE_DATA = 22802,
-    ID_PALETTE_PROPERTIES = 22803,
-    ID_GROUP_ACTIONS = 22804,
-};
-
 class CColorListCtrl;
 class CEyeDropperAreaDlg;
 class CFindBeadDlg;
@@ -40,8 +31,6 @@ class CGroupActionDlg;
 
 class CMainFrame : public CFrameWnd, public IPaletteViewHost {
 public:
-    static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
-    static constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
     static constexpr UINT kMainMenu = 127;
 
     explicit CMainFrame(CEditorSettings& settings);

@@ -101,7 +101,7 @@ TEST_F(PaletteSymbolsTest, ReturnToPdfSendsItsCommandsOnce) {
     struct Case {
         int symbolMode;
         std::vector<UINT> commands;
-    } cases[] = {{0, {ID_SYMBOLS_SLANTED, ID_PDF_EXPORT}}, {1, {ID_PDF_EXPORT}}};
+    } cases[] = {{0, {ID_SYMBOLS_SLANTED, ID_EXPORT_PDF}}, {1, {ID_EXPORT_PDF}}};
     for (const Case& c : cases) {
         SetSymbolsSheetPdfReturn(true, c.symbolMode);
         CPaletteSymbolsModel sheet(host, multi);

@@ -7,6 +7,7 @@
 #include "controls/ui/PaintedWindow.h"
 #include "picture_import/AdjustSession.h"
 #include "platform/ui/PropertySheet.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ToolWindows.h"
 
 #include <functional>
@@ -75,12 +76,12 @@ public:
     enum : UINT {
         IDS_CAPTION = 304,
         IDC_BACK_TO_ORIGINAL = 1379,
-        IDC_UNDO = 57643,
-        IDC_REDO = 57644,
+        IDC_UNDO = ID_EDIT_UNDO,
+        IDC_REDO = ID_EDIT_REDO,
         IDC_ZONE_COUNT = 123,
         IDC_ZONE_SELECT = 7777,
         IDC_ZONE_MODE = 1814,
-        IDC_DESIGN_WINDOW = 32041,
+        IDC_DESIGN_WINDOW = ID_DESIGN_WINDOW,
         IDC_PALETTE_VIEW = 777,
     };
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignPictureRender.h"
 #include "view/DesignRenderer.h"
 #include "view/ExportRenderer.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr UINT kWindowIcon = 641;
 constexpr UINT kCopyIcon = 783;
-constexpr UINT kCopyTip = 32081;
+constexpr UINT kCopyTip = ID_EXPORT_CLIPBOARD;
 constexpr UINT kCopiedToClipboard = 591;
 constexpr UINT kClipboardFailed = 593;
 

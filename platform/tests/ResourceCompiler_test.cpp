@@ -529,3 +529,47 @@ TEST_F(ResourceFolder, TheToolWritesTheIdsHeadersOfSeveralLibraries) {
     EXPECT_NE(ReadText(root / "y/Other.h").find("inline constexpr UINT IDS_APP_TITLE = 57344;"), std::string::npos);
     EXPECT_FALSE(fs::exists(root / "y/Shared.h"));
 }
+
+TEST_F(ResourceFolder, EveryCommandOfTheTablesHasANameForTheIdsHeader) {
+    // Named where the menu holds it, or in commands.txt for a command only code puts on a toolbar.
+    Write("menus.txt", "MENU\t9\n\tITEM\t32001 ID_FILE_OPEN\tOpen\n\tITEM\t32001\tOpen again\n\tITEM\t32047\tB\n");
+    Write("toolbars.txt", "11\t16x16\t32001 | 32047\n");
+    Write("accelerators.txt", "10\tCtrl+O\t32001\n");
+    Write("commands.txt", "# commands only code places\n32047 ID_SYMBOLS_BUTTON\t# the toolbar's second button\n");
+    const fs::path root = m_dir / "gen";
+    const auto ids = [&] { return RunTool({"--ids", root.string(), "ids", (m_dir / "res").string()}); };
+    ASSERT_EQ(ids(), 0);
+    const std::string header = ReadText(root / "ids/res.h");
+    EXPECT_NE(header.find("inline constexpr UINT ID_SYMBOLS_BUTTON = 32047;"), std::string::npos) << header;
+    CResourceCompiler named;
+    ASSERT_TRUE(named.AddFolder(m_dir / "res"));
+    EXPECT_TRUE(named.UnnamedCommands().empty());
+
+    // A command of a menu, a toolbar or a key table without a name anywhere fails the header, each told once.
+    struct Case {
+        std::string file, source, told;
+    } cases[] = {
+        {"menus.txt", "MENU\t9\n\tITEM\t32001 ID_FILE_OPEN\tOpen\n\tITEM\t32050\tX\n\tITEM\t32050\tY\n",
+         "menus.txt:3: command 32050 has no name"},
+        {"toolbars.txt", "11\t16x16\t32001 32051", "toolbars.txt:1: command 32051 has no name"},
+        {"accelerators.txt", "10\tCtrl+O\t32001\n10\tCtrl+P\t32052\n", "accelerators.txt:2: command 32052 has no name"},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = ReadText(m_dir / "res" / c.file);
+        Write(c.file, c.source);
+        CResourceCompiler compiler;
+        ASSERT_TRUE(compiler.AddFolder(m_dir / "res")) << compiler.Errors()[0];
+        const auto unnamed = compiler.UnnamedCommands();
+        ASSERT_EQ(unnamed.size(), 1u) << c.source;
+        EXPECT_NE(unnamed[0].find(c.told), std::string::npos) << unnamed[0];
+        EXPECT_EQ(ids(), 1) << c.source;
+        Write(c.file, kept);
+    }
+    EXPECT_EQ(ids(), 0);
+
+    // commands.txt holds a number and a name per line, nothing else.
+    for (const std::string bad : {"32047\n", "32047 ID_A\tmore\n", "\t32047 ID_A\n", "x ID_A\n", "32047 lower\n"}) {
+        CResourceCompiler compiler;
+        EXPECT_FALSE(compiler.AddCommands(bad, "commands.txt")) << bad;
+    }
+}

@@ -53,6 +53,11 @@ int WriteIds(const fs::path& root, const std::string& subfolder, const std::vect
     for (const char* folder : folders) {
         platform::CResourceCompiler compiler;
         ok = Compile(folder, compiler) && ok;
+        // Code names every command it handles; one a table holds without a name would come back as a number.
+        for (const auto& e : compiler.UnnamedCommands()) {
+            std::fprintf(stderr, "resgen: %s\n", e.c_str());
+            ok = false;
+        }
         names.push_back(compiler.Names());
         libraries.push_back(fs::path(folder).filename().string());
     }

@@ -9,6 +9,7 @@
 #include "foundation/ui/WindowPlacement.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/PodBellSymmetry.h"
 #include "view/ui/TabView.h"
 
@@ -808,7 +809,7 @@ void C3DJungleBellSymPaintDlg::AddSymmetricCells(std::vector<int>& beads) {
         AddBellRepeats(Design().m_topologyDetails, m_partWidth, beads);
 }
 
-// ---- Command 32075
+// ---- Command ID_SYMMETRIC_DRAWING
 
 CSymPaintWindow* GetOpenSymPaintWindow(const CTabView& view) {
     for (CToolWindow* window : {view.m_pSymPaintClassicDlg, view.m_pSymPaintAllDlg, view.m_pSymPaintStarDlg,

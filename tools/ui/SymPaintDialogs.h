@@ -6,6 +6,7 @@
 #include "design/RingLayout.h"
 #include "foundation/SerializeValue.h"
 #include "platform/ui/Dialog.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/FlatSymmetry.h"
 #include "tools/RoundSymmetry.h"
 #include "tools/StarSymmetry.h"
@@ -319,8 +320,8 @@ private:
     int m_partWidth = 0;
 };
 
-// Command 32075: the window for the design's kind opened, or the open one closed. False when the design has no
-// window of its own (no beads, or a kind without symmetric drawing).
+// Command ID_SYMMETRIC_DRAWING: the window for the design's kind opened, or the open one closed. False when the design
+// has no window of its own (no beads, or a kind without symmetric drawing).
 bool ToggleSymmetricPaint(CTabView& view, wxWindow* parent);
 // Whether the command applies to the view's design.
 bool CanToggleSymmetricPaint(const CTabView& view);

@@ -4,6 +4,7 @@
 #include "design/Pattern.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/AddRemoveGeomDlg.h"
 #include "tools/ui/BallParamPage.h"
 #include "tools/ui/JungleBellDlg.h"
@@ -132,12 +133,12 @@ public:
 
     bool HasTool(UINT command) const override {
         switch (command) {
-        case 32068: // properties
-        case 32069: // protection
-        case 32119: // 3D ball
-        case 32073: // repeat
-        case 32140: // rotate and reflect
-        case 32130: // rows
+        case ID_DESIGN_PROPERTIES: // properties
+        case ID_DESIGN_PROTECTION: // protection
+        case ID_BALL_3D:           // 3D ball
+        case ID_REPEAT_DESIGN:     // repeat
+        case ID_REFLECT_ROTATE:    // rotate and reflect
+        case ID_ADD_REMOVE_ROWS:   // rows
             return true;
         default:
             return false;

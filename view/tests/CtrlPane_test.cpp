@@ -217,14 +217,14 @@ TEST_F(CtrlPaneLists, EditModes) {
 
     pane.SetEditMode(3);
     EXPECT_EQ(GetDesignEditMode(), 1);
-    EXPECT_EQ(pane.posted, std::vector<UINT>{ID_FRAME_REPLACE_PALETTE});
+    EXPECT_EQ(pane.posted, std::vector<UINT>{ID_REPLACE_PALETTE});
     EXPECT_TRUE(pane.asked.empty());
 
     pane.posted.clear();
     pane.answer = IDYES;
     pane.SetEditMode(0);
     EXPECT_EQ(pane.asked, std::vector<UINT>{313});
-    EXPECT_EQ(pane.posted, std::vector<UINT>{ID_FRAME_INDIVIDUAL_BEADS});
+    EXPECT_EQ(pane.posted, std::vector<UINT>{ID_SHAPE_INDIVIDUAL});
 
     pane.posted.clear();
     pane.asked.clear();

@@ -1,5 +1,6 @@
 // The view's side of the frame's commands: bead shapes and symbols, the star side clipboard, status texts,
 // marks and the ray menu, on a view without a window.
+#include "resources/ids/Stitchora_RU.h"
 #include "view/TabViewCore.h"
 #include "view/ToolWindows.h"
 #include "view/tests/RenderTestSupport.h"
@@ -234,17 +235,17 @@ TEST_F(ViewCommands, RayMenuStatesAndTexts) {
         view.m_bRayCopied = c.copied;
         bool enabled = false;
         CString text;
-        ASSERT_TRUE(view.GetRayCommandState(1283, enabled, text));
+        ASSERT_TRUE(view.GetRayCommandState(ID_RAY_COPY, enabled, text));
         EXPECT_EQ(enabled, c.copy);
-        ASSERT_TRUE(view.GetRayCommandState(1285, enabled, text));
+        ASSERT_TRUE(view.GetRayCommandState(ID_RAY_PASTE, enabled, text));
         EXPECT_EQ(enabled, c.paste);
-        ASSERT_TRUE(view.GetRayCommandState(1288, enabled, text));
+        ASSERT_TRUE(view.GetRayCommandState(ID_RAY_PASTE_ROTATED, enabled, text));
         EXPECT_EQ(enabled, c.pasteTurned);
     }
     view.m_menuRay = 2;
     bool enabled = false;
     CString text;
-    view.GetRayCommandState(1283, enabled, text);
+    view.GetRayCommandState(ID_RAY_COPY, enabled, text);
     EXPECT_EQ(text, U("Копировать луч 3 в буфер обмена"));
     EXPECT_FALSE(view.GetRayCommandState(1284, enabled, text));
 }
@@ -296,11 +297,11 @@ TEST_F(ViewCommands, ShiftRightClickOpensTheRayMenuOnlyWithTheStarDialog) {
     rays.OnRButtonDown(MK_RBUTTON | MK_SHIFT, bead);
     ASSERT_EQ(rays.popups.size(), 1u);
     EXPECT_EQ(rays.m_menuRay, 2);
-    rays.OnRayCommand(1285); // nothing copied yet
-    rays.OnRayCommand(1283);
+    rays.OnRayCommand(ID_RAY_PASTE); // nothing copied yet
+    rays.OnRayCommand(ID_RAY_COPY);
     EXPECT_EQ(rays.m_copiedRay, 2);
-    rays.OnRayCommand(1285); // onto the copied ray itself
-    rays.OnRayCommand(1288);
+    rays.OnRayCommand(ID_RAY_PASTE); // onto the copied ray itself
+    rays.OnRayCommand(ID_RAY_PASTE_ROTATED);
     EXPECT_EQ(star.pastes, (std::vector<StarDialog::Paste>{{2, 2, true}}));
     rays.SetSymmetricPaint(nullptr);
 }

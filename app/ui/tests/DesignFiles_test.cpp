@@ -13,8 +13,8 @@
 #include "design/PrevDesign.h"
 #include "foundation/FileCrcStamp.h"
 #include "foundation/StringResources.h"
-#include "platform/CodePage.h"
 #include "imaging/Image.h"
+#include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignFilePreview.h"
 #include "view/ui/TabView.h"
 
@@ -193,7 +194,7 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     view->m_pattern.SetModified(true);
     const BeadTable expected = Beads(view->m_pattern);
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32002));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
     PumpEvents();
     EXPECT_FALSE(view->m_pattern.IsModified());
     EXPECT_EQ(CFileCrcStamp(GetDesignFileMarker()).Verify(m_design), 0);
@@ -234,7 +235,7 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     {
         CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(copy.string());
-        ASSERT_TRUE(frame->ExecuteCommand(32003));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE_AS));
         PumpEvents();
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(dialogs.FileRequests().size(), 1u);
@@ -258,7 +259,7 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     {
         CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(archive.string());
-        ASSERT_TRUE(frame->ExecuteCommand(32001));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_OPEN));
         PumpEvents();
         EXPECT_TRUE(dialogs.Done());
     }
@@ -273,7 +274,7 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     {
         CScriptedCommonDialogs dialogs;
         dialogs.CancelFileDialog();
-        ASSERT_TRUE(frame->ExecuteCommand(32002));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
         PumpEvents();
         ASSERT_EQ(dialogs.FileRequests().size(), 1u);
         EXPECT_FALSE(dialogs.FileRequests()[0].open);
@@ -382,7 +383,7 @@ TEST_F(DesignFiles, TheOpenDialogPreviewsAndOpensOnlyWhatPreviewed) {
         CScriptedCommonDialogs dialogs;
         dialogs.ChooseFiles({damaged.string()}, 0, {damaged.string()}, look);
         dialogs.ChooseFiles({good.string()}, 0, {good.string()}, look);
-        ASSERT_TRUE(frame->ExecuteCommand(32001));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_OPEN));
         PumpEvents();
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(dialogs.FileRequests().size(), 2u);
@@ -532,7 +533,7 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
     EXPECT_EQ(view->m_pattern.m_filePath, other);
 
     // The drop-down arrow of the toolbar's Open button shows the popup under the button.
-    wxWindow* open = frame->GetToolbar()->FindControl(32001);
+    wxWindow* open = frame->GetToolbar()->FindControl(ID_FILE_OPEN);
     ASSERT_NE(open, nullptr);
     {
         CDialogScript script;

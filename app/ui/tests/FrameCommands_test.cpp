@@ -12,16 +12,17 @@
 #include "foundation/StringResources.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
-#include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Link.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MemoryClipboard.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RecordingOpener.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/OutputServices.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ToolWindows.h"
@@ -78,7 +79,7 @@ CPattern MakeExportLoom() {
 
 class ExportDialog : public IOutputServices {
 public:
-    bool HasOutput(UINT command) const override { return command == 32066; }
+    bool HasOutput(UINT command) const override { return command == ID_EXPORT_PICTURE; }
     bool ChooseExportFile(CPattern&, UINT, const CString&, const CString&, CString& chosen,
                           platform::WindowHandle) override {
         chosen = path;
@@ -141,32 +142,32 @@ protected:
 
 TEST_F(FrameCommands, ShapesAndContoursRenderOnlyOnAChange) {
     ASSERT_EQ(m_view->m_pattern.m_beadEffect, 12);
-    EXPECT_EQ(Update(32015).Check(), 1);
-    EXPECT_EQ(Update(32016).Check(), 0);
+    EXPECT_EQ(Update(ID_SHAPE_FLAT_SQUARE).Check(), 1);
+    EXPECT_EQ(Update(ID_SHAPE_SQUARE).Check(), 0);
     const IPatternImageView* before = m_view->GetPatternImageView();
-    m_frame->ExecuteCommand(32016);
+    m_frame->ExecuteCommand(ID_SHAPE_SQUARE);
     EXPECT_EQ(m_view->m_pattern.m_beadEffect, 11);
     const IPatternImageView* once = m_view->GetPatternImageView();
     EXPECT_NE(once, before);
-    m_frame->ExecuteCommand(32016);
+    m_frame->ExecuteCommand(ID_SHAPE_SQUARE);
     EXPECT_EQ(m_view->GetPatternImageView(), once);
-    EXPECT_EQ(Update(32016).Check(), 1);
+    EXPECT_EQ(Update(ID_SHAPE_SQUARE).Check(), 1);
 
-    m_frame->ExecuteCommand(32100);
+    m_frame->ExecuteCommand(ID_VIEW_BEAD_OUTLINE);
     EXPECT_TRUE(m_view->m_pattern.IsContourShown());
-    EXPECT_EQ(Update(32100).Check(), 1);
-    m_frame->ExecuteCommand(32100);
+    EXPECT_EQ(Update(ID_VIEW_BEAD_OUTLINE).Check(), 1);
+    m_frame->ExecuteCommand(ID_VIEW_BEAD_OUTLINE);
     EXPECT_FALSE(m_view->m_pattern.IsContourShown());
 }
 
 TEST_F(FrameCommands, CommandsWithoutTheirWindowsAreGreyed) {
-    EXPECT_FALSE(*Update(32048).Enabled()); // the palette symbols sheet
-    EXPECT_FALSE(*Update(32071).Enabled()); // the colour group window
-    EXPECT_FALSE(*Update(32066).Enabled());
-    EXPECT_TRUE(*Update(32100).Enabled());
-    EXPECT_TRUE(*Update(32086).Enabled());
+    EXPECT_FALSE(*Update(ID_SYMBOLS_SETUP).Enabled()); // the palette symbols sheet
+    EXPECT_FALSE(*Update(ID_REPLACE_COLOR).Enabled()); // the colour group window
+    EXPECT_FALSE(*Update(ID_EXPORT_PICTURE).Enabled());
+    EXPECT_TRUE(*Update(ID_VIEW_BEAD_OUTLINE).Enabled());
+    EXPECT_TRUE(*Update(ID_PALETTE_EDITOR).Enabled());
     // The design tools' windows registered by the program itself are absent in this start-up.
-    EXPECT_FALSE(*Update(32068).Enabled());
+    EXPECT_FALSE(*Update(ID_DESIGN_PROPERTIES).Enabled());
 }
 
 // A wizard that makes its design at once and finishes as the real one does, through what the frame gave it.
@@ -192,7 +193,7 @@ TEST_F(FrameCommands, AFinishedWizardsDesignReachesThePane) {
     ASSERT_NE(colors, nullptr);
     EXPECT_FALSE(colors->SelectByMfgCode("N1"));
     m_frame->UpdateCommandUI();
-    ASSERT_TRUE(m_frame->ExecuteCommand(32000));
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_FILE_NEW));
     PumpEvents();
     // The pane lists the new design's colours, so they can be painted with; the title names it.
     EXPECT_TRUE(colors->SelectByMfgCode("N1"));
@@ -214,8 +215,8 @@ TEST_F(FrameCommands, PictureExportThroughARegisteredDialog) {
     ExportDialog dialog;
     dialog.path = platform::FromOsPath((m_dir / "out.jpg").string());
     const auto registered = RegisterOutputServices(&dialog);
-    EXPECT_TRUE(*Update(32066).Enabled());
-    m_frame->ExecuteCommand(32066);
+    EXPECT_TRUE(*Update(ID_EXPORT_PICTURE).Enabled());
+    m_frame->ExecuteCommand(ID_EXPORT_PICTURE);
     const CString png = platform::FromOsPath((m_dir / "out.png").string());
     ASSERT_EQ(m_opener.Targets(), std::vector<CString>{png});
     CImage picture;
@@ -241,7 +242,7 @@ TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPicture) {
         return color;
     };
     const CString plain = exportTo("plain.png");
-    m_frame->ExecuteCommand(32066);
+    m_frame->ExecuteCommand(ID_EXPORT_PICTURE);
 
     CDisplayOnlyColorsDialog* only = OpenDisplayOnlyColorsDialog(m_view, m_frame);
     ASSERT_NE(only, nullptr);
@@ -262,7 +263,7 @@ TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPicture) {
 
 class RotateDialog : public IToolsServices {
 public:
-    bool HasTool(UINT command) const override { return command == 32140; }
+    bool HasTool(UINT command) const override { return command == ID_REFLECT_ROTATE; }
     int RunRotateReflect(CToolsCall&) override {
         ++runs;
         return answer;
@@ -278,15 +279,15 @@ TEST_F(FrameCommands, RotateAndReflectEmptiesTheUndoOnlyOnOk) {
     m_view->m_pattern.GetPart(0).GetBead(0).m_subCells[0].m_colorIndex = 3;
     m_view->AddUndoStepByDiff(before, 0);
     ASSERT_TRUE(m_view->CanUndo());
-    m_frame->ExecuteCommand(32140);
+    m_frame->ExecuteCommand(ID_REFLECT_ROTATE);
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_TRUE(m_view->CanUndo());
     dialog.answer = IDOK;
-    m_frame->ExecuteCommand(32140);
+    m_frame->ExecuteCommand(ID_REFLECT_ROTATE);
     EXPECT_FALSE(m_view->CanUndo());
     // Nothing for a pod.
     m_view->m_pattern.m_kind = KIND_POD;
-    m_frame->ExecuteCommand(32140);
+    m_frame->ExecuteCommand(ID_REFLECT_ROTATE);
     EXPECT_EQ(dialog.runs, 2);
 }
 
@@ -299,22 +300,22 @@ public:
 TEST_F(FrameCommands, ClearLeavesNoDesignAndNoWindowOfIt) {
     ToolWindow window;
     m_view->m_pNearestColorsDlg = &window;
-    EXPECT_FALSE(*Update(32133).Enabled()); // a busy window is open
+    EXPECT_FALSE(*Update(ID_FILE_CLEAR).Enabled()); // a busy window is open
     m_view->m_pNearestColorsDlg = nullptr;
     m_view->m_pSymPaintClassicDlg = &window;
     m_view->m_pLegendDlgClassic = nullptr;
-    ASSERT_TRUE(*Update(32133).Enabled());
-    m_frame->ExecuteCommand(32133);
+    ASSERT_TRUE(*Update(ID_FILE_CLEAR).Enabled());
+    m_frame->ExecuteCommand(ID_FILE_CLEAR);
     PumpEvents();
     EXPECT_FALSE(m_view->HasDesign());
     EXPECT_FALSE(m_view->m_pattern.HasParts());
     EXPECT_EQ(m_view->m_pSymPaintClassicDlg, nullptr);
     EXPECT_EQ(window.closes, 1);
-    EXPECT_FALSE(*Update(32100).Enabled());
+    EXPECT_FALSE(*Update(ID_VIEW_BEAD_OUTLINE).Enabled());
 }
 
 TEST_F(FrameCommands, TheMissingPaletteEditorIsReportedAndNothingStarts) {
-    m_frame->ExecuteCommand(32086);
+    m_frame->ExecuteCommand(ID_PALETTE_EDITOR);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text.rfind(platform::Utf8ToCp1251("Нет файла\n"), 0), 0u);
     EXPECT_NE(m_boxes.Boxes()[0].text.find("Tintarium"), CString::npos);

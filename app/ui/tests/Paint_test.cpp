@@ -8,10 +8,11 @@
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Shared.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/PlainColorList.h"
@@ -106,9 +107,9 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
 
     // Undo twice, redo once, through the frame's commands.
     frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->ExecuteCommand(57643));
-    EXPECT_TRUE(frame->ExecuteCommand(57643));
-    EXPECT_TRUE(frame->ExecuteCommand(57644));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_UNDO));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_UNDO));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_REDO));
     PumpEvents();
     const int expected[] = {2, 2, 2, 3, 2, 2, 2, 3, 0, 1, 2, 3};
     for (int bead = 0; bead < 12; ++bead) {

@@ -7,6 +7,7 @@
 #include "app/ui/BeadShapePanelDlg.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
@@ -14,12 +15,13 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "imaging/Image.h"
 #include "palette/SymbolSet.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/LayerOverlay.h"
 #include "view/NavigationRules.h"
 #include "view/PatternImageOverlay.h"
@@ -30,7 +32,6 @@
 #include "view/ui/PlainColorList.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/SSGroupBox.h"
-#include "controls/ui/StyleButtonWindows.h"
 #include "view/ui/TabView.h"
 
 #include "platform/ui/testing/XInput.h"
@@ -137,7 +138,7 @@ TEST_F(Panes, RulerDropsTheNumbersOfAClearedDesign) {
         return dark;
     };
     ASSERT_GT(ink(), 2) << "the label of the first quarter";
-    PostMessage(m_frame, WM_COMMAND, 32133, 0);
+    PostMessage(m_frame, WM_COMMAND, ID_FILE_CLEAR, 0);
     ASSERT_TRUE(platform::uitest::PumpUntil([this] { return !m_view->HasDesign(); }));
     m_view->Update();
     EXPECT_TRUE(platform::uitest::PumpUntil([&] { return ink() == 0; })) << "the old label stays";
@@ -175,8 +176,8 @@ TEST_F(Panes, ToolsPanelAndSplitter) {
 // The pane's set-up dialogs change its layout while they are open: the height typed for the bead-shape panel
 // and the hidden mouse-click help are laid out at once, without a resize of the pane.
 TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
-    constexpr UINT kShapePanelSetup = 32109;
-    constexpr UINT kPreferences = 32080;
+    constexpr UINT kShapePanelSetup = ID_SHAPE_PANEL_SETUP;
+    constexpr UINT kPreferences = ID_APP_PREFERENCES;
     PostMessage(m_pane, WM_COMMAND, ID_PANE_EXPAND, 0);
     PumpEvents();
     ASSERT_TRUE(m_pane->GetBeadShapeList()->IsShown());
@@ -288,7 +289,7 @@ TEST_F(Panes, DisplayOnlyColoursWashTheOthersAndSaveTheOriginals) {
     EXPECT_NE(ViewPixel(2), kColors[2]);
 
     // Saving gives the design back first: the file holds the original colours.
-    EXPECT_TRUE(m_frame->ExecuteCommand(32002));
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_FILE_SAVE));
     PumpEvents();
     EXPECT_EQ(m_view->m_pDisplayOnlyColorsDlg, nullptr);
     CPattern saved;

@@ -16,14 +16,15 @@
 #include "foundation/ClipboardText.h"
 #include "foundation/MemoryStream.h"
 #include "imaging/Image.h"
-#include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/PanelsServices.h"
 #include "view/ToolsServices.h"
 
@@ -268,13 +269,13 @@ TEST_F(PrefsWindows, ShortcutPageAssignsFreeKeysAndRefusesAnotherCommands) {
             // A remembered tab beyond the tabs was cut back to the first.
             ASSERT_GT(page.GetTabCount(), 0);
             page.SelectTab(0);
-            ASSERT_TRUE(page.ChooseCommand(32001));
+            ASSERT_TRUE(page.ChooseCommand(ID_FILE_OPEN));
             page.GetHotKeyCtrl()->OnKeyDownCode('O', wxMOD_CONTROL);
             page.GetHotKeyCtrl()->OnKeyUpCode();
-            ASSERT_TRUE(page.ChooseCommand(32002));
+            ASSERT_TRUE(page.ChooseCommand(ID_FILE_SAVE));
             page.GetHotKeyCtrl()->OnKeyDownCode(WXK_F5, 0);
             page.GetHotKeyCtrl()->OnKeyUpCode();
-            ASSERT_TRUE(page.ChooseCommand(32003));
+            ASSERT_TRUE(page.ChooseCommand(ID_FILE_SAVE_AS));
             page.GetHotKeyCtrl()->OnKeyDownCode(WXK_F5, 0);
             page.GetHotKeyCtrl()->OnKeyUpCode();
         })
@@ -288,13 +289,13 @@ TEST_F(PrefsWindows, ShortcutPageAssignsFreeKeysAndRefusesAnotherCommands) {
     CCustParamApp sheet(AppContext(), m_frame);
     sheet.DoModal();
     CString text;
-    ASSERT_TRUE(m_installed.GetShortcutText(32001, text));
+    ASSERT_TRUE(m_installed.GetShortcutText(ID_FILE_OPEN, text));
     EXPECT_EQ(text, "Ctrl+O");
     CShortcutRecord record;
-    EXPECT_FALSE(m_installed.FindByCommand(32003, record));
+    EXPECT_FALSE(m_installed.FindByCommand(ID_FILE_SAVE_AS, record));
     CAcceleratorStore stored;
     ASSERT_TRUE(stored.LoadFromRegistry());
-    EXPECT_TRUE(stored.FindByCommand(32002, record));
+    EXPECT_TRUE(stored.FindByCommand(ID_FILE_SAVE, record));
 }
 
 TEST_F(PrefsWindows, ShortcutPageOpensOnTheFirstTabWhenTheRememberedOneIsGone) {

@@ -11,12 +11,13 @@
 #include "foundation/AppData.h"
 #include "foundation/BuildDate.h"
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST_F(PrefsShell, ApplicationSheetRefusesAndThenStoresTheBeadCount) {
         .Type(CStartupOptPage::IDC_MAX_BEADS, "1500000")
         .Press(IDOK);
     frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->ExecuteCommand(32080));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_APP_PREFERENCES));
     EXPECT_EQ(GetAppData()->nMaxBeads, 1500000);
 }
 
@@ -141,10 +142,10 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
     CMainFrame* frame = shell.GetMainFrame();
     int runs = 0;
     // The frame's own handler makes way for the test's counter.
-    frame->Commands().OnCommand(32100, {});
-    frame->Commands().OnUpdate(32100, {});
-    frame->Commands().OnCommand(32100, [&runs](UINT) { ++runs; });
-    frame->Commands().OnUpdate(32100, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    frame->Commands().OnCommand(ID_VIEW_BEAD_OUTLINE, {});
+    frame->Commands().OnUpdate(ID_VIEW_BEAD_OUTLINE, {});
+    frame->Commands().OnCommand(ID_VIEW_BEAD_OUTLINE, [&runs](UINT) { ++runs; });
+    frame->Commands().OnUpdate(ID_VIEW_BEAD_OUTLINE, [](CCmdUI* ui) { ui->Enable(TRUE); });
     CDialogScript script;
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([](IModalWindow& w) {
@@ -154,7 +155,7 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
             bool found = false;
             for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
                 page.SelectTab(tab);
-                found = page.ChooseCommand(32100);
+                found = page.ChooseCommand(ID_VIEW_BEAD_OUTLINE);
             }
             ASSERT_TRUE(found);
             page.GetHotKeyCtrl()->OnKeyDownCode('K', wxMOD_CONTROL | wxMOD_SHIFT);
@@ -163,9 +164,9 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
         .Press(ID_APPLY_NOW)
         .Press(IDOK);
     frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->ExecuteCommand(32080));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_APP_PREFERENCES));
     CString text;
-    ASSERT_TRUE(frame->GetShortcutText(32100, text));
+    ASSERT_TRUE(frame->GetShortcutText(ID_VIEW_BEAD_OUTLINE, text));
     EXPECT_EQ(text, "Ctrl+Shift+K");
 
     // The key pressed on the display reaches the frame's command.
@@ -215,7 +216,7 @@ TEST_F(PrefsShell, AboutCopiesTheVersionIdentifier) {
         .ExpectMessage(W("Идентификатор Вашей версии\n") + version + W("\nскопирован в буфер обмена"))
         .Key(WXK_ESCAPE);
     frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->ExecuteCommand(CMainFrame::ID_APP_ABOUT));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_APP_ABOUT));
 }
 
 TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
@@ -227,7 +228,7 @@ TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view->HasDesign());
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32085));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_DESIGN_SETTINGS));
     PumpEvents();
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
@@ -243,7 +244,7 @@ TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
               W("Неверное значение использования памяти 2%.\nВеличина должна быть в диапазоне 3% - 4 000%"));
     // A second sheet is not opened while one is.
     frame->UpdateCommandUI();
-    EXPECT_FALSE(frame->ExecuteCommand(32085) && view->m_pDesignParamSheet != sheet);
+    EXPECT_FALSE(frame->ExecuteCommand(ID_DESIGN_SETTINGS) && view->m_pDesignParamSheet != sheet);
     platform::uitest::ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pDesignParamSheet, nullptr);
@@ -266,7 +267,7 @@ TEST_F(PrefsShell, ShapePanelCancelKeepsTheDesignsList) {
         })
         .Press(IDCANCEL);
     frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->ExecuteCommand(32109));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_SHAPE_PANEL_SETUP));
     EXPECT_EQ(view->m_pattern.m_enabledEffects, before);
     EXPECT_FALSE(view->m_pattern.IsModified());
 }

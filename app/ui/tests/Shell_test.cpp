@@ -21,13 +21,14 @@
 #include "foundation/ClipboardText.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
-#include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/Icon.h"
+#include "platform/testing/MemoryClipboard.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignViewWindow.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ui/TabView.h"
@@ -187,7 +188,7 @@ TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
 
         frame->Maximize(false);
         frame->SetSize(40, 50, 700, 520);
-        frame->ExecuteCommand(CMainFrame::ID_VIEW_TOOLBAR);
+        frame->ExecuteCommand(ID_VIEW_TOOLBAR);
         EXPECT_FALSE(frame->GetToolbar()->IsShown());
         PumpEvents();
         Close(frame);
@@ -216,7 +217,7 @@ TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
 
 TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     CAcceleratorStore keys;
-    keys.SetShortcut({2, 0x5A, 32041});
+    keys.SetShortcut({2, 0x5A, ID_DESIGN_WINDOW});
     ASSERT_TRUE(keys.Save());
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
@@ -228,19 +229,19 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
 
     // Commands whose windows this start-up lacks are greyed; a click on a tool runs the frame's handler.
     std::vector<UINT> ran;
-    frame->Commands().OnCommand(32002, {});
-    frame->Commands().OnUpdate(32002, {});
-    frame->Commands().OnCommand(32002, [&ran](UINT id) { ran.push_back(id); });
-    frame->Commands().OnUpdate(32002, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    frame->Commands().OnCommand(ID_FILE_SAVE, {});
+    frame->Commands().OnUpdate(ID_FILE_SAVE, {});
+    frame->Commands().OnCommand(ID_FILE_SAVE, [&ran](UINT id) { ran.push_back(id); });
+    frame->Commands().OnUpdate(ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(TRUE); });
     frame->UpdateCommandUI();
-    EXPECT_FALSE(bar->FindControl(32000)->IsEnabled());
-    EXPECT_FALSE(bar->FindControl(57643)->IsEnabled());
-    ASSERT_TRUE(bar->FindControl(32002)->IsEnabled());
-    wxWindow* save = bar->FindControl(32002);
+    EXPECT_FALSE(bar->FindControl(ID_FILE_NEW)->IsEnabled());
+    EXPECT_FALSE(bar->FindControl(ID_EDIT_UNDO)->IsEnabled());
+    ASSERT_TRUE(bar->FindControl(ID_FILE_SAVE)->IsEnabled());
+    wxWindow* save = bar->FindControl(ID_FILE_SAVE);
     platform::uitest::SendMouse(save, wxEVT_LEFT_DOWN, CPoint(10, 10));
     platform::uitest::SendMouse(save, wxEVT_LEFT_UP, CPoint(10, 10));
     PumpEvents();
-    EXPECT_EQ(ran, std::vector<UINT>{32002});
+    EXPECT_EQ(ran, std::vector<UINT>{ID_FILE_SAVE});
 
     // The zoom field shows the fitted picture's zoom.
     IPatternImageView* image = frame->GetTabView()->GetPatternImageView();
@@ -266,9 +267,9 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     // The controls' host is the frame while it lives.
     ASSERT_EQ(GetControlsHost(), static_cast<IControlsHost*>(frame));
     CString text;
-    EXPECT_TRUE(GetControlsHost()->GetShortcutText(32041, text));
+    EXPECT_TRUE(GetControlsHost()->GetShortcutText(ID_DESIGN_WINDOW, text));
     EXPECT_EQ(text, "Ctrl+Z");
-    EXPECT_FALSE(GetControlsHost()->GetShortcutText(32002, text));
+    EXPECT_FALSE(GetControlsHost()->GetShortcutText(ID_FILE_SAVE, text));
     GetControlsHost()->SetBeadViewMode(2);
     EXPECT_EQ(frame->GetBeadViewMode(), 2);
 
@@ -488,7 +489,7 @@ TEST_F(Shell, CancelInTheSaveQuestionKeepsTheFrameAndWritesNothing) {
 
 TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
     CAcceleratorStore keys;
-    keys.SetShortcut({2, 0x5A, 32041});
+    keys.SetShortcut({2, 0x5A, ID_DESIGN_WINDOW});
     ASSERT_TRUE(keys.Save());
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
@@ -518,14 +519,16 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
         ++subMenus;
         for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
             const UINT id = sub->GetMenuItemID(i);
-            EXPECT_TRUE(id == 0 || (id >= 32004 && id <= 32040) || id == 32061 || id == 32062) << id;
+            EXPECT_TRUE(id == 0 || (id >= ID_SHAPE_BALL && id <= ID_SHAPE_LAST) || id == ID_SHAPE_BY_COLOR_CODE ||
+                        id == ID_SHAPE_INDIVIDUAL)
+                << id;
         }
     }
     EXPECT_GT(subMenus, 0);
     // The stored shortcut shows beside its command.
     CMSOfficeMenu* owner = nullptr;
     int position = -1;
-    ASSERT_TRUE(menu->FindCommand(32041, owner, position));
+    ASSERT_TRUE(menu->FindCommand(ID_DESIGN_WINDOW, owner, position));
     const std::u16string& shown = owner->GetItem(position)->m_text;
     EXPECT_EQ(shown.substr(shown.find(u'\t') + 1), u"Ctrl+Z");
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
@@ -536,8 +539,8 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
 
     // F10 opens the file menu; a click on a greyed command leaves it open, Exit closes the frame.
     CMSOfficeMenu& file = *menu->GetSubMenu(0);
-    const int newDesign = PositionOf(file, 32000);
-    const int exit = PositionOf(file, CMainFrame::ID_APP_EXIT);
+    const int newDesign = PositionOf(file, ID_FILE_NEW);
+    const int exit = PositionOf(file, ID_APP_EXIT);
     ASSERT_GE(newDesign, 0);
     ASSERT_GE(exit, 0);
     bool stayedOpen = false;
@@ -581,7 +584,9 @@ TEST_F(Shell, TheBeadShapeMenuOffersTheShapesOfTheLoadedDesign) {
         return ids;
     };
     // Runs of separators left by the removed shapes close up.
-    EXPECT_EQ(shapeIds(), (std::vector<UINT>{32004, 32007, 0, 32013, 32014, 0, 32061, 32062}));
+    EXPECT_EQ(shapeIds(),
+              (std::vector<UINT>{ID_SHAPE_BALL, ID_SHAPE_CIRCLE, 0, ID_SHAPE_CYLINDER_HORIZONTAL,
+                                 ID_SHAPE_CYLINDER_VERTICAL, 0, ID_SHAPE_BY_COLOR_CODE, ID_SHAPE_INDIVIDUAL}));
 
     // A design offering every shape brings the whole menu back.
     ASSERT_TRUE(frame->GetTabView()->OpenDesignFile(m_design));

@@ -11,6 +11,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST_F(Windows, SoftButtonHoversClicksAndPaintsItsFace) {
 }
 
 TEST_F(Windows, ToolbarButtonArrowClickIsTakenOnce) {
-    auto* button = new CTbBtnWithArrow(frame, 32001, wxPoint(2, 1), wxSize(40, 28));
+    auto* button = new CTbBtnWithArrow(frame, ID_FILE_OPEN, wxPoint(2, 1), wxSize(40, 28));
     int clicks = 0;
     frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
     for (int x : {35, 10}) {

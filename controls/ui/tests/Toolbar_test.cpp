@@ -8,6 +8,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
         sizer->Add(bar, 0, wxEXPAND);
         frame->SetSizer(sizer);
         ASSERT_TRUE(bar->Build());
-        frame->Commands().OnCommand(32002, [this](UINT id) { commands.push_back(id); });
+        frame->Commands().OnCommand(ID_FILE_SAVE, [this](UINT id) { commands.push_back(id); });
         frame->Show();
         PumpEvents();
     }
@@ -90,27 +91,27 @@ TEST_F(ToolbarWindow, DefaultLayoutMakesItsControlsAtTheirPlaces) {
 }
 
 TEST_F(ToolbarWindow, AButtonClickIsItsCommand) {
-    Click(bar->FindControl(32002), wxPoint(10, 10));
+    Click(bar->FindControl(ID_FILE_SAVE), wxPoint(10, 10));
     PumpEvents();
-    EXPECT_EQ(commands, std::vector<UINT>{32002});
+    EXPECT_EQ(commands, std::vector<UINT>{ID_FILE_SAVE});
     // The arrow part of open is told apart from its body.
-    Click(bar->FindControl(32001), wxPoint(35, 10));
+    Click(bar->FindControl(ID_FILE_OPEN), wxPoint(35, 10));
     CRect rect;
-    EXPECT_TRUE(bar->GetDropDownRect(32001, rect));
+    EXPECT_TRUE(bar->GetDropDownRect(ID_FILE_OPEN, rect));
     EXPECT_EQ(rect.Width(), 40);
-    EXPECT_FALSE(bar->GetDropDownRect(32001, rect));
-    EXPECT_FALSE(bar->GetDropDownRect(32002, rect));
-    EXPECT_FALSE(bar->GetButtonScreenRect(32003, rect));
+    EXPECT_FALSE(bar->GetDropDownRect(ID_FILE_OPEN, rect));
+    EXPECT_FALSE(bar->GetDropDownRect(ID_FILE_SAVE, rect));
+    EXPECT_FALSE(bar->GetButtonScreenRect(ID_FILE_SAVE_AS, rect));
 }
 
 TEST_F(ToolbarWindow, UpdateHandlersCheckAndGreyButtons) {
-    frame->Commands().OnUpdate(32002, [](CCmdUI* ui) { ui->Enable(FALSE); });
-    frame->Commands().OnUpdate(32041, [](CCmdUI* ui) { ui->SetCheck(1); });
+    frame->Commands().OnUpdate(ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    frame->Commands().OnUpdate(ID_DESIGN_WINDOW, [](CCmdUI* ui) { ui->SetCheck(1); });
     frame->UpdateCommandUI();
-    EXPECT_FALSE(bar->FindControl(32002)->IsEnabled());
-    EXPECT_TRUE(dynamic_cast<CTbBtn*>(bar->FindControl(32041))->GetCheck());
+    EXPECT_FALSE(bar->FindControl(ID_FILE_SAVE)->IsEnabled());
+    EXPECT_TRUE(dynamic_cast<CTbBtn*>(bar->FindControl(ID_DESIGN_WINDOW))->GetCheck());
     // Buttons without a handler keep their state.
-    EXPECT_TRUE(bar->FindControl(32000)->IsEnabled());
+    EXPECT_TRUE(bar->FindControl(ID_FILE_NEW)->IsEnabled());
 }
 
 TEST_F(ToolbarWindow, TypedZoomIsRequestedAndShownWithItsPercentSign) {
@@ -131,8 +132,8 @@ TEST_F(ToolbarWindow, TypedZoomIsRequestedAndShownWithItsPercentSign) {
 TEST_F(ToolbarWindow, ATreeDragInsertsAButton) {
     auto* tree = new CTbTreeCtrl(frame, bar);
     const wxTreeItemId root = tree->AppendCommand(wxTreeItemId(), wxASCII_STR("root"), -1);
-    const wxTreeItemId save = tree->AppendCommand(root, wxASCII_STR("save"), 32002);
-    const wxTreeItemId saveAs = tree->AppendCommand(root, wxASCII_STR("save as"), 32003);
+    const wxTreeItemId save = tree->AppendCommand(root, wxASCII_STR("save"), ID_FILE_SAVE);
+    const wxTreeItemId saveAs = tree->AppendCommand(root, wxASCII_STR("save as"), ID_FILE_SAVE_AS);
     // A command the bar shows already, or the root, cannot be dragged.
     EXPECT_FALSE(tree->BeginDrag(save));
     EXPECT_FALSE(tree->BeginDrag(root));
@@ -142,10 +143,10 @@ TEST_F(ToolbarWindow, ATreeDragInsertsAButton) {
     EXPECT_EQ(bar->GetDropMarker(), 74);
     ASSERT_TRUE(tree->EndDrag(over));
     EXPECT_EQ(bar->GetDropMarker(), -1);
-    EXPECT_EQ(bar->GetLayout()[2].id, 32003);
+    EXPECT_EQ(bar->GetLayout()[2].id, ID_FILE_SAVE_AS);
     EXPECT_EQ(bar->GetControlCount(), 34u);
-    ASSERT_NE(bar->FindControl(32003), nullptr);
-    EXPECT_EQ(bar->FindControl(32003)->GetPosition().x, 74);
+    ASSERT_NE(bar->FindControl(ID_FILE_SAVE_AS), nullptr);
+    EXPECT_EQ(bar->FindControl(ID_FILE_SAVE_AS)->GetPosition().x, 74);
     EXPECT_EQ(host.m_calls, (std::vector<std::string>{"cursor 2", "cursor 0", "refill 2"}));
     PumpEvents();
     EXPECT_EQ(bar->GetChildren().GetCount(), 34u);

@@ -4,6 +4,7 @@
 #include "platform/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Shared.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -19,8 +20,8 @@ constexpr UINT kEdit = 1001;
 constexpr UINT kLabel = 1002;
 constexpr UINT kMissing = 1999;
 // Ids above the range wx takes for its own windows.
-constexpr UINT kUndo = 57643;
-constexpr UINT kRedo = 57644;
+constexpr UINT kUndo = ID_EDIT_UNDO;
+constexpr UINT kRedo = ID_EDIT_REDO;
 
 class CTextsDialog : public CDialog {
 public:

@@ -12,8 +12,12 @@
 #include "design/FlatLayout.h"
 #include "design/PdfData.h"
 #include "foundation/AppData.h"
-#include "foundation/Texts.h"
 #include "foundation/Numbers.h"
+#include "foundation/Texts.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "output/StarPdfParamRules.h"
+#include "output/WordChartSample.h"
+#include "output/tests/OutputTestSupport.h"
 #include "output/ui/3dBallSepTrigParamDlg.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "output/ui/PdfDataPage.h"
@@ -21,16 +25,12 @@
 #include "output/ui/PdfPageSizePage.h"
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
-#include "output/StarPdfParamRules.h"
 #include "output/ui/StarPdfParamDlg.h"
 #include "output/ui/StaticWordChartPreview.h"
-#include "output/WordChartSample.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PanelsServices.h"
-#include "foundation/ui/RegisteredMessages.h"
-#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/testing/PdfReadBack.h"
@@ -39,6 +39,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/TabViewCore.h"
 #include "view/ui/TabView.h"
 
@@ -139,7 +140,7 @@ protected:
 };
 
 TEST_F(PdfExportProgram, OkWritesTheChosenSectionsInTheChosenFontAndOpensTheDocument) {
-    CCmdUI ui(32065);
+    CCmdUI ui(ID_EXPORT_PDF);
     m_frame->Commands().Update(ui);
     ASSERT_TRUE(*ui.Enabled());
     CDialogScript script;
@@ -153,7 +154,7 @@ TEST_F(PdfExportProgram, OkWritesTheChosenSectionsInTheChosenFontAndOpensTheDocu
         })
         .Choose(CPdfLayoutPage::IDC_FACE, 2) // "Arial,Italic"
         .Press(IDOK);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     ASSERT_EQ(m_opener.Targets(), std::vector<CString>{m_target});
     ASSERT_TRUE(TargetExists());
@@ -180,7 +181,7 @@ TEST_F(PdfExportProgram, CancelWritesNothingAndMarksNothingButKeepsWhatThePagesW
         .Tick(CPdfDataPage::IDC_IMAGE, image != 0 ? BST_UNCHECKED : BST_CHECKED)
         .Type(CPdfDataPage::IDC_TARGET, m_target)
         .Press(IDCANCEL);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(TargetExists());
     EXPECT_TRUE(m_opener.Targets().empty());
@@ -203,7 +204,7 @@ TEST_F(PdfExportProgram, OkIsRefusedWithoutSectionsOrTargetAndThenGoesOn) {
         .Then([](IModalWindow& w) { EXPECT_EQ(SheetOf<CPdfSheet>(w).GetActiveIndex(), 0); })
         .Type(CPdfDataPage::IDC_TARGET, m_target)
         .Press(IDOK);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     ASSERT_TRUE(TargetExists());
     const std::string text = platform::testing::PdfText(Target());
@@ -214,7 +215,7 @@ TEST_F(PdfExportProgram, PrintPromptLeadsToTheSheet) {
     CDialogScript script;
     script.When(CPromptPrintDlg::IDD).Tick(CPromptPrintDlg::IDC_TO_PDF).Press(IDOK);
     script.When(CPdfSheet::IDS_CAPTION).Press(IDCANCEL);
-    m_frame->ExecuteCommand(32083);
+    m_frame->ExecuteCommand(ID_FILE_PRINT);
     for (int i = 0; i < 20 && script.Pending() > 0; ++i)
         PumpEvents();
     EXPECT_EQ(script.Pending(), 0u);
@@ -239,7 +240,7 @@ TEST_F(PdfExportProgram, PreferencesPageSizeSizesTheDocument) {
     pdf.When(CPdfSheet::IDS_CAPTION);
     ChooseEverySection(pdf, m_target);
     pdf.Press(IDOK);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     ASSERT_TRUE(TargetExists());
     const auto info = platform::testing::PdfInfo(Target());
     ASSERT_TRUE(info.count("Page size"));
@@ -268,7 +269,7 @@ TEST_F(PdfExportProgram, PeyoteWordChartReadsBackRowByRow) {
         .Tick(CPdfDataPage::IDC_WORD_CHART)
         .Type(CPdfDataPage::IDC_TARGET, m_target)
         .Press(IDOK);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     ASSERT_TRUE(TargetExists());
     const std::string text = platform::testing::PdfText(Target());
@@ -293,7 +294,7 @@ TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
         .Tick(IDC_STAR_RAY_FIRST + 2)
         .Tick(CStarPdfParamDlg::IDC_PICTURE, BST_UNCHECKED)
         .Press(IDOK);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(script.Recorder().Boxes().empty());
     ASSERT_TRUE(TargetExists());
@@ -320,7 +321,7 @@ TEST_F(PdfExportProgram, StarSamplesExportTheirSquarePicturesWithTheFirstOK) {
             .Tick(CPdfDataPage::IDC_WORD_CHART)
             .Type(CPdfDataPage::IDC_TARGET, m_target)
             .Press(IDOK);
-        m_frame->ExecuteCommand(32065);
+        m_frame->ExecuteCommand(ID_EXPORT_PDF);
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_TRUE(script.Recorder().Boxes().empty());
         ASSERT_TRUE(TargetExists());
@@ -353,7 +354,7 @@ TEST_F(PdfExportProgram, OversizedStarSquaresOpenTheirOptionsSayingWhy) {
         .Read(CStarPdfParamDlg::IDC_OVERSIZE, note)
         .Type(CStarPdfParamDlg::IDC_DPI, "40")
         .Press(IDOK);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     const std::string text = platform::Cp1251ToUtf8(note);
     EXPECT_NE(text.find("5000 DPI"), std::string::npos) << text;
@@ -384,7 +385,7 @@ TEST_F(PdfExportProgram, StarColourListShowsEveryColourWhole) {
             }
         })
         .Press(IDCANCEL);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(rows, 4);
     EXPECT_TRUE(cutRows.empty()) << "rows cut by the list's edge: " << ::testing::PrintToString(cutRows);
@@ -451,7 +452,7 @@ TEST_F(PdfExportProgram, StarColourListShowsEachColoursSymbol) {
                 emptyCellInk = inked(cell);
         })
         .Press(IDCANCEL);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     ASSERT_EQ(rows.size(), 4u);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -488,7 +489,7 @@ TEST_F(PdfExportProgram, ADoubleStarOfSmallBeadsIsExportedByOneOk) {
         .Tick(CPdfDataPage::IDC_COLOR_LIST)
         .Type(CPdfDataPage::IDC_TARGET, m_target)
         .Press(IDOK);
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(script.Recorder().Boxes().empty());
     ASSERT_TRUE(TargetExists()) << "written by the first OK";
@@ -500,7 +501,7 @@ TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack)
     CDialogScript script;
     // The sheet is closed by a posted Cancel.
     script.When(CPdfSheet::IDS_CAPTION).Press(CPdfDataPage::IDC_SYMBOLS).Then([](IModalWindow&) { PumpEvents(); });
-    m_frame->ExecuteCommand(32065);
+    m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(TargetExists());
     PumpEvents();

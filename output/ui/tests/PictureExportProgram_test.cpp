@@ -17,20 +17,21 @@
 #include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
-#include "palette/ColorListData.h"
-#include "platform/testing/FileSizeLimit.h"
-#include "platform/testing/MemoryClipboard.h"
 #include "output/tests/OutputTestSupport.h"
+#include "palette/ColorListData.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/RecordingOpener.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
-#include "platform/ui/FileDialog.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/OutputServices.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/PlainColorList.h"
@@ -218,7 +219,7 @@ TEST_F(ProgramExport, PictureChooserShowsEveryControlOfItsPanelWhole) {
         chooser->EndModal(wxID_CANCEL);
     });
     driver.Start(100);
-    m_frame->ExecuteCommand(32066);
+    m_frame->ExecuteCommand(ID_EXPORT_PICTURE);
     driver.Stop();
     ASSERT_TRUE(looked) << "the chooser never showed its panel";
     EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
@@ -228,7 +229,7 @@ TEST_F(ProgramExport, PictureChooserShowsEveryControlOfItsPanelWhole) {
 // again by the export window until a good one is typed.
 TEST_F(ProgramExport, PictureWithSheetsAndTheLayoutWindowRefusingABadGap) {
     Start(MakeLoom());
-    ASSERT_TRUE(Enabled(32066));
+    ASSERT_TRUE(Enabled(ID_EXPORT_PICTURE));
     const fs::path target = m_dir / "Rose.png";
     int layouts = 0;
     const auto openLayout = [&](wxWindow* panel, const std::string&) {
@@ -241,7 +242,7 @@ TEST_F(ProgramExport, PictureWithSheetsAndTheLayoutWindowRefusingABadGap) {
     m_files.ChooseFiles({target.string()}, 2, {target.string()}, openLayout);
     m_script.When(CColorMapLayoutDlg::IDD).Type(CColorMapLayoutDlg::IDC_GAP_MAP, "900").Press(IDOK).Press(IDCANCEL);
     m_script.When(CColorMapLayoutDlg::IDD).Type(CColorMapLayoutDlg::IDC_GAP_MAP, "0.5").Press(IDOK);
-    m_frame->ExecuteCommand(32066);
+    m_frame->ExecuteCommand(ID_EXPORT_PICTURE);
     EXPECT_EQ(layouts, 2);
     const CString badGap = Cp("Недопустимое значение зазора <%s>\nЗазор должен быть в диапазоне от 0 до 800");
     const auto& boxes = m_script.Recorder().Boxes();
@@ -323,7 +324,7 @@ TEST_F(ProgramExport, ColourMapListsTheCurrentPartAsThePaneShowsIt) {
 
 TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
     Start(MakeLoom());
-    ASSERT_TRUE(Enabled(32081));
+    ASSERT_TRUE(Enabled(ID_EXPORT_CLIPBOARD));
     CString chosen;
     long resolution = 0;
     m_script.When(CClipboardParamDlg::IDD)
@@ -336,7 +337,7 @@ TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
             ASSERT_TRUE(list->GetItemText(selected, 1).ToLong(&resolution));
         })
         .Press(IDOK);
-    m_frame->ExecuteCommand(32081);
+    m_frame->ExecuteCommand(ID_EXPORT_CLIPBOARD);
     std::vector<BYTE> dib, rgb;
     ASSERT_TRUE(m_clipboard.GetPicture(dib));
     int width = 0, height = 0;
@@ -350,7 +351,7 @@ TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
     // Cancel leaves the clipboard alone.
     m_clipboard.SetText("kept");
     m_script.When(CClipboardParamDlg::IDD).Press(IDCANCEL);
-    m_frame->ExecuteCommand(32081);
+    m_frame->ExecuteCommand(ID_EXPORT_CLIPBOARD);
     EXPECT_FALSE(m_clipboard.HasPicture());
 }
 
@@ -402,7 +403,7 @@ TEST_F(ProgramExport, FailedExportShowsTheErrorWindowThatSavesItsText) {
         .Press(IDOK);
     {
         const platform::testing::ScopedFileSizeLimit full(64 << 10);
-        m_frame->ExecuteCommand(32066);
+        m_frame->ExecuteCommand(ID_EXPORT_PICTURE);
     }
     setenv("PATH", oldPath.c_str(), 1);
 

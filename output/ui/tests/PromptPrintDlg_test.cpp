@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,8 @@ TEST_F(PromptPrint, OpensOnTheStoredChoiceAndOkPostsItsExport) {
         UINT command;
         int after;
     } cases[] = {
-        {0, CPromptPrintDlg::IDC_TO_PDF, IDOK, 32065, 1},
-        {1, CPromptPrintDlg::IDC_TO_PICTURE, IDOK, 32066, 0},
+        {0, CPromptPrintDlg::IDC_TO_PDF, IDOK, ID_EXPORT_PDF, 1},
+        {1, CPromptPrintDlg::IDC_TO_PICTURE, IDOK, ID_EXPORT_PICTURE, 0},
         {1, CPromptPrintDlg::IDC_TO_PICTURE, IDCANCEL, 0, 1},
     };
     for (const auto& c : cases) {

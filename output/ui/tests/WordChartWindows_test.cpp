@@ -1,4 +1,4 @@
-// The word-chart windows in the running program: command 32044 opens the window of the design's kind beside the
+// The word-chart windows in the running program: command ID_WORD_CHART opens the window of the design's kind beside the
 // frame and closes it again; a right click on a bead selects its row and the view shows the row's numbers.
 
 #include "app/ui/App.h"
@@ -8,23 +8,24 @@
 #include "design/DesignParams.h"
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
+#include "design/StarSquareWalker.h"
 #include "output/tests/WordChartTestDesigns.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "output/ui/StaticWordChartPreview.h"
 #include "output/ui/WordChartDialogs.h"
 #include "palette/SymbolSet.h"
-#include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
-#include "view/PatternImageOverlay.h"
-#include "view/DesignRenderer.h"
 #include "platform/ui/testing/XInput.h"
-#include "design/StarSquareWalker.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/DesignRenderer.h"
+#include "view/PatternImageOverlay.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ using platform::uitest::PostCommand;
 using platform::uitest::PumpEvents;
 using platform::uitest::WindowPixels;
 
-constexpr UINT kWordChart = 32044;
+constexpr UINT kWordChart = ID_WORD_CHART;
 
 // The pixels of the colour in the area of the window (each `step`-th along both sides), from one picture of what
 // it shows: a settle for each pixel read costs minutes on a loaded machine.
@@ -155,13 +156,13 @@ TEST_F(WordChartWindows, FlatDesignNumbersTheRightClickedRowUntilClosed) {
     const int other = dialog->GetRows()[0].front();
     EXPECT_EQ(CountInBead(other, other % 4 == 3 ? RGB(0, 0, 0) : RGB(255, 255, 255)), 0);
 
-    // 32044 again closes the window and the numbers go.
+    // ID_WORD_CHART again closes the window and the numbers go.
     Toggle();
     EXPECT_EQ(m_view->m_pLegendDlgClassic, nullptr);
     m_view->Update();
     PumpEvents();
     EXPECT_EQ(CountInBead(bead, ink), 0);
-    // A second 32044 opens a fresh window.
+    // A second ID_WORD_CHART opens a fresh window.
     Toggle();
     EXPECT_NE(m_view->m_pLegendDlgClassic, nullptr);
 }

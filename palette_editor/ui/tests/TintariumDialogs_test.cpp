@@ -26,6 +26,7 @@
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST_F(TintariumDialogs, OpenPreviewsThePaletteOfTheSelection) {
     CString line;
     dialogs.ChooseFiles({(m_dir / "t.bpl").string()}, 0, {(m_dir / "t.bpl").string()},
                         [&line](wxWindow* panel, const std::string&) { line = PaletteLine(panel); });
-    m_frame->ExecuteCommand(22772);
+    m_frame->ExecuteCommand(ID_FILE_OPEN_PALETTE);
     EXPECT_TRUE(dialogs.Done());
     EXPECT_NE(line.find(Cp("Бисер, 4 цветов.")), CString::npos) << line;
     EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
@@ -137,7 +138,7 @@ TEST_F(TintariumDialogs, OpenPreviewGivesTheSwatchesTheFrame) {
             seen.push_back("cross");
         }
     });
-    m_frame->ExecuteCommand(22772);
+    m_frame->ExecuteCommand(ID_FILE_OPEN_PALETTE);
     EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(seen, (std::vector<std::string>{"swatches", "cross"}));
 }
@@ -159,7 +160,7 @@ TEST_F(TintariumDialogs, PropertiesGiveEveryRowTheShape) {
             dialog->SelectShape(3);
         })
         .Press(IDOK);
-    m_frame->ExecuteCommand(22803);
+    m_frame->ExecuteCommand(ID_PALETTE_PROPERTIES);
     EXPECT_EQ(script.Pending(), 0u);
     for (int item = 0; item < 4; ++item)
         EXPECT_EQ(Row(item).m_beadShape, 3) << item;
@@ -178,7 +179,7 @@ TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
         .Type(CCustomizePaletteAttrDlg::IDC_PRICE, "12.34")
         .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
         .Press(IDOK);
-    m_frame->ExecuteCommand(22802);
+    m_frame->ExecuteCommand(ID_PACKAGE_DATA);
     EXPECT_EQ(script.Pending(), 0u);
     int changed = 0;
     for (const CPaletteColor& c : m_frame->GetWork().GetPalette().m_colors)
@@ -188,7 +189,7 @@ TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
 }
 
 TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
-    m_frame->ExecuteCommand(22797);
+    m_frame->ExecuteCommand(ID_FIND_COLOR);
     CFindBeadDlg* find = m_frame->GetFindWindow();
     ASSERT_NE(find, nullptr);
     find->SetDlgItemText(CFindBeadDlg::IDC_COLUMN, CString());
@@ -203,7 +204,7 @@ TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
 }
 
 TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
-    m_frame->ExecuteCommand(22804);
+    m_frame->ExecuteCommand(ID_GROUP_ACTIONS);
     CGroupActionDlg* group = m_frame->GetGroupWindow();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(m_frame->GetWork().GetList().CountSelectedItems(), 2);
@@ -227,7 +228,7 @@ TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
     PumpEvents();
     EXPECT_EQ(m_frame->GetGroupWindow(), nullptr);
     EXPECT_FALSE(m_frame->GetWork().GetList().IsMultipleSelection());
-    m_frame->ExecuteCommand(57643);
+    m_frame->ExecuteCommand(ID_EDIT_UNDO);
     PumpEvents();
     EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("C1")->m_miscInfo, CString());
 }
@@ -251,7 +252,7 @@ TEST_F(TintariumDialogs, PdfExportWritesTheCodes) {
         .ExpectMessage(Cp("Необходимо выбрать имя PDF файла"))
         .Then([](platform::uitest::IModalWindow&) { PumpEvents(); })
         .Press(IDOK);
-    m_frame->ExecuteCommand(22791);
+    m_frame->ExecuteCommand(ID_PALETTE_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(dialogs.Done());
     ASSERT_TRUE(fs::exists(target));
@@ -291,9 +292,9 @@ TEST_F(TintariumDialogs, APdfOrManualWithNoViewerIsToldAlsoWhenTheOpenerIsSlow) 
         const char* told; // nothing when null
     };
     const Case cases[] = {
-        {"slow, no program for PDF", "sleep 4; exit 3", 22791, "нет программы для просмотра PDF документов"},
-        {"a viewer ended with an error", "exit 4", 22791, nullptr},
-        {"slow, no program for the manual", "sleep 4; exit 3", 22800, "Необходимо установить приложение"},
+        {"slow, no program for PDF", "sleep 4; exit 3", ID_PALETTE_PDF, "нет программы для просмотра PDF документов"},
+        {"a viewer ended with an error", "exit 4", ID_PALETTE_PDF, nullptr},
+        {"slow, no program for the manual", "sleep 4; exit 3", ID_HELP_MANUAL, "Необходимо установить приложение"},
     };
     int run = 0;
     for (const Case& c : cases) {
@@ -302,7 +303,7 @@ TEST_F(TintariumDialogs, APdfOrManualWithNoViewerIsToldAlsoWhenTheOpenerIsSlow) 
         const fs::path target = m_dir / ("table" + std::to_string(run) + ".pdf");
         platform::uitest::CScriptedCommonDialogs dialogs;
         CDialogScript script;
-        if (c.command == 22791)
+        if (c.command == ID_PALETTE_PDF)
             script.When(CPdfLayoutDlg::kTemplate)
                 .Then([&](platform::uitest::IModalWindow&) { dialogs.ChooseFile(target.string()); })
                 .Press(CPdfLayoutDlg::IDC_CHOOSE_FILE)
@@ -317,9 +318,9 @@ TEST_F(TintariumDialogs, APdfOrManualWithNoViewerIsToldAlsoWhenTheOpenerIsSlow) 
         ASSERT_TRUE(platform::uitest::PumpUntil([&] { return !boxes.empty(); }, 30000)) << "nothing was said";
         const std::string text = platform::Cp1251ToUtf8(boxes[0].text);
         EXPECT_NE(text.find(c.told), std::string::npos) << text;
-        const std::string file = c.command == 22791 ? target.string() : platform::ToOsPath(manual);
+        const std::string file = c.command == ID_PALETTE_PDF ? target.string() : platform::ToOsPath(manual);
         EXPECT_NE(text.find(file), std::string::npos) << text;
-        EXPECT_TRUE(c.command != 22791 || fs::exists(target)) << "the table is written either way";
+        EXPECT_TRUE(c.command != ID_PALETTE_PDF || fs::exists(target)) << "the table is written either way";
     }
     fs::remove_all(fs::path(platform::ToOsPath(manual)).parent_path());
 }
@@ -347,7 +348,7 @@ TEST_F(TintariumDialogs, WritingIntoAReadOnlyFolderNamesTheFileAndTheReason) {
         UINT command;
         const char* name;
         bool layoutDialog;
-    } cases[] = {{22791, "palette.pdf", true}, {22779, "t.bpl", false}};
+    } cases[] = {{ID_PALETTE_PDF, "palette.pdf", true}, {ID_FILE_SAVE_PALETTE_AS, "t.bpl", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path target = fs::path(folder) / c.name;
@@ -374,7 +375,7 @@ TEST_F(TintariumDialogs, WritingIntoAReadOnlyFolderNamesTheFileAndTheReason) {
 
 TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     m_frame->GetSettings().m_addWithoutDialog = 1;
-    m_frame->ExecuteCommand(22776);
+    m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
     CEyeDropperAreaDlg* eye = m_frame->GetEyeDropper();
     ASSERT_NE(eye, nullptr);
     eye->GetMirror()->m_grab = [](const POINT&, int radius) {
@@ -397,7 +398,7 @@ TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     PumpEvents();
     EXPECT_EQ(Row(1).m_mfgCode, "200 - 10 - 10");
     EXPECT_EQ(m_frame->GetWork().GetList().GetItemCount(), 5);
-    m_frame->ExecuteCommand(22776);
+    m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
     PumpEvents();
     EXPECT_EQ(m_frame->GetEyeDropper(), nullptr);
 }
@@ -418,13 +419,13 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
         EXPECT_FALSE(tool->GetShortHelp().empty()) << tool->GetId();
     }
     EXPECT_EQ(buttons, 15);
-    EXPECT_EQ(platform::FromWx(toolbar->GetToolShortHelp(platform::WxCommandId(57643))), Cp("Отменить"));
-    EXPECT_EQ(platform::FromWx(toolbar->GetToolShortHelp(platform::WxCommandId(57644))), Cp("Повторить"));
+    EXPECT_EQ(platform::FromWx(toolbar->GetToolShortHelp(platform::WxCommandId(ID_EDIT_UNDO))), Cp("Отменить"));
+    EXPECT_EQ(platform::FromWx(toolbar->GetToolShortHelp(platform::WxCommandId(ID_EDIT_REDO))), Cp("Повторить"));
 
     // In an empty palette the readout still says the colour is not in it and how to add it.
-    m_frame->ExecuteCommand(22777);
+    m_frame->ExecuteCommand(ID_FILE_NEW_PALETTE);
     ASSERT_EQ(m_frame->GetList()->GetItemCount(), 0);
-    m_frame->ExecuteCommand(22776);
+    m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
     CEyeDropperAreaDlg* eye = m_frame->GetEyeDropper();
     ASSERT_NE(eye, nullptr);
     eye->GetMirror()->m_grab = [](const POINT&, int radius) {
@@ -436,7 +437,7 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
     const CString status = platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
     EXPECT_EQ(status.rfind(Cp("Цвет: красный 200, зеленый 10, синий 10 - не существует в палитре.")), 0u) << status;
     EXPECT_NE(status.find(Cp("Для добавления цвета нажмите клавишу")), CString::npos) << status;
-    m_frame->ExecuteCommand(22776);
+    m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
@@ -451,7 +452,7 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
     platform::uitest::CScriptedCommonDialogs dialogs;
     const fs::path delica = fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl";
     dialogs.ChooseFile(delica.string());
-    m_frame->ExecuteCommand(22772);
+    m_frame->ExecuteCommand(ID_FILE_OPEN_PALETTE);
     PumpEvents();
     const CColorListModel& list = m_frame->GetWork().GetList();
     ASSERT_GT(list.GetItemCount(), 1000);
@@ -465,7 +466,7 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
                     dialog->DropColumn(CColumnChoice::OTHER, 0, CColumnChoice::USED, -1);
             })
             .Press(IDOK);
-        m_frame->ExecuteCommand(22795);
+        m_frame->ExecuteCommand(ID_CHOOSE_COLUMNS);
     }
     ASSERT_EQ(list.GetColumns().size(), 10u);
     int codeColumn = -1, nameColumn = -1;
@@ -486,7 +487,7 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
         .ExpectMessage(Cp("Необходимо выбрать имя PDF файла"))
         .Then([](platform::uitest::IModalWindow&) { PumpEvents(); })
         .Press(IDOK);
-    m_frame->ExecuteCommand(22791);
+    m_frame->ExecuteCommand(ID_PALETTE_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     ASSERT_TRUE(fs::exists(target));
     // Left for a look by eye.

@@ -21,12 +21,13 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/ScreenGrab.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
-#include "platform/ui/ScreenGrab.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
                 .Type(CColorDlg::IDC_GREEN, "8")
                 .Type(CColorDlg::IDC_BLUE, "9")
                 .Press(IDOK);
-            frame->ExecuteCommand(22774);
+            frame->ExecuteCommand(ID_ADD_COLOR);
         }
         EXPECT_EQ(Codes(frame), "C1 N9 B2 A3 D4 E5 ");
         EXPECT_EQ(frame->GetWork().GetSelectedIndex(), 1);
@@ -120,12 +121,12 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
         {
             CDialogScript script;
             script.Answers({IDYES});
-            frame->ExecuteCommand(22775);
+            frame->ExecuteCommand(ID_DELETE_COLOR);
         }
         EXPECT_EQ(Codes(frame), "N9 B2 A3 D4 E5 ");
-        frame->ExecuteCommand(57643);
+        frame->ExecuteCommand(ID_EDIT_UNDO);
         EXPECT_EQ(Codes(frame), "C1 N9 B2 A3 D4 E5 ");
-        frame->ExecuteCommand(57644);
+        frame->ExecuteCommand(ID_EDIT_REDO);
         EXPECT_EQ(Codes(frame), "N9 B2 A3 D4 E5 ");
 
         // A header click sorts by that column.
@@ -143,7 +144,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
 
         // Save: the file holds the change; the title loses its mark.
         frame->SelectRow(1);
-        frame->ExecuteCommand(22778);
+        frame->ExecuteCommand(ID_FILE_SAVE_PALETTE);
         EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
         tintarium::CColorSet read;
         CString error;
@@ -156,7 +157,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
         {
             CDialogScript script;
             script.When(CStartupOpt::kTemplate).Tick(CStartupOpt::IDC_REOPEN).Press(IDOK);
-            frame->ExecuteCommand(22780);
+            frame->ExecuteCommand(ID_STARTUP_OPTIONS);
         }
         frame->Maximize(false);
         PumpEvents();
@@ -239,10 +240,10 @@ TEST_F(Tintarium, SendsTheSelectedColourAndThePaletteToAnotherEditor) {
     PumpEvents();
     CMainFrame* frame = app.GetMainFrame();
     frame->SelectRow(3);
-    frame->ExecuteCommand(22787);
+    frame->ExecuteCommand(ID_COPY_COLOR_TO_INSTANCE);
     ASSERT_EQ(otherWork.GetPalette().GetColorCount(), 1);
     EXPECT_EQ(otherWork.GetPalette().m_colors[0].m_mfgCode, "D4");
-    frame->ExecuteCommand(22788);
+    frame->ExecuteCommand(ID_COPY_PALETTE_TO_INSTANCE);
     EXPECT_EQ(otherWork.GetPalette().GetColorCount(), 6);
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
     frame->Close();
@@ -293,7 +294,7 @@ TEST_F(Tintarium, APaletteHandedOverGoesBackWhenTheEditorCloses) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, Cp("Необходимо отметить один или более цветов"));
     ASSERT_TRUE(returned.empty());
-    frame->ExecuteCommand(22805);
+    frame->ExecuteCommand(ID_MARK_ALL);
     frame->Close();
     PumpEvents();
     EXPECT_EQ(boxes.Boxes().size(), 1u);
@@ -317,21 +318,21 @@ TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
                 auto* dialog = dynamic_cast<CCustShortcutKeyDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 // The first tab, "Файл": its commands without the mnemonic and tab parts.
-                ASSERT_TRUE(dialog->SelectCommand(22778));
+                ASSERT_TRUE(dialog->SelectCommand(ID_FILE_SAVE_PALETTE));
                 EXPECT_TRUE(dialog->IsKeyFieldEnabled());
                 dialog->TakeKey(2, 'S');
-                EXPECT_EQ(dialog->GetShownKey(22778), "Ctrl+S");
+                EXPECT_EQ(dialog->GetShownKey(ID_FILE_SAVE_PALETTE), "Ctrl+S");
                 dialog->SelectTab(1);
-                ASSERT_TRUE(dialog->SelectCommand(22774));
+                ASSERT_TRUE(dialog->SelectCommand(ID_ADD_COLOR));
                 dialog->TakeKey(0, 116);
-                ASSERT_TRUE(dialog->SelectCommand(22775));
+                ASSERT_TRUE(dialog->SelectCommand(ID_DELETE_COLOR));
                 dialog->TakeKey(0, 116);
-                EXPECT_EQ(dialog->GetShownKey(22775), "");
-                EXPECT_EQ(dialog->GetShownKey(22774), "F5");
+                EXPECT_EQ(dialog->GetShownKey(ID_DELETE_COLOR), "");
+                EXPECT_EQ(dialog->GetShownKey(ID_ADD_COLOR), "F5");
             })
             .Answers({IDOK})
             .Press(IDOK);
-        frame->ExecuteCommand(22789);
+        frame->ExecuteCommand(ID_SHORTCUT_KEYS);
         ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(script.Recorder().Boxes()[0].text,
                   "This hot key already has been assigned to the command\n" + Cp("Удалить..."));
@@ -386,7 +387,7 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
                            font.GetUnderlined();
             })
             .Press(IDOK);
-        frame->ExecuteCommand(57664);
+        frame->ExecuteCommand(ID_APP_ABOUT);
         EXPECT_EQ(version.rfind(Cp("Версия: ")), 0u);
         EXPECT_GT(iconPixels, 100) << "the program's icon beside the title";
         EXPECT_TRUE(linkFont) << "the web address in its bold, italic, underlined font";
@@ -403,7 +404,7 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
             })
             .Tick(CSelectDisplayingColumnsDlg::IDC_REMEMBER)
             .Press(IDOK);
-        frame->ExecuteCommand(22795);
+        frame->ExecuteCommand(ID_CHOOSE_COLUMNS);
     }
     const CColorListModel& list = frame->GetWork().GetList();
     ASSERT_EQ(list.GetColumns().size(), 5u);
@@ -439,7 +440,7 @@ TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
                     dialog->DropColumn(CColumnChoice::OTHER, 0, CColumnChoice::USED, -1);
             })
             .Press(IDOK);
-        frame->ExecuteCommand(22795);
+        frame->ExecuteCommand(ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
         ASSERT_EQ(frame->GetList()->GetColumnCount(), COLUMN_COUNT);
         EXPECT_EQ(header(frame, 0), CColorListModel::GetColumnTitle(COLUMN_MFG) + " ^");
@@ -467,14 +468,14 @@ TEST_F(Tintarium, SaveAsProposesTheFileAndAnEmptyFileIsRefused) {
     platform::CMessageBoxRecorder boxes;
     boxes.Answer(IDNO);
     dialogs.CancelFileDialog();
-    frame->ExecuteCommand(22779);
+    frame->ExecuteCommand(ID_FILE_SAVE_PALETTE_AS);
     ASSERT_EQ(dialogs.FileRequests().size(), 1u);
     EXPECT_EQ(dialogs.FileRequests()[0].fileName, "t.bpl");
     EXPECT_EQ(fs::path(platform::ToOsPath(dialogs.FileRequests()[0].folder)), m_dir / "");
 
     std::ofstream(m_dir / "empty.bpl", std::ios::binary).close();
     dialogs.ChooseFile((m_dir / "empty.bpl").string());
-    frame->ExecuteCommand(22772);
+    frame->ExecuteCommand(ID_FILE_OPEN_PALETTE);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, Cp("Ошибка загрузки палитры\nФайл поврежден или не является файлом палитры."));
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
@@ -494,7 +495,7 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     platform::CMessageBoxRecorder boxes;
 
     dialogs.ChooseFile((m_dir / "t.bpl").string());
-    frame->ExecuteCommand(22772);
+    frame->ExecuteCommand(ID_FILE_OPEN_PALETTE);
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
     ASSERT_EQ(dialogs.FileRequests().size(), 1u);
     EXPECT_EQ(dialogs.FileRequests()[0].title, Cp("Выбрать файл палитры"));
@@ -502,7 +503,7 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     // Save as: the file and the title follow the chosen name; the colours take the new palette name.
     dialogs.ChooseFile((m_dir / "copy").string());
     boxes.Answer(IDYES);
-    frame->ExecuteCommand(22779);
+    frame->ExecuteCommand(ID_FILE_SAVE_PALETTE_AS);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text.rfind(Cp("Цвет <C1> связан с палитрой <t>.")), 0u);
     EXPECT_EQ(frame->GetWork().GetPalette().m_colors[4].m_paletteName, "copy");
@@ -512,13 +513,13 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     // A CSV file that breaks the form: the palette stays and the message says what the form is.
     std::ofstream(m_dir / "bad.csv") << "1;2;3;\n4;5\n";
     dialogs.ChooseFile((m_dir / "bad.csv").string());
-    frame->ExecuteCommand(22799);
+    frame->ExecuteCommand(ID_FILE_IMPORT_CSV);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].text.rfind(Cp("CSV файл не может быть преобразован в файл палитры.")), 0u);
     EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
     std::ofstream(m_dir / "good.csv") << "1;2;3;\n4;5;6;\n";
     dialogs.ChooseFile((m_dir / "good.csv").string());
-    frame->ExecuteCommand(22799);
+    frame->ExecuteCommand(ID_FILE_IMPORT_CSV);
     EXPECT_EQ(frame->GetList()->GetItemCount(), 2);
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - Новая палитра ***"));
 
@@ -575,38 +576,38 @@ TEST_F(Tintarium, UndoNeverCarriesAnotherPalettesColoursIntoTheOpenedOne) {
     for (int i = 0; i < 2; ++i) {
         frame->SelectRow(0);
         boxes.Answer(IDYES);
-        Menu(frame, 22775);
+        Menu(frame, ID_DELETE_COLOR);
     }
     EXPECT_EQ(Codes(frame), "A3 D4 E5 ");
 
     // Another palette, its changes thrown away.
     boxes.Answer(IDNO);
     dialogs.ChooseFile((m_dir / "other.bpl").string());
-    Menu(frame, 22772);
+    Menu(frame, ID_FILE_OPEN_PALETTE);
     EXPECT_EQ(Codes(frame), "S1 ");
-    CCmdUI undo(57643);
+    CCmdUI undo(ID_EDIT_UNDO);
     undo.DoUpdate(frame->Commands(), FALSE);
     EXPECT_EQ(undo.Enabled(), std::optional<bool>(false));
-    Menu(frame, 57643);
-    Menu(frame, 57643);
+    Menu(frame, ID_EDIT_UNDO);
+    Menu(frame, ID_EDIT_UNDO);
     EXPECT_EQ(Codes(frame), "S1 ");
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - other.bpl"));
-    Menu(frame, 22778);
+    Menu(frame, ID_FILE_SAVE_PALETTE);
     EXPECT_EQ(CodesInFile(other), std::vector<CString>{"S1"});
     EXPECT_EQ(CodesInFile(m_palette), (std::vector<CString>{"C1", "B2", "A3", "D4", "E5"}));
 
     // A change to the opened palette is undone within it.
     frame->SelectRow(0);
     boxes.Answer(IDYES);
-    Menu(frame, 22775);
+    Menu(frame, ID_DELETE_COLOR);
     EXPECT_EQ(Codes(frame), "");
-    Menu(frame, 57643);
-    Menu(frame, 57643);
+    Menu(frame, ID_EDIT_UNDO);
+    Menu(frame, ID_EDIT_UNDO);
     EXPECT_EQ(Codes(frame), "S1 ");
 
     // A new palette starts without history too.
     boxes.Answer(IDNO);
-    Menu(frame, 22777);
+    Menu(frame, ID_FILE_NEW_PALETTE);
     undo.DoUpdate(frame->Commands(), FALSE);
     EXPECT_EQ(undo.Enabled(), std::optional<bool>(false));
     EXPECT_TRUE(dialogs.Done());
@@ -637,13 +638,13 @@ TEST_F(Tintarium, ARenamedPaletteAsksAboutItsColoursOncePerSave) {
         CDialogScript script;
         frame->SelectRow(1);
         script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "first").Press(IDOK);
-        Menu(frame, 22773);
+        Menu(frame, ID_EDIT_COLOR);
         frame->SelectRow(2);
         script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "second").Press(IDOK);
-        Menu(frame, 22773);
+        Menu(frame, ID_EDIT_COLOR);
         EXPECT_TRUE(script.Recorder().Boxes().empty());
         script.Answers({IDNO});
-        Menu(frame, 22778);
+        Menu(frame, ID_FILE_SAVE_PALETTE);
         ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(script.Recorder().Boxes()[0].text.rfind(Cp("Цвет <C1> связан с палитрой <t>.")), 0u);
     }
@@ -656,9 +657,9 @@ TEST_F(Tintarium, ARenamedPaletteAsksAboutItsColoursOncePerSave) {
         CDialogScript script;
         frame->SelectRow(0);
         script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "third").Press(IDOK);
-        Menu(frame, 22773);
+        Menu(frame, ID_EDIT_COLOR);
         script.Answers({IDYES});
-        Menu(frame, 22778);
+        Menu(frame, ID_FILE_SAVE_PALETTE);
         EXPECT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(names(), "renamed renamed renamed renamed renamed ");
         EXPECT_EQ(frame->GetWork().GetList().GetItemEntry(3)->m_paletteName, "renamed");
@@ -666,8 +667,8 @@ TEST_F(Tintarium, ARenamedPaletteAsksAboutItsColoursOncePerSave) {
             .Type(CColorDlg::IDC_MFG, "N9")
             .Type(CColorDlg::IDC_RED, "7")
             .Press(IDOK);
-        Menu(frame, 22774);
-        Menu(frame, 22778);
+        Menu(frame, ID_ADD_COLOR);
+        Menu(frame, ID_FILE_SAVE_PALETTE);
         EXPECT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(names(), "renamed renamed renamed renamed renamed renamed ");
     }
@@ -686,7 +687,7 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
     const auto deleteFirst = [frame](CDialogScript& script) {
         frame->SelectRow(0);
         script.Answers({IDYES, IDOK});
-        frame->ExecuteCommand(22775);
+        frame->ExecuteCommand(ID_DELETE_COLOR);
     };
     {
         CDialogScript script;
@@ -699,7 +700,7 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
         CDialogScript script;
         deleteFirst(script);
         EXPECT_EQ(Codes(frame), "A3 D4 E5 ");
-        frame->ExecuteCommand(57643);
+        frame->ExecuteCommand(ID_EDIT_UNDO);
         EXPECT_EQ(Codes(frame), "A3 D4 E5 ");
         const auto& boxes = script.Recorder().Boxes();
         ASSERT_EQ(boxes.size(), 3u);
@@ -708,7 +709,7 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
         EXPECT_EQ(boxes[2].text, Cp("Не удалось записать копию палитры для отмены.\nОтмена не выполнена, палитра "
                                     "осталась как была.\nФайл слишком велик"));
     }
-    frame->ExecuteCommand(57643);
+    frame->ExecuteCommand(ID_EDIT_UNDO);
     EXPECT_EQ(Codes(frame), "C1 B2 A3 D4 E5 ");
     frame->GetWork().SetModified(false);
     frame->Close();

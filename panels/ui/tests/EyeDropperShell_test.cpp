@@ -16,6 +16,7 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "platform/ui/tests/LoopHelpers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/FindBeadDlg.h"
 #include "view/ui/TabView.h"
@@ -302,7 +303,7 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
     script.When(CHandPickColorDlg::IDD).Press(IDCANCEL);
     CMainFrame* frame = shell.GetMainFrame();
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32104));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_DESIGN_COLORS));
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(Palette().m_listOrderA, (std::vector<int32_t>{1, 2, 3}));

@@ -126,7 +126,7 @@ TEST_F(SymbolsSheetWindow, ClosingOnTheWayBackToThePdfExportSendsItsCommands) {
     sheet->m_sendCommand = [&](UINT command) { sent.push_back(command); };
     ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
-    EXPECT_EQ(sent, (std::vector<UINT>{ID_SYMBOLS_SLANTED, ID_PDF_EXPORT}));
+    EXPECT_EQ(sent, (std::vector<UINT>{ID_SYMBOLS_SLANTED, ID_EXPORT_PDF}));
     EXPECT_FALSE(host.design.IsModified()) << "nothing changed";
 }
 

@@ -12,9 +12,10 @@
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"
-#include "design/DesignAppSettings.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
+#include "design/DesignAppSettings.h"
+#include "palette/ColorUsageStats.h"
 #include "palette/PaletteFiles.h"
 #include "panels/PaletteAttrModel.h"
 #include "panels/ViewByMfgCodeModel.h"
@@ -23,10 +24,10 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
-#include "palette/ColorUsageStats.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
     const std::vector<int> opened = ColumnColours(view->m_pattern);
 
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32071));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_REPLACE_COLOR));
     PumpEvents();
     auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
     ASSERT_NE(dialog, nullptr);
@@ -186,7 +187,7 @@ TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
     CMainFrame* frame = m_shell.GetMainFrame();
     const int effect = view->m_pattern.m_beadEffect;
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32063));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_COLOR_CODE_SHAPES));
     PumpEvents();
     auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
     ASSERT_NE(dialog, nullptr);
@@ -210,7 +211,7 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
     const int symbol = palette.GetColor(2)->m_symbolCode;
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32048));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SYMBOLS_SETUP));
     PumpEvents();
     auto* sheet = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
     ASSERT_NE(sheet, nullptr);
@@ -251,7 +252,7 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
     ASSERT_NE(mode, 2);
 
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32048));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SYMBOLS_SETUP));
     PumpEvents();
     auto* sheet = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
     ASSERT_NE(sheet, nullptr);
@@ -313,7 +314,7 @@ TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) 
         // No: nothing opens.
         CDialogScript script;
         script.Answers({IDNO});
-        ASSERT_TRUE(frame->ExecuteCommand(32077));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_REPLACE_PALETTE));
         ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(script.Recorder().Boxes()[0].text,
                   platform::Utf8ToCp1251("Отмена замены палитр будет невозможна.\nОткрыть окно замены ?"));
@@ -328,7 +329,7 @@ TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) 
         })
         .Press(CChangePaletteDlg::IDC_TRY)
         .Press(IDOK);
-    ASSERT_TRUE(frame->ExecuteCommand(32077));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_REPLACE_PALETTE));
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u);
     const CDesignPart& part = view->m_pattern.GetPart(0);
@@ -358,7 +359,7 @@ TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
         .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
         .Press(IDOK);
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32079));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_PACKAGE_VOLUME_PRICE));
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u);
     const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
@@ -375,7 +376,7 @@ TEST_F(PanelsShell, ShapesByCodeGiveAShapeAndApplyShowsTheDesignByColourCode) {
     ASSERT_NE(view, nullptr);
     CMainFrame* frame = m_shell.GetMainFrame();
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32063));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_COLOR_CODE_SHAPES));
     PumpEvents();
     auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
     ASSERT_NE(dialog, nullptr);

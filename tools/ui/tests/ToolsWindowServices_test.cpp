@@ -4,6 +4,7 @@
 #include "design/Pattern.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/BallTools.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/BallParamPage.h"
@@ -21,8 +22,8 @@ class ToolsWindowServices : public design_test::WithStringsAndStore {};
 
 TEST_F(ToolsWindowServices, TheRowsWindowTellsItsEnd) {
     IToolsServices& tools = GetToolsWindowServices();
-    EXPECT_TRUE(tools.HasTool(32130));
-    EXPECT_FALSE(tools.HasTool(32075));
+    EXPECT_TRUE(tools.HasTool(ID_ADD_REMOVE_ROWS));
+    EXPECT_FALSE(tools.HasTool(ID_SYMMETRIC_DRAWING));
     CPattern design = Geometric(40, 7);
     CDesignPasswordList accepted;
     int redraws = 0, closed = 0;

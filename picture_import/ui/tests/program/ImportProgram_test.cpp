@@ -16,11 +16,12 @@
 #include "picture_import/ui/PictureImportServicesImpl.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "platform/Files.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/ToolsWindowServices.h"
 #include "view/UpperServices.h"
 #include "view/ui/TabView.h"
@@ -134,10 +135,10 @@ protected:
         EXPECT_TRUE(dialogs.Done());
     }
 
-    // 32118, the picture chosen in the open dialog, laid over the design and imported.
+    // ID_PICTURE_COLORS, the picture chosen in the open dialog, laid over the design and imported.
     CImportPhotoDlg* OpenAndImport() {
-        EXPECT_TRUE(Enabled(32118));
-        m_frame->ExecuteCommand(32118);
+        EXPECT_TRUE(Enabled(ID_PICTURE_COLORS));
+        m_frame->ExecuteCommand(ID_PICTURE_COLORS);
         PumpEvents();
         auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
         if (dialog == nullptr)
@@ -195,8 +196,8 @@ TEST_F(ImportProgram, AdjustmentWritesOneUndoStep) {
     for (size_t i = 0; i < m_view->m_pattern.GetPart(0).m_beads.size(); ++i)
         m_view->m_pattern.GetPart(0).m_beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % 2);
     const std::vector<int> opened = IndicesOf(m_view->m_pattern);
-    ASSERT_TRUE(Enabled(32076));
-    m_frame->ExecuteCommand(32076);
+    ASSERT_TRUE(Enabled(ID_MATCH_COLORS));
+    m_frame->ExecuteCommand(ID_MATCH_COLORS);
     PumpEvents();
     auto* sheet = dynamic_cast<CAdjustSheet*>(m_view->m_pAdjustSheet);
     ASSERT_NE(sheet, nullptr);
@@ -220,7 +221,7 @@ TEST_F(ImportProgram, AdjustmentWritesOneUndoStep) {
     EXPECT_TRUE(m_view->m_pattern.IsModified());
     EXPECT_EQ(IndicesOf(m_view->m_pattern), std::vector<int>(kSide * kSide, 2));
     ASSERT_TRUE(m_view->CanUndo());
-    m_frame->ExecuteCommand(57643);
+    m_frame->ExecuteCommand(ID_EDIT_UNDO);
     EXPECT_FALSE(m_view->CanUndo());
     EXPECT_EQ(IndicesOf(m_view->m_pattern), opened);
 }
@@ -228,7 +229,7 @@ TEST_F(ImportProgram, AdjustmentWritesOneUndoStep) {
 TEST_F(ImportProgram, SelectedColoursViewOnlyWithASelectedColourList) {
     for (bool selected : {false, true}) {
         m_view->m_pattern.GetPart(0).m_palette.m_listOrderA.assign(selected ? 1 : 0, 1);
-        m_frame->ExecuteCommand(32076);
+        m_frame->ExecuteCommand(ID_MATCH_COLORS);
         PumpEvents();
         auto* sheet = dynamic_cast<CAdjustSheet*>(m_view->m_pAdjustSheet);
         ASSERT_NE(sheet, nullptr);
@@ -242,7 +243,7 @@ TEST_F(ImportProgram, SelectedColoursViewOnlyWithASelectedColourList) {
 }
 
 TEST_F(ImportProgram, ZoneChosenWhileTheSheetStepsAside) {
-    m_frame->ExecuteCommand(32076);
+    m_frame->ExecuteCommand(ID_MATCH_COLORS);
     PumpEvents();
     auto* sheet = dynamic_cast<CAdjustSheet*>(m_view->m_pAdjustSheet);
     ASSERT_NE(sheet, nullptr);
@@ -289,8 +290,8 @@ TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
 }
 
 TEST_F(ImportProgram, DesignWindowZoomsAndEscapeDestroysIt) {
-    ASSERT_TRUE(Enabled(32041));
-    m_frame->ExecuteCommand(32041);
+    ASSERT_TRUE(Enabled(ID_DESIGN_WINDOW));
+    m_frame->ExecuteCommand(ID_DESIGN_WINDOW);
     PumpEvents();
     auto* window = FindTopWindow<CPhotoDlg>();
     ASSERT_NE(window, nullptr);

@@ -10,13 +10,16 @@
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "palette/ColorUsageStats.h"
+#include "palette/SymbolSet.h"
+#include "panels/ui/PalettePage.h"
+#include "panels/ui/PanelsServices.h"
+#include "platform/CodePage.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
-#include "palette/ColorUsageStats.h"
-#include "palette/SymbolSet.h"
-#include "platform/CodePage.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/BallTools.h"
 #include "tools/BellTemplateDesign.h"
 #include "tools/WizardData.h"
@@ -26,8 +29,6 @@
 #include "tools/ui/BallParamPage.h"
 #include "tools/ui/BeadSelectorDlg.h"
 #include "tools/ui/JungleBellDlg.h"
-#include "panels/ui/PalettePage.h"
-#include "panels/ui/PanelsServices.h"
 #include "tools/ui/PasswordDialogs.h"
 #include "tools/ui/PropSheet.h"
 #include "tools/ui/SymPaintDialogs.h"
@@ -197,7 +198,7 @@ protected:
 TEST_F(ToolsProgram, FlatDesignPaintsItsReflectionsAndMovesTheCentre) {
     Start(Loom(9, 9), "loom");
     ChoosePencilAndColor(kPaintColor);
-    ASSERT_TRUE(Command(32075));
+    ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     auto* dialog = dynamic_cast<CSymPaintClassicDlg*>(m_view->m_pSymPaintClassicDlg);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsShown());
@@ -213,7 +214,7 @@ TEST_F(ToolsProgram, FlatDesignPaintsItsReflectionsAndMovesTheCentre) {
     EXPECT_EQ(Color(painted), kPaintColor);
     for (int bead : reflections)
         EXPECT_EQ(Color(bead), kPaintColor) << bead;
-    ASSERT_TRUE(Command(57643));
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
     EXPECT_EQ(Color(painted), painted % 9 % 3);
     for (int bead : reflections)
         EXPECT_EQ(Color(bead), bead % 9 % 3) << bead;
@@ -230,7 +231,7 @@ TEST_F(ToolsProgram, FlatDesignPaintsItsReflectionsAndMovesTheCentre) {
     EXPECT_FALSE(m_view->CanUndo());
 
     // The command again closes the window and clears the view's pointer.
-    ASSERT_TRUE(Command(32075));
+    ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     EXPECT_EQ(m_view->m_pSymPaintClassicDlg, nullptr);
     EXPECT_EQ(m_view->GetSymmetricPaint(), nullptr);
 }
@@ -241,7 +242,7 @@ TEST_F(ToolsProgram, StarPaintsEveryRayAndBothFacesAndReportsTheRay) {
     ASSERT_TRUE(m_view->m_pattern.IsStar(&rays));
     ASSERT_EQ(rays, 6);
     ChoosePencilAndColor(kPaintColor);
-    ASSERT_TRUE(Command(32075));
+    ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     ASSERT_NE(dynamic_cast<CSymPaintStarDlg*>(m_view->m_pSymPaintStarDlg), nullptr);
     const CStarCellMap& map = m_view->m_pattern.m_starCellMap;
     const int side = m_view->m_pattern.m_visibleSide;
@@ -263,7 +264,7 @@ TEST_F(ToolsProgram, StarPaintsEveryRayAndBothFacesAndReportsTheRay) {
     PumpEvents();
     EXPECT_EQ(m_view->m_menuRay, 2);
     EXPECT_EQ(menus, 1);
-    ASSERT_TRUE(Command(32075));
+    ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     EXPECT_EQ(m_view->m_pSymPaintStarDlg, nullptr);
 }
 
@@ -327,7 +328,7 @@ TEST_F(ToolsProgram, TheSampleRepeatTilesTheOriginalPicture) {
             expectTiles(tiled);
         })
         .Press(IDCANCEL);
-    ASSERT_TRUE(Command(32073));
+    ASSERT_TRUE(Command(ID_REPEAT_DESIGN));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(whileOpen, CSize(80, 60));
     EXPECT_EQ(beadsWhileOpen, 48);
@@ -340,7 +341,7 @@ TEST_F(ToolsProgram, TheSampleRepeatTilesTheOriginalPicture) {
         .Type(CDesignBySample::IDC_DOWN, "2")
         .Press(CDesignBySampleDlg::IDC_REPEAT)
         .Press(IDOK);
-    ASSERT_TRUE(Command(32073));
+    ASSERT_TRUE(Command(ID_REPEAT_DESIGN));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(m_view->m_pattern.GetPart(0).GetBeadCount(), 48);
     ASSERT_EQ(m_view->m_pOriginalImage->GetWidth(), 80);
@@ -430,7 +431,7 @@ TEST_F(ToolsProgram, TheSampleRepeatAddsNoBeadToTheCopies) {
                 downBeads = m_view->m_pattern.GetPart(0).GetBeadCount();
             })
             .Press(IDCANCEL);
-        ASSERT_TRUE(Command(32073));
+        ASSERT_TRUE(Command(ID_REPEAT_DESIGN));
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_EQ(acrossBeads, 2 * beads);
         EXPECT_EQ(downBeads, 2 * beads);
@@ -454,12 +455,12 @@ TEST_F(ToolsProgram, ThePodWindowsGridColourAndWidthOutliveARestart) {
         return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
     };
     Start(Geometric(KIND_POD, 4), "pod");
-    ASSERT_TRUE(Command(32075));
+    ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     auto* pod = dynamic_cast<CSymPaint3DPodDlg*>(m_view->m_pSymPaintPodDlg);
     ASSERT_NE(pod, nullptr);
     EXPECT_EQ(pod->GetGridColor(), RGB(255, 0, 0));
     EXPECT_EQ(pod->GetGridWidth(), 1);
-    ASSERT_TRUE(Command(32075));
+    ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     EXPECT_EQ(m_view->m_pSymPaintPodDlg, nullptr);
     EXPECT_EQ(stored(colorName), 255);
     EXPECT_EQ(stored(widthName), 1);
@@ -470,12 +471,12 @@ TEST_F(ToolsProgram, ThePodWindowsGridColourAndWidthOutliveARestart) {
     foundation_detail::StoreSerializedBytes(widthName, three, 4);
     Quit();
     Launch();
-    ASSERT_TRUE(Command(32075));
+    ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     pod = dynamic_cast<CSymPaint3DPodDlg*>(m_view->m_pSymPaintPodDlg);
     ASSERT_NE(pod, nullptr);
     EXPECT_EQ(pod->GetGridColor(), RGB(0, 128, 255));
     EXPECT_EQ(pod->GetGridWidth(), 3);
-    ASSERT_TRUE(Command(32075));
+    ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     EXPECT_EQ(stored(colorName), static_cast<int>(RGB(0, 128, 255)));
     EXPECT_EQ(stored(widthName), 3);
 }
@@ -500,7 +501,7 @@ TEST_F(ToolsProgram, BallFromATriangle) {
     Start(Geometric(KIND_PEYOTE_TRIANGLE, 3), "triangle");
     CDialogScript script;
     script.When(C3dBallSpacers::IDD).Press(IDOK).Press(IDCANCEL);
-    ASSERT_TRUE(Command(32119));
+    ASSERT_TRUE(Command(ID_BALL_3D));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(m_view->m_pattern.m_kind, 32);
     EXPECT_EQ(m_view->m_pattern.GetPart(0).GetBeadCount(), 360);
@@ -513,7 +514,7 @@ TEST_F(ToolsProgram, TheBallsSidesPageTakesTheViewsRightClick) {
     ASSERT_TRUE(C3dBallCreation(Geometric(KIND_PEYOTE_TRIANGLE, 3)).Build(ball));
     Start(std::move(ball), "ball");
     ASSERT_EQ(m_view->m_pattern.m_kind, 32);
-    ASSERT_TRUE(Command(32085));
+    ASSERT_TRUE(Command(ID_DESIGN_SETTINGS));
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(m_view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
     C3dBallParam* page = nullptr;
@@ -553,7 +554,7 @@ TEST_F(ToolsProgram, ThePropertiesSheetShowsThePalettePage) {
                 codes.push_back(color.m_mfgCode);
         })
         .Press(IDOK);
-    ASSERT_TRUE(Command(32068));
+    ASSERT_TRUE(Command(ID_DESIGN_PROPERTIES));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(codes, (std::vector<CString>{"C0", "C1", "C2", "C3"})) << "every colour of the current part";
 }
@@ -564,9 +565,9 @@ TEST_F(ToolsProgram, AnEditPasswordSetHereIsNotAskedAgain) {
     script.When(CPatternProtection::IDD).Type(CPatternProtection::IDC_EDIT_PASSWORD, "abc").Press(IDOK);
     // No prompt (282) comes between: the sample dialog is the next window.
     script.When(CDesignBySampleDlg::IDD).Press(IDCANCEL);
-    ASSERT_TRUE(Command(32069));
+    ASSERT_TRUE(Command(ID_DESIGN_PROTECTION));
     EXPECT_TRUE(m_view->m_pattern.IsModified());
-    ASSERT_TRUE(Command(32073));
+    ASSERT_TRUE(Command(ID_REPEAT_DESIGN));
     EXPECT_EQ(script.Pending(), 0u);
 }
 
@@ -589,7 +590,7 @@ TEST_F(ToolsProgram, TurnsOfAStarAreUndoneByCancelWithoutAFile) {
         .Press(CRotateReflectDlg::IDC_CLOCKWISE)
         .Then([&](platform::uitest::IModalWindow&) { turned = !tools_test::SameBeads(m_view->m_pattern, opened); })
         .Key(WXK_ESCAPE); // the window has no Cancel button
-    ASSERT_TRUE(Command(32140));
+    ASSERT_TRUE(Command(ID_REFLECT_ROTATE));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(turned);
     EXPECT_TRUE(tools_test::SameBeads(m_view->m_pattern, opened));
@@ -600,7 +601,7 @@ TEST_F(ToolsProgram, TurnsOfAStarAreUndoneByCancelWithoutAFile) {
 TEST_F(ToolsProgram, RowsAppliedThenCancelledAreRestored) {
     Start(Geometric(40, 7), "rows");
     const CPattern opened = m_view->m_pattern;
-    ASSERT_TRUE(Command(32130));
+    ASSERT_TRUE(Command(ID_ADD_REMOVE_ROWS));
     auto* dialog = FindWindow<CAddRemoveGeomDlg>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(m_view->m_pAddRemoveGeomDlg, nullptr);

@@ -1,5 +1,5 @@
 // The new-design wizard as the user reaches it: the program's own start-up with the tools' windows registered,
-// command 32000 from the frame, a palette in the user's folder, and the design view of the main window.
+// command ID_FILE_NEW from the frame, a palette in the user's folder, and the design view of the main window.
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
@@ -10,11 +10,12 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "palette/PaletteFiles.h"
 #include "platform/Files.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/BellTemplateDesign.h"
 #include "tools/WizardData.h"
 #include "tools/WizardParameterRules.h"
@@ -84,10 +85,10 @@ protected:
     }
 
     CWizardSheet* OpenWizard() {
-        CCmdUI ui(32000);
+        CCmdUI ui(ID_FILE_NEW);
         m_frame->Commands().Update(ui);
         EXPECT_TRUE(*ui.Enabled());
-        m_frame->ExecuteCommand(32000);
+        m_frame->ExecuteCommand(ID_FILE_NEW);
         PumpEvents();
         return dynamic_cast<CWizardSheet*>(m_view->m_pWizardSheet);
     }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Checks that code names the programs' commands instead of spelling their numbers, and prints each number it
+# finds as "file:line: command <id> written as a number". Usage: check-command-ids.sh [tree]
+#
+#  - The commands are those of the resource folders resources/*/: their menu items, toolbar buttons, key tables
+#    and commands.txt. The build names every one of them in resources/ids/*.h; code uses those names.
+#  - Ids from 10000 on are checked (the programs' own 2xxxx and 3xxxx commands and the 57xxx and 59xxx standard
+#    ones). The few small ids (a context menu's 1283, 1429, ...) have names too, but as numbers they are also
+#    control, string and picture ids, so a search for them would mostly find those.
+#  - platform/ is left out: it sits below the resource libraries, knows no program's commands and numbers its
+#    examples and test fixtures as it likes.
+set -euo pipefail
+
+scripts=$(cd "$(dirname "$0")" && pwd)
+root=${1:-"$scripts/.."}
+cd "$root"
+check=check-command-ids
+. "$scripts/tree-folders.sh"
+
+# The command ids of every resource folder, one per line.
+ids=$(
+    for folder in resources/*/; do
+        if [ -f "$folder/menus.txt" ]; then sed -n -E 's/^\t+ITEM\t([0-9]+).*/\1/p' "$folder/menus.txt"; fi
+        if [ -f "$folder/toolbars.txt" ]; then
+            sed -e 's/^#.*//' "$folder/toolbars.txt" | awk -F'\t' 'NF >= 3 { print $3 }' | tr ' ' '\n'
+        fi
+        if [ -f "$folder/accelerators.txt" ]; then
+            sed -e 's/^#.*//' "$folder/accelerators.txt" | awk -F'\t' 'NF >= 3 { split($3, f, " "); print f[1] }'
+        fi
+        if [ -f "$folder/commands.txt" ]; then sed -n -E 's/^([0-9]+) .*/\1/p' "$folder/commands.txt"; fi
+    done | awk '/^[0-9]+$/ && $1 >= 10000' | sort -u
+)
+[ -n "$ids" ] || exit 0
+
+dirs=()
+for f in "${scan[@]}" journeys; do
+    if [ -d "$f" ] && [ "$f" != platform ]; then dirs+=("$f"); fi
+done
+[ ${#dirs[@]} -gt 0 ] || exit 0
+
+pattern="(^|[^0-9A-Za-z_.])($(echo "$ids" | paste -sd'|'))([^0-9A-Za-z_.]|$)"
+found=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+        xargs -0 -r grep -nHE "$pattern" || true)
+[ -z "$found" ] && exit 0
+# Texts in quotes are left alone: a walk's label or a message may show a number as it is.
+echo "$found" | awk -v pattern="$pattern" '{
+    split($0, p, ":")
+    text = substr($0, length(p[1]) + length(p[2]) + 3)
+    gsub(/"([^"\\]|\\.)*"/, "\"\"", text)
+    while (match(text, pattern)) {
+        hit = substr(text, RSTART, RLENGTH)
+        gsub(/[^0-9]/, "", hit)
+        printf "%s:%s: command %s written as a number; use its name from resources/ids/\n", p[1], p[2], hit
+        text = substr(text, RSTART + RLENGTH - 1)
+        bad = 1
+    }
+}
+END { exit bad ? 1 : 0 }'

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The command-number check finds a command's number in code, in a case label, a table or a comment, and lets pass
+# the name, a longer number holding it, a text in quotes and the platform folder below the resources.
+#   check-command-ids_test.sh
+scripts=$(cd "$(dirname "$0")/.." && pwd)
+. "$scripts/tests/expect-check.sh"
+
+make_tree() {
+    rm -rf "$root/tree"
+    mkdir -p "$root/tree/resources/Prog_RU" "$root/tree/platform" "$root/tree/app/tests" "$root/tree/journeys"
+    echo 'set(STITCHORA_FOLDERS platform resources app)' >"$root/tree/CMakeLists.txt"
+    printf 'MENU\t128 IDR_MAIN\n\tPOPUP\tFile\n\t\tITEM\t32133 ID_FILE_CLEAR\tClear\n\t\tITEM\t1283 ID_RAY_COPY\tCopy\n' \
+        >"$root/tree/resources/Prog_RU/menus.txt"
+    printf '127\t24x24\t22777 | 57643\n' >"$root/tree/resources/Prog_RU/toolbars.txt"
+    printf '5\tCtrl+S\t22778\n' >"$root/tree/resources/Prog_RU/accelerators.txt"
+    printf '# code only\n32047 ID_SYMBOLS_BUTTON\t# a button\n' >"$root/tree/resources/Prog_RU/commands.txt"
+    cat >"$root/tree/app/Frame.cpp" <<'CPP'
+#include "resources/ids/Prog_RU.h"
+void OnCommand(UINT id) {
+    switch (id) {
+    case ID_FILE_CLEAR: // clears the design
+        break;
+    }
+    Log("command 32133 on the loom", 320133, 1.32133, x32047, 1283);
+}
+CPP
+    printf 'constexpr int kLastDirect = 32133;\n' >"$root/tree/platform/Ids.cpp"
+}
+expect() { # expect <pass|fail> <what> [<text the output must hold>]
+    expect_check "$scripts/check-command-ids.sh" "$root/tree" "$@"
+}
+
+make_tree
+expect pass "names, longer numbers, texts, small ids and the platform folder"
+
+for use in 'case 32133:' 'PostCommand(editor, 22777);' '{57643, E::Always},' '// ---- Command 32047' \
+           'SendMessage(w, WM_COMMAND, 22778);'; do
+    make_tree
+    printf '%s\n' "$use" >"$root/tree/app/tests/Frame_test.cpp"
+    expect fail "$use" "app/tests/Frame_test.cpp:1: command"
+done
+
+make_tree
+printf 'run.Command(32047);\n' >"$root/tree/journeys/Walk_test.cpp"
+expect fail "a journey's command" "journeys/Walk_test.cpp:1: command 32047"
+
+[ $failures -eq 0 ]
