@@ -11,7 +11,7 @@
 # function is seen as called when the program takes its address, names it in an event table or a bind, or calls an
 # overload or a namesake of it: the check errs to silence, never to a false report. What the library calls unseen
 # is never reported: overrides (marked override or final), constructors, destructors, operators, defaulted and
-# deleted functions, begin/end (a range-for calls them) and main.
+# deleted functions, begin/end (a range-for calls them), lock/unlock (std::lock_guard calls them) and main.
 set -euo pipefail
 
 scripts=$(cd "$(dirname "$0")" && pwd)
@@ -106,7 +106,7 @@ for name, kind, path, number, scope, props in tags:
     if props & {"override", "final", "default", "delete"}:
         unseen.add((scope, name))
 
-implicit = {"begin", "end", "main"}
+implicit = {"begin", "end", "lock", "unlock", "try_lock", "main"}
 candidates = defaultdict(list)  # name -> [(path, line, scope)]
 for name, kind, path, number, scope, props in tags:
     if kind != "function" or name in implicit or name.startswith(("operator", "~", "__anon")):
