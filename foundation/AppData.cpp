@@ -66,16 +66,6 @@ bool ReadSizes(CMemoryStream& s, std::vector<CBeadSize>& sizes) {
 
 // ---- CBeadSize
 
-void CBeadSize::InchesToMillimetres() {
-    m_width *= 25.4f;
-    m_height *= 25.4f;
-}
-
-void CBeadSize::MillimetresToInches() {
-    m_width /= 25.4f;
-    m_height /= 25.4f;
-}
-
 bool CBeadSize::Write(CMemoryStream& s) const {
     return s.WriteString(m_name) && s.WriteDword(m_width) && s.WriteDword(m_height) &&
            s.WriteByte(static_cast<BYTE>(m_user)) && s.WriteZeros(3);

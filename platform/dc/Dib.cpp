@@ -229,12 +229,6 @@ void TrackSelectedSection(BitmapRecord* record, bool selected) {
 
 } // namespace platform::detail
 
-BOOL GdiFlush() {
-    for (BitmapRecord* r : SelectedSections())
-        r->SurfaceToDib();
-    return TRUE;
-}
-
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void*, DWORD) {
     if (bits)
         *bits = nullptr;
