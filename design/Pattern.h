@@ -205,8 +205,6 @@ public:
     bool CreateBell(const CBellTemplate& bell);
     // The bell grid of a part: index = row x columns + column. Positions are written even when out of the grid.
     bool BellIndexToPos(int index, CPoint& position, int part) const;
-    bool BellPosToIndex(const CPoint& position, int& index, int part) const;
-    void SetBellCellShown(const CPoint& position, BYTE shown, int part);
 
     // The 3D ball sheet of 20 faces (kind 32).
     static double GetBallSheetWidth(double columnGap) { return 23 * columnGap + 6; }
