@@ -670,8 +670,6 @@ void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part);
 // 1 black on white, 2 on white in the colour's symbol ink (0 black, 1 red, 2 blue, else the symbol colour).
 CSymbolCell GetSubCellSymbolCell(const CBeadSubCell& subCell, const CPattern& design, const CColorSet& palette,
                                  int mode);
-// How many beads of a size fit on a circle of the radius; 0 when the computation fails.
-int GetBeadsOnCircle(double radius, double beadSize);
 
 // The first bead of the part, in index order, that uses the first palette colour (in palette order) with that
 // manufacturer code and is used at all; false when no bead uses such a colour.

@@ -269,14 +269,6 @@ bool CPattern::AreBeadsAdjacent(const CBeadCell& a, const CBeadCell& b) const {
     return GetBeadDistance(a, b) < 1.5 * (part.m_beadWidth + part.m_beadHeight);
 }
 
-int GetBeadsOnCircle(double radius, double beadSize) {
-    const double angle = 2 * std::atan(beadSize / 2 / radius);
-    const double count = DegreesToRadiansD(360) / angle;
-    if (!std::isfinite(count) || count < 0 || count >= 2147483647.0)
-        return 0;
-    return static_cast<int>(count);
-}
-
 // Kinds
 
 bool CPattern::HasCompleteRingLayout() const {

@@ -239,7 +239,7 @@ TEST_F(Passes, HidingAndShowingBeadsCountsChangedFlags) {
     EXPECT_TRUE(design.GetPart(0).m_beads.empty());
 }
 
-TEST_F(Passes, DistancesNeighboursAndBeadsOnACircle) {
+TEST_F(Passes, DistancesAndNeighbours) {
     CPattern design;
     design.EnsurePart();
     design.m_physicalWidth = 10;
@@ -250,13 +250,6 @@ TEST_F(Passes, DistancesNeighboursAndBeadsOnACircle) {
     EXPECT_DOUBLE_EQ(design.GetBeadDistance(a, BeadOf({}, 0.4, 0.3)), 5.0);
     EXPECT_TRUE(design.AreBeadsAdjacent(a, BeadOf({}, 0.1, 0.24))); // 2.8 apart
     EXPECT_FALSE(design.AreBeadsAdjacent(a, BeadOf({}, 0.4, 0.1))); // exactly 3 apart
-
-    const struct {
-        double radius, size;
-        int beads;
-    } cases[] = {{10, 1, 62}, {1, 2, 4}, {0, 1, 2}, {10, 0, 0}, {-1, 1, 0}, {NAN, 1, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(GetBeadsOnCircle(c.radius, c.size), c.beads) << c.radius << " " << c.size;
 }
 
 TEST_F(Passes, WiresWithPointsAndTheirLengths) {
