@@ -84,17 +84,13 @@ void CDC::SetBitmap(BitmapRecord* record) {
     if (old == record)
         return;
     if (old) {
-        if (old->NeedsSync()) {
+        if (old->NeedsSync())
             old->SurfaceToDib();
-            TrackSelectedSection(old, false);
-        }
         --old->selections;
     }
     if (record) {
-        if (record->NeedsSync()) {
+        if (record->NeedsSync())
             record->DibToSurface();
-            TrackSelectedSection(record, true);
-        }
         ++record->selections;
     }
     m_s.bitmap.Reset(record);

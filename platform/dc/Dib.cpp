@@ -59,11 +59,6 @@ void StandardColors(int bitCount, std::vector<RGBQUAD>& out) {
     }
 }
 
-std::vector<BitmapRecord*>& SelectedSections() {
-    static std::vector<BitmapRecord*> v;
-    return v;
-}
-
 } // namespace
 
 namespace platform::detail {
@@ -217,14 +212,6 @@ void BitmapRecord::SurfaceToDib() {
     auto* base = static_cast<uint8_t*>(dibBits);
     for (int y = 0; y < dib.height; ++y)
         dib.WriteRow(surface.Row(y), base + dib.stride * dib.StoredRow(y), dib.width);
-}
-
-void TrackSelectedSection(BitmapRecord* record, bool selected) {
-    auto& v = SelectedSections();
-    if (selected)
-        v.push_back(record);
-    else
-        v.erase(std::remove(v.begin(), v.end(), record), v.end());
 }
 
 } // namespace platform::detail
