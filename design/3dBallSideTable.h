@@ -38,7 +38,6 @@ public:
     bool LoadAndApply();
     // Stores the ball's current codes as the default of new balls.
     bool Save() const;
-    void ApplyDefaults() { Apply(GetBuiltInCodes()); }
 
 private:
     CPattern* m_pattern = nullptr;

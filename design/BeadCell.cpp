@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kQuarterTurn = 1.570796327;
-
 // A read fails before anything is reserved when the count cannot fit in the bytes left.
 bool CountFits(int32_t count, uint32_t itemSize, uint32_t remaining) {
     return count >= 0 && static_cast<uint64_t>(count) * itemSize <= remaining;
@@ -186,15 +184,6 @@ void CBeadCell::SetColorIndex(int colorIndex) {
         s.m_colorIndex = colorIndex;
 }
 
-bool CBeadCell::ChangeColorIndex(int colorIndex) {
-    bool changed = false;
-    for (CBeadSubCell& s : m_subCells) {
-        changed = changed || s.m_colorIndex != colorIndex;
-        s.m_colorIndex = colorIndex;
-    }
-    return changed;
-}
-
 void CBeadCell::ResetToEmpty() {
     m_subCells.clear();
     CBeadSubCell empty;
@@ -237,18 +226,6 @@ int CBeadCell::GetSubCellGridSize() const {
             return d;
     }
     return 1;
-}
-
-CRect CBeadCell::GetSubCellRect(const CRect& target, int i) const {
-    const int d = GetDrawDivisions();
-    if (d <= 1)
-        return target;
-    const double w = static_cast<double>(target.Width()) / d;
-    const double h = static_cast<double>(target.Height()) / d;
-    const int column = i % d;
-    const int row = i / d;
-    return CRect(target.left + RoundToInt(column * w), target.top + RoundToInt(row * h),
-                 target.left + RoundToInt((column + 1) * w), target.top + RoundToInt((row + 1) * h));
 }
 
 bool CBeadCell::ApplyToSubCells(int mode, int colorIndex, BYTE effect, BYTE shown, bool& effectKept) {
@@ -299,24 +276,6 @@ bool CBeadCell::PaintSubCell(int i, int mode, int colorIndex, BYTE effect, BYTE 
     return true;
 }
 
-void CBeadCell::Rotate90(bool clockwise) {
-    m_angle = static_cast<float>(m_angle + (clockwise ? -kQuarterTurn : kQuarterTurn));
-    const int d = GetSubCellGridSize();
-    if (d < 2)
-        return;
-    if (clockwise)
-        RemapGrid(m_subCells, d, [d](int r, int c) { return std::pair(d - 1 - c, r); });
-    else
-        RemapGrid(m_subCells, d, [d](int r, int c) { return std::pair(c, d - 1 - r); });
-}
-
-void CBeadCell::MirrorColumns() {
-    m_angle = -m_angle;
-    const int d = GetSubCellGridSize();
-    if (d >= 2)
-        RemapGrid(m_subCells, d, [d](int r, int c) { return std::pair(r, d - 1 - c); });
-}
-
 void CBeadCell::MirrorRows() {
     m_angle = -m_angle;
     const int d = GetSubCellGridSize();
@@ -326,28 +285,6 @@ void CBeadCell::MirrorRows() {
 
 bool CBeadCell::IsValid() const {
     return m_x >= 0 && m_x <= 1 && m_y >= 0 && m_y <= 1 && (m_alternation == 0 || m_alternation == 1);
-}
-
-bool CBeadCell::SwapContent(CBeadCell& other) {
-    if (m_subCells.size() != other.m_subCells.size())
-        return false;
-    m_subCells.swap(other.m_subCells);
-    std::swap(m_alternation, other.m_alternation);
-    std::swap(m_side, other.m_side);
-    std::swap(m_value, other.m_value);
-    std::swap(m_angle, other.m_angle);
-    return true;
-}
-
-bool CBeadCell::CollectSubCellsOfColor(int colorIndex, std::vector<int>& list) const {
-    bool any = false;
-    for (int i = 0; i < m_subCells.size(); ++i) {
-        if (m_subCells[i].m_shown != 0 && m_subCells[i].m_colorIndex == colorIndex) {
-            list.push_back(i);
-            any = true;
-        }
-    }
-    return any;
 }
 
 bool CBeadCell::HasShownSubCellOfColor(int colorIndex) const {

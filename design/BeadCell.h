@@ -111,8 +111,6 @@ public:
     // The first sub-cell's.
     int GetColorIndex() const { return m_subCells[0].m_colorIndex; }
     void SetColorIndex(int colorIndex);
-    // The same; whether any changed.
-    bool ChangeColorIndex(int colorIndex);
 
     // One sub-cell: colour index -777, hidden, RGB 0, effect byte 0.
     void ResetToEmpty();
@@ -129,7 +127,6 @@ public:
     int GetSubCellGridSize() const;
     // Divisions per side for drawing and hit testing.
     int GetDrawDivisions() const { return 1; }
-    CRect GetSubCellRect(const CRect& target, int i) const;
     // The sub-cell under a point of the bead's unit square (y upward); -1 without sub-cells.
     int GetSubCellIndexAt(double x, double y) const;
 
@@ -143,21 +140,14 @@ public:
     bool PaintSubCell(int i, int mode, int colorIndex, BYTE effect, BYTE shown, const CColorSet& palette,
                       bool& sameEffect);
 
-    // A quarter turn (clockwise subtracts) or a mirror; a d x d sub-cell grid turns or mirrors with the bead.
-    void Rotate90(bool clockwise);
-    void MirrorColumns();
+    // Mirrors the bead upside down; a d x d sub-cell grid mirrors with it.
     void MirrorRows();
 
     // x and y within 0..1 and the alternation flag 0 or 1.
     bool IsValid() const;
-    // Sub-cells, alternation flag, side, int value and angle, when both have as many sub-cells.
-    bool SwapContent(CBeadCell& other);
     void SwapSubCells(CBeadCell& other) { m_subCells.swap(other.m_subCells); }
 
-    // Indices of the shown sub-cells of the colour; true when any.
-    bool CollectSubCellsOfColor(int colorIndex, std::vector<int>& list) const;
     bool HasShownSubCellOfColor(int colorIndex) const;
-    bool HasSeveralSubCells() const { return m_subCells.size() > 1; }
 
     // x, y, the sub-cells, alternation flag, int value and angle; the side is stored by the design.
     uint32_t GetStreamSize() const { return 29 + 17 * static_cast<uint32_t>(m_subCells.size()); }

@@ -40,7 +40,6 @@ public:
         m_first = first;
         m_second = second;
     }
-    void SetFromHit(const CBeadHit& hit) { Set(hit.m_part, hit.m_beadIndex); }
     bool operator==(const CIntPair&) const = default;
 
     int32_t m_first = 0;
@@ -48,13 +47,3 @@ public:
 };
 
 using CIntMap = std::map<int32_t, int32_t>;
-
-// The stored value, -1 when the key is absent.
-inline int LookupIntMap(const CIntMap& map, int key) {
-    const auto found = map.find(key);
-    return found == map.end() ? -1 : found->second;
-}
-
-inline void SetIntMap(CIntMap& map, int key, int value) {
-    map[key] = value;
-}

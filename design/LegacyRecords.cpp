@@ -6,14 +6,6 @@
 
 #include <cstring>
 
-bool ReadTwoTexts80(int fd, char first[80], char second[80]) {
-    if (ReadFileExact(fd, first, 80) && ReadFileExact(fd, second, 80))
-        return true;
-    std::memset(first, 0, 80);
-    std::memset(second, 0, 80);
-    return false;
-}
-
 template <class Self, class Pass> bool CLegacyIntRecord::Fields(Self& self, Pass& pass) {
     return pass.Dword(self.m_first) && pass.Dword(self.m_count) && pass.IntVector(self.m_values) && pass.Zeros(32);
 }

@@ -7,10 +7,6 @@
 
 #include <vector>
 
-// Reads two fields of exactly 80 bytes from the open file; on a short read both become all zero and the answer
-// is false.
-bool ReadTwoTexts80(int fd, char first[80], char second[80]);
-
 class CLegacyIntRecord {
 public:
     uint32_t GetStreamSize() const;

@@ -164,7 +164,6 @@ public:
     // The part list. Access by index is checked in every build.
     CDesignPart& GetPart(int i);
     const CDesignPart& GetPart(int i) const;
-    const CDesignPart& GetPartConst(int i) const { return GetPart(i); }
     int GetPartCount() const override { return static_cast<int>(m_parts.size()); }
     bool HasParts() const { return !m_parts.empty(); }
     void RemoveAllParts() { m_parts.clear(); }
@@ -206,8 +205,6 @@ public:
     bool CreateBell(const CBellTemplate& bell);
     // The bell grid of a part: index = row x columns + column. Positions are written even when out of the grid.
     bool BellIndexToPos(int index, CPoint& position, int part) const;
-    bool BellPosToIndex(const CPoint& position, int& index, int part) const;
-    void SetBellCellShown(const CPoint& position, BYTE shown, int part);
 
     // The 3D ball sheet of 20 faces (kind 32).
     static double GetBallSheetWidth(double columnGap) { return 23 * columnGap + 6; }
@@ -270,11 +267,6 @@ public:
     bool RepeatColumns(int n);
     // One column more at the right, its beads shown as asked; false without a bead or when the rebuild fails.
     bool AppendColumn(int columns, bool shown);
-    // Every bead record of this design over the other design's bead at the same grid position; both need their
-    // grid positions built.
-    void CopyGridRecords(CPattern& other) const;
-    // Colours of a star's beads of either side, counted by manufacturer code into the list.
-    void CollectStarColors(std::vector<CPaletteColor>& colors) const;
     // Colours of part 0's shown beads that a weaver threads, counted by manufacturer code into the list: the
     // hole of a star and the second record of a shared bead are left out, as the control pane counts them.
     void CollectUsedColors(std::vector<CPaletteColor>& colors) const;
@@ -440,10 +432,11 @@ public:
     void SampleBeadsFromPicture(const CPictureImportRequest& request, const CColorFilterData& filter,
                                 ICheckLocation* location);
 
-    // Colour replacement and re-indexing; the design is marked modified when anything changed.
+    // Colour replacement: part 0 by palette index, the other parts by the two colours' mfg codes in their own
+    // palettes; the design is marked modified when anything changed.
     bool ReplaceColor(int from, int to);
     bool ReplaceShownColor(int from, int to);
-    void AssignPaletteByRgb(CColorSet& palette, const CString& caption);
+
 
     // Counts over the design.
     // Palette colours in use (by the last recount), summed over the parts.
@@ -516,7 +509,6 @@ public:
     // The picture export resolution: while the export settings keep 300 ("not chosen yet"), the largest scale at
     // which the physical size fits the largest picture side, stored there.
     int GetExportDpi();
-    int ComputeExportDpi() const;
     // Stars and double stars: 0 front, 1 back, 2 both. The side is stored; part 0's beads of that side are shown
     // and the others, and those of the star's hidden list, hidden. Other sides only store the value.
     void SetVisibleStarSide(int side);
@@ -678,8 +670,6 @@ void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part);
 // 1 black on white, 2 on white in the colour's symbol ink (0 black, 1 red, 2 blue, else the symbol colour).
 CSymbolCell GetSubCellSymbolCell(const CBeadSubCell& subCell, const CPattern& design, const CColorSet& palette,
                                  int mode);
-// How many beads of a size fit on a circle of the radius; 0 when the computation fails.
-int GetBeadsOnCircle(double radius, double beadSize);
 
 // The first bead of the part, in index order, that uses the first palette colour (in palette order) with that
 // manufacturer code and is used at all; false when no bead uses such a colour.

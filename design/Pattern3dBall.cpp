@@ -108,11 +108,9 @@ bool CPattern::Build3dBall(double edgeRowGap, double middleRowGap, double column
     built.FitBeadsIntoUnit(0);
     built.SetModified(true);
 
-    std::vector<int> codes, changed;
-    C3dBallSideTable::LoadCodes(codes);
-    C3dBallSideTable::ApplyCodes(codes, [&built, &changed](int face, int edge, int code) {
-        built.Apply3dBallFaceFill(face, edge, code, changed);
-    });
+    C3dBallSideTable sides;
+    sides.SetPattern(&built);
+    sides.LoadAndApply();
     target.AdoptBuilt(std::move(built));
     return true;
 }

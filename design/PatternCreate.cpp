@@ -339,10 +339,7 @@ bool CPattern::CreateBell(const CBellTemplate& bell) {
 }
 
 CSize CPattern::GetBellGridSize(int part) const {
-    const CDesignPart& designPart = GetPart(part);
-    const double columns = designPart.m_beadWidth > 0 ? m_areaWidth / designPart.m_beadWidth : 0;
-    const double rows = designPart.m_beadHeight > 0 ? m_areaHeight / designPart.m_beadHeight : 0;
-    return CSize(RoundToInt(columns), RoundToInt(rows));
+    return CSize(GetAreaColumnCount(part), GetAreaRowCount(part));
 }
 
 bool CPattern::BellIndexToPos(int index, CPoint& position, int part) const {
@@ -351,23 +348,6 @@ bool CPattern::BellIndexToPos(int index, CPoint& position, int part) const {
         return false;
     position = CPoint(index % grid.cx, index / grid.cx);
     return index >= 0 && position.y < grid.cy;
-}
-
-bool CPattern::BellPosToIndex(const CPoint& position, int& index, int part) const {
-    const CSize grid = GetBellGridSize(part);
-    if (position.x < 0 || position.x >= grid.cx || position.y < 0 || position.y >= grid.cy)
-        return false;
-    index = position.y * grid.cx + position.x;
-    return true;
-}
-
-void CPattern::SetBellCellShown(const CPoint& position, BYTE shown, int part) {
-    const CSize grid = GetBellGridSize(part);
-    const int64_t index = static_cast<int64_t>(position.y) * grid.cx + position.x;
-    CDesignPart& designPart = GetPart(part);
-    if (index >= 0 && index < designPart.GetBeadCount())
-        for (CBeadSubCell& subCell : designPart.GetBead(static_cast<int>(index)).m_subCells)
-            subCell.m_shown = shown;
 }
 
 bool CPattern::GetFirstPartBeadSize(double& width, double& height) const {

@@ -12,23 +12,6 @@
 #include <cmath>
 #include <unordered_set>
 
-namespace {
-
-// Calls take(subCell) for every sub-cell of every bead of every part; the result is whether any call
-// answered true.
-template <class Take> bool ForEverySubCell(std::vector<CDesignPart>& parts, Take take) {
-    bool any = false;
-    for (CDesignPart& part : parts) {
-        for (CBeadCell& bead : part.m_beads) {
-            for (CBeadSubCell& subCell : bead.m_subCells)
-                any = take(subCell) || any;
-        }
-    }
-    return any;
-}
-
-} // namespace
-
 // The forbidden zone
 
 namespace {
@@ -63,55 +46,61 @@ bool CPattern::SetColorInGroup(int part, int bead, int subCell, bool mark) {
     return mark ? m_colorGroups.Add(part, bead, subCell) : m_colorGroups.Remove(part, bead, subCell);
 }
 
+
 // Colour replacement
 
 namespace {
 
-// Gives `to` to every sub-cell of colour `from` (only the shown ones when asked); whether any changed.
-bool ReplaceIndex(std::vector<CDesignPart>& parts, int from, int to, bool shownOnly) {
-    return ForEverySubCell(parts, [=](CBeadSubCell& s) {
-        if (s.m_colorIndex != from || (shownOnly && s.m_shown == 0))
-            return false;
-        s.m_colorIndex = to;
-        return true;
-    });
+// Sub-cells of the part with colour `from` become `to`; with shownOnly only shown ones.
+bool ReplaceInPart(CDesignPart& part, int from, int to, bool shownOnly) {
+    bool changed = false;
+    for (CBeadCell& bead : part.m_beads)
+        for (CBeadSubCell& sub : bead.m_subCells)
+            if (sub.m_colorIndex == from && (!shownOnly || sub.m_shown != 0)) {
+                sub.m_colorIndex = to;
+                changed = true;
+            }
+    return changed;
+}
+
+// Beads of part 0 match by palette index; those of every other part by the two colours' mfg codes in its own
+// palette, so a part with another palette never gets colours it does not have. A part lacking either code keeps
+// its beads.
+bool ReplaceInParts(std::vector<CDesignPart>& parts, int source, int target, bool shownOnly) {
+    if (parts.empty() || source == target)
+        return false;
+    const CColorSet& palette0 = parts[0].m_palette;
+    const auto inPalette = [&](int i) {
+        return i >= 0 && i < palette0.GetColorCount() ? palette0.GetColor(i) : nullptr;
+    };
+    const CPaletteColor* from = inPalette(source);
+    const CPaletteColor* to = inPalette(target);
+    bool changed = ReplaceInPart(parts[0], source, target, shownOnly);
+    if (from && to)
+        for (size_t p = 1; p < parts.size(); ++p) {
+            CDesignPart& part = parts[p];
+            const int f = part.m_palette.FindColorIndexByMfg(from->m_mfgCode);
+            const int t = part.m_palette.FindColorIndexByMfg(to->m_mfgCode);
+            if (f >= 0 && t >= 0 && f != t)
+                changed |= ReplaceInPart(part, f, t, shownOnly);
+        }
+    return changed;
 }
 
 } // namespace
 
 bool CPattern::ReplaceColor(int from, int to) {
-    const bool changed = from != to && ReplaceIndex(m_parts, from, to, false);
+    const bool changed = ReplaceInParts(m_parts, from, to, false);
     if (changed)
         SetModified(true);
     return changed;
 }
 
 bool CPattern::ReplaceShownColor(int from, int to) {
-    const bool changed = from != to && ReplaceIndex(m_parts, from, to, true);
+    const bool changed = ReplaceInParts(m_parts, from, to, true);
     if (changed)
         SetModified(true);
     return changed;
-}
-
-void CPattern::AssignPaletteByRgb(CColorSet& palette, const CString& caption) {
-    if (palette.GetColorCount() == 0)
-        return;
-    if (palette.GetEnabledColorCount() == 0)
-        palette.m_colors[0].m_enabled = 1;
-    auto progress = caption.empty() ? nullptr : MakeCaptionedProgressBar(GetBeadCount(), caption);
-    CNearestColorCache nearest(palette);
-    int position = 0;
-    for (CDesignPart& part : m_parts) {
-        for (CBeadCell& bead : part.m_beads) {
-            BYTE shape = 0;
-            const int index = nearest.FindNearest(bead.m_subCells.empty() ? 0 : bead.m_subCells[0].m_rgb, shape);
-            bead.ChangeColorIndex(index);
-            if (progress)
-                progress->SetPos(++position);
-        }
-    }
-    progress.reset();
-    SetModified(true);
 }
 
 // Snapshots of the parts
@@ -278,14 +267,6 @@ double CPattern::GetBeadDistance(const CBeadCell& a, const CBeadCell& b) const {
 bool CPattern::AreBeadsAdjacent(const CBeadCell& a, const CBeadCell& b) const {
     const CDesignPart& part = GetPart(0);
     return GetBeadDistance(a, b) < 1.5 * (part.m_beadWidth + part.m_beadHeight);
-}
-
-int GetBeadsOnCircle(double radius, double beadSize) {
-    const double angle = 2 * std::atan(beadSize / 2 / radius);
-    const double count = DegreesToRadiansD(360) / angle;
-    if (!std::isfinite(count) || count < 0 || count >= 2147483647.0)
-        return 0;
-    return static_cast<int>(count);
 }
 
 // Kinds

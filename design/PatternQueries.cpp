@@ -58,10 +58,6 @@ int CPattern::GetExportDpi() {
     return ::GetExportDpi(m_imageExportParam, m_physicalWidth, m_physicalHeight);
 }
 
-int CPattern::ComputeExportDpi() const {
-    return GetMaxImageScale(m_physicalWidth, m_physicalHeight);
-}
-
 bool CPattern::IsCellWoven(int part, int cell) const {
     if (part != 0)
         return true;

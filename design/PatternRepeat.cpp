@@ -226,20 +226,6 @@ bool CPattern::AppendColumn(int columns, bool shown) {
     }
 }
 
-void CPattern::CopyGridRecords(CPattern& other) const {
-    if (!HasParts() || !other.HasParts() || !m_topologyDetails.IsBuilt() || !other.m_topologyDetails.IsBuilt())
-        return;
-    const CBeadCells& beads = m_parts[0].m_beads;
-    CBeadCells& targets = other.m_parts[0].m_beads;
-    for (int i = 0; i < static_cast<int>(beads.size()); ++i) {
-        CGridPos pos;
-        int target = -1;
-        if (m_topologyDetails.GetBeadPos(i, pos) && other.m_topologyDetails.FindBead(pos, target) && target >= 0 &&
-            target < static_cast<int>(targets.size()))
-            targets[target] = beads[i];
-    }
-}
-
 bool CopyRegion(const CPattern& source, const CRect& sourceRect, CPattern& target, const CRect& targetRect) {
     const int sourceColumns = source.GetColumnCount(), sourceRows = source.GetRowCount();
     const int targetColumns = target.GetColumnCount(), targetRows = target.GetRowCount();

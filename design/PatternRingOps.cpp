@@ -323,18 +323,6 @@ void CountColorByCode(const CColorSet& palette, int index, std::vector<CPaletteC
 
 } // namespace
 
-void CPattern::CollectStarColors(std::vector<CPaletteColor>& colors) const {
-    if (!HasParts())
-        return;
-    const CColorSet& palette = m_parts[0].m_palette;
-    for (const CBeadCell& bead : m_parts[0].m_beads) {
-        if ((bead.m_side & 3) == 0)
-            continue;
-        for (const CBeadSubCell& subCell : bead.m_subCells)
-            CountColorByCode(palette, subCell.m_colorIndex, colors);
-    }
-}
-
 void CPattern::CollectUsedColors(std::vector<CPaletteColor>& colors) const {
     if (!HasParts())
         return;

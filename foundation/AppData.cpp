@@ -17,16 +17,6 @@ constexpr uint32_t kSmallestBeadSize = 13;
 
 // ---- CBeadSize
 
-void CBeadSize::InchesToMillimetres() {
-    m_width *= 25.4f;
-    m_height *= 25.4f;
-}
-
-void CBeadSize::MillimetresToInches() {
-    m_width /= 25.4f;
-    m_height /= 25.4f;
-}
-
 template <class Self, class Pass> bool CBeadSize::Fields(Self& self, Pass& pass) {
     return pass.String(self.m_name) && pass.Dword(self.m_width) && pass.Dword(self.m_height) &&
            pass.ByteOf(self.m_user) && pass.Zeros(3);

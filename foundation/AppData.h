@@ -16,9 +16,6 @@ public:
     CBeadSize(const CString& name, float width, float height, int user)
         : m_name(name), m_width(width), m_height(height), m_user(user) {}
 
-    void InchesToMillimetres();
-    void MillimetresToInches();
-
     bool Write(CMemoryStream& stream) const;
     bool Read(CMemoryStream& stream);
     uint32_t GetStreamSize() const;

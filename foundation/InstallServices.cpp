@@ -114,11 +114,6 @@ std::vector<CString> FindOrgImgFiles(const CString& path) {
     return doomed;
 }
 
-void DeleteOrgImgFiles(const CString& path) {
-    for (const auto& file : FindOrgImgFiles(path))
-        ForceDeleteFile(file);
-}
-
 void ReportLastError(const CString& text) {
     const int code = errno;
     CString message = text;
@@ -401,16 +396,4 @@ unsigned GetConsoleOutputCodePage() {
     if (name == "UTF-8" || name == "UTF8")
         return 65001;
     return 0;
-}
-
-bool IsRussianLocale() {
-    const char* locale = setlocale(LC_CTYPE, nullptr);
-    if (locale != nullptr && std::strncmp(locale, "ru_", 3) == 0)
-        return true;
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return std::strncmp(value, "ru_", 3) == 0;
-    }
-    return false;
 }

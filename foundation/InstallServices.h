@@ -41,10 +41,9 @@ size_t ResourceSize(int id);
 // (0 when the id is not carried) and errorText "Error <FindResource>" or "Error <Write>".
 bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* errorText, unsigned mode = 0644);
 
-// Every file (not folder) whose extension is ".orgimg" in any letter case in the folder of the path, and their
-// deletion.
+// Every file (not folder) whose extension is ".orgimg" in any letter case in the folder of the path: what an
+// install over an earlier one takes away.
 std::vector<CString> FindOrgImgFiles(const CString& path);
-void DeleteOrgImgFiles(const CString& path);
 
 // Shows the text, and when errno is not 0 "\nСистемный код ошибки %d\n<system message>" after it, with the
 // error icon.
@@ -147,7 +146,5 @@ void GetLogFilePath(CString& path);
 // The uninstaller's own file goes at once: nothing runs at the next logon here. True when it is gone.
 bool ScheduleSelfDelete(const CString& path);
 
-// The console's code page as the set-up reports it: 1251 for a CP1251 codeset, 65001 for UTF-8, else 0; and
-// whether the locale is Russian.
+// The console's code page as the set-up reports it: 1251 for a CP1251 codeset, 65001 for UTF-8, else 0.
 unsigned GetConsoleOutputCodePage();
-bool IsRussianLocale();

@@ -47,8 +47,6 @@ public:
 
     static constexpr uint32_t SizeOfByte() { return 1; }
     static constexpr uint32_t SizeOfDword() { return 4; }
-    static constexpr uint32_t SizeOfDouble() { return 8; }
-    static constexpr uint32_t SizeOfRect() { return 16; }
 
     bool WriteByte(bool v) { return WriteByte(static_cast<BYTE>(v ? 1 : 0)); }
     template <foundation_detail::PlainValue<1> T> bool WriteByte(T v) { return PutValue(v); }
@@ -89,7 +87,6 @@ public:
     static uint32_t SizeOfString(const CString& text) { return static_cast<uint32_t>(std::strlen(text.c_str()) + 1); }
     bool WriteString(const CString& text);
     bool ReadString(CString& text);
-    static uint32_t SizeOfStdString(const std::string& text) { return SizeOfString(text); }
     bool WriteStdString(const std::string& text) { return WriteString(text); }
     bool ReadStdString(std::string& text) { return ReadString(text); }
 

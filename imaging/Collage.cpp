@@ -45,10 +45,6 @@ bool CTransparencyData::Resize(int width, int height) {
     return true;
 }
 
-void CTransparencyData::SetAllTransparent() {
-    std::fill(m_buffer.begin(), m_buffer.end(), BYTE{1});
-}
-
 void CTransparencyData::SetAllOpaque() {
     std::fill(m_buffer.begin(), m_buffer.end(), BYTE{0});
 }

@@ -32,7 +32,6 @@ public:
     bool Resize(int width, int height);
     // Back to 0 x 0, the buffer given back.
     void Free();
-    void SetAllTransparent();
     void SetAllOpaque();
     bool IsTransparent(int x, int y) const { return m_buffer[Index(x, y)] != 0; }
     void SetOpaque(int x, int y) { m_buffer[Index(x, y)] = 0; }
@@ -134,7 +133,6 @@ public:
     const CString& GetDescription() const { return m_description; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    COLORREF GetBackground() const { return m_background; }
     const std::vector<std::unique_ptr<CLayer>>& GetLayers() const { return m_layers; }
 
 private:

@@ -194,18 +194,6 @@ BYTE* CImage::GetBits() const {
     return m_impl ? m_impl->GetBits() : nullptr;
 }
 
-void CImage::SetImplWidth(int width) {
-    if (m_impl) {
-        m_impl->SetWidth(width);
-    }
-}
-
-void CImage::SetImplHeight(int height) {
-    if (m_impl) {
-        m_impl->SetHeight(height);
-    }
-}
-
 bool CImage::CreateBlank(int width, int height, COLORREF fill) {
     if (width == 0 || height == 0) {
         return true;
@@ -308,16 +296,4 @@ BYTE CImage::GetPixelRed(int x, int y) const {
     BYTE r = 0, g = 0, b = 0;
     GetPixelRGB(x, y, r, g, b);
     return r;
-}
-
-BYTE CImage::GetPixelGreen(int x, int y) const {
-    BYTE r = 0, g = 0, b = 0;
-    GetPixelRGB(x, y, r, g, b);
-    return g;
-}
-
-BYTE CImage::GetPixelBlue(int x, int y) const {
-    BYTE r = 0, g = 0, b = 0;
-    GetPixelRGB(x, y, r, g, b);
-    return b;
 }

@@ -84,8 +84,6 @@ public:
     virtual bool IsValid() const;
     virtual CFileImageImpl* GetImplementation() const;
     virtual BYTE* GetBits() const;
-    virtual void SetImplWidth(int width);
-    virtual void SetImplHeight(int height);
 
     // An empty width or height changes nothing and answers true. Otherwise a new 24-bit raster (black unless
     // filled) replaces the old one; on failure the old one stays and the answer is false.
@@ -97,7 +95,6 @@ public:
 
     // At a zoom percentage; the rectangle is not used.
     bool DrawAtPercent(CDC* dc, int x, int y, const CRect* rect, int percent);
-    bool DrawAtScale(CDC* dc, int x, int y, const CRect* rect, double percent);
     // Fitted into the rectangle with the aspect kept, centred; scale (when given) receives the drawing scale.
     bool DrawFittedCentered(CDC* dc, const CRect& rect, float* scale);
     // The same aligned left.
@@ -168,8 +165,6 @@ public:
     bool GetPixelColorTopDown(int x, int y, COLORREF& color) const;
     void SetPixelColorTopDown(int x, int y, COLORREF color);
     BYTE GetPixelRed(int x, int y) const;
-    BYTE GetPixelGreen(int x, int y) const;
-    BYTE GetPixelBlue(int x, int y) const;
 
     // Values kept for the image's owners; copied with the image, not interpreted by it.
     int GetSetting(int i) const { return m_settings[i]; }

@@ -196,14 +196,6 @@ bool CImage::DrawAtPercent(CDC* dc, int x, int y, const CRect*, int percent) {
     return StretchDraw(dc, x, y, width, height, 0, 0, GetWidth(), GetHeight());
 }
 
-bool CImage::DrawAtScale(CDC* dc, int x, int y, const CRect*, double percent) {
-    if (percent == 100.0) {
-        return Draw(dc, x, y, -1, -1, 0, 0);
-    }
-    return StretchDraw(dc, x, y, RoundToInt(percent * GetWidth() * 0.01), RoundToInt(percent * GetHeight() * 0.01), 0,
-                       0, GetWidth(), GetHeight());
-}
-
 bool CImage::DrawFittedAligned(CDC* dc, const CRect& rect, float* scale, bool centred) {
     if (!m_impl) {
         return false;

@@ -56,7 +56,6 @@ public:
     int GetHeight() const { return m_height; }
     int GetBitsPerPixel() const { return m_bitsPerPixel; }
     DWORD GetFlags() const { return m_flags; }
-    void SetFlags(DWORD flags) { m_flags = flags; }
     int GetRowBytes() const { return m_rowBytes; }
     // Only the recorded numbers change; pixel access stays within the raster held.
     void SetWidth(int width) { m_width = width; }

@@ -28,11 +28,9 @@ public:
     // The raster, now the caller's; null when none was made.
     std::unique_ptr<CImageBMP> DetachBitmap();
 
-    int GetChannels() const { return m_channels; }
     int GetHeight() const { return m_height; }
     int GetWidth() const { return m_width; }
     int GetDepth() const { return m_depth; }
-    int GetColourMode() const { return m_mode; }
     int GetColourCount() const { return m_colourCount; }
     const CString& GetLastResourceName() const { return m_resourceName; }
 

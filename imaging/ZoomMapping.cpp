@@ -10,26 +10,6 @@ void CZoomMapping::SetFromCorners(double x1, double y1, double x2, double y2) {
     height = std::fabs(y1 - y2);
 }
 
-void CZoomMapping::GetOrigin(double& ox, double& oy) const {
-    ox = x;
-    oy = y;
-}
-
-void CZoomMapping::GetMaxXMinY(double& ox, double& oy) const {
-    ox = x + width;
-    oy = y;
-}
-
-void CZoomMapping::GetMinXMaxY(double& ox, double& oy) const {
-    ox = x;
-    oy = y + height;
-}
-
-void CZoomMapping::GetMaxXMaxY(double& ox, double& oy) const {
-    ox = x + width;
-    oy = y + height;
-}
-
 void CZoomMapping::GetCentre(double& cx, double& cy) const {
     cx = x + width * 0.5;
     cy = y + height * 0.5;
@@ -83,14 +63,6 @@ void CZoomMapping::SetAspect(double aspect, bool moveX, bool moveY) {
 
 void CZoomMapping::SetAspectKeepMaxXMaxY(double aspect) {
     SetAspect(aspect, true, true);
-}
-
-void CZoomMapping::SetAspectKeepMinXMaxY(double aspect) {
-    SetAspect(aspect, false, true);
-}
-
-void CZoomMapping::SetAspectKeepMaxXMinY(double aspect) {
-    SetAspect(aspect, true, false);
 }
 
 void CZoomMapping::SetAspectKeepMinXMinY(double aspect) {

@@ -12,18 +12,12 @@ struct CZoomMapping {
     CZoomMapping(double x_, double width_, double y_, double height_) : x(x_), y(y_), width(width_), height(height_) {}
 
     void SetFromCorners(double x1, double y1, double x2, double y2);
-    void GetOrigin(double& ox, double& oy) const;
-    void GetMaxXMinY(double& ox, double& oy) const;
-    void GetMinXMaxY(double& ox, double& oy) const;
-    void GetMaxXMaxY(double& ox, double& oy) const;
     void GetCentre(double& cx, double& cy) const;
     // The smallest size of aspect (width / height) that contains the current size.
     void FitAspect(double aspect, double& fitWidth, double& fitHeight) const;
     // Takes the aspect, keeping the named corner where it is, then moves and shrinks the rectangle into the unit
     // square.
     void SetAspectKeepMaxXMaxY(double aspect);
-    void SetAspectKeepMinXMaxY(double aspect);
-    void SetAspectKeepMaxXMinY(double aspect);
     void SetAspectKeepMinXMinY(double aspect);
     // Edges included.
     bool Contains(double px, double py) const;

@@ -171,7 +171,6 @@ public:
 
     CPdfLibCalls& Pdf() { return *pdf; }
     const std::vector<int>& GetPageKinds() const { return pageKinds; }
-    const CString& GetSectionName() const { return sectionName; }
 
 protected:
     bool WriteDocument(const CString& path);

@@ -58,7 +58,6 @@ public:
     // Sizes that the layout measured, and sets them for a layout without measuring.
     CSize GetTitleSize() const { return m_titleSize; }
     CSize GetCellSize() const { return m_cellSize; }
-    CSize GetWireCellSize() const { return m_wireSize; }
     const std::vector<Block>& GetBlocks() const { return m_blocks; }
     CSize GetMapSize() const { return m_mapSize; }
     void SetMeasures(CSize title, CSize cell, CSize wire, int firstTextWidth, int secondTextWidth);

@@ -39,9 +39,9 @@ class CGroupCounter {
 public:
     CGroupCounter(const CPdfData& settings, const CPattern& design, const CWordChartRow& row)
         : m_marker(FormatString("%c ", settings.separatorChar)), m_period(design.m_kind < 1 ? 1 : design.m_kind) {
-        if (row.m_offset != 0 && design.HasParts() && design.GetPart(0).m_beadWidth > 0) {
-            const long columns = std::lround(design.m_areaWidth / design.GetPart(0).m_beadWidth);
-            m_counter = static_cast<int>(((columns % m_period) + m_period) % m_period) + 1;
+        if (row.m_offset != 0 && design.HasParts()) {
+            const int columns = design.GetAreaColumnCount(0);
+            m_counter = ((columns % m_period) + m_period) % m_period + 1;
         }
     }
     void Append(CString item, CString& text) {

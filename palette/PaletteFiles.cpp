@@ -42,10 +42,6 @@ void AppendPaletteFiles(const CString& folder, const CString& extension, std::se
 
 } // namespace
 
-BYTE GetDefaultBeadShape(int kind) {
-    return kind == 1 ? kFlossBeadShape : 0;
-}
-
 CString GetPaletteExtension(int kind) {
     return kind == 1 ? ".npl" : ".bpl";
 }

@@ -8,8 +8,6 @@
 // The palette kind of the program: 0 bead palettes, 1 floss (needle) palettes. Not stored; 0 at start.
 extern int PaletteKind;
 
-// The bead shape a new colour of the kind gets: 22 for floss, 0 otherwise.
-BYTE GetDefaultBeadShape(int kind);
 // ".npl" for kind 1, ".bpl" for every other kind.
 CString GetPaletteExtension(int kind);
 

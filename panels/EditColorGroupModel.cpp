@@ -56,18 +56,6 @@ private:
     bool m_bothSides;
 };
 
-// Sub-cells of the part with colour `from` become `to`; with shownOnly only shown ones.
-bool ReplaceInPart(CDesignPart& part, int from, int to, bool shownOnly) {
-    bool changed = false;
-    for (CBeadCell& bead : part.m_beads)
-        for (CBeadSubCell& sub : bead.m_subCells)
-            if (sub.m_colorIndex == from && (!shownOnly || sub.m_shown != 0)) {
-                sub.m_colorIndex = to;
-                changed = true;
-            }
-    return changed;
-}
-
 } // namespace
 
 CEditColorGroupModel::CEditColorGroupModel(IPanelsHost& host) : m_host(host) {
@@ -99,41 +87,18 @@ bool CEditColorGroupModel::Apply(const std::vector<int>& sources, int target) {
         return false;
     }
     m_host.DimColors();
+    CPattern& design = m_host.GetDesign();
     const bool shownOnly = IsStar() && !m_bothSides;
-    for (int source : sources)
-        if (source != target)
-            ReplaceInDesign(source, target, shownOnly);
+    for (int source : sources) {
+        if (shownOnly)
+            design.ReplaceShownColor(source, target);
+        else
+            design.ReplaceColor(source, target);
+    }
     m_history.erase(m_history.begin() + (m_index + 1), m_history.end());
     AppendSnapshot();
     m_host.RedrawDesign();
     return true;
-}
-
-// Beads of part 0 match by palette index; those of every other part by the two colours' mfg codes in its own
-// palette, so a part with another palette never gets colours it does not have. A part lacking either code keeps
-// its beads.
-bool CEditColorGroupModel::ReplaceInDesign(int source, int target, bool shownOnly) {
-    CPattern& design = m_host.GetDesign();
-    if (!design.HasParts())
-        return false;
-    const CColorSet& palette0 = design.GetPart(0).m_palette;
-    const auto inPalette = [&](int i) {
-        return i >= 0 && i < palette0.GetColorCount() ? palette0.GetColor(i) : nullptr;
-    };
-    const CPaletteColor* from = inPalette(source);
-    const CPaletteColor* to = inPalette(target);
-    bool changed = ReplaceInPart(design.GetPart(0), source, target, shownOnly);
-    if (from && to)
-        for (int p = 1; p < design.GetPartCount(); ++p) {
-            CDesignPart& part = design.GetPart(p);
-            const int f = part.m_palette.FindColorIndexByMfg(from->m_mfgCode);
-            const int t = part.m_palette.FindColorIndexByMfg(to->m_mfgCode);
-            if (f >= 0 && t >= 0 && f != t)
-                changed |= ReplaceInPart(part, f, t, shownOnly);
-        }
-    if (changed)
-        design.SetModified(true);
-    return changed;
 }
 
 void CEditColorGroupModel::AppendSnapshot() {

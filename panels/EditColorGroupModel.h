@@ -53,7 +53,6 @@ public:
     bool m_bothSides = false;
 
 private:
-    bool ReplaceInDesign(int source, int target, bool shownOnly);
     void AppendSnapshot();
     void RestoreSnapshot(const CColorIndexSnapshot& snapshot);
 

@@ -35,7 +35,6 @@ public:
     void Apply(int page, int a, int b, int c);
     // The active page applies its remembered positions again, when refreshing is allowed.
     void Refresh();
-    void SuspendRefresh() { m_refreshAllowed = false; }
 
     // The settings history. A record of another page only brings that page back.
     enum class Step { None, Applied, Switched };

@@ -121,22 +121,6 @@ bool GetUserFolder(std::string_view relative, CString& folder) {
     return CreateFolders(folder);
 }
 
-bool FindReadPath(std::string_view relative, CString& path) {
-    const CString user = GetUserDataFolder() + "/" + CString(relative);
-    struct stat st;
-    if (stat(ToOsPath(user).c_str(), &st) == 0) {
-        path = user;
-        return true;
-    }
-    const CString installed = GetProgramFolder() + "/" + CString(relative);
-    if (stat(ToOsPath(installed).c_str(), &st) == 0) {
-        path = installed;
-        return true;
-    }
-    path = user;
-    return false;
-}
-
 bool CreateFolders(const CString& path) {
     return CreateFoldersOs(ToOsPath(path), 0777);
 }

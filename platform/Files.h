@@ -37,9 +37,6 @@ inline constexpr char kUndoFolder[] = "UndoQZ";
 CString GetUserDataFolder();
 // A folder below the user's data folder, created with its parents when missing. False when it cannot be made.
 bool GetUserFolder(std::string_view relative, CString& folder);
-// Where to read something named relative to the program folder: the user's copy when it exists, else the
-// program folder's. False when neither exists; the path is then the user's.
-bool FindReadPath(std::string_view relative, CString& path);
 
 // Creates every missing folder of the path; true when the path is a folder at the end.
 bool CreateFolders(const CString& path);

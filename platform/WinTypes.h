@@ -41,10 +41,7 @@ constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF)
 constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
 constexpr WORD LOWORD(DWORD v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(WORD v) { return static_cast<BYTE>(v & 0xFF); }
-constexpr BYTE HIBYTE(WORD v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
 constexpr DWORD MAKELONG(WORD lo, WORD hi) { return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16); }
-constexpr WORD MAKEWORD(BYTE lo, BYTE hi) { return static_cast<WORD>(lo | (hi << 8)); }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(MAKELONG(lo, hi)); }
 
 struct POINT {
@@ -85,7 +82,6 @@ public:
     void Offset(int dx, int dy) { x += dx; y += dy; }
     void Offset(const POINT& p) { Offset(p.x, p.y); }
     void Offset(const SIZE& s) { Offset(s.cx, s.cy); }
-    void SetPoint(int x_, int y_) { x = x_; y = y_; }
     constexpr bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const CPoint& o) const { return !(*this == o); }
     constexpr CPoint operator+(const CPoint& o) const { return CPoint(x + o.x, y + o.y); }
@@ -119,8 +115,6 @@ public:
 
     void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-    void CopyRect(const RECT& r) { *static_cast<RECT*>(this) = r; }
-    bool EqualRect(const RECT& r) const { return *this == CRect(r); }
     void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
     void InflateRect(const SIZE& s) { InflateRect(s.cx, s.cy); }
     void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }

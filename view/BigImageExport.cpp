@@ -62,10 +62,6 @@ private:
 
 } // namespace
 
-void ResetSizeRecord(CExportSizeRecord& record) {
-    record = CExportSizeRecord();
-}
-
 void CopyImageRowsToBmp(const CImage& band, CBmpByRows& file, int firstRow, platform::IProgressSink* progress,
                         int* counter) {
     const int columns = std::min(band.GetWidth(), file.GetWidth());

@@ -27,7 +27,6 @@ struct CExportSizeRecord {
     int beadHeight = 0;
     BYTE valid = 0;
 };
-void ResetSizeRecord(CExportSizeRecord& record);
 
 // Renders one band design (CreateBitmapForImage unless a test gives another).
 using BandRenderer =

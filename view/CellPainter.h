@@ -18,8 +18,6 @@ public:
     bool PaintCell(int bead, int part, bool& onlyColor);
     bool Apply(const std::vector<CIntPair>& beads, bool& onlyColor);
 
-    BYTE GetEffectByte() const { return m_effect; }
-
 private:
     CPattern& m_design;
     CUndoEntries& m_entries;

@@ -148,7 +148,6 @@ public:
     int GetCurPartIndex() const;
     // Clamps a bad index and answers false.
     bool SetCurPartIndex(int index);
-    const std::vector<std::pair<CString, int>>& GetPartEntries() const { return m_partEntries; }
     int GetPartSelection() const { return m_partSelection; }
 
     // Drawing tools: false when the tool is already current.

@@ -27,13 +27,11 @@ public:
     // Always possible here; the alpha is clamped to 0..255.
     bool SetOpacity(int alpha);
     int GetOpacity() const { return m_alpha; }
-    bool IsLayered() const { return m_layered; }
     // The next fit always counts as a move.
     void ResetPlacement() { m_placement = CRect(); }
     // False without a design picture or when the placement stays.
     bool FitOverDesign(bool hasPicture, const CRect& viewWindow, const CRect& drawRect, int hScrollHeight,
                        int hScrollArrowWidth);
-    const CRect& GetPlacement() const { return m_placement; }
     // The picture scaled to the drawn rectangle, blended over the part of it inside the client area.
     void Compose(CDC* frame, const CRect& client, const CRect& drawRect);
 

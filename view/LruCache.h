@@ -47,11 +47,6 @@ public:
     // Values made by FindOrMake so far.
     size_t MadeCount() const { return m_made; }
 
-    void SetBudget(size_t budgetBytes) {
-        m_budget = budgetBytes;
-        while (m_bytes > m_budget && m_entries.size() > 1)
-            Erase(std::prev(m_entries.end()));
-    }
     void Clear() {
         m_index.clear();
         m_entries.clear();
@@ -59,7 +54,6 @@ public:
     }
     size_t Count() const { return m_entries.size(); }
     size_t Bytes() const { return m_bytes; }
-    size_t Budget() const { return m_budget; }
 
 private:
     struct Entry {

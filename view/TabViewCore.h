@@ -221,7 +221,6 @@ public:
     int m_menuRay = -1;
     int m_copiedRay = -1;
     bool m_bRayCopied = false;
-    void ResetRayState();
     // The state and text of the ray commands (copy, paste, paste rotated); false for other ids.
     bool GetRayCommandState(UINT id, bool& enabled, CString& text) const;
     // Copies the ray under the menu, or pastes the copied one onto it through the star's symmetric dialog.

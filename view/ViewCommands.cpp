@@ -257,12 +257,6 @@ void CTabViewCore::MarkByRightClickMode(const CBeadHit& hit, int mode) {
         MarkBeadsOfColor(hit.m_part, hit.m_beadIndex, hit.m_subCellIndex);
 }
 
-void CTabViewCore::ResetRayState() {
-    m_menuRay = -1;
-    m_copiedRay = -1;
-    m_bRayCopied = false;
-}
-
 bool CTabViewCore::GetRayCommandState(UINT id, bool& enabled, CString& text) const {
     switch (id) {
     case ID_RAY_COPY:

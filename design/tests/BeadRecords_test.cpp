@@ -137,8 +137,7 @@ TEST(BeadCell, ShownHiddenEmptyAndGridSize) {
     bead.SetShown(true);
     EXPECT_FALSE(bead.HasHiddenSubCell());
 
-    EXPECT_TRUE(bead.ChangeColorIndex(7));
-    EXPECT_FALSE(bead.ChangeColorIndex(7));
+    bead.SetColorIndex(7);
     EXPECT_EQ(bead.GetColorIndex(), 7);
 
     bead.ResetToEmpty();
@@ -155,10 +154,9 @@ TEST(BeadCell, ShownHiddenEmptyAndGridSize) {
             cells.m_subCells.push_back(StoredSubCell(i, 1, 1));
         EXPECT_EQ(cells.GetSubCellGridSize(), g.side) << g.count;
     }
-    EXPECT_EQ(bead.GetSubCellRect(CRect(1, 2, 30, 40), 3), CRect(1, 2, 30, 40));
 }
 
-TEST(BeadCell, EqualityValidityAndSwaps) {
+TEST(BeadCell, EqualityAndValidity) {
     const CBeadCell a = Bead(0.1, 0.2, {StoredSubCell(1, 1, 2, 0x111111)});
     CBeadCell b = Bead(0.9, 0.9, {StoredSubCell(1, 1, 2, 0x222222)});
     EXPECT_TRUE(a.HasSameSubCells(b)); // neither RGB nor position compared
@@ -179,22 +177,9 @@ TEST(BeadCell, EqualityValidityAndSwaps) {
         bead.m_alternation = c.flag;
         EXPECT_EQ(bead.IsValid(), c.valid) << c.x << " " << c.y << " " << int(c.flag);
     }
-
-    CBeadCell first = Bead(0.1, 0.1, {StoredSubCell(1, 1, 1)});
-    CBeadCell second = Bead(0.2, 0.2, {StoredSubCell(2, 0, 3)});
-    second.m_side = 2;
-    second.m_angle = 0.5f;
-    ASSERT_TRUE(first.SwapContent(second));
-    EXPECT_EQ(first.GetColorIndex(), 2);
-    EXPECT_EQ(first.m_side, 2);
-    EXPECT_EQ(first.m_angle, 0.5f);
-    EXPECT_EQ(first.m_x, 0.1); // positions stay
-    second.m_subCells.push_back(StoredSubCell(3, 1, 1));
-    EXPECT_FALSE(first.SwapContent(second));
-    EXPECT_EQ(first.GetColorIndex(), 2);
 }
 
-TEST(BeadCell, TurnsAndMirrorsCarryTheSubCellGrid) {
+TEST(BeadCell, MirrorsCarryTheSubCellGrid) {
     // 2 x 2 grid, row by row: 0 1 / 2 3.
     const auto grid = [] {
         return Bead(0.5, 0.5, {StoredSubCell(0, 1, 1), StoredSubCell(1, 1, 1), StoredSubCell(2, 1, 1), StoredSubCell(3, 1, 1)});
@@ -206,19 +191,10 @@ TEST(BeadCell, TurnsAndMirrorsCarryTheSubCellGrid) {
         return out;
     };
     CBeadCell bead = grid();
-    bead.Rotate90(true);
-    EXPECT_EQ(indices(bead), (std::vector<int>{2, 0, 3, 1}));
-    EXPECT_FLOAT_EQ(bead.m_angle, -1.570796327f);
-    bead.Rotate90(false);
-    EXPECT_EQ(indices(bead), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_NEAR(bead.m_angle, 0.0f, 1e-6);
     bead.m_angle = 0.25f;
-    bead.MirrorColumns();
-    EXPECT_EQ(indices(bead), (std::vector<int>{1, 0, 3, 2}));
-    EXPECT_EQ(bead.m_angle, -0.25f);
-    bead = grid();
     bead.MirrorRows();
     EXPECT_EQ(indices(bead), (std::vector<int>{2, 3, 0, 1}));
+    EXPECT_EQ(bead.m_angle, -0.25f);
 }
 
 TEST(BeadCell, PaintedStitchesReplaceWhatTheyOverlap) {
@@ -276,10 +252,6 @@ TEST(BeadCell, ApplyToSubCellsAndTheApplicationPaintMode) {
 
 TEST(BeadCell, SubCellsOfAColourAndCopies) {
     CBeadCell bead = Bead(0.5, 0.5, {StoredSubCell(2, 1, 1), StoredSubCell(3, 1, 1), StoredSubCell(2, 0, 1), StoredSubCell(2, 1, 1)});
-    std::vector<int> list{7};
-    EXPECT_TRUE(bead.CollectSubCellsOfColor(2, list));
-    EXPECT_EQ(list, (std::vector<int>{7, 0, 3}));
-    EXPECT_FALSE(bead.CollectSubCellsOfColor(9, list));
     EXPECT_TRUE(bead.HasShownSubCellOfColor(3));
     EXPECT_FALSE(bead.HasShownSubCellOfColor(9));
 
@@ -394,19 +366,7 @@ TEST(Tag, RoundTripOfEmptyAndFilledChunksAndRefusedSizes) {
     }
 }
 
-TEST(LegacyRecords, TwoTextFieldsAndTheIntRecord) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::vector<char> data(160 + 70, 'x');
-    ASSERT_EQ(write(fds[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
-    close(fds[1]);
-    char first[80], second[80];
-    EXPECT_TRUE(ReadTwoTexts80(fds[0], first, second));
-    EXPECT_EQ(first[79], 'x');
-    EXPECT_FALSE(ReadTwoTexts80(fds[0], first, second)); // only 70 bytes left
-    EXPECT_EQ(std::count(first, first + 80, 0) + std::count(second, second + 80, 0), 160);
-    close(fds[0]);
-
+TEST(LegacyRecords, TheIntRecord) {
     std::vector<BYTE> bytes = ByteWriter().Dword(3).Dword(2).Dword(2).Dword(10).Dword(20).Zeros(32).Get();
     CMemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     CLegacyIntRecord record;

@@ -230,7 +230,7 @@ TEST_F(Settings, SideTableOverABall) {
     EXPECT_EQ(GetInt(stored, 4 * (3 * 3 + 1)), 0);
     EXPECT_EQ(GetInt(stored, 0), 4);
 
-    table.ApplyDefaults();
+    table.Apply(C3dBallSideTable::GetBuiltInCodes());
     table.Collect(codes);
     EXPECT_EQ(codes, C3dBallSideTable::GetBuiltInCodes());
     EXPECT_TRUE(table.LoadAndApply());

@@ -345,14 +345,6 @@ TEST_F(FlatCreation, BellBodyIsAPeyoteGridOfTheTemplate) {
     EXPECT_EQ(position, CPoint(-3, 0)); // written all the same
     EXPECT_FALSE(design.BellIndexToPos(90, position, 0));
     EXPECT_EQ(position, CPoint(0, 9));
-    int index = -1;
-    EXPECT_TRUE(design.BellPosToIndex(CPoint(9, 8), index, 0));
-    EXPECT_EQ(index, 89);
-    EXPECT_FALSE(design.BellPosToIndex(CPoint(10, 0), index, 0));
-    design.SetBellCellShown(CPoint(3, 2), 0, 0);
-    EXPECT_FALSE(design.GetPart(0).GetBead(23).IsShown());
-    design.SetBellCellShown(CPoint(0, 9), 0, 0); // outside the beads
-    EXPECT_EQ(HiddenBeads(design), std::vector<int>{23});
 
     CBellTemplate none;
     EXPECT_FALSE(design.CreateBell(none));

@@ -106,41 +106,13 @@ TEST_F(Passes, ReplacingColours) {
     EXPECT_TRUE(shown.IsModified());
     EXPECT_EQ(shown.GetPart(0).m_beads[1].m_subCells[0].m_colorIndex, 2);
     EXPECT_EQ(shown.GetPart(0).m_beads[3].m_subCells[0].m_colorIndex, 1); // hidden: kept
-    EXPECT_EQ(shown.GetPart(1).m_beads[1].m_subCells[1].m_colorIndex, 2); // every part
+    // Part 1's palette has neither colour's code: it keeps its beads.
+    EXPECT_EQ(shown.GetPart(1).m_beads[1].m_subCells[1].m_colorIndex, 1);
 
     ASSERT_TRUE(design.ReplaceColor(1, 2));
     EXPECT_TRUE(design.IsModified());
     EXPECT_EQ(design.GetPart(0).m_beads[3].m_subCells[0].m_colorIndex, 2);
     EXPECT_EQ(design.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex, 0);
-}
-
-TEST_F(Passes, ReindexingByRgbToTheNearestEnabledColour) {
-    CPattern design;
-    design.EnsurePart();
-    design.GetPart(0).m_beads = {BeadOf({ShownSubCell(5, 1, RGB(250, 0, 0)), ShownSubCell(5, 1, RGB(0, 0, 250))}),
-                                 BeadOf({ShownSubCell(5, 0, RGB(0, 0, 240))})};
-    CColorSet palette;
-    palette.AddColor(KindColor(255, 0, 0, "red"));
-    palette.AddColor(KindColor(0, 0, 255, "blue"));
-    for (CPaletteColor& c : palette.m_colors)
-        c.m_enabled = 0;
-    design.AssignPaletteByRgb(palette, CString());
-    // No colour was enabled: the first is, and every bead takes the nearest to its first sub-cell.
-    EXPECT_EQ(palette.m_colors[0].m_enabled, 1);
-    EXPECT_EQ(design.GetPart(0).m_beads[0].m_subCells[1].m_colorIndex, 0);
-    EXPECT_EQ(design.GetPart(0).m_beads[1].m_subCells[0].m_colorIndex, 0);
-    EXPECT_TRUE(design.IsModified());
-
-    palette.m_colors[1].m_enabled = 1;
-    design.AssignPaletteByRgb(palette, "caption"); // no main frame: no progress bar
-    EXPECT_EQ(design.GetPart(0).m_beads[0].m_subCells[1].m_colorIndex, 0);
-    EXPECT_EQ(design.GetPart(0).m_beads[1].m_subCells[0].m_colorIndex, 1);
-
-    CPattern untouched;
-    untouched.EnsurePart();
-    CColorSet empty;
-    untouched.AssignPaletteByRgb(empty, CString());
-    EXPECT_FALSE(untouched.IsModified());
 }
 
 TEST_F(Passes, SnapshotsRestoreOnlyOntoAsManyParts) {
@@ -268,7 +240,7 @@ TEST_F(Passes, HidingAndShowingBeadsCountsChangedFlags) {
     EXPECT_TRUE(design.GetPart(0).m_beads.empty());
 }
 
-TEST_F(Passes, DistancesNeighboursAndBeadsOnACircle) {
+TEST_F(Passes, DistancesAndNeighbours) {
     CPattern design;
     design.EnsurePart();
     design.m_physicalWidth = 10;
@@ -279,13 +251,6 @@ TEST_F(Passes, DistancesNeighboursAndBeadsOnACircle) {
     EXPECT_DOUBLE_EQ(design.GetBeadDistance(a, BeadOf({}, 0.4, 0.3)), 5.0);
     EXPECT_TRUE(design.AreBeadsAdjacent(a, BeadOf({}, 0.1, 0.24))); // 2.8 apart
     EXPECT_FALSE(design.AreBeadsAdjacent(a, BeadOf({}, 0.4, 0.1))); // exactly 3 apart
-
-    const struct {
-        double radius, size;
-        int beads;
-    } cases[] = {{10, 1, 62}, {1, 2, 4}, {0, 1, 2}, {10, 0, 0}, {-1, 1, 0}, {NAN, 1, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(GetBeadsOnCircle(c.radius, c.size), c.beads) << c.radius << " " << c.size;
 }
 
 TEST_F(Passes, WiresWithPointsAndTheirLengths) {

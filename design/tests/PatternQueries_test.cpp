@@ -161,7 +161,6 @@ TEST_F(PatternQueries, ExportResolution) {
     design.m_physicalWidth = 10;
     design.m_physicalHeight = 5;
     design.m_imageExportParam.SetResolution(300);
-    EXPECT_EQ(design.ComputeExportDpi(), 400);
     EXPECT_EQ(design.GetExportDpi(), 400);
     EXPECT_EQ(design.m_imageExportParam.GetResolution(), 400);
     design.m_physicalWidth = design.m_physicalHeight = 0.5;

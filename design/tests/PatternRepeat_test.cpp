@@ -265,18 +265,4 @@ TEST_F(Repetition, CopyRegionCopiesOnlyMatchingRectangles) {
     }
 }
 
-TEST_F(Repetition, GridRecordsGoToTheSameGridPosition) {
-    const CPattern source = Loom(1, 3, 2);
-    CPattern target = Loom(1, 4, 3);
-    ASSERT_TRUE(source.IsTopologyBuilt());
-    ASSERT_TRUE(target.IsTopologyBuilt());
-    for (CBeadCell& bead : target.GetPart(0).m_beads)
-        bead.m_subCells[0].m_colorIndex = 9;
-    source.CopyGridRecords(target);
-    int copied = 0;
-    for (const CBeadCell& bead : target.GetPart(0).m_beads)
-        copied += bead.GetColorIndex() != 9;
-    EXPECT_EQ(copied, 6);
-}
-
 } // namespace

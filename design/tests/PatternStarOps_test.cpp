@@ -92,29 +92,6 @@ TEST_F(BeadMoves, SwapAndCopyNeedEqualSubCellCounts) {
     EXPECT_TRUE(design.GetPart(0).GetBead(0).HasSameSubCells(design.GetPart(0).GetBead(1)));
 }
 
-TEST_F(BeadMoves, StarColoursAreCountedByManufacturerCodeOverBothSides) {
-    CColorSet palette;
-    palette.AddColor(CPaletteColor(CRgbColor(1, 1, 1), "A"));
-    palette.AddColor(CPaletteColor(CRgbColor(2, 2, 2), "B"));
-    palette.m_colors[0].m_mfgCode = "11";
-    palette.m_colors[1].m_mfgCode = "22";
-    CPattern design = StarOfSides(40, {1, 2, 3, 0, 1});
-    design.GetPart(0).m_palette = palette;
-    const int colors[] = {0, 1, 0, 0, 5}; // bead 3 has no side, bead 4 no palette colour
-    for (int i = 0; i < 5; ++i)
-        design.GetPart(0).GetBead(i).m_subCells[0] = SubCell(colors[i], i == 1 ? 0 : 1);
-
-    std::vector<CPaletteColor> list;
-    list.push_back(palette.m_colors[1]);
-    list.back().m_count = 10;
-    design.CollectStarColors(list);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].m_mfgCode, "22");
-    EXPECT_EQ(list[0].m_count, 11u); // hidden sub-cells count too
-    EXPECT_EQ(list[1].m_mfgCode, "11");
-    EXPECT_EQ(list[1].m_count, 2u);
-}
-
 } // namespace
 
 namespace {

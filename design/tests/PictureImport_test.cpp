@@ -308,6 +308,45 @@ TEST_F(ColorReduction, ProgressRunsTwiceOverTheBeads) {
 
 namespace {
 
+// The clustering rules written out plainly. A member of a colour already in the cluster adds its count to it.
+void AddMember(CColorCluster& cluster, const CColorCount& m) {
+    auto same = std::find_if(cluster.m_members.begin(), cluster.m_members.end(),
+                             [&m](const CColorCount& c) { return c.m_color == m.m_color; });
+    if (same != cluster.m_members.end())
+        same->m_count += m.m_count;
+    else
+        cluster.m_members.push_back(m);
+    cluster.m_total += m.m_count;
+}
+
+// Adds m to the first cluster with exactly this key, or appends a new cluster for it.
+void AddToClusterByKey(std::vector<CColorCluster>& clusters, COLORREF key, const CColorCount& m) {
+    auto cluster =
+        std::find_if(clusters.begin(), clusters.end(), [key](const CColorCluster& c) { return c.m_key == key; });
+    if (cluster == clusters.end()) {
+        clusters.emplace_back(key);
+        cluster = clusters.end() - 1;
+    }
+    AddMember(*cluster, m);
+}
+
+// The cluster whose key is nearest to c, the first of equals; null when there are none.
+CColorCluster* NearestCluster(std::vector<CColorCluster>& clusters, COLORREF c) {
+    CColorCluster* nearest = nullptr;
+    for (CColorCluster& cluster : clusters)
+        if (!nearest || ColorDistanceSquared(cluster.m_key, c) < ColorDistanceSquared(nearest->m_key, c))
+            nearest = &cluster;
+    return nearest;
+}
+
+// Every member of the leaving cluster goes to the nearest of the others.
+void MoveMembersToNearest(const CColorCluster& leaving, std::vector<CColorCluster>& clusters) {
+    if (clusters.empty())
+        return;
+    for (const CColorCount& m : leaving.m_members)
+        AddMember(*NearestCluster(clusters, m.m_color), m);
+}
+
 // The reduction written out plainly from its rules, one sub-bead and one member at a time: the yardstick for
 // the fast one.
 std::vector<int> PlainReduction(CBeadCells beads, const std::vector<CPaletteColor>& palette, int kind, int maxColors,
@@ -331,14 +370,16 @@ std::vector<int> PlainReduction(CBeadCells beads, const std::vector<CPaletteColo
         std::stable_sort(clusters.begin(), clusters.end());
         const CColorCluster last = clusters.back();
         clusters.pop_back();
-        last.MoveMembersToNearest(clusters);
+        MoveMembersToNearest(last, clusters);
     }
     std::vector<int> indices;
     for (CBeadCell& bead : beads)
         for (CBeadSubCell& sub : bead.m_subCells) {
             if (!(mode == 1 && sub.m_shown == 0) && inKind(sub.m_colorIndex)) {
-                int index = -1;
-                MatchNearestCandidateColor(sub.m_rgb, index, clusters, palette, kind);
+                // The palette colour of the key nearest to the picture colour.
+                const CColorCluster* nearest = NearestCluster(clusters, sub.m_rgb);
+                const int index =
+                    nearest ? FindNearestColorOfKindInList(palette, CRgbColor(nearest->m_key), kind, nullptr, 0) : -1;
                 if (index >= 0)
                     sub.m_colorIndex = index;
             }

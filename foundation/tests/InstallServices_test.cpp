@@ -6,6 +6,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/tests/TestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -58,16 +59,14 @@ TEST_F(InstallServices, WriteResourceToFile) {
     EXPECT_NE(code, 0);
 }
 
-TEST_F(InstallServices, OrgImgFilesGoInAnyCaseFoldersStay) {
+TEST_F(InstallServices, OrgImgFilesAreFoundInAnyCaseFoldersAreNot) {
     Write(m_root + "/a.orgimg", "");
     Write(m_root + "/B.ORGIMG", "");
     Write(m_root + "/keep.png", "");
     fs::create_directories(m_root + "/dir.orgimg");
-    DeleteOrgImgFiles(m_root + "/Stitchora");
-    EXPECT_FALSE(fs::exists(m_root + "/a.orgimg"));
-    EXPECT_FALSE(fs::exists(m_root + "/B.ORGIMG"));
-    EXPECT_TRUE(fs::exists(m_root + "/keep.png"));
-    EXPECT_TRUE(fs::exists(m_root + "/dir.orgimg"));
+    std::vector<CString> found = FindOrgImgFiles(m_root + "/Stitchora");
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<CString>{m_root + "/B.ORGIMG", m_root + "/a.orgimg"}));
 }
 
 TEST_F(InstallServices, TreeRemovalNeverFollowsLinks) {

@@ -86,16 +86,13 @@ TEST(Draw, FittedDrawingPlacesAndScales) {
 
 TEST(Draw, ZoomedDrawingSizes) {
     struct Case {
-        bool percent;
-        double zoom;
+        int zoom;
         int width;
     };
-    for (const Case& c : {Case{true, 50, 50}, Case{false, 50.0, 51}, Case{true, 100, 101}, Case{false, 100.0, 101},
-                          Case{true, 200, 202}, Case{false, 33.3, 34}}) {
+    for (const Case& c : {Case{50, 50}, Case{100, 101}, Case{200, 202}}) {
         TestCanvas canvas(260, 60);
         CImage image = SolidPicture(101, 20, kRed);
-        ASSERT_TRUE(c.percent ? image.DrawAtPercent(&canvas.dc, 3, 4, nullptr, static_cast<int>(c.zoom))
-                              : image.DrawAtScale(&canvas.dc, 3, 4, nullptr, c.zoom));
+        ASSERT_TRUE(image.DrawAtPercent(&canvas.dc, 3, 4, nullptr, c.zoom));
         EXPECT_EQ(image.GetDrawRect().Width(), c.width) << c.zoom;
         EXPECT_EQ(canvas.Box(kRed).left, 3);
         EXPECT_EQ(canvas.Box(kRed).Width(), c.width) << c.zoom;
@@ -110,7 +107,7 @@ TEST(Draw, NullDeviceContextDrawsNothing) {
         EXPECT_TRUE(image.Draw(dc, 0, 0));
         EXPECT_TRUE(image.StretchDraw(dc, 0, 0, 50, 50));
         EXPECT_TRUE(image.DrawFittedCentered(dc, CRect(0, 0, 100, 100), nullptr));
-        EXPECT_TRUE(image.DrawAtScale(dc, 0, 0, nullptr, 50.0));
+        EXPECT_TRUE(image.DrawAtPercent(dc, 0, 0, nullptr, 50));
         EXPECT_EQ(image.GetDrawRect(), CRect(1, 2, 3, 4));
     }
     CImage empty;

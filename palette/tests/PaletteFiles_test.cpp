@@ -40,15 +40,13 @@ TEST_F(PaletteFolders, KindFolders) {
         int kind;
         const char* folder;
         const char* extension;
-        BYTE shape;
-    } cases[] = {{0, "Bead", ".bpl", 0}, {1, "Needle", ".npl", 22}, {2, "Bead", ".bpl", 0}, {-1, "Bead", ".bpl", 0}};
+    } cases[] = {{0, "Bead", ".bpl"}, {1, "Needle", ".npl"}, {2, "Bead", ".bpl"}, {-1, "Bead", ".bpl"}};
     for (const auto& c : cases) {
         CString folder = "untouched";
         ASSERT_TRUE(GetPaletteKindFolder(folder, c.kind));
         EXPECT_EQ(folder, platform::FromOsPath(User(c.folder)));
         EXPECT_TRUE(std::filesystem::is_directory(User(c.folder)));
         EXPECT_EQ(GetPaletteExtension(c.kind), c.extension);
-        EXPECT_EQ(GetDefaultBeadShape(c.kind), c.shape);
     }
     EXPECT_EQ(PaletteKind, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/PrefsControls.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "design/ColorGroupCombo.h"
 #include "design/Pattern.h"
 #include "foundation/ui/DialogTexts.h"
 #include "foundation/AppData.h"
@@ -41,7 +42,6 @@ constexpr UINT kBackToOriginalText = 355;
 constexpr UINT kZoneText = 778;
 constexpr UINT kSelectText = 777;
 constexpr UINT kDesignWindowTip = 1063;
-constexpr UINT kScopeTexts[] = {679, 678, 680};
 constexpr COLORREF kChannelColors[] = {0x000060, 0x006000, 0x600000};
 constexpr UINT kUndoBitmap = 267;
 constexpr UINT kRedoBitmap = 268;
@@ -53,6 +53,21 @@ constexpr UINT kPaletteViewIcons[] = {650, 851, 847};
 bool IsCompact() {
     return GetAppData() != nullptr && GetAppData()->bSmallDialogs;
 }
+
+// The zone-mode combo as the design fills, reads and enables it.
+class CZoneModeCombo : public IColorGroupCombo {
+public:
+    explicit CZoneModeCombo(platform::CDlgHost& host) : m_host(host) {}
+
+    void ResetContent() override { m_host.ResetListContent(CAdjustSheet::IDC_ZONE_MODE); }
+    int AddString(const CString& text) override { return m_host.AddListItem(CAdjustSheet::IDC_ZONE_MODE, text); }
+    void SetCurSel(int index) override { m_host.SetListCurSel(CAdjustSheet::IDC_ZONE_MODE, index); }
+    int GetCurSel() const override { return m_host.GetListCurSel(CAdjustSheet::IDC_ZONE_MODE); }
+    void EnableWindow(bool enable) override { m_host.EnableDlgItem(CAdjustSheet::IDC_ZONE_MODE, enable); }
+
+private:
+    platform::CDlgHost& m_host;
+};
 
 } // namespace
 
@@ -288,9 +303,8 @@ BOOL CAdjustSheet::OnInitDialog() {
     UpdateHistoryButtons();
     RenderBeforePicture();
     RenderAfterPicture();
-    ResetListContent(IDC_ZONE_MODE);
-    for (UINT id : kScopeTexts)
-        AddListItem(IDC_ZONE_MODE, LoadResString(id));
+    CZoneModeCombo zoneMode(*this);
+    m_session.GetWorkingCopy().FillColorGroupCombo(zoneMode);
     UpdateZoneControls();
     FillPaletteViewCombo();
     if (auto* ok = dynamic_cast<wxButton*>(GetDlgItem(IDOK)))
@@ -300,12 +314,12 @@ BOOL CAdjustSheet::OnInitDialog() {
     return TRUE;
 }
 
+// The working copy holds the session's zone and mode: the design's rules decide the combo, the session follows.
 void CAdjustSheet::UpdateZoneControls() {
-    const bool any = !m_session.GetZone().empty();
-    if (!any)
-        m_session.SetZoneMode(0);
-    SetListCurSel(IDC_ZONE_MODE, m_session.GetZoneMode());
-    EnableDlgItem(IDC_ZONE_MODE, any);
+    CPattern& working = m_session.GetWorkingCopy();
+    CZoneModeCombo zoneMode(*this);
+    working.UpdateColorGroupCombo(zoneMode);
+    m_session.SetZoneMode(working.m_forbiddenZoneScope);
     const bool needle = m_design.HasParts() && m_design.GetPart(0).m_palette.IsNeedlePalette();
     SetDlgItemText(IDC_ZONE_COUNT, FormatZoneCount(m_session.GetZone().size(), needle));
 }
@@ -386,7 +400,9 @@ BOOL CAdjustSheet::OnCommand(UINT id, UINT code) {
     }
     case IDC_ZONE_MODE:
         if (code == CBN_SELCHANGE) {
-            m_session.SetZoneMode(GetListCurSel(IDC_ZONE_MODE));
+            CPattern& working = m_session.GetWorkingCopy();
+            working.SetColorGroupMode(CZoneModeCombo(*this));
+            m_session.SetZoneMode(working.m_forbiddenZoneScope);
             kMsgCheckIfRefreshPossible.Post(this);
         }
         return TRUE;

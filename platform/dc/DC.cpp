@@ -84,17 +84,13 @@ void CDC::SetBitmap(BitmapRecord* record) {
     if (old == record)
         return;
     if (old) {
-        if (old->NeedsSync()) {
+        if (old->NeedsSync())
             old->SurfaceToDib();
-            TrackSelectedSection(old, false);
-        }
         --old->selections;
     }
     if (record) {
-        if (record->NeedsSync()) {
+        if (record->NeedsSync())
             record->DibToSurface();
-            TrackSelectedSection(record, true);
-        }
         ++record->selections;
     }
     m_s.bitmap.Reset(record);
@@ -242,9 +238,6 @@ CBrush* CDC::GetCurrentBrush() const {
 CFont* CDC::GetCurrentFont() const {
     return &m_s.font->facade;
 }
-CBitmap* CDC::GetCurrentBitmap() const {
-    return m_s.bitmap ? &m_s.bitmap->facade : nullptr;
-}
 
 int CDC::SaveDC() {
     if (m_savedCount < m_saved.size())
@@ -348,10 +341,6 @@ CPoint CDC::SetWindowOrg(int x, int y) {
     return old;
 }
 
-CPoint CDC::OffsetWindowOrg(int dx, int dy) {
-    return SetWindowOrg(m_s.windowOrg.x + dx, m_s.windowOrg.y + dy);
-}
-
 CSize CDC::SetWindowExt(int cx, int cy) {
     if (m_s.mapMode == MM_TEXT)
         return m_s.windowExt;
@@ -366,10 +355,6 @@ CPoint CDC::SetViewportOrg(int x, int y) {
     const CPoint old = std::exchange(m_s.viewportOrg, CPoint(x, y));
     UpdateTransform();
     return old;
-}
-
-CPoint CDC::OffsetViewportOrg(int dx, int dy) {
-    return SetViewportOrg(m_s.viewportOrg.x + dx, m_s.viewportOrg.y + dy);
 }
 
 CSize CDC::SetViewportExt(int cx, int cy) {
@@ -633,25 +618,6 @@ int CDC::GetClipBox(RECT* rect) const {
     *rect = CRect(int(std::floor(minX + 1e-9)), int(std::floor(minY + 1e-9)), int(std::ceil(maxX - 1e-9)),
                   int(std::ceil(maxY - 1e-9)));
     return type;
-}
-
-BOOL CDC::PtVisible(int x, int y) const {
-    if (!Ready())
-        return FALSE;
-    const CPoint p = ToDevicePoint(x, y);
-    if (!m_surface->Bounds().PtInRect(p))
-        return FALSE;
-    return !m_s.hasClip || m_s.clip.Contains(p.x, p.y);
-}
-
-BOOL CDC::RectVisible(const RECT* rect) const {
-    if (!Ready() || rect == nullptr)
-        return FALSE;
-    CRect r(ToDevicePoint(rect->left, rect->top), ToDevicePoint(rect->right, rect->bottom));
-    r.NormalizeRect();
-    if (!r.IntersectRect(r, m_surface->Bounds()))
-        return FALSE;
-    return !m_s.hasClip || m_s.clip.IntersectsRect(r);
 }
 
 // ---- pixels

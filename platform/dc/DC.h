@@ -68,7 +68,6 @@ public:
     BOOL DeleteDC();
     HDC GetSafeHdc() const { return m_hDC; }
     static CDC* FromHandle(HDC dc) { return dc; }
-    virtual BOOL IsPrinting() const { return FALSE; }
     int GetDeviceCaps(int index) const;
 
     // Objects. Each returns the object selected before.
@@ -82,7 +81,6 @@ public:
     CPen* GetCurrentPen() const;
     CBrush* GetCurrentBrush() const;
     CFont* GetCurrentFont() const;
-    CBitmap* GetCurrentBitmap() const;
     // Saves every attribute, object, transform and the clip; RestoreDC(-1) takes the last one back.
     int SaveDC();
     BOOL RestoreDC(int saved);
@@ -99,7 +97,6 @@ public:
     int SetPolyFillMode(int mode);
     int GetPolyFillMode() const { return m_s.polyFillMode; }
     int SetStretchBltMode(int mode);
-    int GetStretchBltMode() const { return m_s.stretchMode; }
     CPoint GetCurrentPosition() const { return m_s.position; }
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
@@ -113,17 +110,13 @@ public:
     CPoint SetWindowOrg(int x, int y);
     CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
     CPoint GetWindowOrg() const { return m_s.windowOrg; }
-    CPoint OffsetWindowOrg(int dx, int dy);
     CSize SetWindowExt(int cx, int cy);
     CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
-    CSize GetWindowExt() const { return m_s.windowExt; }
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
     CPoint GetViewportOrg() const { return m_s.viewportOrg; }
-    CPoint OffsetViewportOrg(int dx, int dy);
     CSize SetViewportExt(int cx, int cy);
     CSize SetViewportExt(SIZE s) { return SetViewportExt(s.cx, s.cy); }
-    CSize GetViewportExt() const { return m_s.viewportExt; }
     int SetGraphicsMode(int mode);
     int GetGraphicsMode() const { return m_s.graphicsMode; }
     // Only in GM_ADVANCED, as GDI.
@@ -145,8 +138,6 @@ public:
     int ExcludeClipRect(int left, int top, int right, int bottom);
     int ExcludeClipRect(const RECT* r) { return ExcludeClipRect(r->left, r->top, r->right, r->bottom); }
     int GetClipBox(RECT* rect) const;
-    BOOL PtVisible(int x, int y) const;
-    BOOL RectVisible(const RECT* rect) const;
 
     // Figures.
     BOOL LineTo(int x, int y);
@@ -187,7 +178,6 @@ public:
 
     // Regions.
     BOOL FillRgn(CRgn* region, CBrush* brush);
-    BOOL PaintRgn(CRgn* region);
     BOOL InvertRgn(CRgn* region);
 
     // Text (cp1251, or UTF-16), hanging from the top-left of its cell.
@@ -207,14 +197,12 @@ public:
     CSize GetTextExtent(const CString& text) const { return GetTextExtent(text.data(), int(text.size())); }
     CSize GetTextExtent(const char* text, int count) const;
     CSize GetTextExtent(std::u16string_view text) const;
-    CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
 
     // Blits. Source and destination points are logical in their own DCs.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop);
     BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int widthSource,
                     int heightSource, DWORD rop);
-    BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
     // A bottom-up DIB's source y counts from its bottom row.
     int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSource, int ySource, UINT startScan,
                           UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
@@ -310,7 +298,6 @@ private:
     CPoint ToDevicePoint(int x, int y) const;
     // The device pixels a logical rectangle covers under the current transform, normalised.
     CRect ToDeviceRect(const CRect& logical) const;
-    bool IsOffsetOnly() const { return m_offsetOnly; }
     // The region in device pixels under the current transform.
     void RegionToDevice(const platform::Region& logical, platform::Region& device) const;
     void LimitToSurface(platform::Region& region) const;

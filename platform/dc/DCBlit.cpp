@@ -425,12 +425,6 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSour
     return StretchSurface(x, y, width, height, source->m_surface, sx, sy, sw, sh, rop);
 }
 
-BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
-    if (UsesSource(rop))
-        return FALSE;
-    return StretchSurface(x, y, width, height, nullptr, 0, 0, 0, 0, rop);
-}
-
 bool CDC::DibToDevice(int x, int y, int width, int height, int xs, int ys, int ws, int hs, UINT startScan,
                       UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     DibFormat fmt;

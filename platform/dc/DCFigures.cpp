@@ -591,14 +591,6 @@ BOOL CDC::FillRgn(CRgn* region, CBrush* brush) {
     return TRUE;
 }
 
-BOOL CDC::PaintRgn(CRgn* region) {
-    if (region == nullptr || region->GetRegion() == nullptr)
-        return FALSE;
-    if (HasBrush())
-        PaintRegion(*region->GetRegion(), BrushInk(m_s.brush.Get()));
-    return TRUE;
-}
-
 BOOL CDC::InvertRgn(CRgn* region) {
     if (region == nullptr || region->GetRegion() == nullptr)
         return FALSE;

@@ -59,11 +59,6 @@ void StandardColors(int bitCount, std::vector<RGBQUAD>& out) {
     }
 }
 
-std::vector<BitmapRecord*>& SelectedSections() {
-    static std::vector<BitmapRecord*> v;
-    return v;
-}
-
 } // namespace
 
 namespace platform::detail {
@@ -219,21 +214,7 @@ void BitmapRecord::SurfaceToDib() {
         dib.WriteRow(surface.Row(y), base + dib.stride * dib.StoredRow(y), dib.width);
 }
 
-void TrackSelectedSection(BitmapRecord* record, bool selected) {
-    auto& v = SelectedSections();
-    if (selected)
-        v.push_back(record);
-    else
-        v.erase(std::remove(v.begin(), v.end(), record), v.end());
-}
-
 } // namespace platform::detail
-
-BOOL GdiFlush() {
-    for (BitmapRecord* r : SelectedSections())
-        r->SurfaceToDib();
-    return TRUE;
-}
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void*, DWORD) {
     if (bits)

@@ -165,10 +165,6 @@ void CGdiObject::Adopt(HGDIOBJ record) {
     m_hObject = record;
 }
 
-UINT CGdiObject::GetObjectType() const {
-    return m_hObject ? static_cast<UINT>(m_hObject->kind) : 0;
-}
-
 int CGdiObject::GetObject(int size, void* out) const {
     return ::GetObject(m_hObject, size, out);
 }
@@ -242,12 +238,6 @@ BOOL CPen::CreatePen(int style, int width, COLORREF color) {
     return TRUE;
 }
 
-BOOL CPen::CreatePenIndirect(const LOGPEN* pen) {
-    if (pen == nullptr)
-        return FALSE;
-    return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
-}
-
 int CPen::GetLogPen(LOGPEN* pen) const {
     return GetObject(sizeof(LOGPEN), pen);
 }
@@ -267,26 +257,6 @@ CBrush::CBrush(COLORREF color) {
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
     auto* r = new BrushRecord();
     r->color = color & 0xFFFFFF;
-    Adopt(r);
-    return TRUE;
-}
-
-BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* brush) {
-    if (brush == nullptr)
-        return FALSE;
-    if (brush->lbStyle == BS_NULL)
-        return CreateStockObject(NULL_BRUSH);
-    return CreateSolidBrush(brush->lbColor);
-}
-
-BOOL CBrush::CreateSysColorBrush(int index) {
-    return CreateSolidBrush(GetSysColor(index));
-}
-
-BOOL CBrush::CreateStockObject(int index) {
-    auto* r = StockBrush(index);
-    if (r == nullptr)
-        return FALSE;
     Adopt(r);
     return TRUE;
 }
@@ -338,14 +308,6 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC*) {
     LOGFONT lf = *font;
     lf.lfHeight = -static_cast<LONG>(std::lround(lf.lfHeight * 96.0 / 720.0));
     return CreateFontIndirect(&lf);
-}
-
-BOOL CFont::CreateStockObject(int index) {
-    auto* r = StockFont(index);
-    if (r == nullptr)
-        return FALSE;
-    Adopt(r);
-    return TRUE;
 }
 
 int CFont::GetLogFont(LOGFONT* font) const {
@@ -435,21 +397,6 @@ int CBitmap::GetBitmap(BITMAP* bm) const {
 CSize CBitmap::GetBitmapDimension() const {
     auto* r = static_cast<BitmapRecord*>(m_hObject);
     return r ? CSize(r->surface.Width(), r->surface.Height()) : CSize();
-}
-
-DWORD CBitmap::GetBitmapBits(DWORD count, void* bits) const {
-    auto* r = static_cast<BitmapRecord*>(m_hObject);
-    if (r == nullptr || bits == nullptr)
-        return 0;
-    const size_t rowBytes = size_t(r->surface.Width()) * 4;
-    auto* out = static_cast<uint8_t*>(bits);
-    size_t done = 0;
-    for (int y = 0; y < r->surface.Height() && done < count; ++y) {
-        const size_t n = std::min<size_t>(rowBytes, count - done);
-        std::memcpy(out + done, r->surface.Row(y), n);
-        done += n;
-    }
-    return static_cast<DWORD>(done);
 }
 
 DWORD CBitmap::SetBitmapBits(DWORD count, const void* bits) {
@@ -575,10 +522,6 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     return GetRegion()->Type();
 }
 
-int CRgn::CopyRgn(const CRgn* source) {
-    return CombineRgn(source, nullptr, RGN_COPY);
-}
-
 int CRgn::OffsetRgn(int dx, int dy) {
     if (GetRegion() == nullptr)
         return ERROR;
@@ -590,24 +533,12 @@ BOOL CRgn::PtInRegion(int x, int y) const {
     return GetRegion() && GetRegion()->Contains(x, y);
 }
 
-BOOL CRgn::RectInRegion(const RECT* r) const {
-    if (GetRegion() == nullptr || r == nullptr)
-        return FALSE;
-    CRect n(*r);
-    n.NormalizeRect();
-    return GetRegion()->IntersectsRect(n);
-}
-
 int CRgn::GetRgnBox(RECT* rect) const {
     if (GetRegion() == nullptr)
         return ERROR;
     if (rect)
         *rect = GetRegion()->Box();
     return GetRegion()->Type();
-}
-
-BOOL CRgn::EqualRgn(const CRgn* other) const {
-    return other && GetRegion() && other->GetRegion() && *GetRegion() == *other->GetRegion();
 }
 
 CRgn::operator HRGN() const {

@@ -32,7 +32,6 @@ public:
     BOOL Attach(HGDIOBJ handle);
     HGDIOBJ Detach();
     int GetObject(int size, void* out) const;
-    UINT GetObjectType() const;
     // A temporary object over the handle, valid while the record lives.
     static CGdiObject* FromHandle(HGDIOBJ handle);
 
@@ -49,7 +48,6 @@ public:
     CPen() = default;
     CPen(int style, int width, COLORREF color);
     BOOL CreatePen(int style, int width, COLORREF color);
-    BOOL CreatePenIndirect(const LOGPEN* pen);
     int GetLogPen(LOGPEN* pen) const;
     operator HPEN() const;
     static CPen* FromHandle(HPEN handle);
@@ -60,9 +58,6 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF color);
     BOOL CreateSolidBrush(COLORREF color);
-    BOOL CreateBrushIndirect(const LOGBRUSH* brush);
-    BOOL CreateSysColorBrush(int index);
-    BOOL CreateStockObject(int index);
     int GetLogBrush(LOGBRUSH* brush) const;
     operator HBRUSH() const;
     static CBrush* FromHandle(HBRUSH handle);
@@ -77,7 +72,6 @@ public:
     // Height in tenths of a point at 96 pixels per inch.
     BOOL CreatePointFont(int pointTenths, const char* faceName, CDC* dc = nullptr);
     BOOL CreatePointFontIndirect(const LOGFONT* font, CDC* dc = nullptr);
-    BOOL CreateStockObject(int index);
     int GetLogFont(LOGFONT* font) const;
     operator HFONT() const;
     static CFont* FromHandle(HFONT handle);
@@ -89,13 +83,11 @@ public:
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     // The same for a large picture kept long: its pixels on pages of their own (see Surface::AllocatePages).
     BOOL CreateKeptBitmap(CDC* dc, int width, int height);
-    BOOL CreateDiscardableBitmap(CDC* dc, int width, int height) { return CreateCompatibleBitmap(dc, width, height); }
     // Rows of the given depth (1, 4, 8, 16, 24 or 32 bits, word-aligned, top-down), or zeros without bits.
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     int GetBitmap(BITMAP* bm) const;
     CSize GetBitmapDimension() const;
     // 32-bit rows, top-down.
-    DWORD GetBitmapBits(DWORD count, void* bits) const;
     DWORD SetBitmapBits(DWORD count, const void* bits);
     // The pixels themselves; writes show in the next drawing call.
     platform::Surface* GetSurface() const;
@@ -117,16 +109,13 @@ public:
     BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
     // Returns NULLREGION, SIMPLEREGION, COMPLEXREGION or ERROR.
     int CombineRgn(const CRgn* a, const CRgn* b, int mode);
-    int CopyRgn(const CRgn* source);
     void SetRectRgn(int left, int top, int right, int bottom);
     void SetRectRgn(const RECT* rect);
     int OffsetRgn(int dx, int dy);
     int OffsetRgn(POINT point) { return OffsetRgn(point.x, point.y); }
     BOOL PtInRegion(int x, int y) const;
     BOOL PtInRegion(POINT point) const { return PtInRegion(point.x, point.y); }
-    BOOL RectInRegion(const RECT* rect) const;
     int GetRgnBox(RECT* rect) const;
-    BOOL EqualRgn(const CRgn* other) const;
     const platform::Region* GetRegion() const;
     platform::Region* GetRegion();
     operator HRGN() const;
@@ -139,5 +128,3 @@ private:
 HGDIOBJ GetStockObject(int index);
 BOOL DeleteObject(HGDIOBJ handle);
 int GetObject(HGDIOBJ handle, int size, void* out);
-// Lets a non-32-bit DIB section's bits catch up with drawing done on it.
-BOOL GdiFlush();

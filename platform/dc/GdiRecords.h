@@ -139,9 +139,6 @@ struct RgnRecord : GdiRecord {
     CGdiObject& Facade() override { return facade; }
 };
 
-// Non-32-bit DIB sections selected in a DC, which GdiFlush brings up to date.
-void TrackSelectedSection(BitmapRecord* record, bool selected);
-
 PenRecord* StockPen(int index);
 BrushRecord* StockBrush(int index);
 FontRecord* StockFont(int index);

@@ -23,7 +23,6 @@ struct ImageListRecord {
 
 // ours: an icon of width x height pixels 0xAARRGGBB; null for a side outside 1..256.
 HICON CreateIconFromArgb(int width, int height, const uint32_t* argb);
-HICON CopyIcon(HICON icon);
 BOOL DestroyIcon(HICON icon);
 // ours: the icon's size and pixels.
 SIZE GetIconSize(HICON icon);

@@ -33,10 +33,6 @@ HICON CreateIconFromArgb(int width, int height, const uint32_t* argb) {
     return icon.release();
 }
 
-HICON CopyIcon(HICON icon) {
-    return icon ? CreateIconFromArgb(icon->width, icon->height, icon->argb.data()) : nullptr;
-}
-
 BOOL DestroyIcon(HICON icon) {
     if (icon == nullptr)
         return FALSE;

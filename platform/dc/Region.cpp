@@ -49,17 +49,6 @@ bool Region::Contains(int x, int y) const {
     return false;
 }
 
-bool Region::IntersectsRect(const CRect& r) const {
-    CRect i;
-    if (!i.IntersectRect(r, m_box))
-        return false;
-    for (size_t b = LowerBand(i.top); b < m_bands.size() && m_bands[b].top < i.bottom; ++b)
-        for (const Span& s : SpansOf(m_bands[b]))
-            if (s.left < i.right && s.right > i.left)
-                return true;
-    return false;
-}
-
 bool Region::operator==(const Region& o) const {
     if (m_bands.size() != o.m_bands.size() || m_spans != o.m_spans)
         return false;

@@ -67,22 +67,6 @@ COLORREF GetSysColor(int index) {
     return kColors[static_cast<size_t>(index)];
 }
 
-HBRUSH GetSysColorBrush(int index) {
-    static std::array<platform::detail::BrushRecord*, kColors.size()> brushes = [] {
-        std::array<platform::detail::BrushRecord*, kColors.size()> a{};
-        for (size_t i = 0; i < a.size(); ++i) {
-            auto* b = new platform::detail::BrushRecord(); // lives for the whole run
-            b->stock = true;
-            b->color = kColors[i];
-            a[i] = b;
-        }
-        return a;
-    }();
-    if (index < 0 || index >= static_cast<int>(brushes.size()))
-        return nullptr;
-    return brushes[static_cast<size_t>(index)];
-}
-
 namespace platform {
 
 int DefaultSystemMetric(int index) {

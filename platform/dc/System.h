@@ -89,8 +89,6 @@ constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
 
 COLORREF GetSysColor(int index);
-// A stock brush of the colour (never deleted).
-HBRUSH GetSysColorBrush(int index);
 int GetSystemMetrics(int index);
 
 namespace platform {

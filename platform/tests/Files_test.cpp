@@ -343,7 +343,7 @@ TEST(Files, UserDataFolderFollowsXdgDataHome) {
     }
 }
 
-TEST(Files, UserFoldersAreReadBeforeTheProgramFolder) {
+TEST(Files, UserFoldersAreMadeBelowTheDataFolder) {
     TempFolder folder;
     ScopedEnv data("XDG_DATA_HOME", (folder / "Данные").c_str());
     const CString user = FromOsPath(folder / "Данные/Stitchora");
@@ -357,16 +357,6 @@ TEST(Files, UserFoldersAreReadBeforeTheProgramFolder) {
         EXPECT_EQ(stat(ToOsPath(made).c_str(), &st), 0) << sub;
         EXPECT_TRUE(S_ISDIR(st.st_mode)) << sub;
     }
-
-    // The test program itself stands in for an installed file.
-    CString path;
-    EXPECT_TRUE(FindReadPath("platform_tests", path));
-    EXPECT_EQ(path, GetProgramFolder() + "/platform_tests");
-    platform::testing::WriteAll(ToOsPath(user + "/platform_tests"), "the user's copy");
-    EXPECT_TRUE(FindReadPath("platform_tests", path));
-    EXPECT_EQ(path, user + "/platform_tests");
-    EXPECT_FALSE(FindReadPath("Doc/missing.doc", path));
-    EXPECT_EQ(path, user + "/Doc/missing.doc");
 }
 
 TEST(Files, CreateFoldersMakesEveryMissingLevel) {
