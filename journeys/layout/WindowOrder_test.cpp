@@ -819,3 +819,56 @@ TEST(WindowOrder, TheStarSideFollowsThePaneWhenTheMainWindowIsRestored) {
         << "\"Сторона звезды\" " << Place(side->frame) << " outside the main window " << Place(restored->frame);
 }
 } // namespace window_order_test
+
+namespace window_order_test {
+
+bool Overlap(const CRect& a, const CRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A star in the maximised main window of a short screen: its side window, then the symmetric drawing and the
+// word chart opened by their keys stand beside the pane, none over another.
+TEST(WindowOrder, TheStarsToolWindowsStandClearOfEachOther) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-star-tools");
+    CProgramProcess program;
+    const CString star = wiring::WriteDesign(home, wiring::Geometric(41, 5), "Звезда.wvd");
+    const std::optional<Client> main = StartMaximised(home, program, star, {{32075, 'S'}, {32044, 'W'}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    ASSERT_TRUE(ui::PumpUntil([&] {
+        const std::optional<Client> side = Titled(program.Pid(), "Сторона звезды");
+        return side && side->frame.top >= main->frame.top + 60;
+    })) << "the star's side window below the menus";
+    const char* const titles[] = {"Сторона звезды", "Симметричное рисование звезды", "Легенда звезды"};
+    const char keys[] = {'S', 'W'};
+    for (int opened = 1; opened < 3; ++opened) {
+        // The main window's status bar takes the click that gives it the keys: two clicks on its title bar would
+        // restore it from maximised.
+        ui::XClickAt(CPoint(main->frame.left + 40, main->frame.bottom - 8));
+        ui::XPressKey(keys[opened - 1], {true, true, false});
+        ASSERT_TRUE(ui::PumpUntil([&] { return Titled(program.Pid(), titles[opened]).has_value(); }, 20000))
+            << titles[opened];
+        // Until the window manager shows them clear of each other, or gives up.
+        std::vector<std::optional<Client>> shown;
+        const auto clear = [&] {
+            shown.clear();
+            for (int i = 0; i <= opened; ++i)
+                shown.push_back(Titled(program.Pid(), titles[i]));
+            for (int i = 0; i <= opened; ++i)
+                for (int j = i + 1; j <= opened; ++j)
+                    if (!shown[i] || !shown[j] || Overlap(shown[i]->frame, shown[j]->frame))
+                        return false;
+            return true;
+        };
+        ui::PumpUntil(clear, 5000);
+        for (int i = 0; i <= opened; ++i) {
+            ASSERT_TRUE(shown[i]) << titles[i];
+            for (int j = i + 1; j <= opened; ++j)
+                EXPECT_FALSE(shown[j] && Overlap(shown[i]->frame, shown[j]->frame))
+                    << titles[j] << " " << Place(shown[j]->frame) << " over " << titles[i] << " "
+                    << Place(shown[i]->frame);
+        }
+    }
+}
+
+} // namespace window_order_test
