@@ -872,3 +872,42 @@ TEST(WindowOrder, TheStarsToolWindowsStandClearOfEachOther) {
 }
 
 } // namespace window_order_test
+
+namespace window_order_test {
+
+// The navigation window the last run left open, restored at the start of a maximised main window, comes up above
+// it, as the window manager stacks them.
+TEST(WindowOrder, TheRestoredNavigationWindowComesUpAboveTheMaximisedMainWindow) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-navigation");
+    CAppData settings;
+    settings.SetDefaults();
+    settings.bMaximized = true;
+    settings.rcWindow = CRect(0, 0, 800, 600);
+    settings.bShowNavigation = true;
+    ASSERT_TRUE(settings.Save());
+    CProgramProcess program;
+    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora",
+                               std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"}));
+    // Bottom first: the navigation window's place above the main window, once both are shown.
+    int navigation = -1, main = -1;
+    const auto both = [&] {
+        const std::vector<Client> windows = WindowsOf(program.Pid());
+        navigation = main = -1;
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (!windows[i].viewable)
+                continue;
+            if (windows[i].title == "Окно навигации")
+                navigation = static_cast<int>(i);
+            else if (windows[i].owner == 0 && windows[i].frame.Width() >= kScreen.cx - 4)
+                main = static_cast<int>(i);
+        }
+        return navigation >= 0 && main >= 0 && navigation > main;
+    };
+    ui::PumpUntil(both, 30000);
+    ASSERT_GE(navigation, 0) << "the navigation window is shown";
+    ASSERT_GE(main, 0) << "the main window is shown maximised";
+    EXPECT_GT(navigation, main) << "\"Окно навигации\" under the main window";
+}
+
+} // namespace window_order_test
