@@ -37,6 +37,18 @@ bool CoversAny(const CRect& rect, const std::vector<CRect>& others) {
     });
 }
 
+// How much of the others the rectangle hides, in square pixels.
+long long CoveredArea(const CRect& rect, const std::vector<CRect>& others) {
+    long long covered = 0;
+    for (const CRect& o : others) {
+        const long long w = std::min(rect.right, o.right) - std::max(rect.left, o.left);
+        const long long h = std::min(rect.bottom, o.bottom) - std::max(rect.top, o.top);
+        if (w > 0 && h > 0)
+            covered += w * h;
+    }
+    return covered;
+}
+
 } // namespace
 
 CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area) {
@@ -52,22 +64,50 @@ CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CR
         lefts.insert(lefts.end(), {o.right, o.left - width, o.left});
         tops.insert(tops.end(), {o.bottom, o.top - height, o.top});
     }
+    // The nearest clear place; with none, the one that hides the least of the others, then the nearest.
     CRect best = inside;
-    long bestDistance = -1;
+    long long bestCovered = CoveredArea(inside, others);
+    long bestDistance = 0;
     for (int left : lefts) {
         for (int top : tops) {
             const CRect place(CPoint(left, top), CSize(width, height));
-            if (left < area.left || top < area.top || place.right > area.right || place.bottom > area.bottom ||
-                CoversAny(place, others))
+            if (left < area.left || top < area.top || place.right > area.right || place.bottom > area.bottom)
                 continue;
+            const long long covered = CoveredArea(place, others);
             const long distance = std::labs(long(left) - inside.left) + std::labs(long(top) - inside.top);
-            if (bestDistance < 0 || distance < bestDistance) {
+            if (covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
                 best = place;
+                bestCovered = covered;
                 bestDistance = distance;
             }
         }
     }
     return best;
+}
+
+CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area, std::vector<CRect>& moved) {
+    moved.clear();
+    const CRect alone = PlaceClearOf(rect, others, area);
+    if (!CoversAny(alone, others))
+        return alone;
+    // The new window last in the list; larger windows are placed first, the others of equal size before it.
+    std::vector<CRect> all = others;
+    all.push_back(rect);
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto size = [](const CRect& r) { return static_cast<long long>(r.Width()) * r.Height(); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size(all[a]) > size(all[b]); });
+    std::vector<CRect> placed;
+    for (size_t index : order) {
+        const CRect place = PlaceClearOf(all[index], placed, area);
+        if (CoversAny(place, placed))
+            return alone;
+        all[index] = place;
+        placed.push_back(place);
+    }
+    moved.assign(all.begin(), all.end() - 1);
+    return all.back();
 }
 
 std::vector<CRect> ComputeRadioButtonsInCircle(const CRect& frame, int count) {

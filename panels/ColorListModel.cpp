@@ -1,5 +1,6 @@
 #include "panels/ColorListModel.h"
 
+#include "design/Pattern.h"
 #include "palette/ColorSet.h"
 #include "palette/ColorUsageStats.h"
 
@@ -34,6 +35,44 @@ uint32_t ContourKey(const CPaletteColor& c) {
 }
 
 } // namespace
+
+// A star counts its part 0 by the sides of its beads, narrowed to the edited ones (1 front, 2 back); a double star
+// has no side to choose and counts its shown beads, as everything else.
+CEditedSidesDesign::CEditedSidesDesign(const CPattern& design, bool bothSides)
+    : m_design(design), m_bySide(design.IsStar()),
+      m_sides(static_cast<BYTE>(bothSides ? 3
+                                          : (design.m_visibleSide >= 0 && design.m_visibleSide <= 2
+                                                 ? design.m_visibleSide + 1
+                                                 : 1))) {}
+
+int CEditedSidesDesign::GetPartCount() const {
+    return m_design.GetPartCount();
+}
+int CEditedSidesDesign::GetCellCount(int part) const {
+    return m_design.GetCellCount(part);
+}
+BYTE CEditedSidesDesign::GetCellSide(int part, int cell) const {
+    const BYTE side = m_design.GetCellSide(part, cell);
+    return part == 0 ? static_cast<BYTE>(side & m_sides) : side;
+}
+int CEditedSidesDesign::GetSubCellCount(int part, int cell) const {
+    return m_design.GetSubCellCount(part, cell);
+}
+int CEditedSidesDesign::GetSubCellColorIndex(int part, int cell, int subCell) const {
+    return m_design.GetSubCellColorIndex(part, cell, subCell);
+}
+BYTE CEditedSidesDesign::GetSubCellShown(int part, int cell, int subCell) const {
+    return m_design.GetSubCellShown(part, cell, subCell);
+}
+bool CEditedSidesDesign::IsCellWoven(int part, int cell) const {
+    return m_design.IsCellWoven(part, cell);
+}
+
+const CPattern* GetSwatchDesign(const IPaletteDesign* design) {
+    if (const auto* edited = dynamic_cast<const CEditedSidesDesign*>(design))
+        return &edited->GetPattern();
+    return dynamic_cast<const CPattern*>(design);
+}
 
 void GetFillListOrder(int listMode, CColorSet& set, const IPaletteDesign* design, std::vector<int>& order) {
     order.clear();

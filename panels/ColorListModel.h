@@ -5,6 +5,7 @@
 
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
+#include "palette/PaletteDesign.h"
 #include "platform/WinTypes.h"
 
 #include <functional>
@@ -12,7 +13,37 @@
 #include <vector>
 
 class CColorSet;
-class IPaletteDesign;
+class CPattern;
+
+// A design as a list counts the beads of the sides of a star one edits, each bead a weaver threads once (not the
+// hole, not the second record of a bead two sides share): with both sides as the control pane counts, with the
+// side in view as the status bar and the palette's own counts do. Other designs count their shown beads. Read in
+// place.
+class CEditedSidesDesign final : public IPaletteDesign {
+public:
+    CEditedSidesDesign(const CPattern& design, bool bothSides);
+    virtual ~CEditedSidesDesign() = default;
+    const CPattern& GetPattern() const { return m_design; }
+
+    bool IsAnyStar() const override { return m_bySide; }
+    bool IsStar() const override { return m_bySide; }
+    int GetPartCount() const override;
+    int GetCellCount(int part) const override;
+    BYTE GetCellSide(int part, int cell) const override;
+    int GetSubCellCount(int part, int cell) const override;
+    int GetSubCellColorIndex(int part, int cell, int subCell) const override;
+    BYTE GetSubCellShown(int part, int cell, int subCell) const override;
+    bool IsCellWoven(int part, int cell) const override;
+    void AssignSymbolsInOrder(int, const std::vector<int>&) override {}
+
+private:
+    const CPattern& m_design;
+    bool m_bySide;
+    BYTE m_sides;
+};
+
+// The design a list draws its swatches for: the design itself, or the one an edited-sides count reads.
+const CPattern* GetSwatchDesign(const IPaletteDesign* design);
 
 // Which rows a fill shows.
 enum EN_LIST_MODE : int {

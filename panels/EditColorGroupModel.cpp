@@ -5,58 +5,10 @@
 #include "design/BeadHit.h"
 #include "foundation/AppMessageBoxes.h"
 #include "palette/ColorUsageStats.h"
-#include "palette/PaletteDesign.h"
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
-
-namespace {
-
-// Star beads of the sides the dialog edits: both sides, or the side the view shows (1 front, 2 back, 3 both).
-bool IsEditedSide(BYTE side, bool bothSides, int visibleSide) {
-    if (bothSides)
-        return side >= 1 && side <= 3;
-    const int mask = visibleSide >= 0 && visibleSide <= 2 ? visibleSide + 1 : 1;
-    return side >= 1 && side <= 3 && (side & mask) != 0;
-}
-
-// The design as the palette counts it, without a star walk: on a star, part 0's beads count as shown exactly
-// when they lie on an edited side. The design is read in place (a copy of a large part costs more than the
-// count), and stays as it is.
-class CPartStandIn : public IPaletteDesign {
-public:
-    CPartStandIn(const CPattern& design, bool bothSides)
-        : m_design(design), m_star(design.IsStar()), m_bothSides(bothSides) {}
-    virtual ~CPartStandIn() = default;
-
-    bool IsAnyStar() const override { return false; }
-    bool IsStar() const override { return false; }
-    int GetPartCount() const override { return m_design.GetPartCount(); }
-    int GetCellCount(int part) const override { return m_design.GetPart(part).GetBeadCount(); }
-    BYTE GetCellSide(int part, int cell) const override { return m_design.GetPart(part).GetBead(cell).m_side; }
-    int GetSubCellCount(int part, int cell) const override {
-        return static_cast<int>(m_design.GetPart(part).GetBead(cell).m_subCells.size());
-    }
-    int GetSubCellColorIndex(int part, int cell, int sub) const override {
-        return m_design.GetPart(part).GetBead(cell).m_subCells[sub].m_colorIndex;
-    }
-    BYTE GetSubCellShown(int part, int cell, int sub) const override {
-        const CBeadCell& bead = m_design.GetPart(part).GetBead(cell);
-        if (part == 0 && m_star)
-            return IsEditedSide(bead.m_side, m_bothSides, m_design.m_visibleSide) ? 1 : 0;
-        return bead.m_subCells[sub].m_shown;
-    }
-    bool IsCellWoven(int, int) const override { return true; }
-    void AssignSymbolsInOrder(int, const std::vector<int>&) override {}
-
-private:
-    const CPattern& m_design;
-    bool m_star;
-    bool m_bothSides;
-};
-
-} // namespace
 
 CEditColorGroupModel::CEditColorGroupModel(IPanelsHost& host) : m_host(host) {
     AppendSnapshot();
@@ -67,8 +19,8 @@ CColorSet CEditColorGroupModel::GetCountedPalette() const {
     if (!design.HasParts())
         return CColorSet();
     CColorSet palette = design.GetPart(0).m_palette;
-    CPartStandIn standIn(design, m_bothSides);
-    CColorUsageStats stats(standIn);
+    const CEditedSidesDesign counted = GetCountedDesign();
+    CColorUsageStats stats(counted);
     palette.CountDesignUsage(stats);
     return palette;
 }

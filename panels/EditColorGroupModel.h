@@ -5,6 +5,7 @@
 #include "design/Pattern.h"
 #include "foundation/SerializeValue.h"
 #include "palette/ColorSet.h"
+#include "panels/ColorListModel.h"
 #include "panels/ColorIndexSnapshot.h"
 #include "panels/PanelsHost.h"
 
@@ -21,6 +22,8 @@ public:
     // A copy of part 0's palette counted from the beads the dialog edits: on a star the beads of the visible
     // side, or of both sides when both are edited; elsewhere the shown beads.
     CColorSet GetCountedPalette() const;
+    // The design as the dialog's lists count it.
+    CEditedSidesDesign GetCountedDesign() const { return CEditedSidesDesign(m_host.GetDesign(), m_bothSides); }
 
     // Replaces the beads of the sources by the target. The selection errors are shown and answer false, leaving
     // design and history as they were.

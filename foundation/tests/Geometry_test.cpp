@@ -277,11 +277,44 @@ TEST(Placement, AToolWindowKeepsClearOfTheOnesAlreadyBesideThePane) {
         {"edges touching do not cover", {1000, 500, 1300, 700}, {chart}, {1000, 500, 1300, 700}},
         {"two in the way: clear of both", {1066, 100, 1366, 300}, {chart, navigation}, {700, 100, 1000, 300}},
         {"no clear place: kept inside the area", {0, 0, 500, 300}, {{0, 40, 1366, 768}}, {0, 40, 500, 340}},
+        // A star's word chart after its side and symmetric drawing: nowhere clear, it hides the least of them.
+        {"no clear place: hiding the least", {655, 176, 1365, 667}, {{977, 363, 1199, 461}, {555, 180, 975, 645}},
+         {0, 40, 710, 531}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlaceClearOf(c.rect, c.others, area), c.expected);
     }
+}
+
+// A star's word chart opened after its side window and symmetric drawing on a short screen finds no clear place:
+// the two make room, the chart keeps its own place. Where even a new layout has no room, nothing moves.
+TEST(Placement, ToolWindowsMakeRoomWhereTheScreenHasItForAll) {
+    const CRect area(0, 40, 1366, 768);
+    const CRect side(977, 363, 1200, 462), symmetric(555, 179, 976, 646), chart(654, 156, 1366, 668);
+    const auto overlap = [](const CRect& a, const CRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const auto inside = [&](const CRect& r) {
+        return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+    };
+    std::vector<CRect> moved;
+    EXPECT_EQ(ArrangeClearOf(chart, {side, symmetric}, area, moved), chart);
+    ASSERT_EQ(moved.size(), 2u);
+    const CRect all[] = {chart, moved[0], moved[1]};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(inside(all[i])) << i;
+        EXPECT_EQ(all[i].Size(), (std::vector<CRect>{chart, side, symmetric}[i].Size())) << i;
+        for (size_t j = i + 1; j < 3; ++j)
+            EXPECT_FALSE(overlap(all[i], all[j])) << i << " over " << j;
+    }
+
+    // Room clear of the others: only the new window is placed.
+    EXPECT_EQ(ArrangeClearOf({1000, 250, 1300, 450}, {{1000, 200, 1300, 500}}, area, moved), CRect(1000, 500, 1300, 700));
+    EXPECT_TRUE(moved.empty());
+    // No layout has room for both: the others stay, the new window hides the least of them.
+    EXPECT_EQ(ArrangeClearOf({0, 0, 500, 300}, {{0, 40, 1366, 700}}, area, moved), CRect(0, 468, 500, 768));
+    EXPECT_TRUE(moved.empty());
 }
 
 TEST(Placement, RadioButtonRing) {

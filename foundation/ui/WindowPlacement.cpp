@@ -43,9 +43,10 @@ bool IsOwnerOf(wxWindow* candidate, wxWindow* window) {
 
 // The other tool windows of the reference's main window now on the screen: a window placed beside keeps clear of
 // them. The windows that own it (a dialog it was opened from) and modal ones, which go first, do not count.
-std::vector<CRect> OtherToolWindows(wxWindow* window, wxWindow* reference) {
+std::vector<CRect> OtherToolWindows(wxWindow* window, wxWindow* reference, std::vector<wxWindow*>& windows) {
     wxWindow* const main = RootOwner(reference);
     std::vector<CRect> rects;
+    windows.clear();
     for (wxWindow* other : wxTopLevelWindows) {
         if (other == window || other == main || !other->IsShown() || other->IsBeingDeleted() ||
             RootOwner(other) != main || IsOwnerOf(other, window))
@@ -56,6 +57,7 @@ std::vector<CRect> OtherToolWindows(wxWindow* window, wxWindow* reference) {
         CRect rect = ToCRect(other->GetScreenRect());
         rect.InflateRect(1, 1);
         rects.push_back(rect);
+        windows.push_back(other);
     }
     return rects;
 }
@@ -95,7 +97,14 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
             area.top = clear;
         else if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window)
             area.top = std::max(area.top, ScreenClientRect(top).top);
-        rect = PlaceClearOf(rect, OtherToolWindows(window, reference), area);
+        // With no room clear of the others, they make room where the screen has it for all of them.
+        std::vector<wxWindow*> others;
+        const std::vector<CRect> rects = OtherToolWindows(window, reference, others);
+        std::vector<CRect> moved;
+        rect = ArrangeClearOf(rect, rects, area, moved);
+        for (size_t i = 0; i < moved.size(); ++i)
+            if (moved[i] != rects[i])
+                others[i]->Move(moved[i].left + 1, moved[i].top + 1);
     }
     wxPoint position(rect.left, rect.top);
     if (!window->IsTopLevel() && window->GetParent() != nullptr)

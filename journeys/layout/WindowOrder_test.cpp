@@ -883,3 +883,95 @@ TEST(WindowOrder, TintariumClosedMaximisedRestoresToItsSizeBeforeAtTheNextStart)
     EXPECT_EQ(program.WaitForEnd(std::chrono::seconds(30)), 0) << "the close button ended the editor";
 }
 } // namespace window_order_test
+
+namespace window_order_test {
+
+bool Overlap(const CRect& a, const CRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A star in the maximised main window of a short screen: its side window, then the symmetric drawing and the
+// word chart opened by their keys stand beside the pane, none over another.
+TEST(WindowOrder, TheStarsToolWindowsStandClearOfEachOther) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-star-tools");
+    CProgramProcess program;
+    const CString star = wiring::WriteDesign(home, wiring::Geometric(41, 5), "Звезда.wvd");
+    const std::optional<Client> main = StartMaximised(home, program, star, {{32075, 'S'}, {32044, 'W'}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    ASSERT_TRUE(ui::PumpUntil([&] {
+        const std::optional<Client> side = Titled(program.Pid(), "Сторона звезды");
+        return side && side->frame.top >= main->frame.top + 60;
+    })) << "the star's side window below the menus";
+    const char* const titles[] = {"Сторона звезды", "Симметричное рисование звезды", "Легенда звезды"};
+    const char keys[] = {'S', 'W'};
+    for (int opened = 1; opened < 3; ++opened) {
+        // The main window's status bar takes the click that gives it the keys: two clicks on its title bar would
+        // restore it from maximised.
+        ui::XClickAt(CPoint(main->frame.left + 40, main->frame.bottom - 8));
+        ui::XPressKey(keys[opened - 1], {true, true, false});
+        ASSERT_TRUE(ui::PumpUntil([&] { return Titled(program.Pid(), titles[opened]).has_value(); }, 20000))
+            << titles[opened];
+        // Until the window manager shows them clear of each other, or gives up.
+        std::vector<std::optional<Client>> shown;
+        const auto clear = [&] {
+            shown.clear();
+            for (int i = 0; i <= opened; ++i)
+                shown.push_back(Titled(program.Pid(), titles[i]));
+            for (int i = 0; i <= opened; ++i)
+                for (int j = i + 1; j <= opened; ++j)
+                    if (!shown[i] || !shown[j] || Overlap(shown[i]->frame, shown[j]->frame))
+                        return false;
+            return true;
+        };
+        ui::PumpUntil(clear, 5000);
+        for (int i = 0; i <= opened; ++i) {
+            ASSERT_TRUE(shown[i]) << titles[i];
+            for (int j = i + 1; j <= opened; ++j)
+                EXPECT_FALSE(shown[j] && Overlap(shown[i]->frame, shown[j]->frame))
+                    << titles[j] << " " << Place(shown[j]->frame) << " over " << titles[i] << " "
+                    << Place(shown[i]->frame);
+        }
+    }
+}
+
+} // namespace window_order_test
+
+namespace window_order_test {
+
+// The navigation window the last run left open, restored at the start of a maximised main window, comes up above
+// it, as the window manager stacks them.
+TEST(WindowOrder, TheRestoredNavigationWindowComesUpAboveTheMaximisedMainWindow) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-navigation");
+    CAppData settings;
+    settings.SetDefaults();
+    settings.bMaximized = true;
+    settings.rcWindow = CRect(0, 0, 800, 600);
+    settings.bShowNavigation = true;
+    ASSERT_TRUE(settings.Save());
+    CProgramProcess program;
+    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora",
+                               std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"}));
+    // Bottom first: the navigation window's place above the main window, once both are shown.
+    int navigation = -1, main = -1;
+    const auto both = [&] {
+        const std::vector<Client> windows = WindowsOf(program.Pid());
+        navigation = main = -1;
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (!windows[i].viewable)
+                continue;
+            if (windows[i].title == "Окно навигации")
+                navigation = static_cast<int>(i);
+            else if (windows[i].owner == 0 && windows[i].frame.Width() >= kScreen.cx - 4)
+                main = static_cast<int>(i);
+        }
+        return navigation >= 0 && main >= 0 && navigation > main;
+    };
+    ui::PumpUntil(both, 30000);
+    ASSERT_GE(navigation, 0) << "the navigation window is shown";
+    ASSERT_GE(main, 0) << "the main window is shown maximised";
+    EXPECT_GT(navigation, main) << "\"Окно навигации\" under the main window";
+}
+
+} // namespace window_order_test

@@ -7,6 +7,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
+#include "panels/ColorListModel.h"
 #include "panels/ColorListPainting.h"
 #include "panels/ColorListRecord.h"
 #include "panels/ui/ColumnChooserDlg.h"
@@ -111,7 +112,7 @@ void CColorListCtrl::FillList(const CColorSet& set, const IPaletteDesign* design
     m_model.SetRows(std::move(copy.m_colors));
     for (int index : order)
         m_model.AppendItem(index);
-    MakeSwatches(dynamic_cast<const CPattern*>(design));
+    MakeSwatches(GetSwatchDesign(design));
     ShowItems();
     SendFillMessage(false);
 }

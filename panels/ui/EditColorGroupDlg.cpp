@@ -212,7 +212,8 @@ void CEditColorGroup::FitBelowMenus(wxWindow* reference) {
 
 void CEditColorGroup::FillLists() {
     const CColorSet counted = m_model.GetCountedPalette();
-    const CPattern& design = m_host.GetDesign();
+    // The lists recount what they list: from the beads of the edited sides, as the palette was counted.
+    const CEditedSidesDesign design = m_model.GetCountedDesign();
     const int sel = GetListCurSel(IDC_VIEW_MODE);
     const bool all = sel < 0 || GetListItemData(IDC_VIEW_MODE, sel) == 0;
     // The lower list keeps its selected colour across a refill, as the upper one keeps its selection.

@@ -33,6 +33,7 @@
 
 #include <wx/listctrl.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -146,6 +147,64 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
     EXPECT_FALSE(view->m_pattern.IsModified());
     // The pane lists the design that is back, not the one Cancel undid.
     EXPECT_EQ(PaneCounts(frame), CountsOf(view->m_pattern));
+}
+
+// The holed star sample as shipped, its colours replaced: the upper list counts the beads of the side in view as
+// the status bar and the palette's counts (the hand-pick list) do, and with both sides as the pane does; never the
+// star's hole or the second record of a bead its two sides share.
+TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusBarDo) {
+    CApp::Options options = Options();
+    options.arguments = {
+        platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/Звезда с отверстием.wvd")};
+    ASSERT_TRUE(m_shell.InitInstance(options));
+    PumpEvents();
+    CMainFrame* frame = m_shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
+    const std::map<CString, int> pane = PaneCounts(frame);
+    // The status bar's count, after its last comma, its digits grouped by spaces.
+    const std::string status = platform::Cp1251ToUtf8(frame->GetStatusInfoText(1));
+    const size_t comma = status.rfind(", ");
+    ASSERT_NE(comma, std::string::npos) << status;
+    std::string digits;
+    for (size_t i = comma + 2; i < status.size() && (std::isdigit(status[i]) || status[i] == ' '); ++i)
+        if (status[i] != ' ')
+            digits += status[i];
+    // The palette's own counts, which the hand-pick list shows.
+    std::map<CString, int> inPalette;
+    const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
+    for (int i = 0; i < palette.GetColorCount(); ++i)
+        if (palette.GetColor(i)->m_count != 0)
+            inPalette[palette.GetColor(i)->m_mfgCode] = static_cast<int>(palette.GetColor(i)->m_count);
+
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32071));
+    PumpEvents();
+    auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
+    ASSERT_NE(dialog, nullptr);
+    const auto listed = [dialog] {
+        std::map<CString, int> counts;
+        CMultiColorList* upper = dialog->GetUpperList();
+        for (int item = 0; item < upper->GetItemCount(); ++item)
+            if (const CPaletteColor* row = upper->GetColorOfItem(item); row != nullptr && row->m_count != 0)
+                counts[row->m_mfgCode] += static_cast<int>(row->m_count);
+        return counts;
+    };
+    ASSERT_FALSE(dialog->IsDlgButtonChecked(CEditColorGroup::IDC_BOTH_SIDES));
+    const std::map<CString, int> inView = listed();
+    EXPECT_EQ(inView, inPalette) << "the side in view";
+    int total = 0;
+    for (const auto& [code, count] : inView)
+        total += count;
+    EXPECT_EQ(std::to_string(total), digits) << "the status bar \"" << status << "\"";
+    // Both sides edited: the pane's counts.
+    dialog->CheckDlgButton(CEditColorGroup::IDC_BOTH_SIDES, BST_CHECKED);
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
+    PumpEvents();
+    EXPECT_EQ(listed(), pane) << "both sides";
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
 }
 
 TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
