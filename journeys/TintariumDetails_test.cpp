@@ -953,7 +953,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     PumpEvents();
     const long top = editor->GetList()->GetTopItem();
     ASSERT_GT(top, 0);
-    platform::uitest::PostCommand(editor.Get(), tintarium::ID_CAPTURE_COLOR);
+    platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
     ASSERT_NE(editor->GetEyeDropper(), nullptr);
     PumpEvents();
     // The middle of a row's colour cell on the screen.
@@ -972,7 +972,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     }
     // The nearest palette colour is selected all the same: the first row's.
     EXPECT_EQ(model.GetSelectedMfgCode(), "C0");
-    platform::uitest::PostCommand(editor.Get(), tintarium::ID_CAPTURE_COLOR);
+    platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
