@@ -606,7 +606,7 @@ public:
             m_tables.emplace_back();
             table = static_cast<int>(m_tables.size()) - 1;
         }
-        m_tables[static_cast<size_t>(table)].layout.AddCell(cell);
+        m_tables[static_cast<size_t>(table)].layout.AddCell(std::move(cell));
         return table;
     }
 
