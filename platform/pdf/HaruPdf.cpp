@@ -12,7 +12,10 @@
 #include "platform/pdf/PdfLib.h"
 
 #include <hpdf.h>
+#include <hpdf_list.h>
 #include <hpdf_objects.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
 #include <libdeflate.h>
 
 #include <fcntl.h>
@@ -258,6 +261,8 @@ public:
             if (!CheckHaru())
                 return;
         }
+        if (!PackPageContents())
+            return;
         HPDF_SaveToStream(m_doc);
         if (!CheckHaru())
             return;
@@ -855,6 +860,58 @@ private:
         return bits;
     }
 
+    // The pages' content streams compressed here rather than by the library at its save: its zlib at the default
+    // level took an eighth of a large table's export, this compressor takes a fraction of that for the same
+    // kind of stream. The stream then carries its FlateDecode filter as the pictures' do.
+    bool PackPageContents() {
+        struct Free {
+            void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+        };
+        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(kPageLevel));
+        if (!compressor)
+            return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory"), false;
+        std::vector<BYTE> raw, packed;
+        const auto pack = [&](HPDF_Dict contents) {
+            if (contents == nullptr || contents->stream == nullptr || contents->write_fn != nullptr ||
+                contents->filter != HPDF_STREAM_FILTER_FLATE_DECODE)
+                return true;
+            const HPDF_UINT32 size = HPDF_Stream_Size(contents->stream);
+            raw.resize(size);
+            HPDF_UINT read = size;
+            if (HPDF_Stream_Seek(contents->stream, 0, HPDF_SEEK_SET) != HPDF_OK ||
+                (size > 0 && (HPDF_Stream_Read(contents->stream, raw.data(), &read) != HPDF_OK || read != size)))
+                return false;
+            packed.resize(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+            const size_t packedSize =
+                libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(), packed.size());
+            // One buffer holds the whole packed stream.
+            HPDF_Stream fresh =
+                packedSize == 0 ? nullptr
+                                : HPDF_MemStream_New(m_doc->mmgr, static_cast<HPDF_UINT>(std::max<size_t>(packedSize, 4096)));
+            if (packedSize == 0 || fresh == nullptr ||
+                HPDF_Stream_Write(fresh, packed.data(), static_cast<HPDF_UINT>(packedSize)) != HPDF_OK) {
+                if (fresh != nullptr)
+                    HPDF_Stream_Free(fresh);
+                return false;
+            }
+            HPDF_Stream_Free(contents->stream);
+            contents->stream = fresh;
+            contents->filter = HPDF_STREAM_FILTER_NONE;
+            contents->write_fn = [](HPDF_Dict, HPDF_Stream stream) -> HPDF_STATUS {
+                return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+            };
+            return true;
+        };
+        // Each page has the one content stream it was made with.
+        for (HPDF_UINT i = 0; i < m_doc->page_list->count; ++i) {
+            auto* page = static_cast<HPDF_Page>(HPDF_List_ItemAt(m_doc->page_list, i));
+            auto* attr = page != nullptr ? static_cast<HPDF_PageAttr>(page->attr) : nullptr;
+            if (attr != nullptr && !pack(attr->contents))
+                return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory"), false;
+        }
+        return true;
+    }
+
     static bool Deflate(const BYTE* raw, size_t size, PageBlock& packed, size_t& packedSize) {
         // Level 1: about twice as fast as the default level on a picture's samples, and after the predictor
         // about as small.
@@ -932,6 +989,7 @@ private:
     }
 
     static constexpr BYTE kPngSub = 1;
+    static constexpr int kPageLevel = 6;
 
     enum class PageState { Open, Suspended, Ended };
 
