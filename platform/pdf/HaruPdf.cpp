@@ -16,6 +16,7 @@
 #include <hpdf_objects.h>
 #include <hpdf_pages.h>
 #include <hpdf_streams.h>
+#include <hpdf_utils.h>
 #include <libdeflate.h>
 
 #include <fcntl.h>
@@ -1345,12 +1346,38 @@ private:
         if (!d.lines.empty()) {
             HPDF_Page_SetRGBStroke(page, 0, 0, 0);
             HPDF_Page_SetLineWidth(page, 0.5);
-            for (const auto& l : d.lines) {
-                HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(l.x1), static_cast<HPDF_REAL>(l.y1));
-                HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(l.x2), static_cast<HPDF_REAL>(l.y2));
-            }
+            WriteLines(page, d.lines);
             HPDF_Page_Stroke(page);
         }
+    }
+
+    // The rules as the library's move-to and line-to write them, numbers by its own formatter, in one write: the
+    // library clears a 512-byte buffer for each of those calls, a tenth of a large table's export.
+    static void WriteLines(HPDF_Page page, const std::vector<TableDrawing::Line>& lines) {
+        if (HPDF_Page_CheckState(page, HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT) != HPDF_OK)
+            return;
+        std::string text;
+        text.reserve(lines.size() * 48);
+        char buf[96];
+        char* const last = buf + sizeof buf - 1;
+        const auto point = [&](double x, double y, const char* op) {
+            char* at = HPDF_FToA(buf, static_cast<HPDF_REAL>(x), last);
+            *at++ = ' ';
+            at = HPDF_FToA(at, static_cast<HPDF_REAL>(y), last);
+            text.append(buf, at).append(op);
+        };
+        for (const auto& l : lines) {
+            point(l.x1, l.y1, " m\012");
+            point(l.x2, l.y2, " l\012");
+        }
+        auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+        if (HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                              static_cast<HPDF_UINT>(text.size())) != HPDF_OK)
+            return;
+        const auto& end = lines.back();
+        attr->str_pos = HPDF_Point{static_cast<HPDF_REAL>(end.x1), static_cast<HPDF_REAL>(end.y1)};
+        attr->cur_pos = HPDF_Point{static_cast<HPDF_REAL>(end.x2), static_cast<HPDF_REAL>(end.y2)};
+        attr->gmode = HPDF_GMODE_PATH_OBJECT;
     }
 
     bool SetInfo(HPDF_InfoType key, const std::string& value) {
