@@ -540,8 +540,15 @@ public:
             style = m_flowStyles[static_cast<size_t>(textflow)];
             charref = m_flowCharref[static_cast<size_t>(textflow)];
         }
-        if (!ApplyFlowOptions(options, style, charref, true))
+        if (textflow < 0 && m_newFlowCache && m_newFlowCache->options == options) {
+            // A table's cells start their flows with the same options: read once.
+            style = m_newFlowCache->style;
+            charref = m_newFlowCache->charref;
+        } else if (!ApplyFlowOptions(options, style, charref, true)) {
             return -1;
+        } else if (textflow < 0) {
+            m_newFlowCache = NewFlowStart{options, style, charref};
+        }
         if (textflow < 0) {
             m_flows.emplace_back();
             m_flowStyles.push_back(style);
@@ -1353,11 +1360,12 @@ private:
 
     // The rules as the library's move-to and line-to write them, numbers by its own formatter, in one write: the
     // library clears a 512-byte buffer for each of those calls, a tenth of a large table's export.
-    static void WriteLines(HPDF_Page page, const std::vector<TableDrawing::Line>& lines) {
+    void WriteLines(HPDF_Page page, const std::vector<TableDrawing::Line>& lines) {
         if (HPDF_Page_CheckState(page, HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT) != HPDF_OK)
             return;
-        std::string text;
-        text.reserve(lines.size() * 48);
+        // Kept from page to page: its memory is touched once.
+        std::string& text = m_lineText;
+        text.clear();
         char buf[96];
         char* const last = buf + sizeof buf - 1;
         const auto point = [&](double x, double y, const char* op) {
@@ -1386,6 +1394,14 @@ private:
     }
 
     HPDF_Doc m_doc = nullptr;
+    std::string m_lineText; // the rules of a table's page as they are written
+    // The options a new text flow was last started with and what they read to; font handles stay valid.
+    struct NewFlowStart {
+        std::string options;
+        FlowStyle style;
+        bool charref = false;
+    };
+    std::optional<NewFlowStart> m_newFlowCache;
     std::vector<std::pair<HPDF_InfoType, std::string>> m_pendingInfo;
     std::unique_ptr<SafeFileWriter> m_writer;
     std::string m_master, m_user;
