@@ -1,14 +1,15 @@
 // Stitchora's main window from its start-up until it settles: the program's real start-up (as the program
 // folder's Stitchora runs it, with a fresh user: no settings, no design) in a process of its own, watched by an
 // event filter that notes every paint, show and size event; once more with a shipped sample design named on the
-// command line. Settled is the last of them before a quiet second.
+// command line, and once with a million-bead design written for the runs. Settled is the last of them before a quiet
+// second; the big design is shown at the view's last drawing, which its pane's counts and previews may follow.
 // Printed: the time from the start to the last event, the process's processor time up to then, how often the
 // design view drew itself (rather than only put its kept picture back), its paint events (full ones cover its
 // whole client area), the paint events over the whole frame, the paint events of every window and the most shows
 // any one window had. The yardstick is a bare
 // wxWidgets frame with a panel of the same size, started the same way in a process of its own.
 // Target: the view drawn once, one full paint of the frame, and settled within 1.5 times the bare frame's time
-// (at least 100 ms).
+// (at least 100 ms); the million-bead design shown within 2 times.
 // A second yardstick, reported only: a frame of the same size with the main window's furniture made of stock wx
 // controls and no program logic, started and settled the same way. A bare frame draws no text and has no menus,
 // tool bar, combo boxes, buttons or status bar, so part of the gap to it is what GTK costs any program with that
