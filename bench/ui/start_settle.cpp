@@ -1,14 +1,15 @@
 // Stitchora's main window from its start-up until it settles: the program's real start-up (as the program
 // folder's Stitchora runs it, with a fresh user: no settings, no design) in a process of its own, watched by an
 // event filter that notes every paint, show and size event; once more with a shipped sample design named on the
-// command line. Settled is the last of them before a quiet second.
+// command line, and once with a million-bead design written for the runs. Settled is the last of them before a quiet
+// second; the big design is shown at the view's last drawing, which its pane's counts and previews may follow.
 // Printed: the time from the start to the last event, the process's processor time up to then, how often the
 // design view drew itself (rather than only put its kept picture back), its paint events (full ones cover its
 // whole client area), the paint events over the whole frame, the paint events of every window and the most shows
 // any one window had. The yardstick is a bare
 // wxWidgets frame with a panel of the same size, started the same way in a process of its own.
 // Target: the view drawn once, one full paint of the frame, and settled within 1.5 times the bare frame's time
-// (at least 100 ms).
+// (at least 100 ms); the million-bead design shown within 2 times.
 // A second yardstick, reported only: a frame of the same size with the main window's furniture made of stock wx
 // controls and no program logic, started and settled the same way. A bare frame draws no text and has no menus,
 // tool bar, combo boxes, buttons or status bar, so part of the gap to it is what GTK costs any program with that
@@ -25,7 +26,10 @@
 // Run it under a display (scripts/testenv.sh gives a virtual one and a fresh home). `start_settle N` runs each case
 // N times (3 when not given).
 
+#include "../LoomDesign.h"
 #include "app/ui/MainFrame.h"
+#include "design/DesignFile.h"
+#include "foundation/ProgramNames.h"
 #include "platform/ui/ProgramShell.h"
 #include "platform/ui/WindowDC.h"
 #include "programs/ProgramRoots.h"
@@ -35,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -93,12 +98,14 @@ struct Settling {
     int viewFullPaints = 0;
     int viewDraws = 0;       // paints that drew the view (its backing was invalid), not only showed it again
     int frameFullPaints = 0; // paint events over the whole frame
+    Clock::time_point lastViewDraw = start; // the view's last drawing: the design is on the screen from then
     std::map<wxWindow*, int> shows;
     wxWindow* view = nullptr;
     wxWindow* frame = nullptr;
     bool backed = false; // the view paints through a window backing
 
     double LastMs() const { return std::chrono::duration<double, std::milli>(last - start).count(); }
+    double ShownMs() const { return std::chrono::duration<double, std::milli>(lastViewDraw - start).count(); }
     int MostShows() const {
         int most = 0;
         for (const auto& [window, count] : shows)
@@ -150,8 +157,10 @@ public:
         }
         if (window != nullptr && window == m_s.view) {
             ++m_s.viewPaints;
-            if (!m_s.backed || !platform::WindowBacking::Of(window).InvalidRegion().IsEmpty())
+            if (!m_s.backed || !platform::WindowBacking::Of(window).InvalidRegion().IsEmpty()) {
                 ++m_s.viewDraws;
+                m_s.lastViewDraw = m_s.last;
+            }
             const wxRect box = window->GetUpdateRegion().GetBox();
             const wxSize client = window->GetClientSize();
             if (box.x <= 0 && box.y <= 0 && box.GetRight() >= client.x - 1 && box.GetBottom() >= client.y - 1)
@@ -171,13 +180,13 @@ int g_resultPipe = -1;
 
 void Report(const char* what, const Settling& s) {
     if (g_resultPipe >= 0) {
-        const double ms = s.LastMs();
-        if (write(g_resultPipe, &ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
+        const double ms[2] = {s.LastMs(), s.ShownMs()};
+        if (write(g_resultPipe, ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
             std::perror("start_settle: result pipe");
     }
-    std::printf("%-10s settled_ms=%.0f settled_cpu_ms=%.0f view_draws=%d view_paints=%d view_full_paints=%d frame_full_paints=%d paints=%d "
+    std::printf("%-10s settled_ms=%.0f shown_ms=%.0f settled_cpu_ms=%.0f view_draws=%d view_paints=%d view_full_paints=%d frame_full_paints=%d paints=%d "
                 "most_shows_of_a_window=%d\n",
-                what, s.LastMs(), s.cpuLast - s.cpuStart, s.viewDraws, s.viewPaints, s.viewFullPaints, s.frameFullPaints, s.paints,
+                what, s.LastMs(), s.ShownMs(), s.cpuLast - s.cpuStart, s.viewDraws, s.viewPaints, s.viewFullPaints, s.frameFullPaints, s.paints,
                 s.MostShows());
     std::fflush(stdout);
 }
@@ -575,15 +584,46 @@ class FurnitureApp : public WatchedApp {
     }
 };
 
-// The program's own start-up, as its main() runs it, with the resource library of the build; with a shipped
-// sample design on the command line, as a double click on a design file starts it, when `withDesign`.
-template <bool withDesign> class StitchoraApp : public WatchedApp {
+// Where the million-bead design is written for the runs that open it (made once, before the first run).
+std::string g_bigDesign;
+
+// A 1000 x 1000 loom of a 461-colour palette saved as a design file in a fresh folder, made in a child process so
+// that the settings store the maker installs never meets the program's own; its path, or empty on a failure.
+std::string MakeBigDesignFile() {
+    char folder[] = "/tmp/start-settle-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return {};
+    const std::string path = std::string(folder) + "/big" + DesignExtension;
+    const pid_t child = fork();
+    if (child == 0) {
+        CColorSet palette;
+        for (int i = 0; i < 461; ++i)
+            palette.AddColor(CPaletteColor(CRgbColor(i % 256, 255 - i % 256, i / 2), "M" + std::to_string(i)));
+        CPattern design = MakeLoomDesign(1000, palette);
+        design.m_withoutOriginal = 1;
+        CDesignSaveResult result;
+        _exit(WriteDesignFile(design, path, nullptr, result) ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return path;
+}
+
+// What the program is started with: nothing, the shipped sample OM.wvd, or the million-bead design.
+enum class Opened { nothing, sample, big };
+
+// The program's own start-up, as its main() runs it, with the resource library of the build; with a design on
+// the command line, as a double click on a design file starts it.
+template <Opened opened> class StitchoraApp : public WatchedApp {
     bool Start() override {
         ProgramStartOptions start;
         start.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
         start.screen = CSize(1280, 1000);
-        if (withDesign)
+        if (opened == Opened::sample)
             start.arguments.push_back(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd");
+        if (opened == Opened::big)
+            start.arguments.push_back(g_bigDesign);
         if (!StartStitchoraWith(m_hooks, start))
             return false;
         if (auto* frame = dynamic_cast<CMainFrame*>(GetTopWindow())) {
@@ -593,15 +633,22 @@ template <bool withDesign> class StitchoraApp : public WatchedApp {
         }
         return true;
     }
-    const char* Name() const override { return withDesign ? "OM.wvd" : "Stitchora"; }
+    const char* Name() const override {
+        return opened == Opened::sample ? "OM.wvd" : opened == Opened::big ? "1M beads" : "Stitchora";
+    }
 };
 
-// The settled time the run reported; a negative one when it reported none.
-template <class App> double RunInChild(char* program) {
+// The settled time and the time the view last drew that the run reported; negative when it reported none.
+struct Times {
+    double settled = -1;
+    double shown = -1;
+};
+
+template <class App> Times RunInChild(char* program) {
     std::fflush(stdout);
     int result[2];
     if (pipe(result) != 0)
-        return -1;
+        return {};
     const pid_t child = fork();
     if (child == 0) {
         close(result[0]);
@@ -615,31 +662,34 @@ template <class App> double RunInChild(char* program) {
         _exit(0);
     }
     close(result[1]);
-    double ms = -1;
-    if (child < 0 || read(result[0], &ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
-        ms = -1;
+    double ms[2] = {-1, -1};
+    if (child < 0 || read(result[0], ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
+        ms[0] = ms[1] = -1;
     close(result[0]);
     int status = 0;
     if (child > 0)
         waitpid(child, &status, 0);
-    return ms;
+    return {ms[0], ms[1]};
+}
+
+double Middle(std::vector<double> sorted) {
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    return n == 0 ? 0 : n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
 }
 
 struct Case {
     const char* name;
     std::vector<double> ms;
+    std::vector<double> shown;
 
-    double Middle() const {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n == 0 ? 0 : n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
+    double Middle() const { return ::Middle(ms); }
+    double ShownMiddle() const { return ::Middle(shown); }
 };
 
-void Summarise(const Case& bare, const Case& furniture, const Case& stitchora, const Case& design) {
+void Summarise(const Case& bare, const Case& furniture, const Case& stitchora, const Case& design, const Case& big) {
     std::printf("settled_ms over the runs (fewest / middle / most):\n");
-    for (const Case* c : {&bare, &furniture, &stitchora, &design}) {
+    for (const Case* c : {&bare, &furniture, &stitchora, &design, &big}) {
         if (c->ms.empty()) {
             std::printf("  %-10s no run reported\n", c->name);
             continue;
@@ -657,36 +707,61 @@ void Summarise(const Case& bare, const Case& furniture, const Case& stitchora, c
                     c->name, c->Middle() / bare.Middle(), c->Middle() <= allowed ? "met" : "NOT met", c->name,
                     c->Middle() / furniture.Middle());
     }
+    // The big design is on the screen when the view last draws; the panes' counts and previews may follow.
+    if (!big.shown.empty()) {
+        const double x = big.ShownMiddle() / bare.Middle();
+        std::printf("%s shown at %.1f ms (middle), settled at %.1f ms: shown / bare %.2f (target 2: %s); settled / "
+                    "bare %.2f (reported only)\n",
+                    big.name, big.ShownMiddle(), big.Middle(), x, x <= 2 ? "met" : "NOT met",
+                    big.Middle() / bare.Middle());
+    }
     std::printf("furniture / bare %.2f (reported only)\n", furniture.Middle() / bare.Middle());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // --bare, --furniture, --stitchora or --design: that one run only, in this process (for a profiler).
+    // --bare, --furniture, --stitchora, --design or --big: that one run only, in this process (for a profiler).
     const std::string only = argc > 1 ? argv[1] : "";
-    if (only == "--stitchora" || only == "--bare" || only == "--furniture" || only == "--design") {
+    if (only == "--big" || (argc > 1 && std::atoi(argv[1]) > 0) || argc == 1) {
+        g_bigDesign = MakeBigDesignFile();
+        if (g_bigDesign.empty()) {
+            std::fprintf(stderr, "start_settle: the million-bead design could not be written\n");
+            return 1;
+        }
+    }
+    if (only == "--stitchora" || only == "--bare" || only == "--furniture" || only == "--design" || only == "--big") {
         platform::PrepareProgramProcess();
         wxApp::SetInstance(only == "--bare"        ? static_cast<wxApp*>(new BareApp())
                            : only == "--furniture" ? static_cast<wxApp*>(new FurnitureApp())
-                           : only == "--stitchora" ? static_cast<wxApp*>(new StitchoraApp<false>())
-                                                   : new StitchoraApp<true>());
+                           : only == "--stitchora" ? static_cast<wxApp*>(new StitchoraApp<Opened::nothing>())
+                           : only == "--design"    ? static_cast<wxApp*>(new StitchoraApp<Opened::sample>())
+                                                   : new StitchoraApp<Opened::big>());
         int one = 1;
-        return wxEntry(one, argv);
+        const int code = wxEntry(one, argv);
+        if (!g_bigDesign.empty())
+            std::filesystem::remove_all(std::filesystem::path(g_bigDesign).parent_path());
+        return code;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::printf("target: view_draws=1, frame_full_paints=1, settled_ms <= 1.5 x bare (at least 100)\n");
-    Case bare{"bare", {}}, furniture{"furniture", {}}, stitchora{"Stitchora", {}}, design{"OM.wvd", {}};
-    const auto note = [](Case& c, double ms) {
-        if (ms >= 0)
-            c.ms.push_back(ms);
+    std::printf("target: view_draws=1, frame_full_paints=1, settled_ms <= 1.5 x bare (at least 100); the million-bead "
+                "design shown within 2 x bare\n");
+    Case bare{"bare", {}, {}}, furniture{"furniture", {}, {}}, stitchora{"Stitchora", {}, {}},
+        design{"OM.wvd", {}, {}}, big{"1M beads", {}, {}};
+    const auto note = [](Case& c, Times t) {
+        if (t.settled >= 0) {
+            c.ms.push_back(t.settled);
+            c.shown.push_back(t.shown);
+        }
     };
     for (int run = 0; run < runs; ++run) {
         note(bare, RunInChild<BareApp>(argv[0]));
         note(furniture, RunInChild<FurnitureApp>(argv[0]));
-        note(stitchora, RunInChild<StitchoraApp<false>>(argv[0]));
-        note(design, RunInChild<StitchoraApp<true>>(argv[0]));
+        note(stitchora, RunInChild<StitchoraApp<Opened::nothing>>(argv[0]));
+        note(design, RunInChild<StitchoraApp<Opened::sample>>(argv[0]));
+        note(big, RunInChild<StitchoraApp<Opened::big>>(argv[0]));
     }
-    Summarise(bare, furniture, stitchora, design);
+    Summarise(bare, furniture, stitchora, design, big);
+    std::filesystem::remove_all(std::filesystem::path(g_bigDesign).parent_path());
     return 0;
 }

@@ -12,7 +12,11 @@
 #include "platform/pdf/PdfLib.h"
 
 #include <hpdf.h>
+#include <hpdf_list.h>
 #include <hpdf_objects.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+#include <hpdf_utils.h>
 #include <libdeflate.h>
 
 #include <fcntl.h>
@@ -258,6 +262,8 @@ public:
             if (!CheckHaru())
                 return;
         }
+        if (!PackPageContents())
+            return;
         HPDF_SaveToStream(m_doc);
         if (!CheckHaru())
             return;
@@ -534,8 +540,15 @@ public:
             style = m_flowStyles[static_cast<size_t>(textflow)];
             charref = m_flowCharref[static_cast<size_t>(textflow)];
         }
-        if (!ApplyFlowOptions(options, style, charref, true))
+        if (textflow < 0 && m_newFlowCache && m_newFlowCache->options == options) {
+            // A table's cells start their flows with the same options: read once.
+            style = m_newFlowCache->style;
+            charref = m_newFlowCache->charref;
+        } else if (!ApplyFlowOptions(options, style, charref, true)) {
             return -1;
+        } else if (textflow < 0) {
+            m_newFlowCache = NewFlowStart{options, style, charref};
+        }
         if (textflow < 0) {
             m_flows.emplace_back();
             m_flowStyles.push_back(style);
@@ -606,7 +619,7 @@ public:
             m_tables.emplace_back();
             table = static_cast<int>(m_tables.size()) - 1;
         }
-        m_tables[static_cast<size_t>(table)].layout.AddCell(cell);
+        m_tables[static_cast<size_t>(table)].layout.AddCell(std::move(cell));
         return table;
     }
 
@@ -855,6 +868,58 @@ private:
         return bits;
     }
 
+    // The pages' content streams compressed here rather than by the library at its save: its zlib at the default
+    // level took an eighth of a large table's export, this compressor takes a fraction of that for the same
+    // kind of stream. The stream then carries its FlateDecode filter as the pictures' do.
+    bool PackPageContents() {
+        struct Free {
+            void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+        };
+        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(kPageLevel));
+        if (!compressor)
+            return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory"), false;
+        std::vector<BYTE> raw, packed;
+        const auto pack = [&](HPDF_Dict contents) {
+            if (contents == nullptr || contents->stream == nullptr || contents->write_fn != nullptr ||
+                contents->filter != HPDF_STREAM_FILTER_FLATE_DECODE)
+                return true;
+            const HPDF_UINT32 size = HPDF_Stream_Size(contents->stream);
+            raw.resize(size);
+            HPDF_UINT read = size;
+            if (HPDF_Stream_Seek(contents->stream, 0, HPDF_SEEK_SET) != HPDF_OK ||
+                (size > 0 && (HPDF_Stream_Read(contents->stream, raw.data(), &read) != HPDF_OK || read != size)))
+                return false;
+            packed.resize(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+            const size_t packedSize =
+                libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(), packed.size());
+            // One buffer holds the whole packed stream.
+            HPDF_Stream fresh =
+                packedSize == 0 ? nullptr
+                                : HPDF_MemStream_New(m_doc->mmgr, static_cast<HPDF_UINT>(std::max<size_t>(packedSize, 4096)));
+            if (packedSize == 0 || fresh == nullptr ||
+                HPDF_Stream_Write(fresh, packed.data(), static_cast<HPDF_UINT>(packedSize)) != HPDF_OK) {
+                if (fresh != nullptr)
+                    HPDF_Stream_Free(fresh);
+                return false;
+            }
+            HPDF_Stream_Free(contents->stream);
+            contents->stream = fresh;
+            contents->filter = HPDF_STREAM_FILTER_NONE;
+            contents->write_fn = [](HPDF_Dict, HPDF_Stream stream) -> HPDF_STATUS {
+                return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+            };
+            return true;
+        };
+        // Each page has the one content stream it was made with.
+        for (HPDF_UINT i = 0; i < m_doc->page_list->count; ++i) {
+            auto* page = static_cast<HPDF_Page>(HPDF_List_ItemAt(m_doc->page_list, i));
+            auto* attr = page != nullptr ? static_cast<HPDF_PageAttr>(page->attr) : nullptr;
+            if (attr != nullptr && !pack(attr->contents))
+                return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory"), false;
+        }
+        return true;
+    }
+
     static bool Deflate(const BYTE* raw, size_t size, PageBlock& packed, size_t& packedSize) {
         // Level 1: about twice as fast as the default level on a picture's samples, and after the predictor
         // about as small.
@@ -932,6 +997,7 @@ private:
     }
 
     static constexpr BYTE kPngSub = 1;
+    static constexpr int kPageLevel = 6;
 
     enum class PageState { Open, Suspended, Ended };
 
@@ -1287,12 +1353,39 @@ private:
         if (!d.lines.empty()) {
             HPDF_Page_SetRGBStroke(page, 0, 0, 0);
             HPDF_Page_SetLineWidth(page, 0.5);
-            for (const auto& l : d.lines) {
-                HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(l.x1), static_cast<HPDF_REAL>(l.y1));
-                HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(l.x2), static_cast<HPDF_REAL>(l.y2));
-            }
+            WriteLines(page, d.lines);
             HPDF_Page_Stroke(page);
         }
+    }
+
+    // The rules as the library's move-to and line-to write them, numbers by its own formatter, in one write: the
+    // library clears a 512-byte buffer for each of those calls, a tenth of a large table's export.
+    void WriteLines(HPDF_Page page, const std::vector<TableDrawing::Line>& lines) {
+        if (HPDF_Page_CheckState(page, HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT) != HPDF_OK)
+            return;
+        // Kept from page to page: its memory is touched once.
+        std::string& text = m_lineText;
+        text.clear();
+        char buf[96];
+        char* const last = buf + sizeof buf - 1;
+        const auto point = [&](double x, double y, const char* op) {
+            char* at = HPDF_FToA(buf, static_cast<HPDF_REAL>(x), last);
+            *at++ = ' ';
+            at = HPDF_FToA(at, static_cast<HPDF_REAL>(y), last);
+            text.append(buf, at).append(op);
+        };
+        for (const auto& l : lines) {
+            point(l.x1, l.y1, " m\012");
+            point(l.x2, l.y2, " l\012");
+        }
+        auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+        if (HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                              static_cast<HPDF_UINT>(text.size())) != HPDF_OK)
+            return;
+        const auto& end = lines.back();
+        attr->str_pos = HPDF_Point{static_cast<HPDF_REAL>(end.x1), static_cast<HPDF_REAL>(end.y1)};
+        attr->cur_pos = HPDF_Point{static_cast<HPDF_REAL>(end.x2), static_cast<HPDF_REAL>(end.y2)};
+        attr->gmode = HPDF_GMODE_PATH_OBJECT;
     }
 
     bool SetInfo(HPDF_InfoType key, const std::string& value) {
@@ -1301,6 +1394,14 @@ private:
     }
 
     HPDF_Doc m_doc = nullptr;
+    std::string m_lineText; // the rules of a table's page as they are written
+    // The options a new text flow was last started with and what they read to; font handles stay valid.
+    struct NewFlowStart {
+        std::string options;
+        FlowStyle style;
+        bool charref = false;
+    };
+    std::optional<NewFlowStart> m_newFlowCache;
     std::vector<std::pair<HPDF_InfoType, std::string>> m_pendingInfo;
     std::unique_ptr<SafeFileWriter> m_writer;
     std::string m_master, m_user;

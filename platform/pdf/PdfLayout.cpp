@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace platform::pdf {
 
@@ -143,14 +144,36 @@ void TextFlow::SplitAtom(size_t at, size_t chars, const IPdfMetrics& metrics) {
     rest.width = metrics.TextWidth(style.font, rest.text) * style.size;
     head.text.resize(chars);
     head.width = metrics.TextWidth(style.font, head.text) * style.size;
-    m_atoms.insert(m_atoms.begin() + static_cast<long>(at) + 1, std::move(rest));
+    m_atoms.InsertAt(at + 1, std::move(rest));
+}
+
+void TextFlow::AtomRow::InsertAt(size_t at, Atom&& atom) {
+    const size_t count = size();
+    if (at >= count / 2) {
+        m_items.insert(m_items.begin() + static_cast<long>(m_first + at), std::move(atom));
+        return;
+    }
+    if (m_first == 0) {
+        // Room before the atoms, a quarter of them, so that the next splits near the front move few atoms.
+        const size_t room = count / 4 + 1;
+        std::vector<Atom> items;
+        items.reserve(room + m_items.size() + 1);
+        items.resize(room, Atom{AtomKind::Space, 0, std::string(), 0});
+        std::move(m_items.begin(), m_items.end(), std::back_inserter(items));
+        m_items = std::move(items);
+        m_first = room;
+    }
+    const auto first = m_items.begin() + static_cast<long>(m_first);
+    std::move(first, first + static_cast<long>(at), first - 1);
+    --m_first;
+    m_items[m_first + at] = std::move(atom);
 }
 
 void TextFlow::DropPlaced() {
     if (m_next < 2)
         return;
     const size_t placed = m_next - 1;
-    m_atoms.erase(m_atoms.begin(), m_atoms.begin() + static_cast<long>(placed));
+    m_atoms.DropFront(placed);
     m_next -= placed;
 }
 

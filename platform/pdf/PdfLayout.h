@@ -89,9 +89,25 @@ private:
     // Drops the atoms already placed but the last, which tells whether the rest starts a paragraph.
     void DropPlaced();
 
-    // A deque: a word split where a line ends gets its rest inserted after it, which moves only the few atoms
-    // between the placed ones (dropped) and the split, never the whole rest of a long flow.
-    std::deque<Atom> m_atoms;
+    // The atoms in one block: a table cell's short flow costs one small allocation. The placed atoms are dropped
+    // by moving where the block starts, and a word split where a line ends gets its rest inserted by moving the
+    // atoms on the shorter side, never the whole rest of a long flow.
+    class AtomRow {
+    public:
+        size_t size() const { return m_items.size() - m_first; }
+        bool empty() const { return size() == 0; }
+        Atom& operator[](size_t i) { return m_items[m_first + i]; }
+        const Atom& operator[](size_t i) const { return m_items[m_first + i]; }
+        Atom& back() { return m_items.back(); }
+        void push_back(Atom&& atom) { m_items.push_back(std::move(atom)); }
+        void InsertAt(size_t at, Atom&& atom);
+        void DropFront(size_t n) { m_first += n; }
+
+    private:
+        std::vector<Atom> m_items;
+        size_t m_first = 0; // atoms before it are dropped
+    };
+    AtomRow m_atoms;
     std::vector<FlowStyle> m_styles;
     unsigned m_lastStyle = 0;
     size_t m_next = 0;
@@ -141,7 +157,7 @@ struct TableDrawing {
 
 class TableLayout {
 public:
-    void AddCell(const TableCellSpec& cell) { m_cells.push_back(cell); }
+    void AddCell(TableCellSpec cell) { m_cells.push_back(std::move(cell)); }
     // One fit into the box: header rows repeat on every fit. Answers "_stop", "_boxfull" or "_error" with
     // errNum 3424 (a row is higher than the box) or 3425 (the columns are wider than the box).
     // Each row's height is measured once, when it is first placed or tried (again only for another box width),
@@ -162,7 +178,8 @@ private:
     void DrawRow(int row, double top, double height, double llx, bool fillOdd, const PdfColor& oddColor,
                  const IPdfMetrics& metrics, TableDrawing& out) const;
 
-    std::vector<TableCellSpec> m_cells;
+    // A deque: a table of tens of thousands of cells grows without moving the cells already added.
+    std::deque<TableCellSpec> m_cells;
     size_t m_indexed = 0; // cells in the index
     std::vector<size_t> m_rowStart; // row r's cells are m_rowCells[m_rowStart[r] .. m_rowStart[r + 1])
     std::vector<size_t> m_rowCells;

@@ -213,6 +213,41 @@ TEST_F(PdfDocumentTest, TextFlowAnswersAndInlineColour) {
     EXPECT_GT(red, 100);
 }
 
+// Long words early in a long flow are broken over several lines each, in a narrow box and on into the next one:
+// every letter arrives once and in order, and so does every word after them.
+TEST_F(PdfDocumentTest, TextFlowBreaksLongWordsEarlyInALongFlowInOrder) {
+    Begin();
+    Page();
+    const std::string base = "fontname=Arial fontsize=12 encoding=cp1251 alignment=left";
+    std::string words;
+    for (const char c : std::string("ABCD"))
+        words += std::string(1, c) + std::string(40, static_cast<char>(std::tolower(c))) + "Z ";
+    for (int i = 0; i < 300; ++i)
+        words += "w" + std::to_string(i) + (i % 50 == 7 ? " Long" + std::string(30, 'q') + "End " : " ");
+    const int tf = m_pdf->add_textflow(-1, words, base);
+    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 400, 130, 800, ""), "_boxfull");
+    m_pdf->end_page_ext("");
+    Page();
+    std::string answer;
+    for (int box = 0; box < 20 && answer != "_stop"; ++box) {
+        answer = m_pdf->fit_textflow(tf, 50 + 90 * (box % 5), 50, 130 + 90 * (box % 5), 800, "");
+        if (box % 5 == 4 && answer != "_stop") {
+            m_pdf->end_page_ext("");
+            Page();
+        }
+    }
+    EXPECT_EQ(answer, "_stop");
+    EndAll();
+    std::string expected, read;
+    for (char c : words)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            expected += c;
+    for (char c : PdfText(Path()))
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != '\f')
+            read += c;
+    EXPECT_EQ(read, expected);
+}
+
 // Blanks that open a line after a line break stay, so numbers written "%2d" stand right-aligned; blanks at a
 // wrap go as before.
 TEST_F(PdfDocumentTest, TextFlowKeepsBlanksThatOpenALine) {
