@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,6 +16,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +26,26 @@ namespace platform {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// How long a write waits for the database another program holds before it is kept to be written later: the
+// window that made it must not stop for long. Kept writes are tried again this often, waiting this long.
+constexpr int kWriteWaitMs = 2000;
+constexpr int kRetryEveryMs = 500;
+constexpr int kRetryWaitMs = 100;
+constexpr int kExitWaitMs = 3000;
+// Keys made while writes wait get ids that no key of the database reaches.
+constexpr int64_t kFirstWaitingId = int64_t{1} << 40;
+// Beside the database: the writes a run could not make before it ended, for the next opening to make.
+constexpr const char kUnwrittenSuffix[] = ".unwritten";
+constexpr const char kUnwrittenSchema[] = R"(
+CREATE TABLE IF NOT EXISTS ops(
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    kind INTEGER NOT NULL,
+    root INTEGER NOT NULL,
+    path BLOB NOT NULL,
+    name BLOB NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL);
+)";
 
 // Keys form a tree through parent; the roots are rows with fixed ids (the HKEY numbers) and no parent.
 // Ids are never reused, so a handle to a deleted key cannot reach a newer one. fold is the upper-cased name
@@ -61,8 +84,11 @@ constexpr const char kAddValue[] = "INSERT INTO vals(owner, fold, type, data, na
 constexpr const char kDeleteValue[] = "DELETE FROM vals WHERE owner = ?1 AND fold = ?2";
 constexpr const char kNthKey[] = "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2";
 constexpr const char kNthValue[] = "SELECT name, type FROM vals WHERE owner = ?1 ORDER BY id LIMIT 1 OFFSET ?2";
-constexpr const char* kAllStatements[] = {kKeyExists, kFindChild,   kAddChild, kHasChild,    kDeleteKey, kValueSize,
-                                          kValueData, kUpdateValue, kAddValue, kDeleteValue, kNthKey,    kNthValue};
+constexpr const char kKeyOf[] = "SELECT parent, name FROM keys WHERE id = ?1";
+constexpr const char kKeysFrom[] = "SELECT id FROM keys WHERE id >= ?1";
+constexpr const char* kAllStatements[] = {kKeyExists, kFindChild, kAddChild,    kHasChild, kDeleteKey,
+                                          kValueSize, kValueData, kUpdateValue, kAddValue, kDeleteValue,
+                                          kNthKey,    kNthValue,  kKeyOf,       kKeysFrom};
 
 std::vector<std::string_view> SplitKeyPath(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -253,9 +279,38 @@ Hook<SettingsFailureNotice, std::mutex>& FailureNotice() {
 }
 std::atomic<bool> g_failureTold{false};
 
+// Told outside every lock of the store: the notice may show a window, whose events write settings again.
+void TellNotKept() {
+    if (!g_failureTold.exchange(true)) {
+        if (const SettingsFailureNotice notice = FailureNotice().Get()) {
+            notice();
+        } else {
+            std::fprintf(stderr, "Stitchora: a setting could not be written; the settings of this run are not kept\n");
+        }
+    }
+}
+
+// A regular file of ours at the path, not followed through a link.
+bool IsOurFile(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
 } // namespace
 
 struct SettingsStore::Impl {
+    // A change the store made in its copy while the database was held, to be made in the database later. The key is
+    // named by its path, as its id in the copy may stand for another key in the database.
+    enum class OpKind : int64_t { CreateKey = 1, SetValue, DeleteValue, DeleteKey, DeleteTree };
+    struct Op {
+        OpKind kind = OpKind::CreateKey;
+        int64_t root = 0;
+        std::string path; // the key's names, "\"-joined
+        std::string name;
+        int64_t type = 0;
+        std::string data;
+    };
+
     sqlite3* db = nullptr;
     std::mutex mutex;
     std::unordered_map<const char*, sqlite3_stmt*> statements;
@@ -263,11 +318,37 @@ struct SettingsStore::Impl {
     size_t salvaged = 0;
     std::string path;
 
+    // While writes wait for the database, db is an in-memory copy of it with them made, which every read and
+    // write of the store uses; the database's own connection waits here.
+    std::vector<Op> waiting;
+    sqlite3* fileDb = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> fileStatements;
+    int64_t nextWaitingId = kFirstWaitingId;
+    std::unordered_map<int64_t, int64_t> writtenIds; // a key made in a copy -> its id in the database
+    int64_t takenUnwritten = 0;                      // the last row of the file beside taken in at the opening
+    bool busy = false;                               // the last write transaction found the database held
+    std::thread retrying;
+    bool retryRunning = false;
+    bool stopping = false;
+    std::condition_variable wake;
+
     ~Impl() {
-        for (auto& [sql, stmt] : statements) {
+        StopRetrying();
+        if (!Finish()) {
+            std::fprintf(stderr, "Stitchora: settings written while another program held %s are lost\n",
+                         path.c_str());
+        }
+        CloseConnection(db, statements);
+        CloseConnection(fileDb, fileStatements);
+    }
+
+    static void CloseConnection(sqlite3*& conn, std::unordered_map<const char*, sqlite3_stmt*>& cache) {
+        for (auto& [sql, stmt] : cache) {
             sqlite3_finalize(stmt);
         }
-        sqlite3_close_v2(db);
+        cache.clear();
+        sqlite3_close_v2(conn);
+        conn = nullptr;
     }
 
     sqlite3_stmt* Prepare(const char* sql) {
@@ -566,13 +647,17 @@ struct SettingsStore::Impl {
     }
 
     LONG WriteTransaction(const std::function<LONG()>& body) {
-        if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+        busy = false;
+        int rc = Exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) {
+            busy = (rc & 0xFF) == SQLITE_BUSY;
             return ERROR_CANTWRITE;
         }
         const LONG result = body();
-        if (result == ERROR_SUCCESS && Exec("COMMIT") == SQLITE_OK) {
+        if (result == ERROR_SUCCESS && (rc = Exec("COMMIT")) == SQLITE_OK) {
             return ERROR_SUCCESS;
         }
+        busy = result == ERROR_SUCCESS && (rc & 0xFF) == SQLITE_BUSY;
         Exec("ROLLBACK");
         return result == ERROR_SUCCESS ? ERROR_CANTWRITE : result;
     }
@@ -610,37 +695,49 @@ struct SettingsStore::Impl {
 
     LONG OpenKey(int64_t parent, std::string_view path, bool create, int64_t& id, bool& created) {
         std::lock_guard lock(mutex);
-        if (!create) {
-            return Walk(parent, path, false, ERROR_CANTREAD, id, created);
+        parent = Resolve(parent);
+        // A key that is there needs no write, so no wait for a database another program holds.
+        const LONG found = Walk(parent, path, false, create ? ERROR_CANTWRITE : ERROR_CANTREAD, id, created);
+        if (!create || found != ERROR_FILE_NOT_FOUND) {
+            return found;
         }
-        return WriteTransaction([&] { return Walk(parent, path, true, ERROR_CANTWRITE, id, created); });
+        return Write([&] { return Walk(parent, path, true, ERROR_CANTWRITE, id, created); },
+                     [&](Op& op) { return Describe(op, OpKind::CreateKey, parent, path); }, &created);
     }
 
     LONG DeleteKey(int64_t parent, std::string_view path, bool tree) {
         std::lock_guard lock(mutex);
-        return WriteTransaction([&]() -> LONG {
-            int64_t id = 0;
-            bool created = false;
-            if (const LONG r = Walk(parent, path, false, ERROR_CANTWRITE, id, created); r != ERROR_SUCCESS) {
-                return r;
-            }
-            if (id >= HKEY_CLASSES_ROOT && id <= HKEY_USERS) {
-                return ERROR_ACCESS_DENIED;
-            }
-            if (!tree) {
-                Statement child(Prepare(kHasChild));
-                const int rc = child.Bind(1, id).Step();
-                if (rc != SQLITE_DONE) {
-                    return rc == SQLITE_ROW ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
+        parent = Resolve(parent);
+        return Write(
+            [&]() -> LONG {
+                int64_t id = 0;
+                bool created = false;
+                if (const LONG r = Walk(parent, path, false, ERROR_CANTWRITE, id, created); r != ERROR_SUCCESS) {
+                    return r;
                 }
+                return RemoveKey(id, tree);
+            },
+            [&](Op& op) { return Describe(op, tree ? OpKind::DeleteTree : OpKind::DeleteKey, parent, path); });
+    }
+
+    LONG RemoveKey(int64_t id, bool tree) {
+        if (id >= HKEY_CLASSES_ROOT && id <= HKEY_USERS) {
+            return ERROR_ACCESS_DENIED;
+        }
+        if (!tree) {
+            Statement child(Prepare(kHasChild));
+            const int rc = child.Bind(1, id).Step();
+            if (rc != SQLITE_DONE) {
+                return rc == SQLITE_ROW ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
             }
-            Statement del(Prepare(kDeleteKey));
-            return del.Bind(1, id).Step() == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
-        });
+        }
+        Statement del(Prepare(kDeleteKey));
+        return del.Bind(1, id).Step() == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
     }
 
     LONG QueryValue(int64_t key, std::string_view name, DWORD* type, void* data, DWORD* size) {
         std::lock_guard lock(mutex);
+        key = Resolve(key);
         Statement q(Prepare(data ? kValueData : kValueSize));
         const int rc = q.Bind(1, key).Bind(2, Fold(name)).Step();
         if (rc == SQLITE_DONE) {
@@ -672,39 +769,59 @@ struct SettingsStore::Impl {
 
     LONG SetValue(int64_t key, std::string_view name, DWORD type, std::string_view bytes) {
         std::lock_guard lock(mutex);
+        key = Resolve(key);
+        return Write(
+            [&]() -> LONG {
+                const int exists = KeyExists(key);
+                if (exists != 1) {
+                    return exists == 0 ? ERROR_KEY_DELETED : ERROR_CANTWRITE;
+                }
+                return PutValue(key, name, type, bytes);
+            },
+            [&](Op& op) {
+                op.name = name;
+                op.type = type;
+                op.data = bytes;
+                return Describe(op, OpKind::SetValue, key);
+            });
+    }
+
+    LONG PutValue(int64_t key, std::string_view name, int64_t type, std::string_view bytes) {
         const std::string fold = Fold(name);
-        return WriteTransaction([&]() -> LONG {
-            const int exists = KeyExists(key);
-            if (exists != 1) {
-                return exists == 0 ? ERROR_KEY_DELETED : ERROR_CANTWRITE;
-            }
-            Statement update(Prepare(kUpdateValue));
-            if (update.Bind(1, key).Bind(2, fold).Bind(3, type).Bind(4, bytes).Step() != SQLITE_DONE) {
-                return ERROR_CANTWRITE;
-            }
-            if (sqlite3_changes(db) > 0) {
-                return ERROR_SUCCESS;
-            }
-            Statement add(Prepare(kAddValue));
-            const int rc = add.Bind(1, key).Bind(2, fold).Bind(3, type).Bind(4, bytes).Bind(5, name).Step();
-            return rc == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
-        });
+        Statement update(Prepare(kUpdateValue));
+        if (update.Bind(1, key).Bind(2, fold).Bind(3, type).Bind(4, bytes).Step() != SQLITE_DONE) {
+            return ERROR_CANTWRITE;
+        }
+        if (sqlite3_changes(db) > 0) {
+            return ERROR_SUCCESS;
+        }
+        Statement add(Prepare(kAddValue));
+        const int rc = add.Bind(1, key).Bind(2, fold).Bind(3, type).Bind(4, bytes).Bind(5, name).Step();
+        return rc == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
     }
 
     LONG DeleteValue(int64_t key, std::string_view name) {
         std::lock_guard lock(mutex);
+        key = Resolve(key);
         const std::string fold = Fold(name);
-        return WriteTransaction([&]() -> LONG {
-            Statement del(Prepare(kDeleteValue));
-            if (del.Bind(1, key).Bind(2, fold).Step() != SQLITE_DONE) {
-                return ERROR_CANTWRITE;
-            }
-            return sqlite3_changes(db) > 0 ? ERROR_SUCCESS : MissingBelow(key, ERROR_FILE_NOT_FOUND, ERROR_CANTWRITE);
-        });
+        return Write(
+            [&]() -> LONG {
+                Statement del(Prepare(kDeleteValue));
+                if (del.Bind(1, key).Bind(2, fold).Step() != SQLITE_DONE) {
+                    return ERROR_CANTWRITE;
+                }
+                return sqlite3_changes(db) > 0 ? ERROR_SUCCESS
+                                               : MissingBelow(key, ERROR_FILE_NOT_FOUND, ERROR_CANTWRITE);
+            },
+            [&](Op& op) {
+                op.name = name;
+                return Describe(op, OpKind::DeleteValue, key);
+            });
     }
 
     LONG Nth(const char* sql, int64_t key, DWORD index, std::string& name, DWORD* type) {
         std::lock_guard lock(mutex);
+        key = Resolve(key);
         Statement q(Prepare(sql));
         const int rc = q.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
         if (rc == SQLITE_DONE) {
@@ -718,6 +835,403 @@ struct SettingsStore::Impl {
             *type = static_cast<DWORD>(q.Int(1));
         }
         return ERROR_SUCCESS;
+    }
+
+    // --- writes that wait for a database another program holds; every function runs under the mutex
+
+    bool Waiting() const { return fileDb != nullptr; }
+
+    int64_t Resolve(int64_t id) const {
+        const auto it = writtenIds.find(id);
+        return it == writtenIds.end() ? id : it->second;
+    }
+
+    // Runs a write on the database when it is free within a short wait; else on the copy, where it is kept to be
+    // written later. `describe` names the change by its key's path, read before it is made; with `made`, only a
+    // write that made something is kept.
+    LONG Write(const std::function<LONG()>& body, const std::function<bool(Op&)>& describe,
+               const bool* made = nullptr) {
+        if (Waiting()) {
+            WriteWaiting(0);
+        }
+        if (!Waiting()) {
+            sqlite3_busy_timeout(db, kWriteWaitMs);
+            const LONG result = WriteTransaction(body);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            if (!busy || !StartWaiting()) {
+                return result;
+            }
+        }
+        Op op;
+        const bool named = describe(op);
+        const LONG result = WriteTransaction(body);
+        if (result == ERROR_SUCCESS && named && (made == nullptr || *made)) {
+            Keep(std::move(op));
+            StartRetrying();
+        }
+        return result;
+    }
+
+    // The key's root and path as the connection in use holds them; false when the key is gone.
+    bool PathOf(int64_t id, int64_t& root, std::string& path) {
+        std::vector<std::string> names;
+        for (int depth = 0; depth < 4096; ++depth) {
+            if (id >= HKEY_CLASSES_ROOT && id <= HKEY_USERS) {
+                root = id;
+                path.clear();
+                for (auto it = names.rbegin(); it != names.rend(); ++it) {
+                    path += (path.empty() ? "" : "\\") + *it;
+                }
+                return true;
+            }
+            Statement q(Prepare(kKeyOf));
+            if (q.Bind(1, id).Step() != SQLITE_ROW) {
+                return false;
+            }
+            names.emplace_back(q.Bytes(1));
+            id = q.Int(0);
+        }
+        return false;
+    }
+
+    bool Describe(Op& op, OpKind kind, int64_t key, std::string_view below = {}) {
+        op.kind = kind;
+        if (!PathOf(key, op.root, op.path)) {
+            return false;
+        }
+        for (const std::string_view part : SplitKeyPath(below)) {
+            op.path += (op.path.empty() ? "" : "\\") + std::string(part);
+        }
+        return true;
+    }
+
+    // In order; a value set again before anything deleted a key takes the place of the earlier one, so a
+    // setting written over and over while the database is held is kept once.
+    void Keep(Op op) {
+        if (op.kind == OpKind::SetValue) {
+            for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+                if (it->kind == OpKind::DeleteKey || it->kind == OpKind::DeleteTree) {
+                    break;
+                }
+                if (it->root == op.root && Fold(it->path) == Fold(op.path) && Fold(it->name) == Fold(op.name)) {
+                    if (it->kind == OpKind::SetValue) {
+                        it->type = op.type;
+                        it->data = std::move(op.data);
+                        return;
+                    }
+                    break;
+                }
+            }
+        }
+        waiting.push_back(std::move(op));
+    }
+
+    void SwapConnections() {
+        std::swap(db, fileDb);
+        std::swap(statements, fileStatements);
+    }
+
+    // Copies the database into memory, as it stands, and uses the copy from now on.
+    bool StartWaiting() {
+        int64_t pageSize = 0;
+        {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &raw, nullptr) == SQLITE_OK &&
+                sqlite3_step(raw) == SQLITE_ROW) {
+                pageSize = sqlite3_column_int64(raw, 0);
+            }
+            sqlite3_finalize(raw);
+        }
+        sqlite3* copy = nullptr;
+        bool made = pageSize > 0 &&
+                    sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(copy, ("PRAGMA page_size = " + std::to_string(pageSize)).c_str(), nullptr, nullptr,
+                                 nullptr) == SQLITE_OK;
+        if (made) {
+            sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
+            made = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            made = sqlite3_backup_finish(backup) == SQLITE_OK && made;
+        }
+        const std::string floor = "UPDATE sqlite_sequence SET seq = max(seq, " + std::to_string(nextWaitingId - 1) +
+                                  ") WHERE name = 'keys'";
+        made = made && sqlite3_exec(copy, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) == SQLITE_OK &&
+               sqlite3_exec(copy, floor.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!made) {
+            sqlite3_close_v2(copy);
+            return false;
+        }
+        fileDb = copy;
+        SwapConnections();
+        return true;
+    }
+
+    // Back to the database's connection; the copy goes.
+    void StopWaiting() {
+        SwapConnections();
+        CloseConnection(fileDb, fileStatements);
+    }
+
+    // Makes one kept change on the connection in use. A key that went away meanwhile leaves nothing to change.
+    LONG Replay(const Op& op) {
+        int64_t id = 0;
+        bool created = false;
+        const bool make = op.kind == OpKind::CreateKey || op.kind == OpKind::SetValue;
+        const LONG found = Walk(op.root, op.path, make, ERROR_CANTWRITE, id, created);
+        if (found != ERROR_SUCCESS) {
+            return found == ERROR_CANTWRITE ? found : ERROR_SUCCESS;
+        }
+        switch (op.kind) {
+        case OpKind::SetValue:
+            return PutValue(id, op.name, op.type, op.data);
+        case OpKind::DeleteValue: {
+            Statement del(Prepare(kDeleteValue));
+            return del.Bind(1, id).Bind(2, Fold(op.name)).Step() == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
+        }
+        case OpKind::DeleteKey:
+        case OpKind::DeleteTree: {
+            const LONG r = RemoveKey(id, op.kind == OpKind::DeleteTree);
+            return r == ERROR_ACCESS_DENIED ? ERROR_SUCCESS : r;
+        }
+        default:
+            return ERROR_SUCCESS;
+        }
+    }
+
+    // Writes what waits into the database in one transaction, waiting at most waitMs for it. True when nothing
+    // waits any more.
+    bool WriteWaiting(int waitMs) {
+        if (!Waiting()) {
+            return true;
+        }
+        // The keys made in the copy, to find their ids in the database for the handles open on them.
+        std::vector<std::pair<int64_t, Op>> made;
+        int64_t highest = nextWaitingId - 1;
+        {
+            Statement q(Prepare(kKeysFrom));
+            q.Bind(1, nextWaitingId);
+            while (q.Step() == SQLITE_ROW) {
+                made.emplace_back(q.Int(0), Op{});
+                highest = std::max(highest, q.Int(0));
+            }
+        }
+        for (auto& [id, where] : made) {
+            PathOf(id, where.root, where.path);
+        }
+        SwapConnections();
+        sqlite3_busy_timeout(db, waitMs);
+        std::unordered_map<int64_t, int64_t> ids;
+        const LONG result = WriteTransaction([&]() -> LONG {
+            for (const Op& op : waiting) {
+                if (const LONG r = Replay(op); r != ERROR_SUCCESS) {
+                    return r;
+                }
+            }
+            for (const auto& [copyId, where] : made) {
+                int64_t id = 0;
+                bool created = false;
+                if (Walk(where.root, where.path, false, ERROR_CANTWRITE, id, created) == ERROR_SUCCESS) {
+                    ids[copyId] = id;
+                }
+            }
+            return ERROR_SUCCESS;
+        });
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if (result != ERROR_SUCCESS) {
+            SwapConnections();
+            return false;
+        }
+        CloseConnection(fileDb, fileStatements);
+        writtenIds.merge(ids);
+        nextWaitingId = highest + 1;
+        waiting.clear();
+        if (takenUnwritten > 0) {
+            ClearUnwritten();
+        }
+        return true;
+    }
+
+    // --- the file beside the database, for writes a run could not make before it ended
+
+    std::string UnwrittenPath() const { return path + kUnwrittenSuffix; }
+
+    // Takes in the writes an earlier run kept beside the database: made in a copy at once, so this run reads
+    // them, and written with what this run adds. Runs under the opening's folder lock.
+    void TakeUnwritten() {
+        const std::string beside = UnwrittenPath();
+        if (!IsOurFile(beside)) {
+            return;
+        }
+        std::vector<Op> ops;
+        int64_t last = 0;
+        sqlite3* side = nullptr;
+        sqlite3_stmt* read = nullptr;
+        const std::string uri = "file:" + UriPath(beside) + "?mode=ro";
+        if (sqlite3_open_v2(uri.c_str(), &side, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                            nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(side, "SELECT seq, kind, root, path, name, type, data FROM ops ORDER BY seq", -1,
+                               &read, nullptr) == SQLITE_OK) {
+            const auto bytes = [read](int column) {
+                const void* data = sqlite3_column_blob(read, column);
+                return data ? std::string(static_cast<const char*>(data), sqlite3_column_bytes(read, column))
+                            : std::string();
+            };
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                last = sqlite3_column_int64(read, 0);
+                const int64_t kind = sqlite3_column_int64(read, 1);
+                const int64_t root = sqlite3_column_int64(read, 2);
+                if (kind < static_cast<int64_t>(OpKind::CreateKey) || kind > static_cast<int64_t>(OpKind::DeleteTree) ||
+                    root < HKEY_CLASSES_ROOT || root > HKEY_USERS ||
+                    static_cast<size_t>(sqlite3_column_bytes(read, 6)) > SettingsStore::kMaxValueSize) {
+                    continue;
+                }
+                ops.push_back(
+                    Op{static_cast<OpKind>(kind), root, bytes(3), bytes(4), sqlite3_column_int64(read, 5), bytes(6)});
+            }
+        }
+        sqlite3_finalize(read);
+        sqlite3_close_v2(side);
+        if (last == 0 || !StartWaiting()) {
+            return;
+        }
+        if (WriteTransaction([&]() -> LONG {
+                for (const Op& op : ops) {
+                    if (const LONG r = Replay(op); r != ERROR_SUCCESS) {
+                        return r;
+                    }
+                }
+                return ERROR_SUCCESS;
+            }) != ERROR_SUCCESS) {
+            StopWaiting();
+            return;
+        }
+        waiting = std::move(ops);
+        takenUnwritten = last;
+    }
+
+    static bool Run(sqlite3* conn, const std::string& sql) {
+        return sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // Keeps what waits beside the database, in place of the rows this run took in from there.
+    bool KeepUnwritten() {
+        if (path.empty()) {
+            return false;
+        }
+        const std::string beside = UnwrittenPath();
+        FolderLock lock(ParentFolder(path));
+        std::string why;
+        bool empty = false;
+        if (PrepareFile(beside, why, empty) != OpenResult::Ok) {
+            return false;
+        }
+        sqlite3* side = nullptr;
+        sqlite3_stmt* add = nullptr;
+        bool kept = sqlite3_open_v2(beside.c_str(), &side, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+                        SQLITE_OK &&
+                    sqlite3_busy_timeout(side, kBusyTimeoutMs) == SQLITE_OK && Run(side, "BEGIN IMMEDIATE");
+        kept = kept && Run(side, kUnwrittenSchema) &&
+               Run(side, "DELETE FROM ops WHERE seq <= " + std::to_string(takenUnwritten)) &&
+               sqlite3_prepare_v2(side, "INSERT INTO ops(kind, root, path, name, type, data) VALUES (?,?,?,?,?,?)", -1,
+                                  &add, nullptr) == SQLITE_OK;
+        for (size_t i = 0; kept && i < waiting.size(); ++i) {
+            const Op& op = waiting[i];
+            sqlite3_reset(add);
+            sqlite3_bind_int64(add, 1, static_cast<int64_t>(op.kind));
+            sqlite3_bind_int64(add, 2, op.root);
+            sqlite3_bind_blob64(add, 3, op.path.data(), op.path.size(), SQLITE_STATIC);
+            sqlite3_bind_blob64(add, 4, op.name.data(), op.name.size(), SQLITE_STATIC);
+            sqlite3_bind_int64(add, 5, op.type);
+            sqlite3_bind_blob64(add, 6, op.data.data(), op.data.size(), SQLITE_STATIC);
+            kept = sqlite3_step(add) == SQLITE_DONE;
+        }
+        sqlite3_finalize(add);
+        kept = kept && Run(side, "COMMIT");
+        if (!kept) {
+            Run(side, "ROLLBACK");
+        }
+        sqlite3_close_v2(side);
+        if (!kept && empty) {
+            unlink(beside.c_str());
+        }
+        return kept;
+    }
+
+    // After the rows taken in at the opening were written into the database: they go from the file beside, and
+    // the file with them when nothing else is in it (so also when no room was left to delete them).
+    void ClearUnwritten() {
+        const std::string beside = UnwrittenPath();
+        const std::string taken = std::to_string(takenUnwritten);
+        takenUnwritten = 0;
+        FolderLock lock(ParentFolder(path));
+        if (!IsOurFile(beside)) {
+            return;
+        }
+        sqlite3* side = nullptr;
+        bool onlyTaken = false;
+        if (sqlite3_open_v2(beside.c_str(), &side, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(side, kBusyTimeoutMs);
+            Run(side, "DELETE FROM ops WHERE seq <= " + taken);
+            sqlite3_stmt* count = nullptr;
+            const std::string others = "SELECT count(*) FROM ops WHERE seq > " + taken;
+            if (sqlite3_prepare_v2(side, others.c_str(), -1, &count, nullptr) == SQLITE_OK &&
+                sqlite3_step(count) == SQLITE_ROW) {
+                onlyTaken = sqlite3_column_int64(count, 0) == 0;
+            }
+            sqlite3_finalize(count);
+        }
+        sqlite3_close_v2(side);
+        if (onlyTaken) {
+            unlink(beside.c_str());
+        }
+    }
+
+    // --- trying again
+
+    void StartRetrying() {
+        if (retryRunning || stopping) {
+            return;
+        }
+        // A thread that ended has let go of the mutex for good.
+        if (retrying.joinable()) {
+            retrying.join();
+        }
+        retryRunning = true;
+        retrying = std::thread([this] {
+            std::unique_lock lock(mutex);
+            while (!stopping) {
+                wake.wait_for(lock, std::chrono::milliseconds(kRetryEveryMs));
+                if (stopping || WriteWaiting(kRetryWaitMs)) {
+                    break;
+                }
+            }
+            retryRunning = false;
+        });
+    }
+
+    void StopRetrying() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (retrying.joinable()) {
+            retrying.join();
+        }
+    }
+
+    // What waits is written, waiting a few seconds for the database, else kept beside it. False when it could
+    // be kept nowhere; nothing waits afterwards either way.
+    bool Finish() {
+        std::lock_guard lock(mutex);
+        if (!Waiting() || WriteWaiting(kExitWaitMs)) {
+            return true;
+        }
+        const bool kept = KeepUnwritten();
+        waiting.clear();
+        takenUnwritten = 0;
+        StopWaiting();
+        return kept;
     }
 };
 
@@ -739,9 +1253,16 @@ const std::string& SettingsStore::FilePath() const {
     return m_impl->path;
 }
 
+void SettingsStore::WriteWaitingBeforeExit() {
+    if (!m_impl->Finish()) {
+        TellNotKept();
+    }
+}
+
 std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath, std::string* error) {
     std::string why;
     const std::string folder = ParentFolder(osPath);
+    std::unique_ptr<Impl> opened;
     if (!CreateFoldersOs(folder, 0700)) {
         why = "cannot create " + folder + ": " + std::strerror(errno);
     } else {
@@ -756,7 +1277,9 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
                 }
                 impl->setAside = aside;
                 impl->path = osPath;
-                return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+                impl->TakeUnwritten();
+                opened = std::move(impl);
+                break;
             }
             impl.reset();
             if (result == OpenResult::NotOurs) {
@@ -775,6 +1298,14 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
                 break;
             }
         }
+    }
+    if (opened) {
+        // Writes an earlier run left beside the database go in now, out of the folder's lock, or once it is free.
+        std::lock_guard lock(opened->mutex);
+        if (!opened->WriteWaiting(0)) {
+            opened->StartRetrying();
+        }
+        return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(opened)));
     }
     if (error) {
         *error = why;
@@ -827,13 +1358,8 @@ ScopedSettingsFailureNotice InstallSettingsFailureNotice(SettingsFailureNotice n
 }
 
 LONG SettingsKey::Written(LONG result) {
-    // Told outside every lock of the store: the notice may show a window, whose events write settings again.
-    if (result == ERROR_CANTWRITE && !g_failureTold.exchange(true)) {
-        if (const SettingsFailureNotice notice = FailureNotice().Get()) {
-            notice();
-        } else {
-            std::fprintf(stderr, "Stitchora: a setting could not be written; the settings of this run are not kept\n");
-        }
+    if (result == ERROR_CANTWRITE) {
+        TellNotKept();
     }
     return result;
 }

@@ -5,7 +5,10 @@
 // created with; "" names a key's default value.
 //
 // The store is one SQLite database per user; every write is one transaction, so the suite's programs can
-// write at the same time without losing anything. Tests install an in-memory store as the current one.
+// write at the same time without losing anything. A write that finds the database held by another program for
+// longer than a short wait is kept in memory, in order, and written once the database is free (tried again at
+// the next write, every half second, and at the program's end); until then reads see it. Tests install an
+// in-memory store as the current one.
 
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
@@ -74,6 +77,12 @@ public:
     // The database file of a store OpenFile opened; empty for a store in memory.
     const std::string& FilePath() const;
 
+    // The program's last step with its settings: what waits for the database while another program holds it
+    // is written, waiting at most a few seconds for it; what still cannot be written is kept in a file beside
+    // the database, which the next opening writes in. Only when even that fails is the failure notice told.
+    // The store's end does the same, telling on stderr.
+    void WriteWaitingBeforeExit();
+
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -141,8 +150,9 @@ private:
 using ScopedSettingsStore = ScopedHook<std::shared_ptr<SettingsStore>, std::mutex>;
 ScopedSettingsStore InstallSettingsStore(std::shared_ptr<SettingsStore> store);
 
-// Called once, at the first write that the store could not make (no database, a full or read-only disk): from
-// then on the settings of this run are not kept. The programs install a message; without one the failure is
+// Called once, at the first write that the store could not make (no database, a full or read-only disk), or
+// when writes waiting for a held database could be kept nowhere at the end: from then on the settings of this
+// run are not kept. The programs install a message; without one the failure is
 // written to stderr. Installing a notice starts a new run: its first failure is told again.
 using SettingsFailureNotice = std::function<void()>;
 using ScopedSettingsFailureNotice = ScopedHook<SettingsFailureNotice, std::mutex>;

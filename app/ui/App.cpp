@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramStart.h"
 #include "platform/Resources.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/CommandIds.h"
 #include "view/TabViewCore.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -201,6 +202,10 @@ int CApp::ExitInstance() {
     m_exited = true;
     if (m_symbolSetsRead)
         m_symbolSets.SaveToRegistry();
+    // Settings that wait for a store another program holds go in now, or beside it for the next start; told
+    // while the resource library is still there.
+    if (const auto store = platform::SettingsStore::Current())
+        store->WriteWaitingBeforeExit();
     m_hooks.Clear();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "foundation/FileCrcStamp.h"
 #include "foundation/FormatKeys.h"
 #include "platform/Files.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/tests/TestSupport.h"
 
 #include <algorithm>
@@ -189,18 +190,11 @@ TEST_F(BellFiles, FailedWriteKeepsTheOldFile) {
     const std::string old = ReadAll(path);
 
     // Files may not grow past 30 bytes: the 90-byte write fails part way.
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit limit{}, saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    limit = saved;
-    limit.rlim_cur = 30;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool saved_ok = SmallBell().SaveFile(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    bool saved_ok = true;
+    {
+        platform::testing::ScopedFileSizeLimit limit(30);
+        saved_ok = SmallBell().SaveFile(path);
+    }
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(ReadAll(path), old);

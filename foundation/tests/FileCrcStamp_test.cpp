@@ -1,6 +1,7 @@
 #include "foundation/FileCrcStamp.h"
 #include "foundation/Crc32.h"
 #include "foundation/FormatKeys.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -127,15 +128,11 @@ TEST_F(FileCrcStampTest, FailedStampLeavesTheFileAsItWas) {
     const CFileCrcStamp stamp(kMarker);
     const std::string contents(5000, 'q');
     const std::string path = Write("limited", contents, 0444);
-    struct rlimit old;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = old;
-    limited.rlim_cur = contents.size() + 10;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool ok = stamp.Append(path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    bool ok = true;
+    {
+        platform::testing::ScopedFileSizeLimit limit(contents.size() + 10);
+        ok = stamp.Append(path);
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(Read(path), contents);
     EXPECT_EQ(ModeOf(path), 0444u);

@@ -1,6 +1,7 @@
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,7 @@ void Paint(CFileImageImpl& impl, int bits, int width = 40, int height = 30) {
 int SaveWithFileLimit(const std::function<int()>& save, rlim_t limit) {
     const pid_t child = fork();
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &r);
+        const platform::testing::ScopedFileSizeLimit size(limit);
         _exit(save());
     }
     int status = 0;

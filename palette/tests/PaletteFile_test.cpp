@@ -3,6 +3,7 @@
 #include "palette/tests/PaletteFileSupport.h"
 #include "palette/tests/PaletteTestSupport.h"
 #include "platform/Files.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -288,9 +289,7 @@ TEST(PaletteFile, FailedSavesLeaveTheOldFile) {
         // The writes fail part way under a file size limit; in a child, so the limit ends there.
         const pid_t child = fork();
         if (child == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            setrlimit(RLIMIT_FSIZE, &limit);
+            const platform::testing::ScopedFileSizeLimit limit(4096);
             _exit(big.CreateBinaryFile(platform::FromOsPath(path)) ? 1 : 0);
         }
         int status = 0;

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramStart.h"
 #include "platform/Resources.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Shared.h"
 
@@ -109,6 +110,9 @@ int CApp::ExitInstance() {
     m_exited = true;
     if (m_displayNameSet && wxTheApp != nullptr)
         wxTheApp->SetAppDisplayName(platform::ToWx(m_appDisplayName));
+    // Settings that wait for a store another program holds go in now, or beside it for the next start.
+    if (const auto store = platform::SettingsStore::Current())
+        store->WriteWaitingBeforeExit();
     m_hooks.Clear();
     SetApplicationKeyPath(ProgramKeyPath);
     return 0;

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/CodePage.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,7 @@ TEST(Files, FailedSafeWriteLeavesTheOldFileAndNoTemporary) {
              // there.
              const pid_t child = fork();
              if (child == 0) {
-                 signal(SIGXFSZ, SIG_IGN);
-                 const rlimit limit{65536, 65536};
-                 setrlimit(RLIMIT_FSIZE, &limit);
+                 const platform::testing::ScopedFileSizeLimit limit(65536);
                  _exit(WriteFileBytes(FromOsPath(path), fresh.data(), fresh.size()) ? 1 : 0);
              }
              int status = 0;

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/testing/FileRights.h"
 #include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/HeldDatabase.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -898,4 +900,132 @@ TEST_F(SettingsFileTest, ASetAsideDatabaseGivesUpWhatCanBeRead) {
         SettingsKey child;
         EXPECT_EQ(child.Create(key, "Child"), ERROR_SUCCESS);
     }
+}
+
+// --- a database another program holds
+
+namespace {
+
+// The value as another process opening the file reads it: what the next start would find. (Closing any
+// descriptor of the file in this process would drop the store's own locks on it.)
+std::optional<std::string> ReadFromFile(const std::string& path, const std::string& key, std::string_view name) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        const auto installed = InstallSettingsStore(SettingsStore::OpenFile(path));
+        SettingsKey opened;
+        std::optional<std::string> value;
+        if (opened.Open(HKEY_CURRENT_USER, key) == ERROR_SUCCESS) {
+            value = Get(opened, name);
+        }
+        const std::string said = value ? "=" + *value : "-";
+        _exit(write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
+        said.append(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    }
+    close(out[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        said.empty() || said[0] != '=') {
+        return std::nullopt;
+    }
+    return said.substr(1);
+}
+
+// True once the condition holds, false when it did not within a minute.
+bool Eventually(const std::function<bool()>& condition) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+        if (condition()) {
+            return true;
+        }
+    }
+    return condition();
+}
+
+} // namespace
+
+// Writes made while another process holds the database are kept in order, read back at once, and written as
+// soon as it is free: set, overwritten, deleted, and in a key made meanwhile, whose handle goes on working.
+TEST_F(SettingsFileTest, WritesMeetingAHeldDatabaseAreWrittenOnceItIsFree) {
+    int told = 0;
+    const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
+    const std::string path = m_folder / "settings.db";
+    MakeDatabase(path, 3);
+    const std::string sub = std::string(kProgramKey) + "\\Tintarium";
+    {
+        const auto store = SettingsStore::OpenFile(path);
+        ASSERT_TRUE(store);
+        const auto installed = InstallSettingsStore(store);
+        platform::testing::HeldDatabase other(path);
+        ASSERT_TRUE(other.Held());
+        SettingsKey key, child;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        EXPECT_EQ(Set(key, "v0", "first"), ERROR_SUCCESS);
+        EXPECT_EQ(Set(key, "v0", "second"), ERROR_SUCCESS);
+        EXPECT_EQ(key.DeleteValue("v1"), ERROR_SUCCESS);
+        ASSERT_EQ(child.Create(HKEY_CURRENT_USER, sub), ERROR_SUCCESS);
+        EXPECT_EQ(Set(child, "Palette", "mine"), ERROR_SUCCESS);
+        // Read back as written, though the file does not have them yet.
+        EXPECT_EQ(Get(key, "v0"), "second");
+        EXPECT_FALSE(Get(key, "v1"));
+        EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
+        EXPECT_EQ(SubKeys(key), std::vector<std::string>{"Tintarium"});
+        EXPECT_EQ(ReadFromFile(path, kProgramKey, "v0"), Bytes(1000, 0));
+
+        other.Release();
+        EXPECT_TRUE(Eventually([&] { return ReadFromFile(path, sub, "Palette") == "mine"; }));
+        EXPECT_EQ(ReadFromFile(path, kProgramKey, "v0"), "second");
+        EXPECT_FALSE(ReadFromFile(path, kProgramKey, "v1"));
+        // The key made while the file was held is the file's key now.
+        EXPECT_EQ(Set(child, "Palette", "later"), ERROR_SUCCESS);
+        EXPECT_EQ(ReadFromFile(path, sub, "Palette"), "later");
+    }
+    EXPECT_EQ(told, 0);
+}
+
+// Held still at the program's end: the writes are kept beside the database, which the next opening reads at once
+// and writes in when the database is free; nothing is told, as nothing is lost.
+TEST_F(SettingsFileTest, WritesStillHeldAtTheEndAreWrittenByTheNextStart) {
+    int told = 0;
+    const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
+    const std::string path = m_folder / "settings.db";
+    MakeDatabase(path, 3);
+    platform::testing::HeldDatabase other(path);
+    ASSERT_TRUE(other.Held());
+    for (const char* value : {"run one", "run two"}) {
+        {
+            const auto installed = InstallSettingsStore(SettingsStore::OpenFile(path));
+            SettingsKey key;
+            ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+            if (std::string_view(value) == "run two") {
+                EXPECT_EQ(Get(key, "v0"), "run one"); // the first run's, from beside the database
+            }
+            EXPECT_EQ(Set(key, "v0", value), ERROR_SUCCESS);
+            EXPECT_EQ(Set(key, value, "1"), ERROR_SUCCESS);
+        } // the store's end: the run's end
+        EXPECT_TRUE(std::filesystem::exists(path + ".unwritten"));
+    }
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(ReadFromFile(path, kProgramKey, "v0"), "run two");
+
+    other.Release();
+    const auto store = SettingsStore::OpenFile(path);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(std::filesystem::exists(path + ".unwritten"));
+    const auto installed = InstallSettingsStore(store);
+    SettingsKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    EXPECT_EQ(Get(key, "v0"), "run two");
+    EXPECT_EQ(Get(key, "run one"), "1");
+    EXPECT_EQ(Get(key, "run two"), "1");
+    EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
 }

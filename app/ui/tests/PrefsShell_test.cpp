@@ -11,6 +11,7 @@
 #include "foundation/AppData.h"
 #include "foundation/BuildDate.h"
 #include "platform/CodePage.h"
+#include "platform/testing/HeldDatabase.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DialogLayout.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -273,3 +275,99 @@ TEST_F(PrefsShell, ShapePanelCancelKeepsTheDesignsList) {
 }
 
 } // namespace
+
+namespace {
+
+// Stitchora's settings record in the file, as a process of its own reads it there (hex; "-" when missing): what
+// the next start finds.
+std::string RecordInFile(const fs::path& db) {
+    const std::string command = "python3 -c \"import sqlite3, sys\n"
+                                "c = sqlite3.connect(sys.argv[1], timeout=30)\n"
+                                "r = c.execute('SELECT hex(v.data) FROM vals v JOIN keys k ON v.owner = k.id "
+                                "WHERE k.fold = CAST(? AS BLOB) AND v.fold = CAST(? AS BLOB)', "
+                                "('STITCHORA RU', 'APPDATA_09_APRIL_2025')).fetchone()\n"
+                                "print(r[0] if r else '-')\" '" +
+                                db.string() + "'";
+    std::string said;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;)
+            said.append(buffer, n);
+        pclose(out);
+    }
+    while (!said.empty() && said.back() == '\n')
+        said.pop_back();
+    return said;
+}
+
+// The same record as the program reads it.
+std::string RecordInProgram() {
+    platform::SettingsKey key;
+    DWORD size = 0;
+    if (key.Open(HKEY_CURRENT_USER, "SoftWare\\Emil Vardomirski\\Stitchora RU") != ERROR_SUCCESS ||
+        key.GetValueSize(CAppData::kValueName, &size) != ERROR_SUCCESS)
+        return "-";
+    std::string data(size, '\0');
+    if (key.QueryValue(CAppData::kValueName, nullptr, data.data(), &size) != ERROR_SUCCESS)
+        return "-";
+    std::string hex;
+    for (const unsigned char c : data) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex;
+}
+
+void SetBeadCount(CMainFrame* frame, int beads) {
+    CDialogScript script;
+    script.When(CCustParamApp::IDS_CAPTION)
+        .Then([](IModalWindow& w) { dynamic_cast<CCustParamApp*>(w.GetModalWindow())->SetActivePage(0); })
+        .Type(CStartupOptPage::IDC_MAX_BEADS, std::to_string(beads))
+        .Press(IDOK);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->ExecuteCommand(32080));
+}
+
+} // namespace
+
+// Another program holds the settings while the user sets the bead count: nothing is lost and nothing is told.
+// Freed while the program runs, the file gets the value; held past the program's end, the next start finds it.
+TEST_F(PrefsShell, TheBeadCountSetWhileAnotherProgramHoldsTheSettingsIsKept) {
+    const fs::path db = m_dir / "config/settings.db";
+    int told = 0;
+    const auto notice = platform::InstallSettingsFailureNotice([&told] { ++told; });
+    for (const int beads : {1500000, 1700000}) {
+        SCOPED_TRACE(beads);
+        platform::testing::HeldDatabase other(db.string());
+        ASSERT_TRUE(other.Held());
+        CApp shell;
+        ASSERT_TRUE(shell.InitInstance(Options()));
+        PumpEvents();
+        CMainFrame* frame = shell.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        SetBeadCount(frame, beads);
+        // Closing the window stores the program's settings record.
+        frame->Close();
+        PumpEvents();
+        CAppData read;
+        ASSERT_TRUE(read.Load());
+        EXPECT_EQ(read.nMaxBeads, beads);
+        EXPECT_NE(RecordInFile(db), RecordInProgram());
+        if (beads == 1500000) {
+            other.Release();
+            EXPECT_TRUE(platform::uitest::PumpUntil([&] { return RecordInFile(db) == RecordInProgram(); }, 60000));
+        }
+        shell.ExitInstance(); // with the second count, while the other program still holds the file
+    }
+    EXPECT_EQ(told, 0);
+
+    // The next start.
+    m_hooks.Clear();
+    m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile(db.string())));
+    CAppData read;
+    ASSERT_TRUE(read.Load());
+    EXPECT_EQ(read.nMaxBeads, 1700000);
+    EXPECT_EQ(RecordInFile(db), RecordInProgram());
+    EXPECT_FALSE(fs::exists(db.string() + ".unwritten"));
+}
