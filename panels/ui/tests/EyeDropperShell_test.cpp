@@ -53,6 +53,17 @@ struct ClosedAtEnd {
     }
 };
 
+// A borderless window of one colour, 160 pixels square, at (x, 300) on the screen, kept over the others.
+wxFrame* Swatch(COLORREF color, int x) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("swatch"), wxPoint(x, 300), wxSize(160, 160),
+                              wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxSTAY_ON_TOP);
+    auto* panel = new wxPanel(frame);
+    panel->SetBackgroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
+    frame->Show();
+    frame->Raise();
+    return frame;
+}
+
 // Runs the event loop until the condition holds (the limit only keeps a broken test from hanging); `poke` runs on
 // each round.
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& poke = {}) {
@@ -150,15 +161,7 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
 
     // Two windows, each of one palette colour, right of the main window: the pane's list takes the focus at each
     // capture, and where no window manager keeps windows on top that raises the main window over its area.
-    const auto swatch = [](COLORREF color, int x) {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("swatch"), wxPoint(x, 300), wxSize(160, 160),
-                                  wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxSTAY_ON_TOP);
-        auto* panel = new wxPanel(frame);
-        panel->SetBackgroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
-        frame->Show();
-        frame->Raise();
-        return frame;
-    };
+    const auto swatch = Swatch;
     wxFrame* blue = swatch(program_test::kColors[2], 1400);
     wxFrame* green = swatch(program_test::kColors[1], 1650);
     PumpEvents();
@@ -277,8 +280,15 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
                 auto& dialog = dynamic_cast<CHandPickColorDlg&>(*window.GetModalWindow());
                 CEyeDropperAreaDlg* eye = GetOpenEyeDropper();
                 ASSERT_NE(eye, nullptr);
-                eye->SetScreenReader([](const CPoint&) { return program_test::kColors[1]; });
-                ASSERT_TRUE(eye->Sample(CPoint(1, 1)));
+                // The loupe reads the screen: a window of the colour where it samples.
+                wxFrame* green = Swatch(program_test::kColors[1], 1650);
+                const wxPoint centre = green->GetScreenRect().GetPosition() + wxPoint(80, 80);
+                const bool sampled = WaitFor([&] {
+                    return eye->Sample(CPoint(centre.x, centre.y)) &&
+                           eye->GetSwatches()->GetShown().m_captured == program_test::kColors[1];
+                });
+                green->Destroy();
+                ASSERT_TRUE(sampled);
                 EXPECT_EQ(eye->GetSwatches()->GetShown().m_nearestName, "C1");
                 eye->OnHotKey();
                 EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3}));
