@@ -5,7 +5,7 @@
 // created with; "" names a key's default value.
 //
 // The store is one SQLite database per user; every write is one transaction, so the suite's programs can
-// write at the same time without losing anything. Tests install an in-memory store as the current one.
+// write at the same time without losing anything. Tests install a store of their own as the current one.
 
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
@@ -58,8 +58,6 @@ public:
     // a FIFO) is left untouched and no store is opened. Null when no database could be opened; *error then
     // tells why.
     static std::shared_ptr<SettingsStore> OpenFile(const std::string& osPath, std::string* error = nullptr);
-    // A private store that lives as long as the object.
-    static std::shared_ptr<SettingsStore> OpenMemory();
     // The user's database: $XDG_CONFIG_HOME/Stitchora/settings.db, else ~/.config/Stitchora/settings.db.
     static std::string DefaultPath();
 
@@ -71,7 +69,7 @@ public:
     // store tells the user; SalvagedValues is how many of its values the new database took over.
     const std::string& SetAsidePath() const;
     size_t SalvagedValues() const;
-    // The database file of a store OpenFile opened; empty for a store in memory.
+    // The database file of the store.
     const std::string& FilePath() const;
 
     ~SettingsStore();

@@ -6,6 +6,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST(PruneMenu, UnavailableShapesGoWithoutDoubledOrTrailingSeparators) {
 
 class Accelerators : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     platform::HookSet m_store;
     static void Store(const std::vector<BYTE>& bytes) {
         CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER)

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/testing/FileRights.h"
 #include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ std::vector<std::string> ValueNames(const SettingsKey& key) {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(InstallSettingsStore(SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(InstallSettingsStore(platform::testing::OpenScratchStore())); }
     void TearDown() override { m_store.Clear(); }
 
     HookSet m_store;

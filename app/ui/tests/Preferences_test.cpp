@@ -21,6 +21,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -78,7 +79,7 @@ class PrefsWindows : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         m_data.SetDefaults();
         m_previous = GetAppData();
         SetAppData(&m_data);
