@@ -212,7 +212,7 @@ public:
     std::vector<int> ballHits;
 };
 
-TEST_F(PrefsWindows, BeadSizeRowsAreAddedBeforeTheChosenOneAndAnEmptyListIsRefused) {
+TEST_F(PrefsWindows, BeadSizeRowsFromAStandInDialogAreAddedBeforeTheChosenOneAndAnEmptyListIsRefused) {
     FakeTools tools;
     const auto registered = RegisterToolsServices(&tools);
     CDialogScript script;
@@ -398,6 +398,7 @@ TEST_F(ToolbarPage, TreeHasTheZoomListOnTheThirdTabAndMarksPresentButtons) {
 
 // ---- The design sheet ----
 
+// Stand-ins of the panels' and tools' pages, which live above the sheet: the sheet's side only.
 class FakePanels : public IPanelsServices {
 public:
     std::unique_ptr<IBeadContourPage> CreateBeadContourPage(CPattern&, int, std::function<void()>) override {
@@ -425,7 +426,7 @@ protected:
     }
 };
 
-TEST_F(DesignSheet, BallsGetTheirPageAndRightClicksReachTheContourPage) {
+TEST_F(DesignSheet, BallsGetAStandInsPageAndRightClicksReachTheContourPage) {
     FakeTools tools;
     FakePanels panels;
     const auto t = RegisterToolsServices(&tools);
