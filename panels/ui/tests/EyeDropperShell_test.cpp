@@ -26,6 +26,7 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
 #include <wx/spinbutt.h>
 
@@ -33,6 +34,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -280,15 +282,30 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
                 auto& dialog = dynamic_cast<CHandPickColorDlg&>(*window.GetModalWindow());
                 CEyeDropperAreaDlg* eye = GetOpenEyeDropper();
                 ASSERT_NE(eye, nullptr);
-                // The loupe reads the screen: a window of the colour where it samples.
-                wxFrame* green = Swatch(program_test::kColors[1], 1650);
+                // The loupe reads the screen: a window of the colour where it samples, clear of the dialog and
+                // of the eyedropper's own window (whose areas it does not sample).
+                int x = 0;
+                const wxRect taken[] = {dialog.GetScreenRect(), eye->GetScreenRect()};
+                for (const wxRect& rect : taken)
+                    x = std::max(x, rect.GetRight() + 20);
+                wxFrame* green = Swatch(program_test::kColors[1], std::min(x, wxGetDisplaySize().x - 170));
                 const wxPoint centre = green->GetScreenRect().GetPosition() + wxPoint(80, 80);
+                // Shown from inside the dialog's loop: on the screen once the server has drawn it.
+                const bool onScreen = platform::uitest::PumpUntil([&] {
+                    green->Raise();
+                    return platform::uitest::ScreenPixel(CPoint(centre.x, centre.y)) == program_test::kColors[1];
+                }, 20000);
+                EXPECT_TRUE(onScreen);
+                bool took = false;
                 const bool sampled = WaitFor([&] {
-                    return eye->Sample(CPoint(centre.x, centre.y)) &&
-                           eye->GetSwatches()->GetShown().m_captured == program_test::kColors[1];
+                    took = eye->Sample(CPoint(centre.x, centre.y));
+                    return took && eye->GetSwatches()->GetShown().m_captured == program_test::kColors[1];
                 });
                 green->Destroy();
-                ASSERT_TRUE(sampled);
+                ASSERT_TRUE(sampled) << "sampled " << took << ", captured " << std::hex
+                                     << eye->GetSwatches()->GetShown().m_captured << " at " << std::dec << centre.x
+                                     << "," << centre.y << "; screen " << std::hex
+                                     << platform::uitest::ScreenPixel(CPoint(centre.x, centre.y));
                 EXPECT_EQ(eye->GetSwatches()->GetShown().m_nearestName, "C1");
                 eye->OnHotKey();
                 EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3}));
