@@ -6,9 +6,10 @@
 #include "InputCheck.h"
 #include "design/Pattern.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 inline CPattern MakeLoomDesign(int side, const CColorSet& palette, bool beadEffects = true) {
-    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     const int colors = palette.GetColorCount();
     CPattern d;
     d.Clear(palette, true);

@@ -17,6 +17,7 @@
 #include "platform/dc/GdiObjects.h"
 
 #include "InputCheck.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,7 +140,7 @@ void BM_PaintFortyRows(benchmark::State& state) {
 BENCHMARK(BM_PaintFortyRows)->Unit(benchmark::kMicrosecond);
 
 void BM_TileFill(benchmark::State& state) {
-    auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     CColorSet set = MakePalette();
     CColorListBoxParam params("BenchTiles");
     params.m_textColumns = {COLUMN_MFG_CODE, COLUMN_COUNT};

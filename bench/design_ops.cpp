@@ -9,6 +9,7 @@
 #include "design/UndoPattern.h"
 #include "design/UndoRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ constexpr int kBeads = kSide * kSide;
 constexpr int kStarKind = 51; // 16 rays
 
 void UseMemorySettings() {
-    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
 }
 
 const CColorSet& Palette() {

@@ -24,6 +24,7 @@
 #include "output/PdfExport.h"
 #include "palette/ColorListData.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +43,7 @@ constexpr int kPaletteSize = 461;
 constexpr int kUsed = 60;
 
 CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize) {
-    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     CColorSet palette;
     for (int i = 0; i < paletteSize; ++i) {
         CPaletteColor color(CRgbColor(static_cast<BYTE>(i * 37), static_cast<BYTE>(i * 11), static_cast<BYTE>(i)),
@@ -174,7 +175,7 @@ void ColorListTable(benchmark::State& state) {
 }
 
 void StarWordChart(benchmark::State& state) {
-    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     CColorSet palette;
     for (int i = 0; i < 8; ++i) {
         CPaletteColor color(CRgbColor(static_cast<BYTE>(i * 30), 90, static_cast<BYTE>(255 - i * 30)),

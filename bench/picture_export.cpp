@@ -10,6 +10,7 @@
 #include "palette/ColorListData.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "view/OutputServices.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const auto g_store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+const auto g_store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
 
 std::string Folder() {
     static const std::string folder = [] {

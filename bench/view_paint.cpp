@@ -19,6 +19,7 @@
 #include "design/FlatLayout.h"
 #include "design/SymmetryAxes.h"
 #include "platform/dc/DC.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "view/PatternImageOverlayWorkers.h"
 #include "view/TabViewCore.h"
 
@@ -194,7 +195,7 @@ namespace {
 enum OffsetLayout { kBrick, kPeyote, kTwelveGon, kStar };
 
 CPattern MakeMarkedOffsetDesign(int layout, int zones) {
-    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     CColorSet palette;
     for (int i = 0; i < kColors; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i)));

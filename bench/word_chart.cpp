@@ -8,6 +8,7 @@
 #include "design/PdfData.h"
 #include "output/PdfExport.h"
 #include "output/WordChart.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ CColorSet Palette(int count) {
 }
 
 CPattern Peyote(uint32_t columns, uint32_t rows) {
-    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     CFlatDesignSize size;
     size.m_kind = 1;
     size.m_columns = columns;

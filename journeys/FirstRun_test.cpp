@@ -111,7 +111,7 @@ TEST(Journeys, FirstRunFromTheInstaller) {
     // UnInstall leaves nothing of the suite: no file in the folder, no desktop link, no program group.
     {
         CDialogScript script;
-        RunUninstaller(script, folder, shots, std::chrono::milliseconds(0));
+        RunUninstaller(script, folder, shots);
     }
     std::vector<std::string> left;
     if (fs::exists(folder))

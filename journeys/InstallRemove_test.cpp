@@ -260,7 +260,7 @@ TEST(Journeys, InstallAndRemove) {
         CDialogScript script;
         // The window as it works: a shot at the tenth file it removes.
         int removed = 0;
-        RunUninstaller(script, folder, shots, std::chrono::milliseconds(1), [&](const CString& path) {
+        RunUninstaller(script, folder, shots, [&](const CString& path) {
             if (++removed == 10)
                 shots.Take("uninstalling");
             return RemoveInstalledFile(path);

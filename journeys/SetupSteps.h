@@ -68,11 +68,11 @@ inline void InstallToFolder(const fs::path& folder, CScreenshots& shots,
     ExpectInstalled(script);
 }
 
-// UnInstall's window on the installed folder, with its own resources and `pause` between the items: "Продолжить"
-// (1001) removes each file through `removeFile`, the window is taken as "uninstalled" and closed. The boxes it
-// showed stay in the script.
+// UnInstall's window on the installed folder, with its own resources and the program's pauses between the items:
+// "Продолжить" (1001) removes each file through `removeFile`, the window is taken as "uninstalled" and closed. The
+// boxes it showed stay in the script.
 inline void RunUninstaller(platform::uitest::CDialogScript& script, const fs::path& folder, CScreenshots& shots,
-                           std::chrono::milliseconds pause, RemoveFileFunction removeFile = RemoveInstalledFile) {
+                           RemoveFileFunction removeFile = RemoveInstalledFile) {
     platform::HookSet hooks;
     hooks.Add(platform::InstallResourceLibrary(
         platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
@@ -81,7 +81,6 @@ inline void RunUninstaller(platform::uitest::CDialogScript& script, const fs::pa
         .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("uninstalled"); })
         .Press(IDCANCEL);
     CUninstallDlg dialog(CJourneyHome::Cp(folder) + "/", CJourneyHome::Cp(folder / "UnInstall"), std::move(removeFile));
-    dialog.SetPauses(pause, pause);
     dialog.DoModal();
     EXPECT_EQ(script.Pending(), 0u);
 }

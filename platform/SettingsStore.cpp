@@ -486,27 +486,27 @@ struct SettingsStore::Impl {
         return OpenResult::Ok;
     }
 
-    OpenResult Open(const std::string& path, bool inMemory, std::string& why) {
+    OpenResult Open(const std::string& path, std::string& why) {
         bool empty = false;
-        OpenResult r = inMemory ? OpenResult::Ok : PrepareFile(path, why, empty);
+        OpenResult r = PrepareFile(path, why, empty);
         if (r == OpenResult::Ok) {
-            r = OpenDatabase(inMemory ? ":memory:" : path.c_str(), why);
+            r = OpenDatabase(path.c_str(), why);
         }
         // An empty file holds nothing to lose: it becomes a database in the log's mode from the start, without
         // waiting for the disk (a new user's first start); the waits come back once it is whole. One cut short
         // is found damaged at the next opening and started again.
-        if (r == OpenResult::Ok && !inMemory && empty) {
+        if (r == OpenResult::Ok && empty) {
             const int rc = Exec("PRAGMA synchronous = OFF");
             r = rc == SQLITE_OK ? UseWal(why, false) : Fail(rc, why);
         }
         // Checked before anything is changed, so a database set aside is left exactly as it was found.
         if (r == OpenResult::Ok) {
-            r = CheckSchema(why, inMemory || empty);
+            r = CheckSchema(why, empty);
         }
         if (r == OpenResult::Ok) {
             r = CheckWhole(why);
         }
-        if (r == OpenResult::Ok && !inMemory) {
+        if (r == OpenResult::Ok) {
             r = UseWal(why);
         }
         return r;
@@ -1270,7 +1270,7 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
         std::string aside;
         for (int attempt = 0; attempt < 2; ++attempt) {
             auto impl = std::make_unique<Impl>();
-            const OpenResult result = impl->Open(osPath, false, why);
+            const OpenResult result = impl->Open(osPath, why);
             if (result == OpenResult::Ok) {
                 if (!aside.empty()) {
                     impl->Salvage(aside);
@@ -1311,15 +1311,6 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
         *error = why;
     }
     return nullptr;
-}
-
-std::shared_ptr<SettingsStore> SettingsStore::OpenMemory() {
-    auto impl = std::make_unique<Impl>();
-    std::string why;
-    if (impl->Open({}, true, why) != OpenResult::Ok) {
-        return nullptr;
-    }
-    return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 
 std::string SettingsStore::DefaultPath() {

@@ -7,8 +7,8 @@
 // The store is one SQLite database per user; every write is one transaction, so the suite's programs can
 // write at the same time without losing anything. A write that finds the database held by another program for
 // longer than a short wait is kept in memory, in order, and written once the database is free (tried again at
-// the next write, every half second, and at the program's end); until then reads see it. Tests install an
-// in-memory store as the current one.
+// the next write, every half second, and at the program's end); until then reads see it. Tests install a
+// store of their own as the current one.
 
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
@@ -61,8 +61,6 @@ public:
     // a FIFO) is left untouched and no store is opened. Null when no database could be opened; *error then
     // tells why.
     static std::shared_ptr<SettingsStore> OpenFile(const std::string& osPath, std::string* error = nullptr);
-    // A private store that lives as long as the object.
-    static std::shared_ptr<SettingsStore> OpenMemory();
     // The user's database: $XDG_CONFIG_HOME/Stitchora/settings.db, else ~/.config/Stitchora/settings.db.
     static std::string DefaultPath();
 
@@ -74,7 +72,7 @@ public:
     // store tells the user; SalvagedValues is how many of its values the new database took over.
     const std::string& SetAsidePath() const;
     size_t SalvagedValues() const;
-    // The database file of a store OpenFile opened; empty for a store in memory.
+    // The database file of the store.
     const std::string& FilePath() const;
 
     // The program's last step with its settings: what waits for the database while another program holds it

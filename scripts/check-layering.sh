@@ -12,9 +12,11 @@
 #  - Test doubles and hooks only tests install live in test code: outside it no name (comments and strings aside)
 #    ends in Recorder, has Fake, Mock or Stub as its last word or before another, or says ForTest(s/ing). The
 #    program's own recorders are listed below.
-#  - A hook that a product header declares (Install... or Enable... returning a scoped hook or guard, or any
-#    Set...Fault) is installed by the program itself: by product code, a bench or a fuzz target, not only by tests.
-#    One that only tests may install would be listed below with the reason.
+#  - A seam that a product header declares is used by the program itself (product code, a bench or a fuzz target),
+#    not only by tests, whatever its name. A seam is a function or member function that hands the product
+#    something to act through: it returns a scoped hook or guard, or takes a callable (std::function, a function
+#    pointer or an alias of one) or a pointer or reference to an interface (a class of the tree with a pure
+#    virtual function). One that only tests may use would be listed below with the reason.
 set -euo pipefail
 
 scripts=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +29,7 @@ check=check-layering
 # Names of that form that are the program's own: the undo history's recorder of one edit.
 own_names='CUndoRecorder UndoRecorder'
 
-# Hooks that only tests install and that stay in the product all the same: none now. A name added here needs its
+# Seams that only tests use and that stay in the product all the same: none now. A name added here needs its
 # reason beside it.
 own_hooks=''
 
@@ -137,12 +139,105 @@ END { exit bad > 0 }
     status=1
 fi
 
-# Every line that names a hook, as "file:line:text" (grep starts more than once; one awk reads them all).
-hook_pattern='(^|[^A-Za-z0-9_])((Install|Enable)[A-Z][A-Za-z0-9_]*|Set[A-Za-z0-9_]*Fault)[[:space:]]*\('
-if ! find "${scan[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
-                            -o -name '*.inc' -o -name '*.in' \) -print0 | sort -z |
-    { xargs -0 -r grep -nE -- "$hook_pattern" /dev/null || true; } |
-    awk -v own="$own_hooks" '
+# The seams the product headers declare, one name a line: the declarations are read whole (over several lines),
+# then their return types and parameters are looked at.
+files=()
+while IFS= read -r -d '' f; do files+=("$f"); done < <(find "${scan[@]}" -type f \( -name '*.h' -o -name '*.hpp' \) \
+    -not -path '*/tests/*' -not -path '*/testing/*' -print0 | sort -z)
+seams=$( [ ${#files[@]} -eq 0 ] || awk '
+function clean(line) {
+    gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+    gsub(/\/\*.*\*\//, " ", line)
+    sub(/\/\/.*/, "", line)
+    return line
+}
+# Pass 1 (every header): the interfaces (classes with a pure virtual function) and the aliases of callables.
+FNR == 1 { pass = (FILENAME in seen) ? 2 : 1; seen[FILENAME] = 1; depth = 0; text = "" }
+pass == 1 {
+    line = clean($0)
+    if (match(line, /(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*[^;]*$/)) {
+        decl = substr(line, RSTART, RLENGTH)
+        sub(/^(class|struct)[ \t]+/, "", decl)
+        sub(/[^A-Za-z0-9_].*/, "", decl)
+        current = decl
+    }
+    if (current != "" && line ~ /\)[ \t]*(const[ \t]*)?(noexcept[ \t]*)?=[ \t]*0[ \t]*;/) interface[current] = 1
+    if (match(line, /using[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*std::function/)) {
+        alias = substr(line, RSTART, RLENGTH)
+        sub(/^using[ \t]+/, "", alias)
+        sub(/[ \t]*=.*/, "", alias)
+        callable[alias] = 1
+    }
+    if (match(line, /typedef[^;]*\([ \t]*\*[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*\)/)) {
+        alias = substr(line, RSTART, RLENGTH)
+        sub(/.*\([ \t]*\*[ \t]*/, "", alias)
+        sub(/[ \t]*\)$/, "", alias)
+        callable[alias] = 1
+    }
+    next
+}
+# Pass 2: declarations, a statement at a time (a statement ends at ";" or a brace), knowing the class it is in.
+FNR == 1 { depth = 0 }
+{
+    text = text " " clean($0)
+    while (match(text, /[;{}]/)) {
+        stmt = substr(text, 1, RSTART - 1)
+        delim = substr(text, RSTART, 1)
+        text = substr(text, RSTART + 1)
+        if (delim == "}") {
+            if (depth > 0) depth--
+            continue
+        }
+        look(stmt, depth > 0 && inclass[depth])
+        if (delim == "{") {
+            depth++
+            inclass[depth] = stmt ~ /(^|[^A-Za-z0-9_])(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*[^()]*$/
+        }
+    }
+}
+# Whether the parameters hand over something to act through later: a callable or an interface by pointer.
+function takes(params,   rest, t, previous) {
+    if (params ~ /std::function|\([ \t]*\*/) return 1
+    rest = params
+    previous = ""
+    while (match(rest, /[A-Za-z_][A-Za-z0-9_]*/)) {
+        t = substr(rest, RSTART, RLENGTH)
+        rest = substr(rest, RSTART + RLENGTH)
+        if (t in callable) return 1
+        if ((t in interface) && rest ~ /^[ \t]*\*/ && previous != "const") return 1
+        previous = t
+    }
+    return 0
+}
+# A seam: a function returning a scoped hook or guard, or a member function that keeps what it is handed (a void,
+# non-static one taking a callable or an interface by pointer).
+function look(stmt, member,   open, head, params, name, type) {
+    open = index(stmt, "(")
+    if (open == 0) return
+    head = substr(stmt, 1, open - 1)
+    params = substr(stmt, open + 1)
+    sub(/[ \t]+$/, "", head)
+    if (!match(head, /[A-Za-z_][A-Za-z0-9_]*$/)) return
+    name = substr(head, RSTART, RLENGTH)
+    type = substr(head, 1, RSTART - 1)
+    sub(/^[ \t]+/, "", type)
+    # A declaration has a type before its name (a constructor, a call or a macro has none).
+    if (type !~ /[A-Za-z0-9_>*&][ \t]*(::)?[ \t]*$/ || type ~ /(^|[^A-Za-z0-9_])(return|new|throw|else|case|operator)[ \t]*$/) return
+    if (type ~ /[=(,.?;!|]|->/ || type ~ /::[ \t]*$/) return
+    if (type ~ /(^|[^A-Za-z0-9_])explicit[ \t]*$/) return
+    if (type ~ /(Hook|Scoped|Guard)[A-Za-z0-9_]*[ \t<>&*]*/) { print name; return }
+    if (member && type ~ /(^|[ \t])void[ \t]*$/ && type !~ /(^|[^A-Za-z0-9_])static([^A-Za-z0-9_]|$)/ && takes(params))
+        print name
+}
+' "${files[@]}" "${files[@]}" | sort -u)
+
+# Every line that names a seam, as "file:line:text" (grep starts more than once; one awk reads them all).
+if [ -n "$seams" ]; then
+    seam_pattern="(^|[^A-Za-z0-9_])($(printf '%s' "$seams" | tr '\n' '|'))[[:space:]]*\\("
+    if ! find "${scan[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
+                                -o -name '*.inc' -o -name '*.in' \) -print0 | sort -z |
+        { xargs -0 -r grep -nE -- "$seam_pattern" /dev/null || true; } |
+        awk -v own="$own_hooks" -v seams="$seams" '
 function hasdir(path, name,   parts, n, i) {
     n = split(path, parts, "/")
     for (i = 1; i < n; i++)
@@ -154,6 +249,8 @@ function istest(path) { return hasdir(path, "tests") || hasdir(path, "testing") 
 BEGIN {
     n = split(own, ownlist, /[ \t\n]+/)
     for (i = 1; i <= n; i++) if (ownlist[i] != "") ownhook[ownlist[i]] = 1
+    n = split(seams, list, "\n")
+    for (i = 1; i <= n; i++) if (list[i] != "") seam[list[i]] = 1
 }
 {
     file = $0; sub(/:.*/, "", file)
@@ -163,12 +260,12 @@ BEGIN {
     gsub(/"([^"\\]|\\.)*"/, "\"\"", text)
     gsub(/\/\*.*\*\//, " ", text)
     sub(/\/\/.*/, "", text)
-    while (match(text, /(Install|Enable)[A-Z][A-Za-z0-9_]*[ \t]*\(|Set[A-Za-z0-9_]*Fault[ \t]*\(/)) {
+    while (match(text, /[A-Za-z_][A-Za-z0-9_]*[ \t]*\(/)) {
         name = substr(text, RSTART, RLENGTH)
         sub(/[ \t]*\($/, "", name)
         before = substr(text, 1, RSTART - 1)
         text = substr(text, RSTART + RLENGTH)
-        if (before ~ /[A-Za-z0-9_]$/) continue
+        if (!(name in seam) || before ~ /[A-Za-z0-9_]$/) continue
         # A declaration or definition has its type before the name; a call has nothing, or an operator, a
         # bracket or a keyword.
         sub(/([A-Za-z_][A-Za-z0-9_]*::)+$/, "", before)
@@ -178,23 +275,23 @@ BEGIN {
         declared = before != "" && before ~ /[>A-Za-z0-9_*&]$/ && plain !~ /[=(,.?:;{}!|]|->/ &&
                    before !~ /(^|[^A-Za-z0-9_])(return|else|new|throw|co_return|case)$/
         if (!declared) {
-            if (!istest(file)) installed[name] = 1
+            if (!istest(file)) used[name] = 1
             continue
         }
         if (file !~ /\.(h|hpp)$/ || istest(file)) continue
-        if (name ~ /^Set/ || before ~ /Hook|Scoped|Guard/)
-            if (!(name in where)) where[name] = file ":" line
+        if (!(name in where)) where[name] = file ":" line
     }
 }
 END {
     for (name in where) {
-        if ((name in installed) || (name in ownhook)) continue
-        printf "%s: \"%s\": a hook only tests install belongs in test code (tests/, testing/)\n", where[name], name
+        if ((name in used) || (name in ownhook)) continue
+        printf "%s: \"%s\": a seam only tests use belongs in test code (tests/, testing/)\n", where[name], name
         bad++
     }
     exit bad > 0
 }
 '; then
-    status=1
+        status=1
+    fi
 fi
 exit $status

@@ -11,6 +11,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
         auto library = platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
         ASSERT_TRUE(library) << error;
         m_hooks.Add(platform::InstallResourceLibrary(std::move(library)));
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         m_data.SetDefaults();
     }
 

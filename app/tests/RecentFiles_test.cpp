@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ CImage Picture(int width, int height, COLORREF color) {
 
 class RecentFiles : public ::testing::Test {
 protected:
-    void SetUp() override { m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void SetUp() override { m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     platform::HookSet m_hooks;
     CImage m_picture = Picture(400, 300, RGB(200, 40, 40));
 };
@@ -226,7 +227,7 @@ TEST(RecentPopup, IsMovedFullyOntoTheScreen) {
 
 class RecentFileLst : public ::testing::Test {
 protected:
-    void SetUp() override { m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void SetUp() override { m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     static std::vector<BYTE> Value(int32_t count, const std::string& rest) {
         std::vector<BYTE> bytes;
         bytes.reserve(4 + rest.size());

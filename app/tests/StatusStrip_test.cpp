@@ -9,6 +9,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ class BeadPlaces : public StatusStrip {
 protected:
     void SetUp() override {
         StatusStrip::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_store.Clear();

@@ -5,6 +5,7 @@
 #include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST(ArrowPart, DividerAndTriangleAtTheirPlaces) {
 }
 
 TEST(ColorFilterButtonFace, OffIsCrossedOutOnTheFaceColourOnShowsTheColour) {
-    const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     {
         CColorFilterButtonFace face;
         Painted p = Paint(face, 0, false);
@@ -203,7 +204,7 @@ TEST(ColorFilterButtonFace, OffIsCrossedOutOnTheFaceColourOnShowsTheColour) {
 }
 
 TEST(ColorFilterData, AcceptsAndRoundTrips) {
-    const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     {
         CColorFilterData filter;
         EXPECT_EQ(filter.m_color, 0xFFFFFFu);
@@ -221,7 +222,7 @@ TEST(ColorFilterData, AcceptsAndRoundTrips) {
 }
 
 TEST(ColorFilterData, StoredImageAndShortValue) {
-    const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     {
         CColorFilterData filter;
         filter.m_color = RGB(1, 2, 3);

@@ -9,6 +9,7 @@
 #include "palette/HslColor.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 
 #include <gmock/gmock.h>
@@ -41,7 +42,7 @@ struct PartsLog : IColorSelectorParts {
 
 class WithStore : public testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     struct Guard {
         void Add(platform::ScopedSettingsStore s) { store.emplace_back(std::move(s)); }
         std::vector<platform::ScopedSettingsStore> store;

@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -239,7 +240,7 @@ TEST(MSOfficeMenu, DestroyMessageReachesOnlyALiveOwner) {
 
 class MenuTables : public testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     void TearDown() override {
         ClearMenuColorItems();
         ClearCheckBoxCommands();

@@ -7,6 +7,7 @@
 #include "foundation/RecordBlob.h"
 #include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -34,7 +35,7 @@ protected:
 class Toolbar : public testing::Test {
 protected:
     void SetUp() override {
-        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         BuildToolbarCommandTable();
     }
     void TearDown() override { m_store.Clear(); }
@@ -149,7 +150,7 @@ TEST_F(Toolbar, UnreadableValuesGiveTheDefaultLayout) {
                       ASSERT_TRUE(key.SetBinary(kValue, bytes.data(), DWORD(bytes.size())));
                   }}};
     for (const Case& c : cases) {
-        const auto fresh = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+        const auto fresh = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
         c.write();
         CTestLayout bar;
         bar.AppendItem({0, 1, 2, 3});

@@ -11,6 +11,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class WithStringsAndStore : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_store.Clear();

@@ -1,6 +1,7 @@
 #include "design/ImageExportParam.h"
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ TEST_F(ImageExportParamOfDesign, TakesTheStoredRuleAndTheDesignsScreenBeadAndMix
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+        const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
         if (c.storeRule) {
             ASSERT_TRUE(c.rule.SaveToRegistry());
         }

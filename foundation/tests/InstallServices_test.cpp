@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ protected:
         char pattern[] = "/tmp/stitchora-services-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override { fs::remove_all(m_root); }
     static void Write(const std::string& path, const std::string& text) {

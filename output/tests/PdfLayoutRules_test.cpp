@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/DataExchangeRules.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 class PdfLayoutRulesTest : public ::testing::Test {
 protected:
-    platform::ScopedSettingsStore m_store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    platform::ScopedSettingsStore m_store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
 };
 
 TEST_F(PdfLayoutRulesTest, RowsEditTheirSectionsFonts) {

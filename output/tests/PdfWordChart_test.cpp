@@ -16,6 +16,7 @@
 #include "platform/testing/PdfRecorder.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ class PdfWordChart : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_hooks.Clear();

@@ -20,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ class PictureExportTest : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_hooks.Clear();

@@ -17,6 +17,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ class WordChartMarks : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_hooks.Clear();

@@ -26,6 +26,7 @@
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -536,7 +537,7 @@ class WordChartOrder : public WithProgramStrings, public ::testing::WithParamInt
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_hooks.Clear();

@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,7 @@ class SymbolSetSettings : public palette_test::WithStrings {
 protected:
     void SetUp() override {
         palette_test::WithStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_store.Clear();
@@ -291,7 +292,7 @@ TEST_F(SymbolSetSettings, DamagedValuesGiveThePresets) {
         EXPECT_EQ(list.m_sets, CSymbolSetList().m_sets);
     }
     // No value at all.
-    const auto empty = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    const auto empty = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
     CSymbolSetList list;
     list.m_sets.clear();
     list.LoadFromRegistry();

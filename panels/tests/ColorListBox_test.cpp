@@ -3,6 +3,7 @@
 #include "panels/ColorListBoxParam.h"
 #include "panels/ColorListModel.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST(ColorListBox, MultipleSelection) {
 
 class TileApply : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     void TearDown() override { m_store.Clear(); }
     platform::HookSet m_store;
 };

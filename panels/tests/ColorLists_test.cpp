@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 
 class SettingsFixture : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     void TearDown() override { m_store.Clear(); }
 
     static void Store(const CString& name, const std::vector<BYTE>& bytes) {

@@ -73,8 +73,6 @@ public:
     int GetZone() const { return m_settings.m_zone; }
     const CHotKeyItem& GetHotKeyItem() const { return m_hotKey; }
     CShowCapturingColor* GetSwatches() const { return m_swatches; }
-    // Where the loupe reads pixels (the screen; tests give their own).
-    void SetScreenReader(std::function<COLORREF(const CPoint&)> reader) { m_reader = std::move(reader); }
 
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }

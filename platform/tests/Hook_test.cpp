@@ -6,6 +6,7 @@
 #include "platform/dc/System.h"
 #include "platform/imagekit/Limits.h"
 #include "platform/testing/HookTable.h"
+#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +95,10 @@ template <class T> intptr_t Address(const T* p) {
 
 TEST(Hook, EveryPlatformHookIsRestoredAfterItsScope) {
     // What a test finds installed: a memory store, so that no user's database is opened.
-    const auto before = InstallSettingsStore(SettingsStore::OpenMemory());
+    const auto before = InstallSettingsStore(platform::testing::OpenScratchStore());
     CFakeClipboard clipboards[2];
     CFakeBoxes boxes[2];
-    const std::shared_ptr<SettingsStore> stores[2] = {SettingsStore::OpenMemory(), SettingsStore::OpenMemory()};
+    const std::shared_ptr<SettingsStore> stores[2] = {platform::testing::OpenScratchStore(), platform::testing::OpenScratchStore()};
     std::shared_ptr<const CResourceLibrary> libraries[2];
     for (auto& library : libraries) {
         library = CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/../tests/libTestRes.so");

@@ -4,6 +4,7 @@
 #include "platform/testing/FileRights.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/HeldDatabase.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ std::vector<std::string> ValueNames(const SettingsKey& key) {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(InstallSettingsStore(SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(InstallSettingsStore(platform::testing::OpenScratchStore())); }
     void TearDown() override { m_store.Clear(); }
 
     HookSet m_store;

@@ -4,6 +4,7 @@
 #include "foundation/RegistryKey.h"
 #include "foundation/Scramble.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "tools/WizardData.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ using platform::SettingsStore;
 
 class WizardData : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     void TearDown() override { m_store.Clear(); }
     platform::HookSet m_store;
 

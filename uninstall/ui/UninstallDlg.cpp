@@ -44,11 +44,6 @@ CUninstallDlg::CUninstallDlg(const CString& folder, const CString& uninstaller, 
                              wxWindow* parent)
     : CDialog(kTemplate, parent), m_folder(folder), m_uninstaller(uninstaller), m_removeFile(std::move(removeFile)) {}
 
-void CUninstallDlg::SetPauses(std::chrono::milliseconds file, std::chrono::milliseconds folder) {
-    m_filePause = file;
-    m_folderPause = folder;
-}
-
 void CUninstallDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);

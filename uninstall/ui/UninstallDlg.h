@@ -15,8 +15,6 @@ public:
 
     void ShowStatus(const CString& text);
     void HideStatus();
-    // Pauses between the items of the steps (a setting; 0 in tests).
-    void SetPauses(std::chrono::milliseconds file, std::chrono::milliseconds folder);
 
 protected:
     void CreateControls() override;
@@ -32,6 +30,7 @@ private:
     CString m_folder;
     CString m_uninstaller;
     RemoveFileFunction m_removeFile;
+    // Pauses between the items of the steps, so that each can be seen.
     std::chrono::milliseconds m_filePause{100};
     std::chrono::milliseconds m_folderPause{900};
 };

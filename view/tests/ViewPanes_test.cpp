@@ -4,6 +4,7 @@
 #include "foundation/RegistryKey.h"
 #include "imaging/Image.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 #include "view/ColorCursor.h"
 #include "view/LayerOverlay.h"
@@ -178,7 +179,7 @@ TEST(NavigationWindow, PreviewPaintsTheTwoPixelGreenFrame) {
 
 class NavigationRect : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
     void TearDown() override { m_store.Clear(); }
     static void Store(const std::string& bytes) {
         CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER)

@@ -5,9 +5,7 @@
 #include "platform/ui/WindowDC.h"
 
 CMirrorImage::CMirrorImage(wxWindow* parent, int controlId, const wxPoint& pos, const wxSize& size)
-    : CPaintedWindow(parent, controlId, pos, size) {
-    m_grabber = [](const CRect& rect, CScreenGrab& grab) { platform::GrabScreenRect(rect, grab); };
-}
+    : CPaintedWindow(parent, controlId, pos, size) {}
 
 void CMirrorImage::SetSource(int x, int y, COLORREF& color) {
     m_x = x;
@@ -25,7 +23,7 @@ void CMirrorImage::Draw(CDC* dc, COLORREF& color) {
         return;
     const int r = m_settings.radius;
     CScreenGrab grab;
-    m_grabber(CRect(m_x - r, m_y - r, m_x + r + 1, m_y + r + 1), grab);
+    platform::GrabScreenRect(CRect(m_x - r, m_y - r, m_x + r + 1, m_y + r + 1), grab);
     DrawMagnified(dc, GetClientCRect(), m_settings, grab, m_samplingRadius ? m_samplingRadius() : -1, color);
 }
 

@@ -18,8 +18,6 @@ public:
     void Draw(CDC* dc, COLORREF& color);
     // The red square's radius comes from the eyedropper; none draws no square.
     void SetSamplingRadiusSource(std::function<int()> source) { m_samplingRadius = std::move(source); }
-    // Where the pixels come from (the screen; tests give their own).
-    void SetGrabber(std::function<void(const CRect&, CScreenGrab&)> grabber) { m_grabber = std::move(grabber); }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;
@@ -29,5 +27,4 @@ private:
     int m_x = -1;
     int m_y = -1;
     std::function<int()> m_samplingRadius;
-    std::function<void(const CRect&, CScreenGrab&)> m_grabber;
 };

@@ -77,6 +77,7 @@ CPattern MakeExportLoom() {
     return d;
 }
 
+// A stand-in of the picture export's dialog, which lives above the frame: the frame's side of the export only.
 class ExportDialog : public IOutputServices {
 public:
     bool HasOutput(UINT command) const override { return command == ID_EXPORT_PICTURE; }
@@ -170,7 +171,8 @@ TEST_F(FrameCommands, CommandsWithoutTheirWindowsAreGreyed) {
     EXPECT_FALSE(*Update(ID_DESIGN_PROPERTIES).Enabled());
 }
 
-// A wizard that makes its design at once and finishes as the real one does, through what the frame gave it.
+// A stand-in of the tools' wizard that makes its design at once and finishes as the real one does, through what
+// the frame gave it: the frame's side only (the program's own wizard is driven in journeys/wiring).
 class InstantWizard : public IToolsServices {
 public:
     bool HasNewDesignWizard() const override { return true; }
@@ -186,7 +188,7 @@ public:
     }
 };
 
-TEST_F(FrameCommands, AFinishedWizardsDesignReachesThePane) {
+TEST_F(FrameCommands, AStandInWizardsFinishedDesignReachesThePane) {
     InstantWizard wizard;
     const auto registered = RegisterToolsServices(&wizard);
     IPaneColorList* colors = m_frame->GetCtrlPane()->GetColorList();
@@ -211,7 +213,7 @@ TEST_F(FrameCommands, CtrlRightClickMarksAndUnmarks) {
     EXPECT_FALSE(m_view->m_pattern.HasColorGroups());
 }
 
-TEST_F(FrameCommands, PictureExportThroughARegisteredDialog) {
+TEST_F(FrameCommands, PictureExportWritesWhatAStandInDialogAsks) {
     ExportDialog dialog;
     dialog.path = platform::FromOsPath((m_dir / "out.jpg").string());
     const auto registered = RegisterOutputServices(&dialog);
@@ -228,7 +230,7 @@ TEST_F(FrameCommands, PictureExportThroughARegisteredDialog) {
     EXPECT_TRUE(m_view->HasDesign());
 }
 
-TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPicture) {
+TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPictureThroughAStandInDialog) {
     ExportDialog dialog;
     const auto registered = RegisterOutputServices(&dialog);
     const auto exportTo = [&](const char* name) {
@@ -261,6 +263,7 @@ TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPicture) {
     PumpEvents();
 }
 
+// A stand-in of the tools' rotate and reflect dialog: the frame's side only.
 class RotateDialog : public IToolsServices {
 public:
     bool HasTool(UINT command) const override { return command == ID_REFLECT_ROTATE; }
@@ -272,7 +275,7 @@ public:
     int runs = 0;
 };
 
-TEST_F(FrameCommands, RotateAndReflectEmptiesTheUndoOnlyOnOk) {
+TEST_F(FrameCommands, RotateAndReflectEmptiesTheUndoOnlyOnAStandInDialogsOk) {
     RotateDialog dialog;
     const auto registered = RegisterToolsServices(&dialog);
     const CPattern before(m_view->m_pattern);

@@ -21,6 +21,7 @@
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -79,7 +80,7 @@ class PrefsWindows : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         m_data.SetDefaults();
         m_previous = GetAppData();
         SetAppData(&m_data);
@@ -212,7 +213,7 @@ public:
     std::vector<int> ballHits;
 };
 
-TEST_F(PrefsWindows, BeadSizeRowsAreAddedBeforeTheChosenOneAndAnEmptyListIsRefused) {
+TEST_F(PrefsWindows, BeadSizeRowsFromAStandInDialogAreAddedBeforeTheChosenOneAndAnEmptyListIsRefused) {
     FakeTools tools;
     const auto registered = RegisterToolsServices(&tools);
     CDialogScript script;
@@ -398,6 +399,7 @@ TEST_F(ToolbarPage, TreeHasTheZoomListOnTheThirdTabAndMarksPresentButtons) {
 
 // ---- The design sheet ----
 
+// Stand-ins of the panels' and tools' pages, which live above the sheet: the sheet's side only.
 class FakePanels : public IPanelsServices {
 public:
     std::unique_ptr<IBeadContourPage> CreateBeadContourPage(CPattern&, int, std::function<void()>) override {
@@ -425,7 +427,7 @@ protected:
     }
 };
 
-TEST_F(DesignSheet, BallsGetTheirPageAndRightClicksReachTheContourPage) {
+TEST_F(DesignSheet, BallsGetAStandInsPageAndRightClicksReachTheContourPage) {
     FakeTools tools;
     FakePanels panels;
     const auto t = RegisterToolsServices(&tools);

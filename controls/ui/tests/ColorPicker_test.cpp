@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(s_library, nullptr);
         m_library.emplace(platform::InstallResourceLibrary(s_library));
-        m_store.emplace(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_store.emplace(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("picker"), wxDefaultPosition, wxSize(560, 360));
         panel = new wxPanel(top);
         top->Show();

@@ -5,6 +5,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/ButtonWindows.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -23,7 +24,7 @@ using platform::uitest::PumpEvents;
 class ToolbarWindow : public testing::Test {
 protected:
     void SetUp() override {
-        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         frame = new CFrameWnd(nullptr, "toolbar", wxPoint(0, 0), wxSize(1400, 300));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         bar = new CBmToolbar(frame);

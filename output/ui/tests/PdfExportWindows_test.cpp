@@ -36,6 +36,7 @@
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/testing/RecordingOpener.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -522,7 +523,7 @@ class PdfSheetWindows : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_hooks.Clear();

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/XInput.h"
 
@@ -24,7 +25,7 @@ class PdfPageSizePage : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         m_previous = GetAppData();
         SetAppData(&m_app);
     }

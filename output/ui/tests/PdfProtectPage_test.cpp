@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/testing/DialogScript.h"
 
@@ -22,7 +23,7 @@ class PdfProtectPage : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_hooks.Clear();

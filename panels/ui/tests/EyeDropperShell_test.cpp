@@ -27,6 +27,7 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
 #include <wx/spinbutt.h>
 
@@ -34,6 +35,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -53,6 +55,17 @@ struct ClosedAtEnd {
         shell.ExitInstance();
     }
 };
+
+// A borderless window of one colour, 160 pixels square, at (x, 300) on the screen, kept over the others.
+wxFrame* Swatch(COLORREF color, int x) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("swatch"), wxPoint(x, 300), wxSize(160, 160),
+                              wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxSTAY_ON_TOP);
+    auto* panel = new wxPanel(frame);
+    panel->SetBackgroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
+    frame->Show();
+    frame->Raise();
+    return frame;
+}
 
 // Runs the event loop until the condition holds (the limit only keeps a broken test from hanging); `poke` runs on
 // each round.
@@ -151,15 +164,7 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
 
     // Two windows, each of one palette colour, right of the main window: the pane's list takes the focus at each
     // capture, and where no window manager keeps windows on top that raises the main window over its area.
-    const auto swatch = [](COLORREF color, int x) {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("swatch"), wxPoint(x, 300), wxSize(160, 160),
-                                  wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxSTAY_ON_TOP);
-        auto* panel = new wxPanel(frame);
-        panel->SetBackgroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
-        frame->Show();
-        frame->Raise();
-        return frame;
-    };
+    const auto swatch = Swatch;
     wxFrame* blue = swatch(program_test::kColors[2], 1400);
     wxFrame* green = swatch(program_test::kColors[1], 1650);
     PumpEvents();
@@ -278,8 +283,30 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
                 auto& dialog = dynamic_cast<CHandPickColorDlg&>(*window.GetModalWindow());
                 CEyeDropperAreaDlg* eye = GetOpenEyeDropper();
                 ASSERT_NE(eye, nullptr);
-                eye->SetScreenReader([](const CPoint&) { return program_test::kColors[1]; });
-                ASSERT_TRUE(eye->Sample(CPoint(1, 1)));
+                // The loupe reads the screen: a window of the colour where it samples, clear of the dialog and
+                // of the eyedropper's own window (whose areas it does not sample).
+                int x = 0;
+                const wxRect taken[] = {dialog.GetScreenRect(), eye->GetScreenRect()};
+                for (const wxRect& rect : taken)
+                    x = std::max(x, rect.GetRight() + 20);
+                wxFrame* green = Swatch(program_test::kColors[1], std::min(x, wxGetDisplaySize().x - 170));
+                const wxPoint centre = green->GetScreenRect().GetPosition() + wxPoint(80, 80);
+                // Shown from inside the dialog's loop: on the screen once the server has drawn it.
+                const bool onScreen = platform::uitest::PumpUntil([&] {
+                    green->Raise();
+                    return platform::uitest::ScreenPixel(CPoint(centre.x, centre.y)) == program_test::kColors[1];
+                }, 20000);
+                EXPECT_TRUE(onScreen);
+                bool took = false;
+                const bool sampled = WaitFor([&] {
+                    took = eye->Sample(CPoint(centre.x, centre.y));
+                    return took && eye->GetSwatches()->GetShown().m_captured == program_test::kColors[1];
+                });
+                green->Destroy();
+                ASSERT_TRUE(sampled) << "sampled " << took << ", captured " << std::hex
+                                     << eye->GetSwatches()->GetShown().m_captured << " at " << std::dec << centre.x
+                                     << "," << centre.y << "; screen " << std::hex
+                                     << platform::uitest::ScreenPixel(CPoint(centre.x, centre.y));
                 EXPECT_EQ(eye->GetSwatches()->GetShown().m_nearestName, "C1");
                 eye->OnHotKey();
                 EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3}));

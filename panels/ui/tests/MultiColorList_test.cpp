@@ -7,6 +7,7 @@
 #include "panels/ui/MultiColorList.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/FindBeadDlg.h"
@@ -29,7 +30,7 @@ class ColourWindowLists : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("colours"), wxDefaultPosition, wxSize(520, 360));
         panel = new wxPanel(top);
         for (int i = 0; i < 6; ++i) {

@@ -16,6 +16,7 @@
 #include "panels/ui/PaletteCtrl.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -40,7 +41,7 @@ class PaletteCtrlWindow : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         CColorListData params(0);
         params.m_columns = {{COLUMN_MFG_CODE, 100}, {COLUMN_COUNT, 100}, {COLUMN_NICK, 100}};
         params.m_keepSelection = 1;

@@ -32,7 +32,6 @@ TEST_F(UninstallWindow, ContinueRemovesTheInstallation) {
     CString question;
     script.When(103).Read(1000, question).Press(1001).Press(IDCANCEL);
     CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"), RemoveInstalledFile);
-    dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(platform::Cp1251ToUtf8(question).rfind("Это приложение удалит программу Бисероплетение с Kelvra и", 0),
               0u);
@@ -57,7 +56,6 @@ TEST_F(UninstallWindow, AFileThatStaysInTheDataFolderIsNamedOnce) {
     platform::uitest::CDialogScript script;
     script.When(103).Press(1001).Press(IDCANCEL);
     CUninstallDlg dialog(Path(inst + "/"), Path(inst + "/UnInstall"), RemoveInstalledFile);
-    dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     dialog.DoModal();
     ASSERT_FALSE(script.Recorder().Boxes().empty());
     const std::string text = platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text);
@@ -90,7 +88,6 @@ TEST_F(UninstallWindow, StatusAndProgressShowWhileItWorks) {
         return RemoveInstalledFile(path);
     });
     watched = &dialog;
-    dialog.SetPauses(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
     platform::uitest::CDialogScript script;
     CString done;
     script.When(103).Press(1001).Read(1002, done).Press(IDCANCEL);
@@ -109,7 +106,6 @@ TEST_F(UninstallWindow, EnterDoesNotCloseAndExitLeavesEverything) {
     platform::uitest::CDialogScript script;
     script.When(103).Key(WXK_RETURN).Press(IDCANCEL);
     CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"), RemoveInstalledFile);
-    dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(fs::exists(Os("inst/Stitchora")));
 }

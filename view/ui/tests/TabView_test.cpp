@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/tests/LoopHelpers.h"
@@ -72,7 +73,7 @@ class TabViewWindow : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("view"), wxPoint(0, 0), wxSize(640, 480));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         view = new CTabView(frame);

@@ -25,6 +25,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/ScratchSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/testing/DialogScript.h"
 
@@ -127,7 +128,7 @@ class ChartCounts : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
     }
     void TearDown() override {
         m_hooks.Clear();
