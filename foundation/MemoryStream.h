@@ -45,9 +45,6 @@ public:
     // At least n unread bytes at GetBuffer() + GetPosition(); false when fewer remain.
     bool Ensure(uint32_t n) { return n <= m_remaining || Fill(n); }
 
-    static constexpr uint32_t SizeOfByte() { return 1; }
-    static constexpr uint32_t SizeOfDword() { return 4; }
-
     bool WriteByte(bool v) { return WriteByte(static_cast<BYTE>(v ? 1 : 0)); }
     template <foundation_detail::PlainValue<1> T> bool WriteByte(T v) { return PutValue(v); }
     bool ReadByte(bool& v);

@@ -58,7 +58,6 @@ public:
     bool LogFont(const LOGFONT& v) { return m_s.WriteLogFont(v); }
     bool String(const CString& v) { return m_s.WriteString(v); }
     template <class T> bool IntVector(const std::vector<T>& v) { return m_s.WriteIntVector(v); }
-    bool StringVector(const std::vector<CString>& v) { return m_s.WriteStringVector(v); }
     // An int32 count, then that many bytes.
     bool Bytes(const std::vector<BYTE>& v) {
         return v.size() <= INT32_MAX && m_s.WriteDword(static_cast<int32_t>(v.size())) &&
@@ -112,7 +111,6 @@ public:
     bool LogFont(LOGFONT& v) { return m_s.ReadLogFont(v); }
     bool String(CString& v) { return m_s.ReadString(v); }
     template <class T> bool IntVector(std::vector<T>& v) { return m_s.ReadIntVector(v); }
-    bool StringVector(std::vector<CString>& v) { return m_s.ReadStringVector(v); }
     // A count beyond the bytes left, or negative, fails before anything is allocated.
     bool Bytes(std::vector<BYTE>& v) {
         int32_t count = 0;
@@ -185,7 +183,6 @@ public:
     bool LogFont(const LOGFONT&) { return Add(sizeof(LOGFONT)); }
     bool String(const CString& v) { return Add(CMemoryStream::SizeOfString(v)); }
     template <class T> bool IntVector(const std::vector<T>& v) { return Add(CMemoryStream::SizeOfIntVector(v)); }
-    bool StringVector(const std::vector<CString>& v) { return Add(CMemoryStream::SizeOfStringVector(v)); }
     bool Bytes(const std::vector<BYTE>& v) { return Add(4 + uint64_t{v.size()}); }
     bool Zeros(uint32_t n) { return Add(n); }
     template <class T> bool ByteOf(const T&) { return Add(1); }
