@@ -897,7 +897,7 @@ TEST(WindowOrder, TheStarsToolWindowsStandClearOfEachOther) {
     CJourneyHome home("order-star-tools");
     CProgramProcess program;
     const CString star = wiring::WriteDesign(home, wiring::Geometric(41, 5), "Звезда.wvd");
-    const std::optional<Client> main = StartMaximised(home, program, star, {{32075, 'S'}, {32044, 'W'}});
+    const std::optional<Client> main = StartMaximised(home, program, star, {{ID_SYMMETRIC_DRAWING, 'S'}, {ID_WORD_CHART, 'W'}});
     ASSERT_TRUE(main) << "the main window comes up maximised";
     ASSERT_TRUE(ui::PumpUntil([&] {
         const std::optional<Client> side = Titled(program.Pid(), "Сторона звезды");

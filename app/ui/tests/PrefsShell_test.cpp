@@ -326,7 +326,7 @@ void SetBeadCount(CMainFrame* frame, int beads) {
         .Type(CStartupOptPage::IDC_MAX_BEADS, std::to_string(beads))
         .Press(IDOK);
     frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->ExecuteCommand(32080));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_APP_PREFERENCES));
 }
 
 } // namespace

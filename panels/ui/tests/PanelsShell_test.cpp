@@ -179,7 +179,7 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
             inPalette[palette.GetColor(i)->m_mfgCode] = static_cast<int>(palette.GetColor(i)->m_count);
 
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->ExecuteCommand(32071));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_REPLACE_COLOR));
     PumpEvents();
     auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
     ASSERT_NE(dialog, nullptr);
