@@ -11,6 +11,7 @@
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
+#include "platform/testing/RecordingOpener.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "resources/ids/QZ_RU.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,8 @@ TEST(Journeys, PalettesBetweenThePrograms) {
         // The palette as a PDF table, its target chosen in the layout dialog; poppler reads the new colour back.
         const fs::path pdf = home.Files() / "Kelvra.pdf";
         {
+            // The finished PDF goes to the desktop's opener, as a PDF viewer would get it.
+            platform::testing::RecordingOpener opener;
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(pdf.string());
             CDialogScript script;
@@ -77,6 +81,8 @@ TEST(Journeys, PalettesBetweenThePrograms) {
             platform::uitest::PostCommand(editor, ID_PALETTE_PDF);
             EXPECT_EQ(script.Pending(), 0u);
             EXPECT_TRUE(dialogs.Done());
+            EXPECT_TRUE(platform::uitest::PumpUntil([&] { return opener.Opened() == pdf.string() + "\n"; }))
+                << opener.Opened();
         }
         const ToolRun text = RunTool({"pdftotext", "-layout", pdf.string(), "-"});
         EXPECT_EQ(text.status, 0);

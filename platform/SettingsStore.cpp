@@ -1318,6 +1318,10 @@ std::string SettingsStore::DefaultPath() {
     return base.empty() ? std::string() : base + "/Stitchora/settings.db";
 }
 
+std::shared_ptr<SettingsStore> SettingsStore::CurrentIfOpen() {
+    return CurrentStore().Get();
+}
+
 std::shared_ptr<SettingsStore> SettingsStore::Current() {
     if (std::shared_ptr<SettingsStore> store = CurrentStore().Get())
         return store;

@@ -67,6 +67,8 @@ public:
     // The store that keys opened on a root use: the one installed by InstallSettingsStore, else the user's
     // database, opened on first use (null when that failed; every open then fails).
     static std::shared_ptr<SettingsStore> Current();
+    // The current store if one is open already; never opens one.
+    static std::shared_ptr<SettingsStore> CurrentIfOpen();
 
     // Where a damaged database found by OpenFile was moved to; empty when none was. The program that opened the
     // store tells the user; SalvagedValues is how many of its values the new database took over.

@@ -204,7 +204,7 @@ int CApp::ExitInstance() {
         m_symbolSets.SaveToRegistry();
     // Settings that wait for a store another program holds go in now, or beside it for the next start; told
     // while the resource library is still there.
-    if (const auto store = platform::SettingsStore::Current())
+    if (const auto store = platform::SettingsStore::CurrentIfOpen())
         store->WriteWaitingBeforeExit();
     m_hooks.Clear();
     return 0;

@@ -111,7 +111,7 @@ int CApp::ExitInstance() {
     if (m_displayNameSet && wxTheApp != nullptr)
         wxTheApp->SetAppDisplayName(platform::ToWx(m_appDisplayName));
     // Settings that wait for a store another program holds go in now, or beside it for the next start.
-    if (const auto store = platform::SettingsStore::Current())
+    if (const auto store = platform::SettingsStore::CurrentIfOpen())
         store->WriteWaitingBeforeExit();
     m_hooks.Clear();
     SetApplicationKeyPath(ProgramKeyPath);
