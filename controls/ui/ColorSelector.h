@@ -111,9 +111,6 @@ public:
 
     const CColorPaletteModel& Model() const { return *m_model; }
     CAsButton* Button(int index) const { return m_buttons[static_cast<size_t>(index)]; }
-    wxRadioButton* StandardRadio() const { return m_standard; }
-    wxRadioButton* OwnRadio() const { return m_own; }
-    wxButton* AddButton() const { return m_add; }
     wxButton* ExtraButton() const { return m_extra; }
 
     // The handlers of the radios, Add and the extra button.

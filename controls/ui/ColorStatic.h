@@ -58,7 +58,6 @@ public:
     CLinkStatic();
     ~CLinkStatic() override;
     void EnableNotify();
-    bool IsNotifyEnabled() const { return m_notify; }
 
 protected:
     void OnAttached(wxWindow* label) override;
@@ -74,7 +73,6 @@ class CHyperLink : public CLinkStatic {
 public:
     explicit CHyperLink(const char* link = nullptr);
     void SetLink(const CString& link) { m_link = link; }
-    const CString& GetLink() const { return m_link; }
     // Opens web and mail targets only; true when the target went to the shell.
     virtual bool FollowLink();
 

@@ -133,11 +133,6 @@ CPlainProgress::CPlainProgress(IMainFrame* host, int32_t range, const CString& c
     Create(range, caption);
 }
 
-std::unique_ptr<CPlainProgress> CPlainProgress::ConstructWithCaptionId(IMainFrame* host, int32_t range,
-                                                                       UINT captionId) {
-    return std::make_unique<CPlainProgress>(host, range, captionId != 0 ? LoadResString(captionId) : CString());
-}
-
 CPlainProgress::~CPlainProgress() {
     RemoveBar(m_host, m_caption.get(), m_bar.get());
 }

@@ -75,13 +75,11 @@ private:
 class CPlainProgress {
 public:
     CPlainProgress(IMainFrame* host, int32_t range, const CString& caption = CString());
-    static std::unique_ptr<CPlainProgress> ConstructWithCaptionId(IMainFrame* host, int32_t range, UINT captionId);
     ~CPlainProgress();
 
     bool Create(int32_t range, const CString& caption);
     void SetPos(int32_t position);
     bool IsShown() const { return m_shown; }
-    wxGauge* GetBar() const { return m_bar.get(); }
     CCaptionProgress* GetCaption() const { return m_caption.get(); }
 
 private:

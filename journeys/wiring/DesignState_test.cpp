@@ -14,6 +14,7 @@
 #include "panels/ui/MultiColorList.h"
 #include "platform/CodePage.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/FindWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/DesignRepeatTools.h"
@@ -601,7 +602,7 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     ASSERT_NE(replace, nullptr);
     const auto listed = [replace] {
         std::map<CString, int> counts;
-        CMultiColorList* upper = replace->GetUpperList();
+        CMultiColorList* upper = platform::uitest::DlgItem<CMultiColorList>(*replace, CEditColorGroup::IDC_UPPER);
         for (int item = 0; item < upper->GetItemCount(); ++item)
             if (const CPaletteColor* row = upper->GetColorOfItem(item); row != nullptr && row->m_count != 0)
                 counts[row->m_mfgCode] += static_cast<int>(row->m_count);
@@ -609,7 +610,7 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     };
     EXPECT_EQ(listed(), CountDesign(view->m_pattern).byCode) << "the replacement window's counts";
     // The first listed colour other than the target's goes over to the target colour.
-    CMultiColorList* upper = replace->GetUpperList();
+    CMultiColorList* upper = platform::uitest::DlgItem<CMultiColorList>(*replace, CEditColorGroup::IDC_UPPER);
     int source = -1;
     for (int item = 0; item < upper->GetItemCount() && source < 0; ++item)
         if (upper->GetIndexOfItem(item) != 0)

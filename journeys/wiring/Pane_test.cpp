@@ -16,6 +16,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "panels/ui/PanePaletteList.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
+#include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/GuiClipboard.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -376,16 +377,17 @@ TEST(Wiring, ThePictureWindowOfTheImportHidesThePaneUntilTheRulerButton) {
             platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
             PumpEvents();
         }
-        ASSERT_NE(import->GetPictureWindow(), nullptr);
+        CSelectImportAreaDlg* pictureWindow = import_test::ShownPictureWindow();
+        ASSERT_NE(pictureWindow, nullptr);
         EXPECT_FALSE(frame->GetSplitter()->IsSplit()) << "the design view has the whole width";
         EXPECT_FALSE(frame->GetCtrlPane()->IsShown());
         if (byImport) {
             platform::uitest::ClickButton(import->GetDlgItem(IDCANCEL));
         } else {
-            import->GetPictureWindow()->Close(); // its close box
+            pictureWindow->Close(); // its close box
         }
         PumpEvents();
-        EXPECT_EQ(import == view->m_pImportPhotoDlg ? import->GetPictureWindow() : nullptr, nullptr);
+        EXPECT_EQ(import_test::ShownPictureWindow(), nullptr);
         EXPECT_FALSE(frame->GetSplitter()->IsSplit()) << "closing the picture window leaves the pane hidden";
         // The ruler's pane button gives it back; its first press after a hide by the button itself only hides.
         wxWindow* paneButton = nullptr;

@@ -20,6 +20,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "output/ui/WordChartDialogs.h"
 #include "palette/PaletteFiles.h"
+#include "panels/ColorListPainting.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColorListBoxParDlg.h"
 #include "panels/ui/ColorListCtrl.h"
@@ -309,7 +310,7 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
             PumpEvents();
         }
     ASSERT_TRUE(chart->HasPreview());
-    EXPECT_EQ(chart->GetSelectedSquare(), 1);
+    EXPECT_EQ(chart->GetSelectedRow(CLegendDlgStar::IDC_SQUARES), 1);
     EXPECT_GT(DrawnShare(chart), 0.5);
     // The copy and save buttons carry their pictures.
     for (UINT id : {CLegendDlgStar::IDC_COPY, CLegendDlgStar::IDC_SAVE}) {
@@ -325,7 +326,8 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     wxListCtrl* squares = chart->GetList(CLegendDlgStar::IDC_SQUARES);
     squares->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     PumpEvents();
-    EXPECT_EQ(chart->GetSelectedSquare(), 3);
+    EXPECT_TRUE(chart->GetTitle().EndsWith(wxASCII_STR(" 4")))
+        << "the caption names the square shown: " << chart->GetTitle().utf8_string();
     EXPECT_TRUE(chart->HasPreview());
     EXPECT_GT(DrawnShare(chart), 0.5);
     CScreenshots("started-controls").Take("star-word-chart-square");
@@ -494,8 +496,19 @@ TEST(StartedControls, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     ASSERT_NE(dialog, nullptr);
     auto* list = dynamic_cast<CColorListCtrlEx*>(dialog->GetColorList());
     ASSERT_NE(list, nullptr) << "the list with each colour's bead shape";
-    EXPECT_GT(list->GetBeadIcons().GetImageCount(), 20);
     ASSERT_GE(list->GetItemCount(), 2);
+    {
+        // Row 0's bead shape shows as its icon at the first column's end.
+        CRect row;
+        ASSERT_TRUE(list->GetItemRect(0, &row));
+        const CRect icon = GetBeadIconRect(row, list->GetColumnWidth(0));
+        const wxImage shown = platform::uitest::WindowPixels(list);
+        std::set<COLORREF> colours;
+        for (int y = std::max(0, int(icon.top)); y < std::min(int(icon.bottom), shown.GetHeight()); ++y)
+            for (int x = std::max(0, int(icon.left)); x < std::min(int(icon.right), shown.GetWidth()); ++x)
+                colours.insert(RGB(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)));
+        EXPECT_GT(colours.size(), 2u) << "no bead-shape icon in row 0";
+    }
     ClickRow(list, 0);
     ClickRow(list, 1, {.control = true});
     EXPECT_EQ(list->GetSelectedIndices().size(), 2u);
@@ -697,14 +710,14 @@ TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndAResta
         CBtnContainer* palette = openPalette(run);
         ASSERT_NE(palette, nullptr);
         // A standard colour becomes the picker's; the own page's next slot takes it by "Добавить".
-        ui::XClickAt(ui::ScreenPoint(palette->StandardRadio()));
+        ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kStandardRadioId)));
         ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(5 + round)->IsShownOnScreen(); }));
         added[round] = palette->Button(5 + round)->GetColor();
         ui::XClickAt(ui::ScreenPoint(palette->Button(5 + round)));
-        ui::XClickAt(ui::ScreenPoint(palette->OwnRadio()));
+        ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kOwnRadioId)));
         ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(64 + round)->IsShownOnScreen(); }));
         ui::XClickAt(ui::ScreenPoint(palette->Button(64 + round)));
-        ui::XClickAt(ui::ScreenPoint(palette->AddButton()));
+        ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kAddId)));
         ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(64 + round)->GetColor() == added[round]; }));
         auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
         ASSERT_NE(sheet, nullptr);

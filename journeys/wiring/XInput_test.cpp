@@ -97,7 +97,7 @@ TEST_F(XInput, AZoomTypedIntoTheNavigationWindowAndEnterZoomsTheView) {
     ASSERT_NE(navigation, nullptr);
     for (const int percent : {150, 75}) {
         ASSERT_NE(Zoom(view), percent);
-        TypeZoom(navigation->GetScaleCombo(), percent);
+        TypeZoom(navigation->GetDlgItem(CNavigationDlg::IDC_SCALE), percent);
         EXPECT_TRUE(ui::PumpUntil([&] { return Zoom(view) == percent; })) << percent << " typed, the view shows "
                                                                           << Zoom(view);
         EXPECT_TRUE(navigation->IsShown()) << "Enter in the zoom box does not close the window";

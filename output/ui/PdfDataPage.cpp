@@ -531,10 +531,6 @@ void CPdfDataPage::FillExportColorList(std::vector<CPaletteColor>& colors) const
             colors.push_back(*entry);
 }
 
-bool CPdfDataPage::HasTargetFile() const {
-    return !m_data->targetFile.empty();
-}
-
 void CPdfDataPage::StoreListColumns() {
     if (m_list != nullptr && IsCreated()) {
         m_list->StoreColumnWidths();

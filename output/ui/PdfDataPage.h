@@ -67,7 +67,6 @@ public:
     // The star square and picture size checks.
     bool ValidateForExport();
     void FillExportColorList(std::vector<CPaletteColor>& colors) const;
-    bool HasTargetFile() const;
     void StoreListColumns();
     // The design's visible star side back as the page found it.
     void RestoreStarSide();

@@ -238,11 +238,14 @@ TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {
     EXPECT_NEAR(placed.GetRight(), paneRect.GetRight(), 12) << placed.x << " pane " << paneRect.x;
     EXPECT_LT(placed.y, paneRect.y + paneRect.height / 4);
 
-    double sx = 0, sy = 0;
-    dialog->GetDragScales(sx, sy);
-    ASSERT_GT(sx, 0.0);
-    CNavigationPreview* preview = dialog->GetPreview();
+    auto* preview = dynamic_cast<CNavigationPreview*>(dialog->GetDlgItem(CNavigationDlg::IDC_PREVIEW));
+    ASSERT_NE(preview, nullptr);
     const CRect frame = preview->GetViewportRect();
+    // The frame's travel across the thumbnail covers the view's whole scroll range at 800 %.
+    const int range = m_view->GetPatternImageView()->GetWidth() * 8 - m_view->GetClientRect().Width();
+    const int travel = preview->GetPictureRect().Width() - frame.Width();
+    ASSERT_GT(range, 0);
+    ASSERT_GT(travel, 0);
     const CPoint inside((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
     const CPoint scroll = m_view->GetScrollPosition();
     SendMouse(preview, wxEVT_LEFT_DOWN, inside);
@@ -254,7 +257,7 @@ TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {
     preview->GetEventHandler()->ProcessEvent(move);
     SendMouse(preview, wxEVT_LEFT_UP, CPoint(inside.x + 1, inside.y));
     PumpEvents();
-    EXPECT_EQ(m_view->GetScrollPosition().x, scroll.x + static_cast<int>(sx + 0.5));
+    EXPECT_EQ(m_view->GetScrollPosition().x, scroll.x + static_cast<int>(static_cast<double>(range) / travel + 0.5));
 
     dialog->Close();
     PumpEvents();
@@ -267,7 +270,9 @@ TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {
     PumpEvents();
     auto* again = dynamic_cast<CNavigationDlg*>(m_view->GetNavigationWindow());
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->GetStoredRect(), stored);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return again->GetPosition() == wxPoint(stored.left, stored.top); }))
+        << "reopened at " << again->GetPosition().x << "," << again->GetPosition().y << ", kept " << stored.left << ","
+        << stored.top;
     ToggleNavigationWindow(m_view, m_frame);
     PumpEvents();
 }

@@ -146,7 +146,7 @@ TEST_F(ColorPickerWindows, ChangeMessageZeroPostsNothingAndDisablingEndsADrag) {
     selector.Enable(false);
     EXPECT_FALSE(selector.GetField()->Face().IsDragging());
     EXPECT_FALSE(selector.GetField()->HasCapture());
-    EXPECT_FALSE(selector.GetPalette()->AddButton()->IsEnabled());
+    EXPECT_FALSE(selector.GetPalette()->FindWindow(CBtnContainer::kAddId)->IsEnabled());
     EXPECT_EQ(selector.GetColor(), before);
     PumpEvents();
     // Disabled looks: the field in the face colour of the slider's track, the slider without its gradient.
@@ -155,7 +155,7 @@ TEST_F(ColorPickerWindows, ChangeMessageZeroPostsNothingAndDisablingEndsADrag) {
     EXPECT_EQ(Painted(selector.GetSlider(), 5, 90), face);
 
     selector.Enable(true);
-    EXPECT_TRUE(selector.GetPalette()->StandardRadio()->IsEnabled());
+    EXPECT_TRUE(selector.GetPalette()->FindWindow(CBtnContainer::kStandardRadioId)->IsEnabled());
 }
 
 TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
@@ -170,14 +170,14 @@ TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
     CBtnContainer* palette = selector.GetPalette();
     EXPECT_TRUE(palette->Button(0)->IsShown());
     EXPECT_FALSE(palette->Button(64)->IsShown());
-    EXPECT_FALSE(palette->AddButton()->IsEnabled());
+    EXPECT_FALSE(palette->FindWindow(CBtnContainer::kAddId)->IsEnabled());
     ASSERT_NE(palette->ExtraButton(), nullptr);
     // The buttons stand clear of the radios, the extra one under Add.
-    const wxRect add = palette->AddButton()->GetRect();
+    const wxRect add = palette->FindWindow(CBtnContainer::kAddId)->GetRect();
     const wxRect extra = palette->ExtraButton()->GetRect();
     for (const wxRect& button : {add, extra}) {
-        EXPECT_FALSE(button.Intersects(palette->StandardRadio()->GetRect()));
-        EXPECT_FALSE(button.Intersects(palette->OwnRadio()->GetRect()));
+        EXPECT_FALSE(button.Intersects(palette->FindWindow(CBtnContainer::kStandardRadioId)->GetRect()));
+        EXPECT_FALSE(button.Intersects(palette->FindWindow(CBtnContainer::kOwnRadioId)->GetRect()));
     }
     EXPECT_EQ(extra.x, add.x);
     EXPECT_GT(extra.y, add.GetBottom());
@@ -190,7 +190,7 @@ TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
 
     palette->OnPageRadio(1);
     EXPECT_TRUE(palette->Button(64)->IsShown());
-    EXPECT_TRUE(palette->AddButton()->IsEnabled());
+    EXPECT_TRUE(palette->FindWindow(CBtnContainer::kAddId)->IsEnabled());
     palette->OnAdd();
     EXPECT_EQ(palette->Button(64)->GetColor(), first);
 

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -165,8 +168,13 @@ TEST_F(SmallControls, IconModeButtonTogglesTheSwatchStyleAndAsStyleButtonOnlyCli
 
 TEST_F(SmallControls, ExpandCloseIconAndAdjustButtonsKeepTheirStateAndClick) {
     auto* expand = new CExpandButton(panel, 10, 0, wxPoint(2, 2), wxSize(16, 16));
+    PumpEvents();
+    const wxImage open = WindowPixels(expand);
     expand->SetState(1);
-    EXPECT_EQ(expand->GetState(), 1);
+    const wxImage folded = WindowPixels(expand);
+    ASSERT_EQ(open.GetSize(), folded.GetSize());
+    EXPECT_NE(0, memcmp(open.GetData(), folded.GetData(), static_cast<size_t>(open.GetWidth()) * open.GetHeight() * 3))
+        << "the folded button shows the same picture as the open one";
     auto* close = new CCloseButton(panel, 11, wxPoint(30, 2), wxSize(16, 16));
     int closes = 0;
     panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { closes += e.GetInt() == 11; });

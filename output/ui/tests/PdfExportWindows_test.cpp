@@ -150,7 +150,7 @@ TEST_F(PdfExportProgram, OkWritesTheChosenSectionsInTheChosenFontAndOpensTheDocu
     script.Then([](IModalWindow& w) { SheetOf<CPdfSheet>(w).SetActivePage(1); })
         .Then([](IModalWindow& w) {
             // The title's font row: another face.
-            auto& layout = SheetOf<CPdfSheet>(w).LayoutPage();
+            auto& layout = dynamic_cast<CPdfLayoutPage&>(*SheetOf<CPdfSheet>(w).GetPage(1));
             layout.SelectFontRow(0);
         })
         .Choose(CPdfLayoutPage::IDC_FACE, 2) // "Arial,Italic"
@@ -606,7 +606,8 @@ TEST_F(PdfSheetWindows, DataPageStoresWhatItShowsAndTheListBecomesTheColourTable
         .Press(IDOK)
         .Then([](IModalWindow& w) {
             EXPECT_EQ(SheetOf<CPdfSheet>(w).GetActiveIndex(), 2);
-            SheetOf<CPdfSheet>(w).ProtectPage().SetDlgItemText(CPdfProtectPage::IDC_MASTER, "b");
+            dynamic_cast<CPdfProtectPage&>(*SheetOf<CPdfSheet>(w).GetPage(2))
+                .SetDlgItemText(CPdfProtectPage::IDC_MASTER, "b");
         })
         .Press(IDOK);
     CPdfSheet second(again, again.GetPart(0).m_palette, table, CPdfDataPage::IDD_FLAT, nullptr);
@@ -626,8 +627,9 @@ TEST_F(PdfSheetWindows, LinksOpenTheLayoutPageOnTheirRows) {
             kMsgLinkGridFont.Send(sheet.DataPage().GetHostWindow());
             PumpEvents();
             EXPECT_EQ(sheet.GetActiveIndex(), 1);
-            EXPECT_EQ(sheet.LayoutPage().GetSelectedFontRow(), 6);
-            EXPECT_EQ(sheet.LayoutPage().GetSelectedOrientationRow(), 2);
+            auto& layout = dynamic_cast<CPdfLayoutPage&>(*sheet.GetPage(1));
+            EXPECT_EQ(layout.GetSelectedFontRow(), 6);
+            EXPECT_EQ(layout.GetSelectedOrientationRow(), 2);
             // The font link only leads to the page.
             sheet.SetActivePage(0);
             kMsgLinkFontSize.Send(sheet.DataPage().GetHostWindow());

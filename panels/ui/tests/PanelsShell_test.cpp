@@ -23,6 +23,7 @@
 #include "platform/Files.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/FindWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/PatternImageOverlay.h"
@@ -38,6 +39,16 @@
 #include <map>
 
 namespace {
+
+namespace ui = platform::uitest;
+
+// The item of the free-symbol list that shows the code; -1 when none does.
+int FreeItemOfCode(const CSymbolListBoxBase* list, int code) {
+    for (int item = 0; item < list->GetCount(); ++item)
+        if (list->GetItemData(item) == static_cast<ULONG_PTR>(code))
+            return item;
+    return -1;
+}
 
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
@@ -126,7 +137,7 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
     PumpEvents();
     auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(1, false));
+    ASSERT_TRUE(platform::uitest::DlgItem<CMultiColorList>(*dialog, CEditColorGroup::IDC_UPPER)->SelectIndex(1, false));
     ASSERT_TRUE(dialog->SelectTarget(3));
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     PumpEvents();
@@ -185,7 +196,7 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     ASSERT_NE(dialog, nullptr);
     const auto listed = [dialog] {
         std::map<CString, int> counts;
-        CMultiColorList* upper = dialog->GetUpperList();
+        CMultiColorList* upper = platform::uitest::DlgItem<CMultiColorList>(*dialog, CEditColorGroup::IDC_UPPER);
         for (int item = 0; item < upper->GetItemCount(); ++item)
             if (const CPaletteColor* row = upper->GetColorOfItem(item); row != nullptr && row->m_count != 0)
                 counts[row->m_mfgCode] += static_cast<int>(row->m_count);
@@ -276,19 +287,22 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(0);
     PumpEvents();
-    CUsedSymbolsListCtrl* used = sheet->Page1().GetUsedTable();
-    CFreeSymbolListBox* free = sheet->Page1().GetFreeTable();
+    auto& tables = ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet);
+    auto* used = ui::DlgItem<CUsedSymbolsListCtrl>(tables, CPaletteSymbolsByTablesPage1::IDC_USED);
+    auto* free = ui::DlgItem<CFreeSymbolListBox>(tables, CPaletteSymbolsByTablesPage1::IDC_FREE);
+    ASSERT_NE(used, nullptr);
+    ASSERT_NE(free, nullptr);
     ASSERT_EQ(used->GetItemCount(), 4);
     int row = -1;
     for (int item = 0; item < used->GetItemCount(); ++item)
         if (used->GetItemData(item) == 2)
             row = item;
-    const int code = free->FindItemData('#');
+    const int code = FreeItemOfCode(free, '#');
     ASSERT_GE(row, 0);
     ASSERT_GE(code, 0);
     used->SelectItem(row);
     free->SetCurSel(code);
-    ClickButton(sheet->Page1().GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
+    ClickButton(tables.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
     PumpEvents();
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, '#');
     EXPECT_TRUE(view->m_pattern.IsModified());
@@ -318,7 +332,8 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
     sheet->SetActivePage(2);
     PumpEvents();
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_FONT)->IsEnabled());
-    CSymbolListBox* symbols = sheet->Page3().GetSymbolList();
+    CSymbolListBox* symbols = ui::DlgItem<CSymbolListBox>(ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet),
+                                                          CPaletteSymbolsByDefaultPage3::IDC_SYMBOLS);
     ASSERT_EQ(symbols->GetCount(), static_cast<int>(codes.size()));
     // The first symbol dragged onto the third: the two change places in the program's list.
     const CRect first = symbols->GetItemRect(0), third = symbols->GetItemRect(2);
@@ -331,7 +346,7 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
 
     sheet->SetActivePage(3);
     PumpEvents();
-    CPaletteSymbolsCustomizeColorPage4& colours = sheet->Page4();
+    CPaletteSymbolsCustomizeColorPage4& colours = ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet);
     const UINT custom = CPaletteSymbolsCustomizeColorPage4::IDC_MODE_CUSTOM;
     colours.CheckRadioButton(CPaletteSymbolsCustomizeColorPage4::IDC_MODE_BW, custom, custom);
     ClickButton(colours.GetDlgItem(custom));
