@@ -9,6 +9,7 @@
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/SymbolColorPage.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -102,7 +103,7 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     stitchora.Command(ID_DESIGN_SETTINGS);
     auto* design = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(design, nullptr);
-    auto* contour = dynamic_cast<CBeadContourPage*>(design->GetContourPage());
+    auto* contour = platform::uitest::PageOf<CBeadContourPage>(*design);
     ASSERT_NE(contour, nullptr);
     design->SetActivePage(contour);
     PumpEvents();

@@ -10,6 +10,7 @@
 
 #include "controls/ui/ColorSelector.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
@@ -60,7 +61,8 @@ TEST_F(BeadContourWindow, ContourOnCustomModeWidthAndColourThenApply) {
             .Choose(CBeadContourPage::IDC_WIDTH_SCREEN, 2)
             .Then([&](IModalWindow&) {
                 screenSel = page.GetListCurSel(CBeadContourPage::IDC_WIDTH_SCREEN);
-                kMsgColorChanged.Send(page.GetPicker()->GetField()->GetParent(), RGB(10, 20, 30));
+                kMsgColorChanged.Send(platform::uitest::ChildOf<CMirrorSelector>(page.GetHostWindow())->GetParent(),
+                                      RGB(10, 20, 30));
             })
             .Press(IDOK);
         EXPECT_EQ(sheet.DoModal(), IDOK);

@@ -12,6 +12,7 @@
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"
+#include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignAppSettings.h"
@@ -164,7 +165,7 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
     const std::map<CString, int> pane = PaneCounts(frame);
     // The status bar's count, after its last comma, its digits grouped by spaces.
-    const std::string status = platform::Cp1251ToUtf8(frame->GetStatusInfoText(1));
+    const std::string status = platform::Cp1251ToUtf8(frame->GetAppStatusBar()->FormatStatusText(1));
     const size_t comma = status.rfind(", ");
     ASSERT_NE(comma, std::string::npos) << status;
     std::string digits;
