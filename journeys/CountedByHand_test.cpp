@@ -33,7 +33,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindWindows.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"

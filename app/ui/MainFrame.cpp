@@ -141,7 +141,7 @@ bool CMainFrame::Create() {
     m_view->SetToolHost(this);
     m_splitter->SplitVertically(m_designArea, m_controlPane);
     layout->Add(m_splitter, 1, wxEXPAND);
-    ShowRulers(m_settings.bShowRulers);
+    ShowRulers(AreRulersShown());
 
     m_statusBar = new CAppStatusBar(this, platform::WxCommandId(ID_VIEW_STATUS_BAR));
     SetStatusBar(m_statusBar);

@@ -165,9 +165,6 @@ public:
     void OnHueSaturationPicked(int hue, int saturation) { m_core.OnHueSaturationPicked(hue, saturation); }
     void OnLightnessPicked(int lightness) { m_core.OnLightnessPicked(lightness); }
 
-    CMirrorSelector* GetField() const { return m_field.get(); }
-    CLumSelector* GetSlider() const { return m_slider.get(); }
-    CSampleColor* GetSample() const { return m_sample.get(); }
     CBtnContainer* GetPalette() const { return m_palette.get(); }
     const CColorSelectorLayout& GetLayout() const { return m_layout; }
 

@@ -31,10 +31,8 @@ public:
     void SetText(const CString& text);
     void SetTextById(UINT stringId);
     void SetTextColor(COLORREF color);
-    void SetTextColorInvalidate(COLORREF color);
     COLORREF GetTextColor() const { return m_textColor; }
     void SetLogFont(const LOGFONT& font);
-    bool HasOwnFont() const { return m_hasOwnFont; }
 
 protected:
     virtual void OnAttached(wxWindow* label) { (void)label; }

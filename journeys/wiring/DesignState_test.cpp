@@ -5,6 +5,7 @@
 #include "journeys/wiring/WiringSupport.h"
 #include "journeys/WizardSteps.h"
 
+#include "app/ui/AppStatusBar.h"
 #include "controls/ui/BmToolbar.h"
 #include "design/FlatLayout.h"
 #include "design/PatternKind.h"
@@ -13,8 +14,8 @@
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/MultiColorList.h"
 #include "platform/CodePage.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/DesignRepeatTools.h"
@@ -121,7 +122,7 @@ std::map<CString, int> PaneCounts(CMainFrame* frame) {
 
 // "Реальный размер ... см, <count> бусинок".
 int StatusBarCount(CMainFrame* frame) {
-    const std::string text = platform::Cp1251ToUtf8(frame->GetStatusInfoText(1));
+    const std::string text = platform::Cp1251ToUtf8(frame->GetAppStatusBar()->FormatStatusText(1));
     const size_t comma = text.rfind(", ");
     return comma == std::string::npos ? -1 : ReadGroupedNumber(text, comma + 2);
 }
@@ -315,7 +316,7 @@ Step RowsStep() {
 
 // The toolbar's bead view mode, as a person picks it: 0 paint, 1 remove beads, 2 restore them.
 void ChooseBeadViewMode(CMainFrame* frame, int mode) {
-    wxBitmapComboBox* box = frame->GetToolbar()->GetModeBox();
+    wxBitmapComboBox* box = platform::uitest::ByCommand<wxBitmapComboBox>(frame->GetToolbar(), CBmToolbar::kModeBoxId);
     ASSERT_NE(box, nullptr);
     box->SetSelection(mode);
     wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());

@@ -34,6 +34,8 @@
 #include "platform/dc/System.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -232,7 +234,7 @@ TEST(StartedControls, TheShapeListShowsItsPicturesInEveryStyle) {
     loom.m_beadEffect = 38;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
     CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
-    wxListCtrl* shapes = pane->GetBeadShapeList();
+    wxListCtrl* shapes = dynamic_cast<wxListCtrl*>(pane->GetControl(IDC_PANE_SHAPE_LIST));
     ASSERT_NE(shapes, nullptr);
     if (!shapes->IsShownOnScreen())
         stitchora.Command(ID_VIEW_SHAPE_PANE); // "Панель формы бисера"
@@ -346,16 +348,17 @@ TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([&](platform::uitest::IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
-            sheet.SetActivePage(&sheet.GetShortcutPage());
-            CCustShortcutKeyPage& page = sheet.GetShortcutPage();
+            sheet.SetActivePage(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet));
+            CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(sheet);
             for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
-                page.SelectTab(tab);
+                platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), tab);
                 found = page.ChooseCommand(kCommand);
             }
             if (!found)
                 return;
-            page.GetHotKeyCtrl()->OnKeyDownCode('J', wxMOD_CONTROL | wxMOD_SHIFT);
-            page.GetHotKeyCtrl()->OnKeyUpCode();
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
+                ->OnKeyDownCode('J', wxMOD_CONTROL | wxMOD_SHIFT);
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
         })
         .Press(IDOK);
     stitchora.Command(ID_APP_PREFERENCES);
@@ -378,10 +381,14 @@ TEST(StartedControls, ToolbarPageNamesEveryButton) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([&](platform::uitest::IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
-            ASSERT_NE(sheet.GetToolbarPage(), nullptr);
-            sheet.SetActivePage(sheet.GetToolbarPage());
+            ASSERT_NE(platform::uitest::PageOf<CCustTbBtnPage>(sheet), nullptr);
+            sheet.SetActivePage(platform::uitest::PageOf<CCustTbBtnPage>(sheet));
             PumpEvents();
-            rows = sheet.GetToolbarPage()->GetEntryTexts();
+            auto* list = dynamic_cast<wxListCtrl*>(
+                platform::uitest::PageOf<CCustTbBtnPage>(sheet)->GetDlgItem(CCustTbBtnPage::IDC_ENTRIES));
+            ASSERT_NE(list, nullptr);
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                rows.push_back(platform::FromWx(list->GetItemText(row)));
             CScreenshots("started-controls").Take("toolbar-page");
         })
         .Press(IDCANCEL);
@@ -644,9 +651,9 @@ TEST(StartedControls, TheDepthPageShowsTheBeadEffectPreview) {
     PumpEvents();
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(stitchora.View()->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
-    sheet->SetActivePage(&sheet->GetDepthPage());
+    sheet->SetActivePage(platform::uitest::PageOf<CEffectDepthPage>(*sheet));
     PumpEvents();
-    CEffectDepthPage& page = sheet->GetDepthPage();
+    CEffectDepthPage& page = *platform::uitest::PageOf<CEffectDepthPage>(*sheet);
     auto* preview = dynamic_cast<CBeadEffectStatic*>(page.GetDlgItem(CEffectDepthPage::IDC_PREVIEW));
     ASSERT_NE(preview, nullptr);
     page.SelectShape(3);
@@ -698,9 +705,9 @@ TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndAResta
         auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
         if (sheet == nullptr)
             return nullptr;
-        sheet->SetActivePage(&sheet->GetBackgroundPage());
+        sheet->SetActivePage(platform::uitest::PageOf<CSelectColorPage>(*sheet));
         PumpEvents();
-        return FindChild<CBtnContainer>(sheet->GetBackgroundPage().GetHostWindow());
+        return FindChild<CBtnContainer>(platform::uitest::PageOf<CSelectColorPage>(*sheet)->GetHostWindow());
     };
     COLORREF added[2] = {};
     for (const int round : {0, 1}) {

@@ -14,13 +14,14 @@
 #include "platform/Clipboard.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/DCImage.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
-#include "platform/ui/DCImage.h"
-#include "platform/ui/WindowDC.h"
-#include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/BallParamPage.h"
 #include "view/DesignViewWindow.h"
@@ -198,7 +199,8 @@ TEST_F(XInput, CancellingTheNewDesignWizardKeepsTheViewsZoom) {
         CStitchoraRun run;
         ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
         CTabView* view = run.View();
-        wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
+        wxComboBox* zoomBox =
+            platform::uitest::ByCommand<wxComboBox>(run.Frame()->GetToolbar(), CBmToolbar::kZoomBoxId);
         ASSERT_NE(zoomBox, nullptr);
         TypeZoom(zoomBox, 150);
         ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 150; })) << Zoom(view);
@@ -484,7 +486,7 @@ TEST_F(XInput, ThePaneColourListTakenRoundItsLooksShowsItsRowsAsBefore) {
     Settle();
     CCtrlPane* pane = run.Frame()->GetCtrlPane();
     CStyleButton* corner = nullptr;
-    for (wxWindow* child : pane->GetPaletteGroup()->GetChildren())
+    for (wxWindow* child : pane->GetControl(IDC_PANE_PALETTE_GROUP)->GetChildren())
         if (auto* button = dynamic_cast<CStyleButton*>(child))
             corner = button;
     ASSERT_NE(corner, nullptr);
@@ -517,7 +519,7 @@ TEST_F(XInput, TheFittedSampleShowsItsLastRowWhole) {
     Settle();
     CTabView* view = run.View();
     ASSERT_NE(view->GetPatternImageView(), nullptr);
-    wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
+    wxComboBox* zoomBox = platform::uitest::ByCommand<wxComboBox>(run.Frame()->GetToolbar(), CBmToolbar::kZoomBoxId);
     ASSERT_NE(zoomBox, nullptr);
     TypeZoom(zoomBox, 100);
     ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 100; }));

@@ -281,10 +281,6 @@ BOOL CSymPaintClassicDlg::OnCommand(UINT id, UINT code) {
     }
 }
 
-CSelectCenterDlg* CSymPaintClassicDlg::GetCenterWindow() const {
-    return static_cast<CSelectCenterDlg*>(m_centerDlg.get());
-}
-
 void CSymPaintClassicDlg::OpenCenterWindow() {
     if (m_centerDlg != nullptr)
         return;

@@ -11,6 +11,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include <cstring>
 
 namespace {
+
+using platform::uitest::ChildOf;
 
 void Pump() {
     for (int i = 0; i < 5; ++i) {
@@ -150,14 +153,15 @@ TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
         EXPECT_TRUE(progress.IsShown());
         EXPECT_EQ(statusBar->GetChildren().GetCount(), 2u);
         ASSERT_NE(progress.GetCaption(), nullptr);
-        ASSERT_NE(progress.GetBar(), nullptr);
+        auto* bar = ChildOf<CGradientProgressCtrl>(statusBar);
+        ASSERT_NE(bar, nullptr);
         EXPECT_EQ(progress.GetCaption()->GetControlId(), 8);
-        EXPECT_EQ(progress.GetBar()->GetControlId(), 7);
-        EXPECT_EQ(progress.GetBar()->GetPosition().x, progress.GetCaption()->GetSize().x);
-        EXPECT_EQ(progress.GetBar()->GetHigh(), 64);
+        EXPECT_EQ(bar->GetControlId(), 7);
+        EXPECT_EQ(bar->GetPosition().x, progress.GetCaption()->GetSize().x);
+        EXPECT_EQ(bar->GetHigh(), 64);
         progress.SetPos(1000);
         EXPECT_EQ(progress.GetPos(), 62);
-        EXPECT_EQ(progress.GetBar()->GetPos(), 62);
+        EXPECT_EQ(bar->GetPos(), 62);
     }
     EXPECT_EQ(host.m_cleared, 1);
     EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);
@@ -166,8 +170,9 @@ TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
     {
         CCaptionedProgress progress(&host, 50, CString(200, 'W'), true, false);
         EXPECT_EQ(progress.GetCaption(), nullptr);
-        ASSERT_NE(progress.GetBar(), nullptr);
-        EXPECT_EQ(progress.GetBar()->GetPosition().x, 0);
+        auto* bar = ChildOf<CGradientProgressCtrl>(statusBar);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetPosition().x, 0);
     }
     {
         CCaptionedProgress progress(&host, 1, "Saving", true, false);

@@ -279,8 +279,9 @@ TEST_F(SmallControls, ColorStaticColoursFontsAndLinks) {
     CColorStatic plain(0x0000FF, "", 14, false, false);
     plain.SetText("before"); // no window yet: nothing
     EXPECT_EQ(label->GetLabel(), wxASCII_STR("text"));
+    const wxFont dialogFont = label->GetFont();
     plain.SubclassWindow(label);
-    EXPECT_FALSE(plain.HasOwnFont());
+    EXPECT_EQ(label->GetFont(), dialogFont) << "no face name keeps the dialog's font";
     EXPECT_EQ(label->GetForegroundColour(), wxColour(255, 0, 0));
     plain.SetText("after");
     EXPECT_EQ(label->GetLabel(), wxASCII_STR("after"));
@@ -288,12 +289,11 @@ TEST_F(SmallControls, ColorStaticColoursFontsAndLinks) {
     plain.SetTextColor(0x00FF00);
     EXPECT_EQ(label->GetForegroundColour(), wxColour(0, 255, 0));
     plain.SetLogFont(MakeColorStaticFont("Arial", 12, false, true));
-    EXPECT_TRUE(plain.HasOwnFont());
+    EXPECT_TRUE(label->GetFont().GetUnderlined());
 
     auto* own = new wxStaticText(panel, wxID_ANY, wxASCII_STR("own"));
     CColorStatic bold(0, "Arial", 16, true, false);
     bold.SubclassWindow(own);
-    EXPECT_TRUE(bold.HasOwnFont());
     EXPECT_EQ(own->GetFont().GetWeight(), wxFONTWEIGHT_HEAVY);
 }
 

@@ -10,8 +10,8 @@
 
 #include "controls/ui/ColorSelector.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST_F(BeadContourWindow, ContourOnCustomModeWidthAndColourThenApply) {
             .Choose(CBeadContourPage::IDC_WIDTH_SCREEN, 2)
             .Then([&](IModalWindow&) {
                 screenSel = page.GetListCurSel(CBeadContourPage::IDC_WIDTH_SCREEN);
-                kMsgColorChanged.Send(platform::uitest::FindDescendant<CMirrorSelector>(page.GetHostWindow())->GetParent(),
+                kMsgColorChanged.Send(platform::uitest::ChildOf<CMirrorSelector>(page.GetHostWindow())->GetParent(),
                                       RGB(10, 20, 30));
             })
             .Press(IDOK);

@@ -13,7 +13,7 @@
 #include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindWindows.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>

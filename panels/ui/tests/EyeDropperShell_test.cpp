@@ -13,7 +13,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindWindows.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "platform/ui/tests/LoopHelpers.h"

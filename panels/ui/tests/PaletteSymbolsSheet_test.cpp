@@ -9,7 +9,7 @@
 #include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindWindows.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ protected:
 TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
     CPaletteSymbolsSheet* sheet = Open();
     ASSERT_EQ(slot, sheet);
-    CPaletteSymbolsByTablesPage1& page = ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet);
+    CPaletteSymbolsByTablesPage1& page = (*ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet));
     auto* used = ui::DlgItem<CUsedSymbolsListCtrl>(page, CPaletteSymbolsByTablesPage1::IDC_USED);
     auto* free = ui::DlgItem<CFreeSymbolListBox>(page, CPaletteSymbolsByTablesPage1::IDC_FREE);
     ASSERT_NE(used, nullptr);
@@ -107,7 +107,7 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
 
 TEST_F(SymbolsSheetWindow, DesignWindowPageGivesTheSelectedSymbolToAClickedColour) {
     CPaletteSymbolsSheet* sheet = Open(1);
-    CPaletteSymbolsByDesignWindowPage2& page = ui::PageOf<CPaletteSymbolsByDesignWindowPage2>(*sheet);
+    CPaletteSymbolsByDesignWindowPage2& page = (*ui::PageOf<CPaletteSymbolsByDesignWindowPage2>(*sheet));
     ASSERT_TRUE(page.IsCreated());
     auto* symbols = ui::DlgItem<CAllSymbolListBox>(page, CPaletteSymbolsByDesignWindowPage2::IDC_SYMBOLS);
     ASSERT_NE(symbols, nullptr);
@@ -151,7 +151,7 @@ TEST_F(SymbolsSheetWindow, ClosingOnTheWayBackToThePdfExportSendsItsCommands) {
 
 TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
     CPaletteSymbolsSheet* sheet = Open(4);
-    CPaletteSymbolsCustomizeColorPage5& page = ui::PageOf<CPaletteSymbolsCustomizeColorPage5>(*sheet);
+    CPaletteSymbolsCustomizeColorPage5& page = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage5>(*sheet));
     ASSERT_TRUE(page.IsCreated());
     EXPECT_EQ(page.GetColorList()->GetItemCount(), 2) << "the used colours of part 0";
     ASSERT_TRUE(page.GetColorList()->SelectItemByMfgCode("C1"));
@@ -181,7 +181,7 @@ TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
 
 TEST_F(SymbolsSheetWindow, SizesPageFindButtonSearchesItsList) {
     CPaletteSymbolsSheet* sheet = Open(4);
-    CPaletteSymbolsCustomizeColorPage5& page = ui::PageOf<CPaletteSymbolsCustomizeColorPage5>(*sheet);
+    CPaletteSymbolsCustomizeColorPage5& page = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage5>(*sheet));
     ASSERT_TRUE(page.IsCreated());
     wxWindow* button = page.GetDlgItem(CPaletteSymbolsCustomizeColorPage5::IDC_FIND);
     ASSERT_TRUE(button->IsEnabled());

@@ -12,6 +12,7 @@
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"
+#include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignAppSettings.h"
@@ -23,7 +24,7 @@
 #include "platform/Files.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindWindows.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/PatternImageOverlay.h"
@@ -175,7 +176,7 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
     const std::map<CString, int> pane = PaneCounts(frame);
     // The status bar's count, after its last comma, its digits grouped by spaces.
-    const std::string status = platform::Cp1251ToUtf8(frame->GetStatusInfoText(1));
+    const std::string status = platform::Cp1251ToUtf8(frame->GetAppStatusBar()->FormatStatusText(1));
     const size_t comma = status.rfind(", ");
     ASSERT_NE(comma, std::string::npos) << status;
     std::string digits;
@@ -287,7 +288,7 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(0);
     PumpEvents();
-    auto& tables = ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet);
+    auto& tables = (*ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet));
     auto* used = ui::DlgItem<CUsedSymbolsListCtrl>(tables, CPaletteSymbolsByTablesPage1::IDC_USED);
     auto* free = ui::DlgItem<CFreeSymbolListBox>(tables, CPaletteSymbolsByTablesPage1::IDC_FREE);
     ASSERT_NE(used, nullptr);
@@ -332,7 +333,7 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
     sheet->SetActivePage(2);
     PumpEvents();
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_FONT)->IsEnabled());
-    CSymbolListBox* symbols = ui::DlgItem<CSymbolListBox>(ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet),
+    CSymbolListBox* symbols = ui::DlgItem<CSymbolListBox>((*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet)),
                                                           CPaletteSymbolsByDefaultPage3::IDC_SYMBOLS);
     ASSERT_EQ(symbols->GetCount(), static_cast<int>(codes.size()));
     // The first symbol dragged onto the third: the two change places in the program's list.
@@ -346,7 +347,7 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
 
     sheet->SetActivePage(3);
     PumpEvents();
-    CPaletteSymbolsCustomizeColorPage4& colours = ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet);
+    CPaletteSymbolsCustomizeColorPage4& colours = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet));
     const UINT custom = CPaletteSymbolsCustomizeColorPage4::IDC_MODE_CUSTOM;
     colours.CheckRadioButton(CPaletteSymbolsCustomizeColorPage4::IDC_MODE_BW, custom, custom);
     ClickButton(colours.GetDlgItem(custom));

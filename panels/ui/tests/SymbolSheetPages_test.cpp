@@ -12,7 +12,7 @@
 #include "panels/ui/ColorListCtrl.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindWindows.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 
@@ -213,7 +213,7 @@ protected:
 
 TEST_F(SymbolSheetPages, ADoubleClickOnTheFreeTableGivesItsSymbolToTheSelectedColour) {
     CPaletteSymbolsSheet* sheet = Open(0);
-    CPaletteSymbolsByTablesPage1& page = ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet);
+    CPaletteSymbolsByTablesPage1& page = (*ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet));
     CUsedSymbolsListCtrl* used = ui::DlgItem<CUsedSymbolsListCtrl>(page, CPaletteSymbolsByTablesPage1::IDC_USED);
     ASSERT_EQ(used->GetItemCount(), 2);
     EXPECT_EQ(used->GetItemData(0), 1u) << "most beads first";
@@ -232,7 +232,7 @@ TEST_F(SymbolSheetPages, ADoubleClickOnTheFreeTableGivesItsSymbolToTheSelectedCo
 
 TEST_F(SymbolSheetPages, DefaultSetsPageListsTheSetsAndHidesTheSizeControls) {
     CPaletteSymbolsSheet* sheet = Open(2);
-    CPaletteSymbolsByDefaultPage3& page = ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet);
+    CPaletteSymbolsByDefaultPage3& page = (*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet));
     ASSERT_TRUE(page.IsCreated());
     wxListCtrl* list = ui::DlgItem<wxListCtrl>(page, CPaletteSymbolsByDefaultPage3::IDC_SETS);
     ASSERT_EQ(list->GetItemCount(), 3);
@@ -273,7 +273,7 @@ TEST_F(SymbolSheetPages, TheBottomRowStaysApartWhenAPageMadeAfterTheDefaultSetsL
     platform::uitest::XClickAt(TabCentre(sheet->GetBookCtrl(), 2));
     ASSERT_TRUE(platform::uitest::PumpUntil(
         [&] { return sheet->GetActiveIndex() == 2 && !sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MARK)->IsShown(); }));
-    ASSERT_FALSE(ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet).IsCreated());
+    ASSERT_FALSE((*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet)).IsCreated());
     int resized = 0;
     sheet->Bind(wxEVT_SIZE, [&resized](wxSizeEvent& event) {
         event.Skip();
@@ -302,7 +302,7 @@ TEST_F(SymbolSheetPages, TheBottomRowStaysApartWhenAPageMadeAfterTheDefaultSetsL
 
 TEST_F(SymbolSheetPages, ANewSetNeedsANewNameAndLandsBelowTheSelection) {
     CPaletteSymbolsSheet* sheet = Open(2);
-    CPaletteSymbolsByDefaultPage3& page = ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet);
+    CPaletteSymbolsByDefaultPage3& page = (*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet));
     page.SelectSet(1);
     const CString taken = sets.m_sets[2].m_name;
     {
@@ -341,7 +341,7 @@ TEST_F(SymbolSheetPages, ANewSetNeedsANewNameAndLandsBelowTheSelection) {
 
 TEST_F(SymbolSheetPages, DeleteAndInsertKeysAndDropsEditTheSelectedSet) {
     CPaletteSymbolsSheet* sheet = Open(2);
-    CPaletteSymbolsByDefaultPage3& page = ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet);
+    CPaletteSymbolsByDefaultPage3& page = (*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet));
     page.SelectSet(1);
     CSymbolListBox* symbols = ui::DlgItem<CSymbolListBox>(page, CPaletteSymbolsByDefaultPage3::IDC_SYMBOLS);
     ASSERT_EQ(symbols->GetCount(), 3);
@@ -390,7 +390,7 @@ TEST_F(SymbolSheetPages, DeleteAndInsertKeysAndDropsEditTheSelectedSet) {
 
 TEST_F(SymbolSheetPages, ApplyingASetGivesSymbolsByUseAndCancelTakesThemBack) {
     CPaletteSymbolsSheet* sheet = Open(2);
-    CPaletteSymbolsByDefaultPage3& page = ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet);
+    CPaletteSymbolsByDefaultPage3& page = (*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet));
     page.SelectSet(1);
     sets.m_sets[1].m_faceName = "DejaVu Sans";
     ClickButton(page.GetDlgItem(CPaletteSymbolsByDefaultPage3::IDC_APPLY));
@@ -412,7 +412,7 @@ TEST_F(SymbolSheetPages, ColourPageListsWhatThePaneShows) {
     for (const Case& c : cases) {
         host.design.m_viewMode = c.paneMode;
         CPaletteSymbolsSheet* sheet = Open(3);
-        EXPECT_EQ(ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet).GetColorList()->GetItemCount(), c.rows)
+        EXPECT_EQ((*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet)).GetColorList()->GetItemCount(), c.rows)
             << c.paneMode;
         Close(sheet, IDCANCEL);
     }
@@ -421,7 +421,7 @@ TEST_F(SymbolSheetPages, ColourPageListsWhatThePaneShows) {
 TEST_F(SymbolSheetPages, ColourModesGreyTheSelectorAndTheSameModeMarksNothing) {
     host.design.m_symbolColorMode = 0;
     CPaletteSymbolsSheet* sheet = Open(3);
-    CPaletteSymbolsCustomizeColorPage4& page = ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet);
+    CPaletteSymbolsCustomizeColorPage4& page = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet));
     ASSERT_TRUE(page.IsCreated());
     ASSERT_GT(page.GetColorList()->GetItemCount(), 0);
     const auto pick = [&](UINT radio) {
