@@ -15,10 +15,9 @@
 class CColorSet;
 class CPattern;
 
-// A design as a list counts the beads of the sides of a star one edits, each bead a weaver threads once (not the
-// hole, not the second record of a bead two sides share): with both sides as the control pane counts, with the
-// side in view as the status bar and the palette's own counts do. Other designs count their shown beads. Read in
-// place.
+// A design as a list counts the beads of the sides of a star one edits or sees, each bead a weaver threads once
+// (not the hole, not the second record of a bead two sides share): the side in view, as the control pane, the
+// status bar and the palette's own counts do, or both sides. Other designs count their shown beads. Read in place.
 class CEditedSidesDesign final : public IPaletteDesign {
 public:
     CEditedSidesDesign(const CPattern& design, bool bothSides);

@@ -70,8 +70,9 @@ void ExpectOwnPropertiesKept(const CPattern& design, const std::string& step) {
     EXPECT_EQ(design.m_pdfData.targetFile, kPdfFile) << step;
 }
 
-// The counts taken from the design itself: per colour code and in all as the colour lists count (a star's beads
-// of either side, otherwise the shown ones), and the shown beads of part 0 as the status bar counts them.
+// The counts taken from the design itself: per colour code as the colour lists count (a star's beads of the side
+// in view, otherwise the shown ones), in all as the properties count (a star's beads of either side, otherwise the
+// shown ones), and the shown beads of part 0 as the status bar counts them.
 struct DesignCounts {
     std::map<CString, int> byCode;
     int total = 0;
@@ -81,17 +82,20 @@ struct DesignCounts {
 DesignCounts CountDesign(const CPattern& design) {
     DesignCounts counts;
     const bool star = design.IsAnyStar();
+    const int inView =
+        design.IsStar() ? (design.m_visibleSide >= 0 && design.m_visibleSide <= 2 ? design.m_visibleSide + 1 : 1) : 0;
     const CColorSet& palette = design.GetPart(0).m_palette;
     for (int k = 0; k < design.GetPartCount(); ++k) {
         for (const CBeadCell& bead : design.GetPart(k).m_beads) {
             for (const CBeadSubCell& sub : bead.m_subCells) {
                 if (k == 0 && sub.m_shown != 0)
                     ++counts.shownOfPart;
-                const bool counted = star ? (bead.m_side & 3) != 0 : sub.m_shown != 0;
-                if (!counted || sub.m_colorIndex < 0 || sub.m_colorIndex >= palette.GetColorCount())
+                if (sub.m_colorIndex < 0 || sub.m_colorIndex >= palette.GetColorCount())
                     continue;
-                ++counts.byCode[palette.GetColor(sub.m_colorIndex)->m_mfgCode];
-                ++counts.total;
+                if (inView != 0 ? (bead.m_side & inView) != 0 : sub.m_shown != 0)
+                    ++counts.byCode[palette.GetColor(sub.m_colorIndex)->m_mfgCode];
+                if (star ? (bead.m_side & 3) != 0 : sub.m_shown != 0)
+                    ++counts.total;
             }
         }
     }

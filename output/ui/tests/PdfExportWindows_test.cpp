@@ -288,6 +288,8 @@ TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
         .Tick(CPdfDataPage::IDC_WORD_CHART)
         .Type(CPdfDataPage::IDC_TARGET, m_target)
         .Press(CPdfDataPage::IDC_STAR_PARAMS)
+        // The options open once the click is over, before the user can reach OK.
+        .Then([](IModalWindow&) { PumpEvents(); })
         .Press(IDOK);
     script.When(CStarPdfParamDlg::IDD)
         .Press(CStarPdfParamDlg::IDC_CLEAR_ALL)
