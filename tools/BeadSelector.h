@@ -62,7 +62,6 @@ public:
 
     static int GetCurrentTool() { return s_currentTool; }
     static void SetCurrentTool(int tool) { s_currentTool = tool; }
-    const CBeadSelectorSetup& GetSetup() const { return m_setup; }
 
     // A tool command: false when it is none. A figure being dragged is taken away.
     bool OnToolCommand(UINT id);
