@@ -76,7 +76,6 @@ public:
     // change: position and new text.
     std::vector<std::pair<int, CString>> Mark(int32_t& sortColumn, bool descending);
     int GetMarkedColumn() const { return m_markedColumn; }
-    const std::vector<CString>& GetTitles() const { return m_titles; }
 
 private:
     std::vector<CString> m_titles;
@@ -109,7 +108,6 @@ public:
     int FindNearestColor(COLORREF color, CPaletteColor* out) const;
     // The row (shown or not) nearest by the integer weighted distance; -1 when there are no rows.
     int FindNearestRow(COLORREF color) const;
-    int CountEnabled() const;
 
     // Stable sort of the items by the column's key; equal keys keep their list order.
     void SortItems(int id, bool sortDescending);

@@ -2,6 +2,7 @@
 
 #include "controls/ControlsHost.h"
 #include "controls/ResourceIcons.h"
+#include "controls/ZoomStepTable.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/PaintedWindow.h"
 #include "foundation/StringResources.h"

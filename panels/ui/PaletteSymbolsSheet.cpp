@@ -654,7 +654,7 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     m_spin->SetValue(design.m_symbolSize);
     SetDlgItemText(IDC_SIZE_VALUE, FormatString("%u", static_cast<unsigned>(design.m_symbolSize)));
     m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { OnSizeSpin(); });
-    EnableDlgItem(IDC_PART, GetListCount(IDC_PART) > 1);
+    EnableDlgItem(IDC_PART, m_model.IsPartComboEnabled());
     CheckDlgButton(IDC_MARK, m_model.m_markFlag ? 1 : 0);
     CheckDlgButton(IDC_MULTI, m_multi ? 1 : 0);
     ShowFontName();
