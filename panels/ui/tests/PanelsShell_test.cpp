@@ -103,7 +103,7 @@ std::map<CString, int> PaletteCounts(const CPattern& design) {
 // The bead count of the status bar's design text, after its last comma, its digits grouped by spaces; empty when
 // the text has none.
 std::string StatusBeadCount(CMainFrame* frame) {
-    const std::string status = platform::Cp1251ToUtf8(frame->GetStatusInfoText(1));
+    const std::string status = platform::Cp1251ToUtf8(frame->GetAppStatusBar()->FormatStatusText(1));
     const size_t comma = status.rfind(", ");
     std::string digits;
     for (size_t i = comma == std::string::npos ? status.size() : comma + 2;
@@ -210,7 +210,7 @@ TEST_F(PanelsShell, ThePaneCountsTheHoledStarsSideInViewAsTheStatusBarDoes) {
     ASSERT_EQ(view->m_pattern.m_visibleSide, 0);
     const std::map<CString, int> inPalette = PaletteCounts(view->m_pattern);
     const std::string status = StatusBeadCount(frame);
-    ASSERT_FALSE(status.empty()) << platform::Cp1251ToUtf8(frame->GetStatusInfoText(1));
+    ASSERT_FALSE(status.empty()) << platform::Cp1251ToUtf8(frame->GetAppStatusBar()->FormatStatusText(1));
     ASSERT_EQ(std::to_string(Total(inPalette)), status);
     ASSERT_LT(Total(inPalette), Total(CountsOf(view->m_pattern))) << "the star has beads on its other side";
 
