@@ -194,6 +194,3 @@ protected:
     BYTE m_flag2 = 0;
     int m_settings[3] = {0, 0, 0};
 };
-
-// The image's size divided by the two divisors, rounded; (0, 0) for a divisor of 0 or less.
-CSize CalcScaledImageSize(const CImage& image, double sx, double sy);

@@ -590,7 +590,7 @@ bool CTabViewCore::RedrawCells(const std::vector<CIntPair>& cells) {
         if (bead == nullptr) {
             continue;
         }
-        const CRect rect = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        const CRect rect = m_pattern.GetBeadImageRect(*bead, cell.m_first);
         if (bead->IsShown()) {
             repainter.Paint(cell.m_first, cell.m_second, rect);
         } else {
@@ -616,7 +616,7 @@ bool CTabViewCore::RenderChangedCells(const std::vector<CIntPair>& cells, bool i
         if (bead == nullptr || !bead->IsShown()) {
             continue;
         }
-        const CRect rect = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        const CRect rect = m_pattern.GetBeadImageRect(*bead, cell.m_first);
         if (!invalidateOnly) {
             repainter.Paint(cell.m_first, cell.m_second, rect);
         }
@@ -657,7 +657,7 @@ void CTabViewCore::RepaintCellsBacking(const std::vector<CIntPair>& cells) {
         if (bead == nullptr) {
             continue;
         }
-        CRect square = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        CRect square = m_pattern.GetBeadImageRect(*bead, cell.m_first);
         ExpandToSquare(square);
         squares.push_back(square);
         const CRect onScreen = BitmapToScreen(square);

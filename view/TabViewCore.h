@@ -146,10 +146,7 @@ public:
 
     // Rubber bands invert pixels, so drawing one twice erases it. Without a DC they go to the view's own.
     void DrawRubberLine(const CPoint& a, const CPoint& b, CDC* dc = nullptr);
-    void DrawRubberRect(const CPoint& a, const CPoint& b, CDC* dc = nullptr);
-    void DrawRubberOutline(const CRect& rect, const std::vector<CDoublePoint>& points, CDC* dc = nullptr);
     static void InvertEllipseOutline(CDC* dc, const CPoint& a, const CPoint& b);
-    static void DrawRubberSquareCircle(CDC* dc, const CPoint& centre, const CPoint& point);
     void DrawRubberCircle(const CPoint& centre, const CPoint& point, CDC* dc = nullptr);
     // The band of the drag under way drawn again after a repaint drew over it (the DC clipped to what was
     // repainted).

@@ -414,10 +414,7 @@ void CPdfDataPage::UpdatePixelText() {
 void CPdfDataPage::UpdateStarButtonText() {
     if (!m_design.IsAnyStar())
         return;
-    int rays = 0;
-    m_design.IsAnyStar(&rays);
-    SetDlgItemText(IDC_STAR_PARAMS,
-                   PdfFormat(LoadResString(166).c_str(), m_design.m_starRecord.CountSelectedRays(rays)));
+    SetDlgItemText(IDC_STAR_PARAMS, PdfFormat(LoadResString(166).c_str(), m_design.CountSelectedStarRays()));
 }
 
 bool CPdfDataPage::SaveToData() {

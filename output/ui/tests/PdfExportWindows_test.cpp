@@ -413,7 +413,7 @@ TEST_F(PdfExportProgram, StarColourListShowsEachColoursSymbol) {
         .Then([&](IModalWindow& w) {
             auto* list = dynamic_cast<CColorListCtrl*>(ScriptControl(w, CPdfDataPage::IDC_LIST));
             ASSERT_NE(list, nullptr);
-            const int position = list->GetViewParams().FindSymbolIdColumn();
+            const int position = list->GetViewParams().FindColumn(COLUMN_SYMBOL_ID);
             ASSERT_GE(position, 0) << "the list shows its symbol column";
             int left = 0;
             for (int column = 0; column < position; ++column)
