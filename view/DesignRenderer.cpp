@@ -304,7 +304,7 @@ void CPartPainter::PaintUprightSymbol(const CBeadCell& bead, const CRect& rect) 
 CRect PaintDesignBeads(CDC* dc, CPattern& design, const CRect& designRect, const CBeadPassOptions& options) {
     CDesignBeadPass pass(dc, design, designRect, options);
     pass.Step(INT64_MAX);
-    return pass.GetLastBead();
+    return pass.LastBeadRect();
 }
 
 CDesignBeadPass::CDesignBeadPass(CDC* dc, CPattern& design, const CRect& designRect, const CBeadPassOptions& options)

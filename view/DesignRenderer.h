@@ -152,7 +152,7 @@ public:
     bool IsDone() const;
     // The part the pass is in; its painter holds that part and its palette.
     int GetPart() const { return m_part; }
-    const CRect& GetLastBead() const { return m_lastBead; }
+    const CRect& LastBeadRect() const { return m_lastBead; }
 
 private:
     // The next visible part from m_part on, its painter made; false past the last part.

@@ -57,7 +57,7 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
     // A large design's picture is painted a part at a time while nothing else waits.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
-        if (ContinueStagedPicture())
+        if (IsPictureStaged() && ContinueStagedPicture())
             event.RequestMore();
     });
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
