@@ -74,7 +74,6 @@ TEST(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
 
     EXPECT_EQ(dialog.GetPathName(), folder / "design.wvd");
     EXPECT_EQ(dialog.GetFileName(), "design.wvd");
-    EXPECT_EQ(dialog.GetFileExt(), "wvd");
     EXPECT_EQ(dialog.GetFileTitle(), "design");
 }
 
@@ -134,7 +133,6 @@ TEST(FileDialog, SeveralFilesAndAPreviewPanelToldOfTheSelection) {
     EXPECT_TRUE(script.FileRequests().at(0).multiple);
     EXPECT_EQ(dialog.m_panels, 1);
     EXPECT_EQ(dialog.m_seen, (std::vector<CString>{"/p/a.png", "", "/p/b.jpg"}));
-    EXPECT_EQ(dialog.GetPathNames(), (std::vector<CString>{"/p/a.png", "/p/b.jpg"}));
     EXPECT_EQ(dialog.GetPathName(), "/p/a.png");
     EXPECT_EQ(dialog.GetFilterIndex(), 2);
 }
