@@ -771,9 +771,11 @@ TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
     ASSERT_TRUE(ui::PumpUntil([&] { return (dialog = Titled(program.Pid(), "Замена выбранного цвета")).has_value(); },
                               8000))
         << "Ctrl+Shift+R opened the colour replacement";
-    // Where the window manager put it once it settled.
-    ui::PumpUntil([&] { return false; }, 300);
-    dialog = Titled(program.Pid(), "Замена выбранного цвета");
+    // Where the window manager put it once it settled: a loaded machine may bring the window's placement late.
+    ui::PumpUntil([&] {
+        dialog = Titled(program.Pid(), "Замена выбранного цвета");
+        return dialog && dialog->frame.top >= main->frame.top + 60 && dialog->frame.right > kScreen.cx * 2 / 3;
+    });
     ASSERT_TRUE(dialog);
     const CRect& r = dialog->frame;
     EXPECT_GE(r.top, main->frame.top + 60) << Place(r) << " over the menus";
