@@ -699,19 +699,17 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                             shown.push_back(place);
                     return shown;
                 };
-                wxTimer watch;
-                watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                // Looked for at each step of the drag, each delivered to the program before the next.
+                const auto look = [&] {
                     const wxPoint pointer = wxGetMousePosition();
                     for (const CRect& place : fresh())
                         imageSeen = imageSeen || (std::abs(place.left - pointer.x) < 80 &&
                                                   std::abs(place.top - pointer.y) < 80 && !place.IsRectEmpty());
-                });
-                watch.Start(10);
+                };
                 const int count = other->GetItemCount();
-                platform::uitest::XDragTo(OverRow(other, static_cast<int>(topBefore) + 1), OverRow(used, 1), 40);
+                platform::uitest::XDragTo(OverRow(other, static_cast<int>(topBefore) + 1), OverRow(used, 1), 40, look);
                 EXPECT_TRUE(platform::uitest::PumpUntil([&] { return other->GetItemCount() == count - 1; }))
                     << "the column never left the other list";
-                watch.Stop();
                 Settle();
                 topAfter = other->GetTopItem();
                 EXPECT_TRUE(fresh().empty()) << "the title goes with the drop";
