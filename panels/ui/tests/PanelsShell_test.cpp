@@ -12,6 +12,7 @@
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"
+#include "controls/ui/testing/MenuByPointer.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/CtrlPaneRules.h"
 #include "view/PatternImageOverlay.h"
@@ -272,6 +274,62 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     EXPECT_EQ(listed(), CountsOf(view->m_pattern)) << "both sides";
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
+}
+
+// The holed star painted by hand while the status bar is hidden (so nothing else recounts the palette): the
+// symbols sheet's used list counts the beads of the side in view, as the pane does; never both sides.
+TEST_F(PanelsShell, TheSymbolsSheetCountsTheStarsSideInViewAfterAPencilStroke) {
+    if (!ui::HasXInput())
+        GTEST_SKIP() << "needs input through the X server";
+    CApp::Options options = Options();
+    options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
+    ASSERT_TRUE(m_shell.InitInstance(options));
+    PumpEvents();
+    CMainFrame* frame = m_shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
+    ASSERT_TRUE(ui::PumpUntil([&] { return ui::IsOnScreen(frame); }));
+
+    COfficeMenuBar* bar = ui::ChildOf<COfficeMenuBar>(frame);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(controls_uitest::XChooseMenuCommand(*bar, *frame->GetMainMenu(), ID_VIEW_STATUS_BAR));
+    ASSERT_TRUE(ui::PumpUntil([&] { return !frame->GetAppStatusBar()->IsShown(); }));
+    ui::XClickAt(ui::ScreenPoint(frame->GetCtrlPane()->GetControl(IDC_PANE_TOOL_PENCIL)));
+    PumpEvents();
+    // A bead of the side in view, away from the star's rays' joins.
+    int bead = -1;
+    for (int b = 0; b < view->m_pattern.GetCellCount(0) && bead < 0; ++b)
+        if ((view->m_pattern.GetCellSide(0, b) & 1) != 0 && view->m_pattern.GetSubCellCount(0, b) == 1)
+            bead = b;
+    ASSERT_GE(bead, 0);
+    const int before = view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex();
+    ui::XClickAt(ui::ScreenPoint(view, BeadCentre(view, bead)));
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex() != before; }));
+    PumpEvents();
+
+    ASSERT_TRUE(controls_uitest::XChooseMenuCommand(*bar, *frame->GetMainMenu(), ID_SYMBOLS_SETUP));
+    ASSERT_TRUE(ui::PumpUntil([] {
+        auto* sheet = ui::ShownTopLevel<CPaletteSymbolsSheet>();
+        return sheet != nullptr && ui::IsOnScreen(sheet);
+    }));
+    PumpEvents();
+    auto* used = ui::ChildOf<CUsedSymbolsListCtrl>(ui::ShownTopLevel<CPaletteSymbolsSheet>());
+    ASSERT_NE(used, nullptr);
+    // Each row shows its palette colour's code and count.
+    std::map<CString, int> listed;
+    const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
+    for (int item = 0; item < used->GetItemCount(); ++item) {
+        const CPaletteColor* color = palette.GetColor(static_cast<int>(used->GetItemData(item)));
+        ASSERT_NE(color, nullptr);
+        listed[color->m_mfgCode] = static_cast<int>(color->m_count);
+    }
+    const std::map<CString, int> pane = PaneCounts(frame);
+    EXPECT_EQ(listed, pane);
+    EXPECT_LT(Total(listed), Total(CountsOf(view->m_pattern))) << "the star has beads on its other side";
+    view->m_pPaletteSymbolsSheet->CloseToolWindow();
+    PumpEvents();
+    view->m_pattern.SetModified(false);
 }
 
 TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
