@@ -48,7 +48,11 @@ struct ImageEntry {
 };
 
 struct FlowEntry {
+    explicit FlowEntry(FlowStyles& styles) : flow(styles) {}
     TextFlow flow;
+    // The style and charref the last call's options gave, inline tags not counted: where a next call starts.
+    unsigned style = 0;
+    bool charref = false;
     bool alive = true;
 };
 
@@ -537,8 +541,9 @@ public:
         if (textflow >= 0) {
             if (!NeedFlow(textflow))
                 return -1;
-            style = m_flowStyles[static_cast<size_t>(textflow)];
-            charref = m_flowCharref[static_cast<size_t>(textflow)];
+            const FlowEntry& entry = m_flows[static_cast<size_t>(textflow)];
+            style = m_flowStyles[entry.style];
+            charref = entry.charref;
         }
         if (textflow < 0 && m_newFlowCache && m_newFlowCache->options == options) {
             // A table's cells start their flows with the same options: read once.
@@ -550,9 +555,9 @@ public:
             m_newFlowCache = NewFlowStart{options, style, charref};
         }
         if (textflow < 0) {
-            m_flows.emplace_back();
-            m_flowStyles.push_back(style);
-            m_flowCharref.push_back(charref);
+            m_flows.emplace_back(m_flowStyles);
+            m_flows.back().style = m_flowStyles.Number(style);
+            m_flows.back().charref = charref;
             textflow = static_cast<int>(m_flows.size()) - 1;
         }
         auto tag = [this, &charref](const std::string& body, FlowStyle& s) {
@@ -561,9 +566,10 @@ public:
         };
         if (style.font < 0)
             return Raise(kErrOptionValue, "The text flow has no font"), -1;
-        m_flows[static_cast<size_t>(textflow)].flow.Add(text, style, charref, tag, *this);
-        m_flowStyles[static_cast<size_t>(textflow)] = style;
-        m_flowCharref[static_cast<size_t>(textflow)] = charref;
+        FlowEntry& entry = m_flows[static_cast<size_t>(textflow)];
+        entry.flow.Add(text, style, charref, tag, *this);
+        entry.style = m_flowStyles.Number(style);
+        entry.charref = charref;
         return textflow;
     }
 
@@ -637,7 +643,7 @@ public:
         PdfColor odd{1, 1, 1};
         if (!ReadTableLists(list, strokeAll, fillOdd, odd))
             return "_error";
-        TableDrawing drawing;
+        TableDrawing& drawing = m_drawing;
         int errNum = 0;
         auto flowHeight = [this](int tf, double width) {
             return tf >= 0 && tf < static_cast<int>(m_flows.size())
@@ -1116,7 +1122,7 @@ private:
     }
 
     // IPdfMetrics
-    double TextWidth(int font, const std::string& text) const override {
+    double TextWidth(int font, std::string_view text) const override {
         if (font < 0 || font >= static_cast<int>(m_fonts.size()) || text.empty())
             return 0;
         const HPDF_TextWidth w =
@@ -1343,8 +1349,9 @@ private:
         }
         for (const auto& t : d.texts)
             DrawText(t.text, t.font, t.size, t.color, t.x, t.baseline, 0, false);
+        std::vector<FlowPiece>& pieces = m_pieces;
         for (const auto& f : d.flows) {
-            std::vector<FlowPiece> pieces;
+            pieces.clear();
             m_flows[static_cast<size_t>(f.textflow)].flow.Fit(f.llx, f.lly, f.urx, f.ury + 1e-3, 0, *this, pieces);
             for (const auto& p : pieces)
                 DrawText(p.text, p.style.font, p.style.size, p.style.color, p.x, p.baseline, p.wordSpacing,
@@ -1416,10 +1423,12 @@ private:
     PdfColor m_fill, m_stroke;
     std::vector<ImageEntry> m_images;
     PageBlock m_imageSamples, m_imagePacked;
+    FlowStyles m_flowStyles; // before the flows, which refer to it
     // A deque: a flow is never moved, which would copy its words.
     std::deque<FlowEntry> m_flows;
-    std::vector<FlowStyle> m_flowStyles;
-    std::vector<bool> m_flowCharref;
+    // A table's drawing and a cell's flow pieces, kept from page to page: their memory is touched once.
+    TableDrawing m_drawing;
+    std::vector<FlowPiece> m_pieces;
     std::vector<TableEntry> m_tables;
     std::vector<std::string> m_actions;
     std::map<std::string, std::vector<MatchBox>> m_matchBoxes;
