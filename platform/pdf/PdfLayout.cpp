@@ -77,7 +77,8 @@ void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref
     if (m_atoms.empty()) {
         // A new flow takes its text and atoms in one block each: every blank or line break opens at most one word.
         m_text.reserve(text.size());
-        const auto separators = std::count_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n' || c == '\r'; });
+        const auto separators =
+            std::count_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n' || c == '\r'; });
         m_atoms.reserve(2 * static_cast<size_t>(separators) + 1);
     }
     // A word grows a byte at a time and is measured once, when something else follows it or the text ends.

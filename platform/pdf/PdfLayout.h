@@ -18,8 +18,8 @@ namespace platform::pdf {
 class IPdfMetrics {
 public:
     virtual double TextWidth(int font, std::string_view text) const = 0; // at size 1
-    virtual double Ascent(int font) const = 0;                             // above the baseline, at size 1
-    virtual double Descent(int font) const = 0;                            // below it, positive, at size 1
+    virtual double Ascent(int font) const = 0;                           // above the baseline, at size 1
+    virtual double Descent(int font) const = 0;                          // below it, positive, at size 1
     virtual double CapHeight(int font) const = 0;
 
 protected:
@@ -100,9 +100,7 @@ private:
     };
     bool StartsParagraph(size_t at) const { return at == 0 || m_atoms[at - 1].kind == AtomKind::Break; }
     const FlowStyle& StyleOf(const Atom& atom) const { return (*m_styles)[atom.style]; }
-    std::string_view TextOf(const Atom& atom) const {
-        return std::string_view(m_text).substr(atom.begin, atom.length);
-    }
+    std::string_view TextOf(const Atom& atom) const { return std::string_view(m_text).substr(atom.begin, atom.length); }
     // The line starting at atom `from` within width. A word wider than the width is broken inside it: its atom
     // is split where the line ends, which draws the same text.
     void BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line);
@@ -184,8 +182,9 @@ struct TableDrawing {
 class TableLayout {
 public:
     void AddCell(const TableCellSpec& cell);
-    // One fit into the box, drawn into `out` (its lists emptied first): header rows repeat on every fit. Answers "_stop", "_boxfull" or "_error" with
-    // errNum 3424 (a row is higher than the box) or 3425 (the columns are wider than the box).
+    // One fit into the box, drawn into `out` (its lists emptied first): header rows repeat on every fit. Answers
+    // "_stop", "_boxfull" or "_error" with errNum 3424 (a row is higher than the box) or 3425 (the columns are
+    // wider than the box).
     // Each row's height is measured once, when it is first placed or tried (again only for another box width),
     // and each row reads only its own cells, so a table costs time in proportion to its cells, not to its
     // cells times its pages.
