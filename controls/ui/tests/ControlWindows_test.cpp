@@ -108,9 +108,14 @@ TEST_F(Windows, SoftButtonHoversClicksAndPaintsItsFace) {
     });
     EXPECT_TRUE(sunk) << "a pressed button shows its bevel sunk";
     EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }));
-    // Pressed on the button and let go outside it: no click.
-    XDragTo(inside, ScreenPoint(frame, CPoint(300, 15)), 4);
-    PumpEvents();
+    // Pressed on the button and let go outside it: no click. The press away from the last one, so GTK takes it
+    // for a press of its own and not the second of a double click.
+    bool pressed = false;
+    XDragTo(ScreenPoint(button, CPoint(40, 14)), ScreenPoint(frame, CPoint(300, 15)), 20, [&] {
+        PaintNow(button);
+        pressed = pressed || Pixel(button, 0, 1) != raised;
+    });
+    EXPECT_TRUE(pressed) << "the second press was taken";
     EXPECT_EQ(clicks, 1);
     XMoveTo(ScreenPoint(frame, CPoint(300, 150)));
     EXPECT_TRUE(PumpUntil([&] { return !button->IsHovering(); })) << "the pointer gone, the button is plain again";

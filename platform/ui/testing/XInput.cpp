@@ -387,19 +387,17 @@ void CancelShownPopupMenu() {
         gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
 }
 
-bool XPickListEntry(wxWindow* box, const std::string& text) {
+bool XPickListEntry(wxWindow* box, int index) {
     const wxSize size = box->GetClientSize();
     XFocus(box);
     XQuickClickAt(ScreenPoint(box, CPoint(size.x - 6, size.y / 2)));
     if (!PumpUntil([] { return !ShownPopupMenuItems().empty(); }, 8000))
         return false;
     PumpEvents();
-    bool found = false;
-    for (const MenuItemOnScreen& item : ShownPopupMenuItems())
-        if (item.text == text && !found) {
-            found = true;
-            XClickAt(item.centre);
-        }
+    const std::vector<MenuItemOnScreen> items = ShownPopupMenuItems();
+    const bool found = index >= 0 && index < int(items.size());
+    if (found)
+        XClickAt(items[size_t(index)].centre);
     const bool closed = found && PumpUntil([] { return !IsPopupMenuShown(); }, 8000);
     // A list left open is closed all the same, so the test never waits for a person.
     CancelShownPopupMenu();

@@ -71,9 +71,9 @@ struct MenuItemOnScreen {
 bool IsPopupMenuShown();
 std::vector<MenuItemOnScreen> ShownPopupMenuItems();
 void CancelShownPopupMenu();
-// A combo box's or a choice's entry picked with the pointer: a click on the box's arrow opens its list, a click on
-// the entry with that text picks it. True when the entry was there and the list went with the click.
-bool XPickListEntry(wxWindow* box, const std::string& text);
+// A combo box's or a choice's entry (by its place in the list) picked with the pointer: a click on the box's arrow
+// opens its list, a click on the entry picks it. True when the entry was there and the list went with the click.
+bool XPickListEntry(wxWindow* box, int index);
 
 // Runs the loop until `done` answers true or about `milliseconds` went by (a limit that only keeps a broken test
 // from hanging); its last answer.
