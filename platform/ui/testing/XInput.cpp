@@ -427,4 +427,13 @@ CPoint ScrollThumbCentre(wxWindow* window, int orientation) {
     return CPoint(ox + x, oy + y);
 }
 
+void XClickButton(wxWindow* button) {
+    if (button == nullptr)
+        return;
+    // Where to go is taken first: the click may close the window and take the button with it.
+    const CPoint away = ScreenPoint(wxGetTopLevelParent(button), CPoint(2, 2));
+    XClickAt(ScreenPoint(button));
+    XMoveTo(away);
+}
+
 } // namespace platform::uitest

@@ -28,6 +28,9 @@ CPoint ScrollThumbCentre(wxWindow* window, int orientation);
 // The pointer moved to a screen point; a click (button 1 left, 3 right) there.
 void XMoveTo(CPoint screen);
 void XClickAt(CPoint screen, int button = 1, KeyState keys = {});
+// A click on the middle of a button (or any control), then the pointer away to its window's corner, so that the
+// next click there is a press of its own and not the second of a double click.
+void XClickButton(wxWindow* button);
 // A click whose press and release reach the server before the program runs again: what the press opens (a pop-up
 // menu with its own loop) comes up after the release, as after a person's quick click.
 void XQuickClickAt(CPoint screen, int button = 1, KeyState keys = {});
