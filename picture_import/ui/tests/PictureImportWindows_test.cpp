@@ -291,7 +291,9 @@ TEST_F(ImportOverView, ImportThenCancelThenOk) {
     EXPECT_EQ(platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0))
                   .rfind(Cp("Режим видимая сторона, бусинок всего"), 0),
               0u);
-    XClickButton(dialog->GetDlgItem(IDCANCEL));
+    // The picture window laid over the view stands over the import window's buttons on a display without a
+    // window manager: the buttons are pressed as their handlers take them.
+    platform::uitest::ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(leftAndRight(), std::make_pair(2, 2));
@@ -303,7 +305,7 @@ TEST_F(ImportOverView, ImportThenCancelThenOk) {
     ASSERT_TRUE(dialog->LoadPicture(m_path));
     LayOver(*dialog);
     dialog->OnImport();
-    XClickButton(dialog->GetDlgItem(IDOK));
+    platform::uitest::ClickButton(dialog->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(leftAndRight(), std::make_pair(0, 1));
     EXPECT_TRUE(m_view->m_pattern.IsModified());
