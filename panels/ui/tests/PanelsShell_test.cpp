@@ -12,7 +12,7 @@
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"
-#include "controls/ui/testing/MenuByPointer.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
@@ -296,7 +296,7 @@ TEST_F(PanelsShell, TheSymbolsSheetCountsTheStarsSideInViewAfterAPencilStroke) {
 
     COfficeMenuBar* bar = ui::ChildOf<COfficeMenuBar>(frame);
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(controls_uitest::XChooseMenuCommand(*bar, *frame->GetMainMenu(), ID_VIEW_STATUS_BAR));
+    ASSERT_TRUE(controls_uitest::ChooseMenuCommand(bar, *frame->GetMainMenu(), ID_VIEW_STATUS_BAR));
     ASSERT_TRUE(ui::PumpUntil([&] { return !frame->GetAppStatusBar()->IsShown(); }));
     ui::XClickAt(ui::ScreenPoint(frame->GetCtrlPane()->GetControl(IDC_PANE_TOOL_PENCIL)));
     PumpEvents();
@@ -311,7 +311,7 @@ TEST_F(PanelsShell, TheSymbolsSheetCountsTheStarsSideInViewAfterAPencilStroke) {
     ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex() != before; }));
     PumpEvents();
 
-    ASSERT_TRUE(controls_uitest::XChooseMenuCommand(*bar, *frame->GetMainMenu(), ID_SYMBOLS_SETUP));
+    ASSERT_TRUE(controls_uitest::ChooseMenuCommand(bar, *frame->GetMainMenu(), ID_SYMBOLS_SETUP));
     ASSERT_TRUE(ui::PumpUntil([] {
         auto* sheet = ui::ShownTopLevel<CPaletteSymbolsSheet>();
         return sheet != nullptr && ui::IsOnScreen(sheet);
