@@ -198,15 +198,6 @@ template <class Frame> bool ChooseFromMenu(Frame* frame, UINT id) {
     return opened && !greyed;
 }
 
-// Runs the loop until the frame's menus offer the command, as the update pass its menu bar runs before a menu
-// opens shows it: some states (another editor running) are looked at again only after a pause.
-template <class Frame> bool WaitUntilOffered(Frame* frame, UINT id) {
-    return platform::uitest::PumpUntil([&] {
-        UpdateMenuFromHandlers(frame, *frame->GetMainMenu());
-        MenuEntry entry;
-        return FindMenuEntry(*frame->GetMainMenu(), id, entry) && entry.enabled;
-    });
-}
 
 // The centre of a toolbar's button on the screen, as GTK placed it; (-1, -1) when the bar has no such button.
 inline CPoint ToolCentre(wxToolBar* bar, UINT id) {

@@ -577,7 +577,8 @@ TEST(Journeys, TintariumToolbarTipGoesWhenADialogOpens) {
                 tipOverDialog = !platform::uitest::PumpUntil([] { return !platform::uitest::IsTooltipShown(); });
             })
             .Press(IDCANCEL);
-        ChooseFromMenu(editor.Get(), ID_SHORTCUT_KEYS); // Настройки > Горячие клавиши...
+        // Sent as its menu sends it, the pointer still on the button (a click on the menu would move it).
+        platform::uitest::PostCommand(editor.Get(), ID_SHORTCUT_KEYS); // Настройки > Горячие клавиши...
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_FALSE(tipOverDialog) << "the dialog opened with the tip still over it";

@@ -16,6 +16,7 @@
 #include "foundation/AppData.h"
 #include "foundation/LogFont.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
 #include "platform/ui/DCImage.h"
@@ -592,6 +593,13 @@ TEST(Layout, Tintarium) {
             // The palette chooser's panel is looked at with a palette previewed.
             if (id == ID_FILE_OPEN_PALETTE)
                 check.PickInNextChooser((fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl").string());
+            // A colour is edited after its row was clicked.
+            wxRect row;
+            if (id == ID_EDIT_COLOR && frame->GetList()->GetItemRect(0, row)) {
+                platform::uitest::XClickAt(
+                    platform::uitest::ScreenPoint(frame->GetList(), CPoint(40, row.y + row.height / 2)));
+                platform::uitest::PumpUntil([frame] { return frame->GetList()->GetSelectedItemCount() > 0; });
+            }
             check.OpenAndInspect([frame, id] { journey::ChooseFromMenu(frame, UINT(id)); });
         }
     layoutcheck::WalkDeepTintarium(check, frame);
