@@ -16,7 +16,6 @@
 #include "foundation/AppData.h"
 #include "foundation/LogFont.h"
 #include "foundation/ui/RegisteredMessages.h"
-#include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
 #include "platform/ui/DCImage.h"
@@ -593,14 +592,8 @@ TEST(Layout, Tintarium) {
             // The palette chooser's panel is looked at with a palette previewed.
             if (id == ID_FILE_OPEN_PALETTE)
                 check.PickInNextChooser((fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl").string());
-            // A colour is edited after its row was clicked.
-            wxRect row;
-            if (id == ID_EDIT_COLOR && frame->GetList()->GetItemRect(0, row)) {
-                platform::uitest::XClickAt(
-                    platform::uitest::ScreenPoint(frame->GetList(), CPoint(40, row.y + row.height / 2)));
-                platform::uitest::PumpUntil([frame] { return frame->GetList()->GetSelectedItemCount() > 0; });
-            }
-            check.OpenAndInspect([frame, id] { journey::ChooseFromMenu(frame, UINT(id)); });
+            // Sent as its menu sends it: the walk looks at every window, even one its menu greys for now.
+            check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
         }
     layoutcheck::WalkDeepTintarium(check, frame);
     check.CheckTemplates("QZ_RU", kTintariumTemplates);
