@@ -7,11 +7,17 @@
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/OfficeMenuPopup.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ModalDriver.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 
+#include "platform/ui/CommandIds.h"
+
 #include <wx/timer.h>
+#include <wx/toolbar.h>
+
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <ostream>
@@ -128,18 +134,98 @@ inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& 
     return entries;
 }
 
+// In an open menu, the row of the entry's sub-menu pointed at and the entry clicked.
+inline void ClickEntry(COfficeMenuPopup& popup, const MenuEntry& entry) {
+    if (entry.subRow < 0) {
+        platform::uitest::XQuickClickAt(RowCentre(&popup, entry.row));
+        return;
+    }
+    platform::uitest::XMoveTo(RowCentre(&popup, entry.row));
+    if (WaitForMenuLevels(2))
+        platform::uitest::XQuickClickAt(RowCentre(COfficeMenuTracker::GetActive()->GetLevelWindow(1), entry.subRow));
+}
+
 // A command chosen with the mouse: its title clicked, the row of its sub-menu pointed at, the entry clicked.
 inline bool ChooseByMouse(COfficeMenuBar* bar, const MenuEntry& entry) {
-    return WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) {
-        if (entry.subRow < 0) {
-            platform::uitest::XQuickClickAt(RowCentre(&popup, entry.row));
-            return;
+    return WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) { ClickEntry(popup, entry); });
+}
+
+// Where a menu bar's menus hold a command: its title, its row and the row of the sub-menu that row opens, as the
+// pop-ups draw them. False when no menu of the bar holds it.
+inline bool FindMenuEntry(CMSOfficeMenu& menus, UINT id, MenuEntry& found) {
+    std::vector<MenuEntry> entries;
+    for (int title = 0; title < menus.GetMenuItemCount(); ++title) {
+        CMSOfficeMenu* menu = menus.GetSubMenu(title);
+        if (menu == nullptr)
+            continue;
+        ReadMenuLevel(*menu, title, -1, entries);
+        for (int row = 0; row < menu->GetMenuItemCount(); ++row)
+            if (CMSOfficeMenu* sub = menu->GetSubMenu(row))
+                ReadMenuLevel(*sub, title, row, entries);
+    }
+    for (const MenuEntry& entry : entries)
+        if (entry.id == id) {
+            found = entry;
+            return true;
         }
-        platform::uitest::XMoveTo(RowCentre(&popup, entry.row));
-        if (WaitForMenuLevels(2))
-            platform::uitest::XQuickClickAt(
-                RowCentre(COfficeMenuTracker::GetActive()->GetLevelWindow(1), entry.subRow));
+    return false;
+}
+
+// A command chosen from the frame's menu bar as a person chooses it (ChooseByMouse), and the loop run until the
+// command the menu sent has run: what it opens (a modal window) runs inside. False, with a failed expectation, when
+// no menu holds the command, the open menu shows it greyed (the menu is then closed with Esc), or the menu did
+// not open and close.
+template <class Frame> bool ChooseFromMenu(Frame* frame, UINT id) {
+    COfficeMenuBar* bar = frame != nullptr ? platform::uitest::ChildOf<COfficeMenuBar>(frame) : nullptr;
+    MenuEntry entry;
+    if (bar == nullptr || frame->GetMainMenu() == nullptr || !FindMenuEntry(*frame->GetMainMenu(), id, entry)) {
+        ADD_FAILURE() << "no menu of the menu bar holds command " << id;
+        return false;
+    }
+    bool greyed = false;
+    const bool opened = WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) {
+        // The entry as the open menu drew it.
+        MenuEntry drawn;
+        greyed = !FindMenuEntry(*frame->GetMainMenu(), id, drawn) || !drawn.enabled;
+        if (greyed)
+            platform::uitest::XPressKey(WXK_ESCAPE);
+        else
+            ClickEntry(popup, entry);
     });
+    EXPECT_TRUE(opened) << "the menu of command " << id << " opened and closed";
+    EXPECT_FALSE(greyed) << "command " << id << " is greyed in its menu";
+    platform::uitest::PumpEvents();
+    return opened && !greyed;
+}
+
+
+// The centre of a toolbar's button on the screen, as GTK placed it; (-1, -1) when the bar has no such button.
+inline CPoint ToolCentre(wxToolBar* bar, UINT id) {
+    const int pos = bar != nullptr ? bar->GetToolPos(platform::WxCommandId(id)) : wxNOT_FOUND;
+    GtkToolItem* item = pos != wxNOT_FOUND ? gtk_toolbar_get_nth_item(bar->GTKGetToolbar(), pos) : nullptr;
+    GdkWindow* window = item != nullptr ? gtk_widget_get_window(GTK_WIDGET(item)) : nullptr;
+    if (window == nullptr)
+        return CPoint(-1, -1);
+    // A tool item has no window of its own: its place is in the window it draws on.
+    GtkAllocation place;
+    gtk_widget_get_allocation(GTK_WIDGET(item), &place);
+    gint x = 0;
+    gint y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    return CPoint(x + place.x + place.width / 2, y + place.y + place.height / 2);
+}
+
+// A toolbar's button clicked with the mouse, and the loop run until the command it sent has run. False, with a
+// failed expectation, when the bar shows no such button.
+inline bool ClickTool(wxToolBar* bar, UINT id) {
+    const CPoint centre = ToolCentre(bar, id);
+    if (centre.x < 0) {
+        ADD_FAILURE() << "the toolbar shows no button for command " << id;
+        return false;
+    }
+    platform::uitest::XClickAt(centre);
+    platform::uitest::PumpEvents();
+    return true;
 }
 
 // The program's shown windows and the shown state of every window under its frame, as a person sees them.

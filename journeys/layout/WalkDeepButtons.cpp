@@ -1,6 +1,7 @@
 #include "journeys/layout/WalkDeepButtons.h"
 
 #include "journeys/JourneySupport.h"
+#include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
@@ -189,14 +190,14 @@ void PaletteReplacement(CLayoutCheck& check, CMainFrame* frame, const std::strin
     check.SetRoute("command 32077 answered Yes on the " + design);
     check.OpenAndInspect([&] {
         const auto boxes = platform::InstallMessageBoxHandler(&confirm);
-        platform::uitest::PostCommand(frame, ID_REPLACE_PALETTE);
+        journey::ChooseFromMenu(frame, ID_REPLACE_PALETTE);
     });
 }
 
 // The forbidden zone chosen from the colour adjustment sheet.
 void ForbiddenZone(CLayoutCheck& check, CMainFrame* frame, const std::string& design) {
     CTabView* view = frame->GetTabView();
-    platform::uitest::PostCommand(frame, ID_MATCH_COLORS);
+    journey::ChooseFromMenu(frame, ID_MATCH_COLORS);
     PumpEvents();
     auto* sheet = dynamic_cast<CAdjustSheet*>(view->m_pAdjustSheet);
     ASSERT_NE(sheet, nullptr) << "command 32076 opens the colour adjustment";
@@ -226,7 +227,7 @@ void CaptureHotKey(CLayoutCheck& check, CMainFrame* frame, const std::string& de
         PumpEvents();
     });
     check.SetRoute("command 32104 - the capture - its hot key button on the " + design);
-    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, ID_DESIGN_COLORS); });
+    check.OpenAndInspect([frame] { journey::ChooseFromMenu(frame, ID_DESIGN_COLORS); });
     check.BeforeButtons("925 Выбор цветов дизайна", nullptr);
     EXPECT_TRUE(reached) << "command 32104 opens the hand-picked colours";
 }
@@ -235,7 +236,7 @@ void CaptureHotKey(CLayoutCheck& check, CMainFrame* frame, const std::string& de
 void ColourMapLayout(CLayoutCheck& check, CMainFrame* frame, const std::string& design) {
     CPanelButton panel(check, "Оформление");
     check.SetRoute("command 32066 - the chooser's layout button on the " + design);
-    platform::uitest::PostCommand(frame, ID_EXPORT_PICTURE);
+    journey::ChooseFromMenu(frame, ID_EXPORT_PICTURE);
     PumpEvents();
     EXPECT_TRUE(panel.Clicked()) << "the picture export's chooser offers the colour map's layout";
 }
@@ -248,7 +249,7 @@ void SmallDialogs(CLayoutCheck& check, CMainFrame* frame, const std::string& des
     settings->bSmallDialogs = true;
     for (const UINT command : {32071u, 32058u}) {
         check.SetRoute("command " + std::to_string(command) + " with small dialogs on the " + design);
-        check.OpenAndInspect([frame, command] { platform::uitest::PostCommand(frame, command); });
+        check.OpenAndInspect([frame, command] { journey::ChooseFromMenu(frame, command); });
     }
     settings->bSmallDialogs = small;
 }
@@ -273,7 +274,7 @@ void TilesLook(CLayoutCheck& check, CMainFrame* frame, const std::string& design
 CWizardSheet* OpenWizard(CMainFrame* frame, UINT type) {
     CTabView* view = frame->GetTabView();
     view->m_pattern.SetModified(false);
-    platform::uitest::PostCommand(frame, ID_FILE_NEW);
+    journey::ChooseFromMenu(frame, ID_FILE_NEW);
     PumpEvents();
     CWizardSheet* sheet = journey::OpenedWizard(view);
     EXPECT_NE(sheet, nullptr) << "command 32000 opens the wizard";
@@ -354,7 +355,7 @@ void WalkDeepStitchora(CLayoutCheck& check, CMainFrame* frame, const CString& fi
 
 void WalkDeepTintarium(CLayoutCheck& check, tintarium::CMainFrame* frame) {
     constexpr UINT kCapture = ID_CAPTURE_COLOR;
-    platform::uitest::PostCommand(frame, kCapture);
+    journey::ChooseFromMenu(frame, kCapture);
     PumpEvents();
     platform::CDlgHost* capture = ShownTemplate(tintarium::CEyeDropperAreaDlg::kTemplate);
     ASSERT_NE(capture, nullptr) << "command 22776 opens the colour capture";
@@ -362,7 +363,7 @@ void WalkDeepTintarium(CLayoutCheck& check, tintarium::CMainFrame* frame) {
     InspectToolkitModal(check, "Горячая клавиша захвата среднего цвета", [capture] {
         platform::uitest::ClickButton(capture->GetDlgItem(tintarium::CEyeDropperAreaDlg::IDC_HOT_KEY));
     });
-    platform::uitest::PostCommand(frame, kCapture);
+    journey::ChooseFromMenu(frame, kCapture);
     PumpEvents();
 }
 
