@@ -7,6 +7,7 @@
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/OfficeMenuPopup.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ModalDriver.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -26,22 +27,12 @@
 
 namespace journey {
 
-// The centre of a title of the menu bar, on the screen.
+// The centres on the screen of a title of the menu bar and of a row of an open pop-up.
 inline CPoint TitleCentre(COfficeMenuBar* bar, int title) {
-    const wxSize size = bar->GetClientSize();
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < size.x; ++x)
-        if (bar->HitTest(x) == title) {
-            first = first < 0 ? x : first;
-            last = x;
-        }
-    return platform::uitest::ScreenPoint(bar, CPoint((first + last) / 2, size.y / 2));
+    return controls_uitest::TitleCentreOnScreen(bar, title);
 }
-
 inline CPoint RowCentre(COfficeMenuPopup* popup, int row) {
-    const wxRect r = popup->GetRowRect(row);
-    return platform::uitest::ScreenPoint(popup, CPoint(r.x + r.width / 2, r.y + r.height / 2));
+    return controls_uitest::RowCentreOnScreen(popup, row);
 }
 
 // Opens the menu of a title with a click and, once its first level has been up a moment, runs `act` inside the
