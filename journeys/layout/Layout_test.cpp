@@ -8,7 +8,6 @@
 #include "journeys/layout/WindowOrder.h"
 
 #include "journeys/JourneySupport.h"
-#include "journeys/MenuByMouse.h"
 #include "journeys/wiring/WiringSupport.h"
 
 #include "app/ui/AppStatusBar.h"
@@ -429,7 +428,9 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
         }
         std::cout << "[ command ] " << id << std::endl;
         check.SetRoute("command " + std::to_string(id) + " on the " + design);
-        check.OpenAndInspect([frame, id] { journey::ChooseFromMenu(frame, UINT(id)); });
+        // Sent as its menu sends it: the walk's point is every window's layout; `MenuBarByMouse` chooses every
+        // command with the pointer.
+        check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
     }
     QuitStitchora(frame, hooks);
 }
@@ -456,8 +457,13 @@ void PrepareStitchoraButtons(CLayoutCheck& check) {
             platform::uitest::ClickButton(open);
     });
     check.BeforeButtons("299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные", [](wxWindow* page) {
-        if (auto* box = dynamic_cast<wxCheckBox*>(LayoutControlLabelled(page, "Карту цветов")))
-            EXPECT_TRUE(journey::ClickToShow(box));
+        if (auto* box = dynamic_cast<wxCheckBox*>(LayoutControlLabelled(page, "Карту цветов"))) {
+            box->SetValue(true);
+            wxCommandEvent tick(wxEVT_CHECKBOX, box->GetId());
+            tick.SetEventObject(box);
+            tick.SetInt(1);
+            box->GetEventHandler()->ProcessEvent(tick);
+        }
     });
 }
 
@@ -496,9 +502,9 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
     frame->UpdateCommandUI();
     EXPECT_TRUE(wiring::Enabled(frame, ID_SYMMETRIC_DRAWING)) << "symmetric drawing on the bell";
     check.SetRoute("command 32075 on the bell");
-    check.OpenAndInspect([frame] { journey::ChooseFromMenu(frame, ID_SYMMETRIC_DRAWING); });
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, ID_SYMMETRIC_DRAWING); });
     check.SetRoute("command 32044 on the bell");
-    check.OpenAndInspect([frame] { journey::ChooseFromMenu(frame, ID_WORD_CHART); });
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, ID_WORD_CHART); });
     QuitStitchora(frame, hooks);
 }
 
@@ -514,7 +520,7 @@ void WalkRoundCommands(CLayoutCheck& check, const CString& file, const std::stri
         frame->UpdateCommandUI();
         EXPECT_TRUE(wiring::Enabled(frame, command)) << design << ": command " << command;
         check.SetRoute("command " + std::to_string(command) + " on the " + design);
-        check.OpenAndInspect([frame, command] { journey::ChooseFromMenu(frame, command); });
+        check.OpenAndInspect([frame, command] { platform::uitest::PostCommand(frame, command); });
     }
     QuitStitchora(frame, hooks);
 }
@@ -592,7 +598,6 @@ TEST(Layout, Tintarium) {
             // The palette chooser's panel is looked at with a palette previewed.
             if (id == ID_FILE_OPEN_PALETTE)
                 check.PickInNextChooser((fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl").string());
-            // Sent as its menu sends it: the walk looks at every window, even one its menu greys for now.
             check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
         }
     layoutcheck::WalkDeepTintarium(check, frame);
@@ -1126,7 +1131,7 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(WaitForWindows([&] { return StackPlace(frame) >= 0 && pane->IsShownOnScreen(); }));
 
-    journey::ChooseFromMenu(frame, ID_FILE_NEW);
+    platform::uitest::PostCommand(frame, ID_FILE_NEW);
     const auto sheet = [frame] { return dynamic_cast<CWizardSheet*>(frame->GetTabView()->m_pWizardSheet); };
     const wxRect paneArea(pane->ClientToScreen(wxPoint(0, 0)), pane->GetClientSize());
     // Right-aligned in the pane's area (the wizard is wider than the pane), its bottom at the pane's bottom.

@@ -1,7 +1,6 @@
 #include "journeys/layout/WalkDeepButtons.h"
 
 #include "journeys/JourneySupport.h"
-#include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
@@ -190,14 +189,14 @@ void PaletteReplacement(CLayoutCheck& check, CMainFrame* frame, const std::strin
     check.SetRoute("command 32077 answered Yes on the " + design);
     check.OpenAndInspect([&] {
         const auto boxes = platform::InstallMessageBoxHandler(&confirm);
-        journey::ChooseFromMenu(frame, ID_REPLACE_PALETTE);
+        platform::uitest::PostCommand(frame, ID_REPLACE_PALETTE);
     });
 }
 
 // The forbidden zone chosen from the colour adjustment sheet.
 void ForbiddenZone(CLayoutCheck& check, CMainFrame* frame, const std::string& design) {
     CTabView* view = frame->GetTabView();
-    journey::ChooseFromMenu(frame, ID_MATCH_COLORS);
+    platform::uitest::PostCommand(frame, ID_MATCH_COLORS);
     PumpEvents();
     auto* sheet = dynamic_cast<CAdjustSheet*>(view->m_pAdjustSheet);
     ASSERT_NE(sheet, nullptr) << "command 32076 opens the colour adjustment";
@@ -227,7 +226,7 @@ void CaptureHotKey(CLayoutCheck& check, CMainFrame* frame, const std::string& de
         PumpEvents();
     });
     check.SetRoute("command 32104 - the capture - its hot key button on the " + design);
-    check.OpenAndInspect([frame] { journey::ChooseFromMenu(frame, ID_DESIGN_COLORS); });
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, ID_DESIGN_COLORS); });
     check.BeforeButtons("925 Выбор цветов дизайна", nullptr);
     EXPECT_TRUE(reached) << "command 32104 opens the hand-picked colours";
 }
@@ -236,7 +235,7 @@ void CaptureHotKey(CLayoutCheck& check, CMainFrame* frame, const std::string& de
 void ColourMapLayout(CLayoutCheck& check, CMainFrame* frame, const std::string& design) {
     CPanelButton panel(check, "Оформление");
     check.SetRoute("command 32066 - the chooser's layout button on the " + design);
-    journey::ChooseFromMenu(frame, ID_EXPORT_PICTURE);
+    platform::uitest::PostCommand(frame, ID_EXPORT_PICTURE);
     PumpEvents();
     EXPECT_TRUE(panel.Clicked()) << "the picture export's chooser offers the colour map's layout";
 }
@@ -249,7 +248,7 @@ void SmallDialogs(CLayoutCheck& check, CMainFrame* frame, const std::string& des
     settings->bSmallDialogs = true;
     for (const UINT command : {32071u, 32058u}) {
         check.SetRoute("command " + std::to_string(command) + " with small dialogs on the " + design);
-        check.OpenAndInspect([frame, command] { journey::ChooseFromMenu(frame, command); });
+        check.OpenAndInspect([frame, command] { platform::uitest::PostCommand(frame, command); });
     }
     settings->bSmallDialogs = small;
 }
@@ -274,7 +273,7 @@ void TilesLook(CLayoutCheck& check, CMainFrame* frame, const std::string& design
 CWizardSheet* OpenWizard(CMainFrame* frame, UINT type) {
     CTabView* view = frame->GetTabView();
     view->m_pattern.SetModified(false);
-    journey::ChooseFromMenu(frame, ID_FILE_NEW);
+    platform::uitest::PostCommand(frame, ID_FILE_NEW);
     PumpEvents();
     CWizardSheet* sheet = journey::OpenedWizard(view);
     EXPECT_NE(sheet, nullptr) << "command 32000 opens the wizard";
@@ -355,7 +354,7 @@ void WalkDeepStitchora(CLayoutCheck& check, CMainFrame* frame, const CString& fi
 
 void WalkDeepTintarium(CLayoutCheck& check, tintarium::CMainFrame* frame) {
     constexpr UINT kCapture = ID_CAPTURE_COLOR;
-    journey::ChooseFromMenu(frame, kCapture);
+    platform::uitest::PostCommand(frame, kCapture);
     PumpEvents();
     platform::CDlgHost* capture = ShownTemplate(tintarium::CEyeDropperAreaDlg::kTemplate);
     ASSERT_NE(capture, nullptr) << "command 22776 opens the colour capture";
@@ -363,7 +362,7 @@ void WalkDeepTintarium(CLayoutCheck& check, tintarium::CMainFrame* frame) {
     InspectToolkitModal(check, "Горячая клавиша захвата среднего цвета", [capture] {
         platform::uitest::ClickButton(capture->GetDlgItem(tintarium::CEyeDropperAreaDlg::IDC_HOT_KEY));
     });
-    journey::ChooseFromMenu(frame, kCapture);
+    platform::uitest::PostCommand(frame, kCapture);
     PumpEvents();
 }
 

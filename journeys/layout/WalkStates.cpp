@@ -1,7 +1,6 @@
 #include "journeys/layout/WalkStates.h"
 
 #include "journeys/JourneySupport.h"
-#include "journeys/MenuByMouse.h"
 #include "journeys/wiring/WiringSupport.h"
 
 #include "app/ui/MainFrame.h"
@@ -31,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using journey::CJourneyHome;
 using layoutcheck::CLayoutCheck;
+using platform::uitest::PostCommand;
 using platform::uitest::PumpEvents;
 
 constexpr UINT kSave = ID_FILE_SAVE;
@@ -72,10 +72,10 @@ void WalkProtectedDesign(CLayoutCheck& check, const CJourneyHome& home) {
         {
             platform::uitest::CDialogScript script;
             script.When(CPatternProtection::IDD).Type(CPatternProtection::IDC_EDIT_PASSWORD, "pen").Press(IDOK);
-            journey::ChooseFromMenu(frame, kProtection);
+            PostCommand(frame, kProtection);
             PumpEvents();
             EXPECT_EQ(script.Pending(), 0u) << "the protection window took the password";
-            journey::ChooseFromMenu(frame, kSave);
+            PostCommand(frame, kSave);
             PumpEvents();
         }
         EXPECT_EQ(frame->GetTabView()->m_pattern.m_editPassword, "pen");
@@ -87,7 +87,7 @@ void WalkProtectedDesign(CLayoutCheck& check, const CJourneyHome& home) {
     ASSERT_NE(frame, nullptr) << "Stitchora started on the protected design";
     check.SetDesign("protected loom");
     check.SetRoute("command 32069 on a design saved with an edit password, opened again");
-    check.OpenAndInspect([frame] { journey::ChooseFromMenu(frame, kProtection); });
+    check.OpenAndInspect([frame] { PostCommand(frame, kProtection); });
     QuitStitchora(frame, hooks);
 }
 
@@ -101,13 +101,13 @@ void WalkPictureExports(CLayoutCheck& check, const CJourneyHome& home) {
     check.SetDesign("loom, picture export");
     check.AnswerNextFile("/sys/Loom.png");
     check.SetRoute("command 32066 on the loom, saving the picture into /sys, where no one may write");
-    check.OpenAndInspect([frame] { journey::ChooseFromMenu(frame, kPictureExport); });
+    check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });
     check.AnswerNextFile((home.Files() / "Large.png").string(), [](CFileDialog& dialog) {
         if (auto* panel = dynamic_cast<platform::CDlgHost*>(&dialog))
             TypeInto(*panel, COpenExportBigBeadImageFileDlg::IDC_RESOLUTION, "60000");
     });
     check.SetRoute("command 32066 on the loom, 60000 DPI typed in its chooser's panel");
-    check.OpenAndInspect([frame] { journey::ChooseFromMenu(frame, kPictureExport); });
+    check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });
     QuitStitchora(frame, hooks);
 }
 
@@ -126,7 +126,7 @@ void WalkForeignDesignPreview(CLayoutCheck& check, const CJourneyHome& home) {
     check.SetDesign("loom, a foreign design picked");
     check.PickInNextChooser(foreign.string());
     check.SetRoute("command 32001 on the loom, another program's file picked in its chooser");
-    check.OpenAndInspect([frame] { journey::ChooseFromMenu(frame, ID_FILE_OPEN); });
+    check.OpenAndInspect([frame] { PostCommand(frame, ID_FILE_OPEN); });
     QuitStitchora(frame, hooks);
 }
 
@@ -144,7 +144,7 @@ void WalkWithSmallDialogs(CLayoutCheck& check, const CString& file, const std::s
     check.SetDesign(design);
     for (const UINT command : commands) {
         check.SetRoute("command " + std::to_string(command) + " with small dialogs on the " + design);
-        check.OpenAndInspect([frame, command] { journey::ChooseFromMenu(frame, command); });
+        check.OpenAndInspect([frame, command] { PostCommand(frame, command); });
     }
     app->bSmallDialogs = small;
     QuitStitchora(frame, hooks);

@@ -124,10 +124,17 @@ void ClickRow(COfficeMenuTracker& tracker, int row) {
 // The thumb of the view's scroll bar dragged by `by` pixels along it, the pointer brought over it first as a hand
 // brings it.
 void DragThumb(wxWindow* view, int orientation, int by) {
-    xi::XMoveTo(xi::ScrollThumbCentre(view, orientation));
-    const CPoint thumb = xi::ScrollThumbCentre(view, orientation);
-    ASSERT_GE(thumb.x, 0);
-    xi::XDragTo(thumb, orientation == wxHORIZONTAL ? CPoint(thumb.x + by, thumb.y) : CPoint(thumb.x, thumb.y + by), 8);
+    // GTK widens an overlay scroll bar once the pointer is over it; on a busy machine the press can come before
+    // the thumb has grown under the pointer and miss it, so the drag is given again, as a person would.
+    const int before = view->GetScrollPos(orientation);
+    for (int attempt = 0; attempt < 3 && view->GetScrollPos(orientation) == before; ++attempt) {
+        xi::XMoveTo(xi::ScrollThumbCentre(view, orientation));
+        const CPoint thumb = xi::ScrollThumbCentre(view, orientation);
+        ASSERT_GE(thumb.x, 0);
+        xi::XDragTo(thumb, orientation == wxHORIZONTAL ? CPoint(thumb.x + by, thumb.y) : CPoint(thumb.x, thumb.y + by),
+                    8);
+        xi::PumpEvents();
+    }
 }
 
 class Shell : public ::testing::Test {

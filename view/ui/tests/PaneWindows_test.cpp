@@ -204,7 +204,18 @@ TEST_F(PaneWindows, SplitterKeepsThePanelWithinItsLimitsAndAReleaseInPlaceMovesN
         moves.clear();
         // Each press away from the last one, so GTK takes none for the second press of a double click.
         x -= 40;
-        platform::uitest::XDragTo(CPoint(x, grip.y), CPoint(x, grip.y + drag.by), std::abs(drag.by) / 10);
+        // A step within the limits is waited for until the line stands there, as a person's slow drag is seen
+        // step by step; on a busy machine the toolkit would otherwise merge two steps into the later one.
+        const int steps = std::abs(drag.by) / 10;
+        int step = 0;
+        platform::uitest::XDragTo(CPoint(x, grip.y), CPoint(x, grip.y + drag.by), steps, [&] {
+            const int offset = drag.by * ++step / steps;
+            const int panel = height - offset;
+            if (panel < 30 || panel > 500)
+                return;
+            const int lineY = pane->ScreenToClient(wxPoint(0, grip.y + offset)).y;
+            platform::uitest::PumpUntil([&] { return !trackers.empty() && trackers.back() == lineY; });
+        });
         EXPECT_TRUE(platform::uitest::PumpUntil([&] { return !moves.empty(); })) << drag.by;
         EXPECT_EQ(moves, std::vector<int>{drag.moved}) << drag.height << " dragged by " << drag.by;
     }
