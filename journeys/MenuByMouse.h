@@ -50,20 +50,14 @@ inline bool WithMenu(COfficeMenuBar* bar, int title, const std::function<void(CO
         acted = true;
         act(*popup);
     });
-    wxTimer giveUp;
-    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive())
-            tracker->Close(0);
-    });
     timer.Start(100);
-    giveUp.StartOnce(10000);
+    const controls_uitest::CMenuGiveUp giveUp(10000);
     // The menu closes when its window goes inactive: the frame has the focus first, as a person's would.
     platform::uitest::XFocus(bar);
     platform::uitest::XQuickClickAt(TitleCentre(bar, title));
     const bool closed =
         platform::uitest::PumpUntil([&] { return acted && COfficeMenuTracker::GetActive() == nullptr; }, 12000);
     timer.Stop();
-    giveUp.Stop();
     return acted && closed;
 }
 

@@ -53,6 +53,21 @@ inline CPoint RowCentreOnScreen(COfficeMenuPopup* popup, int row) {
     return platform::uitest::ScreenPoint(popup, CPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
+// Closes a menu still open once the time went by, so no test ever waits for a person; stops when it goes.
+class CMenuGiveUp {
+public:
+    explicit CMenuGiveUp(int milliseconds) {
+        m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            if (COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive())
+                tracker->Close(0);
+        });
+        m_timer.StartOnce(milliseconds);
+    }
+
+private:
+    wxTimer m_timer;
+};
+
 inline COfficeMenuPopup* ShownMenuLevel(int level) {
     COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
     COfficeMenuPopup* popup = tracker != nullptr ? tracker->GetLevelWindow(level) : nullptr;
@@ -87,13 +102,8 @@ inline bool ChooseMenuCommand(COfficeMenuBar* bar, CMSOfficeMenu& menus, UINT id
             clicked = true;
         }
     });
-    wxTimer giveUp;
-    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive())
-            tracker->Close(0);
-    });
     timer.Start(100);
-    giveUp.StartOnce(12000);
+    const CMenuGiveUp giveUp(12000);
     // The menu closes when its window goes inactive: the frame has the focus first, as a person's would.
     xi::XFocus(bar);
     xi::XQuickClickAt(TitleCentreOnScreen(bar, place.title));
@@ -103,7 +113,6 @@ inline bool ChooseMenuCommand(COfficeMenuBar* bar, CMSOfficeMenu& menus, UINT id
             xi::XPressKey(WXK_ESCAPE);
     const bool closed = xi::PumpUntil([] { return COfficeMenuTracker::GetActive() == nullptr; }, 15000);
     timer.Stop();
-    giveUp.Stop();
     return clicked && closed;
 }
 
