@@ -427,6 +427,24 @@ CPoint ScrollThumbCentre(wxWindow* window, int orientation) {
     return CPoint(ox + x, oy + y);
 }
 
+CPoint XPointAtScrollThumb(wxWindow* window, int orientation) {
+    const CPoint first = ScrollThumbCentre(window, orientation);
+    if (first.x < 0)
+        return first;
+    // A hand comes to the bar over the window: GTK shows the bar on the pointer's moves inside, not on its arrival.
+    XMoveTo(orientation == wxHORIZONTAL ? CPoint(first.x, first.y - 20) : CPoint(first.x - 20, first.y));
+    XMoveTo(first);
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(window->GetHandle());
+    GtkWidget* bar = orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
+                                                 : gtk_scrolled_window_get_vscrollbar(scrolled);
+    // An overlay bar has a window of its own, shown while the bar is; a classic bar is always there.
+    const bool shown = PumpUntil([&] {
+        GdkWindow* own = gtk_widget_get_window(bar);
+        return own != nullptr && gdk_window_is_viewable(own);
+    });
+    return shown ? ScrollThumbCentre(window, orientation) : CPoint(-1, -1);
+}
+
 void XClickButton(wxWindow* button) {
     if (button == nullptr)
         return;

@@ -24,6 +24,10 @@ CPoint ScreenPoint(wxWindow* window, CPoint client);
 // The centre of the thumb of a window's scroll bar (wxHORIZONTAL or wxVERTICAL) on the screen, where a person
 // grabs it; (-1, -1) when the window shows no such bar.
 CPoint ScrollThumbCentre(wxWindow* window, int orientation);
+// The pointer brought onto that thumb as a hand brings it, and held there until the bar is shown under it: GTK's
+// overlay bars show themselves a frame or two after the pointer comes, and a press before that goes to the window
+// beneath. The thumb's centre then, or (-1, -1) when the bar is not shown.
+CPoint XPointAtScrollThumb(wxWindow* window, int orientation);
 
 // The pointer moved to a screen point; a click (button 1 left, 3 right) there.
 void XMoveTo(CPoint screen);
