@@ -121,20 +121,12 @@ void ClickRow(COfficeMenuTracker& tracker, int row) {
     xi::XQuickClickAt(at);
 }
 
-// The thumb of the view's scroll bar dragged by `by` pixels along it, the pointer brought over it first as a hand
-// brings it.
+// The thumb of the view's scroll bar dragged by `by` pixels along it.
 void DragThumb(wxWindow* view, int orientation, int by) {
-    // GTK widens an overlay scroll bar once the pointer is over it; on a busy machine the press can come before
-    // the thumb has grown under the pointer and miss it, so the drag is given again, as a person would.
-    const int before = view->GetScrollPos(orientation);
-    for (int attempt = 0; attempt < 3 && view->GetScrollPos(orientation) == before; ++attempt) {
-        xi::XMoveTo(xi::ScrollThumbCentre(view, orientation));
-        const CPoint thumb = xi::ScrollThumbCentre(view, orientation);
-        ASSERT_GE(thumb.x, 0);
-        xi::XDragTo(thumb, orientation == wxHORIZONTAL ? CPoint(thumb.x + by, thumb.y) : CPoint(thumb.x, thumb.y + by),
-                    8);
-        xi::PumpEvents();
-    }
+    const CPoint thumb = xi::XPointAtScrollThumb(view, orientation);
+    ASSERT_GE(thumb.x, 0);
+    xi::XDragTo(thumb, orientation == wxHORIZONTAL ? CPoint(thumb.x + by, thumb.y) : CPoint(thumb.x, thumb.y + by), 8);
+    xi::PumpEvents();
 }
 
 class Shell : public ::testing::Test {

@@ -49,7 +49,7 @@ protected:
 
 // The sideways scroll bar's thumb dragged `by` pixels along the bar with the pointer.
 void DragThumbBy(wxWindow* list, int by) {
-    const CPoint from = ScrollThumbCentre(list, wxHORIZONTAL);
+    const CPoint from = XPointAtScrollThumb(list, wxHORIZONTAL);
     ASSERT_GE(from.x, 0) << "the list shows its sideways scroll bar";
     XDragTo(from, CPoint(from.x + by, from.y), 10);
 }

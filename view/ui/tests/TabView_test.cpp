@@ -108,11 +108,12 @@ protected:
         }
     }
     // A click on the sideways scroll bar near its right or left end, away from the thumb.
+    // The click is a quick one, its press and release read together as on a busy machine.
     void ClickBar(bool right) {
-        const CPoint thumb = ScrollThumbCentre(view, wxHORIZONTAL);
+        const CPoint thumb = XPointAtScrollThumb(view, wxHORIZONTAL);
         ASSERT_GE(thumb.x, 0);
         const int x = right ? view->GetClientSize().x - 30 : 6;
-        XClickAt(CPoint(ScreenPoint(view, CPoint(x, 0)).x, thumb.y));
+        XQuickClickAt(CPoint(ScreenPoint(view, CPoint(x, 0)).x, thumb.y));
     }
     void ClickBarEnd() { ClickBar(true); }
     void ClickBarStart() { ClickBar(false); }
@@ -131,9 +132,7 @@ TEST_F(TabViewWindow, TellsTheNavigationWindowAndTheControlPaneOfScrollsResizesA
     ASSERT_TRUE(HasXInput());
     sizeChanged = scrollChanged = 0;
     // A thumb still being dragged has not ended its scroll; its release ends it.
-    // The pointer brought over the bar first, as a hand brings it, so the bar shows its thumb where it takes it.
-    XMoveTo(ScrollThumbCentre(view, wxHORIZONTAL));
-    const CPoint thumb = ScrollThumbCentre(view, wxHORIZONTAL);
+    const CPoint thumb = XPointAtScrollThumb(view, wxHORIZONTAL);
     ASSERT_GE(thumb.x, 0);
     const int scrolledBefore = view->GetScrollPos(wxHORIZONTAL);
     bool endedWhileHeld = false;
