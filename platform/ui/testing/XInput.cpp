@@ -209,16 +209,22 @@ void XDragTo(CPoint from, CPoint to, int steps, const std::function<void()>& eac
     Deliver(display);
 }
 
-void XFocus(wxWindow* window) {
+bool XFocusTopLevel(wxWindow* window) {
     Display* display = XDisplay();
-    wxWindow* top = wxGetTopLevelParent(window);
+    wxWindow* top = window != nullptr ? wxGetTopLevelParent(window) : nullptr;
     if (display == nullptr || top == nullptr || top->GetHandle() == nullptr)
-        return;
+        return false;
     top->Raise();
     PumpEvents();
     if (GdkWindow* gdk = gtk_widget_get_window(top->GetHandle()))
         XSetInputFocus(display, GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
     Deliver(display);
+    return true;
+}
+
+void XFocus(wxWindow* window) {
+    if (!XFocusTopLevel(window))
+        return;
     window->SetFocus();
     PumpEvents();
 }
