@@ -13,6 +13,7 @@
 
 #include "LoomDesign.h"
 #include "controls/ColorFilterData.h"
+#include "design/DesignFile.h"
 #include "design/PictureImport.h"
 #include "imaging/Image.h"
 #include "picture_import/AdjustSession.h"
@@ -215,8 +216,9 @@ long MinorFaults() {
 // `picture_import first [runs]`: the first import of a new process, as a user meets it once a session, at 1600
 // (photo-like and noise) and 3200 (photo-like): each run a new process makes the picture and the loom, opens the
 // session as the dialog does (its copy of the beads for Cancel) and times the import; prints each run, the
-// medians against the targets, and the session's opening beside them.
-int FirstImport(int side, bool noise) {
+// medians against the targets, and the session's opening beside them. `picture_import first-one side noise [path]`
+// is one such run; with a path it also saves the imported design and the design after Cancel beside it.
+int FirstImport(int side, bool noise, const char* savePath) {
     const std::unique_ptr<CImage> picture = Picture(side, noise);
     const CPattern loom = MakeLoomDesign(side, Palette(461));
     if (loom.GetPart(0).GetBeadCount() != side * side)
@@ -239,6 +241,7 @@ int FirstImport(int side, bool noise) {
         return 1;
     const auto done = std::chrono::steady_clock::now();
     const long faultsDone = MinorFaults();
+    const uint64_t fingerprint = import_photo::BeadFingerprint(*design);
     // The same import once more in this process, on a fresh copy of the loom and a new session: a later import.
     std::unique_ptr<CPattern> again = std::make_unique<CPattern>(loom);
     std::unique_ptr<CPictureImportSession> second = std::make_unique<CPictureImportSession>(again.get());
@@ -246,10 +249,17 @@ int FirstImport(int side, bool noise) {
     if (second->Import(request, filter, nullptr, status) != CPictureImportSession::Result::Imported)
         return 1;
     const auto secondDone = std::chrono::steady_clock::now();
+    // With a path: the imported design, and the design after Cancel, as design files, to compare builds by.
+    if (savePath != nullptr) {
+        CDesignSaveResult saved;
+        if (!WriteDesignFile(*design, CString(savePath) + "-imported", picture.get(), saved) || !session.Cancel() ||
+            !WriteDesignFile(*design, CString(savePath) + "-cancelled", picture.get(), saved))
+            return 1;
+    }
     const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
     std::printf("%.1f %.1f %.1f %ld %ld %llu\n", ms(begun, done), ms(opened, begun), ms(secondBegun, secondDone),
                 faultsOpened - faultsBefore, faultsDone - faultsOpened,
-                static_cast<unsigned long long>(import_photo::BeadFingerprint(*design)));
+                static_cast<unsigned long long>(fingerprint));
     return 0;
 }
 
@@ -304,7 +314,7 @@ int FirstImports(const char* self, int runs) {
 int main(int argc, char** argv) {
     const std::string mode = argc >= 2 ? argv[1] : "";
     if (mode == "first-one" && argc >= 4)
-        return FirstImport(std::atoi(argv[2]), std::atoi(argv[3]) != 0);
+        return FirstImport(std::atoi(argv[2]), std::atoi(argv[3]) != 0, argc >= 5 ? argv[4] : nullptr);
     if (mode == "first")
         return FirstImports(argv[0], argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);
