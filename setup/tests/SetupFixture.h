@@ -10,7 +10,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PrivateSystemFolders.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "setup/InstallData.h"
 
 #include <cstdlib>
@@ -56,7 +56,7 @@ protected:
         std::filesystem::create_directories(m_root + "/runtime");
         std::filesystem::permissions(m_root + "/runtime", std::filesystem::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_hooks.Add(InstallRcDataSource(&m_payload));
         m_payload.Put(200, "stitchora program");
         m_payload.Put(221, "stitchora resources");

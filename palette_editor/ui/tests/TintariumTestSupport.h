@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Hook.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -48,14 +49,16 @@ protected:
         std::filesystem::create_directories(m_dir / "data");
         setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
+        ASSERT_NO_FATAL_FAILURE(BeforeTheFirstSettings());
         tintarium::CColorSet palette;
         for (const CPaletteColor& c : colors)
             palette.AddColor(c);
         m_palette = platform::FromOsPath((m_dir / "t.bpl").string());
         ASSERT_TRUE(palette.SaveFile(m_palette));
     }
+    // What earlier runs left in the settings, made before anything of this process opens them.
+    virtual void BeforeTheFirstSettings() {}
     void TearDown() override {
         m_hooks.Clear();
         std::filesystem::remove_all(m_dir);

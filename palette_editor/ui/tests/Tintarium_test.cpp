@@ -715,17 +715,23 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
 }
 
 // A damaged settings store is set aside at the start, and the editor says where it went over its window.
-TEST_F(Tintarium, ADamagedSettingsStoreIsSetAsideAndTold) {
-    m_hooks.Clear();
-    const fs::path db = m_dir / "config/settings.db";
-    std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(5000, '\x5A');
-    m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile(db.string())));
+class TintariumOnDamagedSettings : public Tintarium {
+protected:
+    void BeforeTheFirstSettings() override {
+        const fs::path db = platform::SettingsStore::DefaultPath();
+        fs::create_directories(db.parent_path());
+        std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(5000, '\x5A');
+    }
+};
+
+TEST_F(TintariumOnDamagedSettings, ADamagedSettingsStoreIsSetAsideAndTold) {
+    const fs::path db = platform::SettingsStore::DefaultPath();
     platform::CMessageBoxRecorder boxes;
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options()));
     PumpEvents();
     std::string aside;
-    for (const auto& entry : fs::directory_iterator(m_dir / "config"))
+    for (const auto& entry : fs::directory_iterator(db.parent_path()))
         if (const std::string n = entry.path().filename().string();
             n.rfind("settings.db.damaged-", 0) == 0 && n.back() >= '0' && n.back() <= '9')
             aside = entry.path().string();
