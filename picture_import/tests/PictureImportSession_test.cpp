@@ -52,6 +52,16 @@ protected:
         filter.m_on = false;
         return filter;
     }
+    // A white star of six rays and five rings.
+    static bool MakeSixRayStar(CPattern& star) {
+        CDesignParams params;
+        params.m_kind = 41;
+        params.m_ringCount = 5;
+        params.m_beadWidth = params.m_beadHeight = 0.1;
+        CFillSpec fill;
+        fill.m_colorIndex = 2;
+        return star.CreateFromParams(params, PaletteOf({kRed, kBlue, kWhite}), fill);
+    }
 };
 
 TEST_F(ImportSession, ImportColoursTheBeadsAndClearsTheMarks) {
@@ -104,13 +114,7 @@ TEST_F(ImportSession, CancelRestoresTheOpeningBeads) {
 // import puts back every field of every record, sub-cell lists of another length too.
 TEST_F(ImportSession, CancelAfterTurnAndEditsRestoresEveryRecord) {
     CPattern star;
-    CDesignParams params;
-    params.m_kind = 41; // six rays
-    params.m_ringCount = 5;
-    params.m_beadWidth = params.m_beadHeight = 0.1;
-    CFillSpec fill;
-    fill.m_colorIndex = 2;
-    ASSERT_TRUE(star.CreateFromParams(params, PaletteOf({kRed, kBlue, kWhite}), fill));
+    ASSERT_TRUE(MakeSixRayStar(star));
     CBeadCells& beads = star.GetPart(0).m_beads;
     ASSERT_GT(beads.size(), 20u);
     for (size_t i = 0; i < beads.size(); ++i) {
@@ -144,13 +148,7 @@ TEST_F(ImportSession, CancelAfterTurnAndEditsRestoresEveryRecord) {
 
 TEST_F(ImportSession, NothingTickedRefusesTheImport) {
     CPattern star;
-    CDesignParams params;
-    params.m_kind = 41; // six rays
-    params.m_ringCount = 5;
-    params.m_beadWidth = params.m_beadHeight = 0.1;
-    CFillSpec fill;
-    fill.m_colorIndex = 2;
-    ASSERT_TRUE(star.CreateFromParams(params, PaletteOf({kRed, kBlue, kWhite}), fill));
+    ASSERT_TRUE(MakeSixRayStar(star));
     const std::vector<int> before = IndicesOf(star);
     CImportLocationRule rule(&star);
     rule.SetTicks(std::vector<BYTE>(6, 0), std::vector<BYTE>(6, 0));
