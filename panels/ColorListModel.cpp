@@ -297,13 +297,6 @@ int CColorListModel::FindItemByMfgCode(const CString& code) const {
     return -1;
 }
 
-int CColorListModel::FindItemByEntryIndex(int index) const {
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (m_items[static_cast<size_t>(i)] == index)
-            return i;
-    return -1;
-}
-
 int CColorListModel::FindNearestColor(COLORREF color, CPaletteColor* out) const {
     int best = 0xFFFF;
     int answer = 0;

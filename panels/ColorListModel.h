@@ -102,7 +102,6 @@ public:
     int GetItemData(int item) const;
 
     int FindItemByMfgCode(const CString& code) const;
-    int FindItemByEntryIndex(int index) const;
     // Entry index of the item nearest to the colour (weighted RGB, cut to an integer, first of equals); 0 and
     // nothing copied for an empty list.
     int FindNearestColor(COLORREF color, CPaletteColor* out) const;

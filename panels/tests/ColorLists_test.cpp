@@ -347,7 +347,6 @@ TEST(ColorListModel, QueriesRefuseWhatIsNoRow) {
     EXPECT_EQ(model.GetItemEntry(-1), nullptr);
     EXPECT_EQ(model.FindItemByMfgCode("B"), 1);
     EXPECT_EQ(model.FindItemByMfgCode("b"), -1);
-    EXPECT_EQ(model.FindItemByEntryIndex(5), 2);
     CPaletteColor out = MakeGreyColor("x", 0);
     EXPECT_EQ(model.FindNearestColor(RGB(190, 190, 190), &out), 1);
     EXPECT_EQ(out.m_mfgCode, "B");

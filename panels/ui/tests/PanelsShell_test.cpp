@@ -134,7 +134,7 @@ class PanelsShell : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folders.Written()); }
     void TearDown() override {
-        if (CMainFrame* frame = m_shell.GetMainFrame()) {
+        if (CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>()) {
             frame->Close();
             PumpEvents();
         }
@@ -152,7 +152,7 @@ protected:
     CTabView* StartView() {
         EXPECT_TRUE(m_shell.InitInstance(Options()));
         PumpEvents();
-        CMainFrame* frame = m_shell.GetMainFrame();
+        CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
         EXPECT_NE(frame, nullptr);
         CTabView* view = frame != nullptr ? frame->GetTabView() : nullptr;
         EXPECT_TRUE(view != nullptr && view->HasDesign());
@@ -172,7 +172,7 @@ protected:
 TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesign) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     const std::vector<int> opened = ColumnColours(view->m_pattern);
 
     frame->UpdateCommandUI();
@@ -211,7 +211,7 @@ TEST_F(PanelsShell, ThePaneCountsTheHoledStarsSideInViewAsTheStatusBarDoes) {
     options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
     ASSERT_TRUE(m_shell.InitInstance(options));
     PumpEvents();
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
@@ -244,7 +244,7 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
     ASSERT_TRUE(m_shell.InitInstance(options));
     PumpEvents();
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
@@ -288,7 +288,7 @@ TEST_F(PanelsShell, TheSymbolsSheetCountsTheStarsSideInViewAfterAPencilStroke) {
     options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
     ASSERT_TRUE(m_shell.InitInstance(options));
     PumpEvents();
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
@@ -369,7 +369,7 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
 TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     const int effect = view->m_pattern.m_beadEffect;
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->ExecuteCommand(ID_COLOR_CODE_SHAPES));
@@ -391,7 +391,7 @@ TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
 TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
     const int symbol = palette.GetColor(2)->m_symbolCode;
     frame->UpdateCommandUI();
@@ -430,7 +430,7 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
 TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CSymbolSetList* sets = GetDesignAppSettings().GetSymbolSetList();
     ASSERT_NE(sets, nullptr) << "the program's own list";
     const std::vector<int32_t> codes = sets->m_sets[0].m_codes;
@@ -479,7 +479,7 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
 TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     // A palette of the same colours in the opposite order, in the user's palette folder.
     CString folder;
     ASSERT_TRUE(GetPaletteKindFolder(folder, PaletteKind));
@@ -528,7 +528,7 @@ TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) 
 TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_FALSE(view->m_pattern.IsModified());
     CDialogScript script;
     script.When(CCustomizePaletteAttrDlg::IDD)
@@ -559,7 +559,7 @@ TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
 TEST_F(PanelsShell, ShapesByCodeGiveAShapeAndApplyShowsTheDesignByColourCode) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->ExecuteCommand(ID_COLOR_CODE_SHAPES));
     PumpEvents();
