@@ -318,11 +318,15 @@ TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
                 // A click on the first column's header, as the mouse gives it.
                 tintarium::CColorListCtrl* list = dialog->GetList();
                 // Filled sorted, the sorted column's header marked.
-                wxListItem header;
-                header.SetMask(wxLIST_MASK_TEXT);
-                ASSERT_TRUE(list->GetColumn(list->GetModel().GetSortColumn(), header));
-                const std::string title = header.GetText().utf8_string();
-                EXPECT_TRUE(title.ends_with(" ^") || title.ends_with(" v")) << title;
+                int marked = 0;
+                for (int column = 0; column < list->GetColumnCount(); ++column) {
+                    wxListItem header;
+                    header.SetMask(wxLIST_MASK_TEXT);
+                    ASSERT_TRUE(list->GetColumn(column, header));
+                    const std::string title = header.GetText().utf8_string();
+                    marked += title.ends_with(" ^") || title.ends_with(" v") ? 1 : 0;
+                }
+                EXPECT_EQ(marked, 1) << "one header carries the sort mark";
                 wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
                 click.SetEventObject(list);
                 click.m_col = 0;

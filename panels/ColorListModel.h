@@ -75,7 +75,6 @@ public:
     // Moves the mark to the column (clamped into the columns, written back) and answers the header texts that
     // change: position and new text.
     std::vector<std::pair<int, CString>> Mark(int32_t& sortColumn, bool descending);
-    int GetMarkedColumn() const { return m_markedColumn; }
 
 private:
     std::vector<CString> m_titles;

@@ -295,7 +295,7 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     EXPECT_TRUE(progressBar->IsShown());
     EXPECT_FALSE(frame->IsEnabled());
     frame->SetProgressPos(500);
-    EXPECT_EQ(progressBar->GetPos() * 2, progressBar->GetHigh());
+    EXPECT_EQ(progressBar->GetFilledWidth(1000), 500) << "half the bar filled";
     frame->EndProgress();
     EXPECT_EQ(platform::uitest::ChildOf<CGradientProgressCtrl>(frame->GetAppStatusBar()), nullptr);
     EXPECT_TRUE(frame->IsEnabled());

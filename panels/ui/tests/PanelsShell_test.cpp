@@ -347,7 +347,12 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
     xi::PumpUntil([&] { return view->m_pNearestColorsDlg != nullptr; });
     auto* nearest = dynamic_cast<CNearestColors*>(view->m_pNearestColorsDlg);
     ASSERT_NE(nearest, nullptr);
-    EXPECT_EQ(nearest->GetModel().GetInitialIndex(), 1);
+    // The caption names the clicked bead's colour.
+    const auto captionOf = [&](int index) {
+        return platform::Utf8ToCp1251("Исходный цвет ") + view->m_pattern.GetPart(0).m_palette.GetColor(index)->m_mfgCode;
+    };
+    const int clicked = view->m_pattern.GetPart(0).GetBead(5).GetColorIndex();
+    EXPECT_EQ(nearest->GetDlgItemText(CNearestColors::IDC_CAPTION), captionOf(clicked));
     ASSERT_FALSE(nearest->GetModel().GetRows().empty());
     const CString first = nearest->GetModel().GetRows()[0].m_mfgCode;
     xi::XClickButton(nearest->GetDlgItem(CNearestColors::IDC_REPLACE));
@@ -358,9 +363,10 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
     // A second Ctrl + click retargets the open window.
     const CPoint other = BeadCentre(view, 2);
     ClickOnView(view, other, 1, {.control = true});
-    xi::PumpUntil([&] { return nearest->GetModel().GetInitialIndex() == 2; });
+    const CString second = captionOf(view->m_pattern.GetPart(0).GetBead(2).GetColorIndex());
+    xi::PumpUntil([&] { return nearest->GetDlgItemText(CNearestColors::IDC_CAPTION) == second; });
     EXPECT_EQ(view->m_pNearestColorsDlg, nearest);
-    EXPECT_EQ(nearest->GetModel().GetInitialIndex(), 2);
+    EXPECT_EQ(nearest->GetDlgItemText(CNearestColors::IDC_CAPTION), second);
     xi::XClickButton(nearest->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pNearestColorsDlg, nullptr);
