@@ -148,8 +148,10 @@ TEST_F(SymbolListWindows, ListsPaintTheirItemsOnlyWithAFont) {
     for (ULONG_PTR data : {ULONG_PTR('A' + 256), ULONG_PTR('B')})
         all->AddItem(data);
     WaitForSize(all, wxSize(200, 100));
-    const CPoint used = all->GetItemRect(0).BottomRight() - CSize(2, 2);
-    const CPoint free = all->GetItemRect(1).BottomRight() - CSize(2, 2);
+    const CRect usedItem = all->GetItemRect(0);
+    const CPoint used(usedItem.right - 2, usedItem.bottom - 2);
+    const CRect freeItem = all->GetItemRect(1);
+    const CPoint free(freeItem.right - 2, freeItem.bottom - 2);
     EXPECT_EQ(WindowPixel(all, used.x, used.y), RGB(255, 255, 255)) << "no font, no item";
     all->SetSymbolFont(&m_font);
     PumpEvents();
