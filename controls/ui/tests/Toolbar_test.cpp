@@ -6,6 +6,7 @@
 #include "controls/ui/ButtonWindows.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/OwnSettingsStore.h"
+#include "platform/tests/DcTestUtil.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/testing/ChildWindows.h"
@@ -134,13 +135,19 @@ TEST_F(ToolbarWindow, AButtonClickIsItsCommand) {
 TEST_F(ToolbarWindow, UpdateHandlersCheckAndGreyButtons) {
     frame->Commands().OnUpdate(ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(FALSE); });
     frame->Commands().OnUpdate(ID_DESIGN_WINDOW, [](CCmdUI* ui) { ui->SetCheck(1); });
-    const wxImage unchecked = WindowPixels(ByCommand(bar, ID_DESIGN_WINDOW)).Copy();
+    auto* design = dynamic_cast<CTbBtn*>(ByCommand(bar, ID_DESIGN_WINDOW));
+    ASSERT_NE(design, nullptr);
+    // The button's look, as its paint draws it away from the pointer.
+    const auto look = [&] {
+        const wxSize size = design->GetClientSize();
+        TestCanvas canvas(size.x, size.y);
+        design->DrawItem(&canvas.dc, CRect(0, 0, size.x, size.y), 0, CString(), false);
+        return canvas.Checksum();
+    };
+    const uint64_t unchecked = look();
     frame->UpdateCommandUI();
     EXPECT_FALSE(ByCommand(bar, ID_FILE_SAVE)->IsEnabled());
-    // The checked button shows itself pressed.
-    const wxImage checked = WindowPixels(ByCommand(bar, ID_DESIGN_WINDOW));
-    ASSERT_EQ(checked.GetSize(), unchecked.GetSize());
-    EXPECT_NE(memcmp(checked.GetData(), unchecked.GetData(), size_t(checked.GetWidth()) * checked.GetHeight() * 3), 0);
+    EXPECT_NE(look(), unchecked) << "the checked button shows itself pressed";
     // Buttons without a handler keep their state.
     EXPECT_TRUE(ByCommand(bar, ID_FILE_NEW)->IsEnabled());
 }
