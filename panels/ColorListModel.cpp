@@ -29,9 +29,7 @@ int8_t SignedByte(BYTE b) {
 }
 
 uint32_t ContourKey(const CPaletteColor& c) {
-    const COLORREF ref = c.m_contourColor.GetColorRef();
-    return (static_cast<uint32_t>(GetRValue(ref)) << 16) | (static_cast<uint32_t>(GetGValue(ref)) << 8) |
-           GetBValue(ref);
+    return c.m_contourColor.GetPackedRGB();
 }
 
 } // namespace
