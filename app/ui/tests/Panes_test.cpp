@@ -35,6 +35,7 @@
 #include "view/ui/TabView.h"
 
 #include "platform/ui/testing/XInput.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ protected:
         options.screen = CSize(1280, 1024);
         ASSERT_TRUE(m_shell.InitInstance(options));
         PumpEvents();
-        m_frame = m_shell.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         m_pane = m_frame->GetCtrlPane();

@@ -43,6 +43,7 @@
 #include "resources/ids/Stitchora_RU.h"
 #include "view/TabViewCore.h"
 #include "view/ui/TabView.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ protected:
         options.screen = CSize(1280, 1024);
         ASSERT_TRUE(m_app.InitInstance(options));
         PumpEvents();
-        m_frame = m_app.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());

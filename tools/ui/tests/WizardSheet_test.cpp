@@ -133,7 +133,12 @@ protected:
     static void PickColor(CPropertyPage* page, int entry) {
         CWizardColorList* colors = ColorList(page, IDC_WIZ_COLORS);
         ASSERT_NE(colors, nullptr);
-        ASSERT_TRUE(colors->SelectEntry(entry));
+        // As the bead finder picks a row: selected, in sight and focused.
+        int item = -1;
+        for (int i = 0; i < colors->GetModel().GetItemCount() && item < 0; ++i)
+            item = colors->GetModel().GetItemData(i) == entry ? i : -1;
+        ASSERT_GE(item, 0) << entry;
+        colors->SelectShowFocus(item);
     }
 
     static bool RecordStored() {

@@ -21,6 +21,8 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "imaging/ui/DlgImageScrollView.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/ToolsWindowServices.h"
@@ -99,7 +101,7 @@ protected:
         ASSERT_TRUE(import_test::SplitPicture(200, 200, kRed, kBlue)->SaveAs(m_picture));
         ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
         PumpEvents();
-        m_frame = m_app.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());
@@ -299,8 +301,15 @@ TEST_F(ImportProgram, DesignWindowZoomsAndEscapeDestroysIt) {
     auto* window = FindTopWindow<CPhotoDlg>();
     ASSERT_NE(window, nullptr);
     kMsgNewScaleAsked.Send(window, 0, 200);
-    ASSERT_NE(window->GetImageView(), nullptr);
-    EXPECT_EQ(window->GetImageView()->GetZoomPercent(), 200);
+    // Twice the zoom makes the picture the view scrolls over twice as wide.
+    PumpEvents();
+    auto* view = platform::uitest::ChildOf<CDlgImageScrollView>(window);
+    ASSERT_NE(view, nullptr);
+    const int at200 = view->GetScrollRange(wxHORIZONTAL);
+    EXPECT_GT(at200, view->GetScrollThumb(wxHORIZONTAL));
+    kMsgNewScaleAsked.Send(window, 0, 400);
+    PumpEvents();
+    EXPECT_NEAR(view->GetScrollRange(wxHORIZONTAL), 2 * at200, 4);
     platform::uitest::SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
     PumpEvents();
     wxTheApp->ProcessIdle();
