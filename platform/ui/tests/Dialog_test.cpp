@@ -218,7 +218,7 @@ TEST_F(Dialogs, ScriptedAnswersAndADialogOpenedFromADialog) {
 }
 
 TEST_F(Dialogs, EachRunStartsFromFreshControls) {
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     script.When(IDD_TEST).Type(IDC_COUNT, "8").Press(IDOK);
     script.When(IDD_TEST)
         .Then([](IModalWindow& window) {

@@ -261,7 +261,7 @@ TEST_F(PropertySheets, ARefusedPageKeepsTheSheetOpenAndCancelWritesNothing) {
 }
 
 TEST_F(PropertySheets, TheWizardWalksWhereThePagesSay) {
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     CWizard wizard;
     const auto shown = [&](UINT id) { return wizard.GetDlgItem(id)->IsShown(); };
     const auto enabled = [&](UINT id) { return wizard.GetDlgItem(id)->IsEnabled(); };
@@ -322,7 +322,7 @@ TEST_F(PropertySheets, TheWizardWalksWhereThePagesSay) {
 }
 
 TEST_F(PropertySheets, ASecondRunStartsAfresh) {
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     CTabbedSheet sheet;
     script.When(IDS_SHEET).Then([&](IModalWindow&) { sheet.SetActivePage(2); }).Press(IDOK);
     script.When(IDS_SHEET)

@@ -312,7 +312,7 @@ TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {
     {
         platform::Link::Endpoint design;
         ASSERT_TRUE(design.Open(StitchoraWndClass, [](DWORD, const COPYDATASTRUCT&) { return LRESULT(0); }));
-        CDialogScript script;
+        CDialogScript script(CDialogScript::Input::MadeUpEvents);
         script.When(kSetupSheetId)
             .Press(ID_WIZNEXT)
             .Tick(1001)
@@ -340,7 +340,7 @@ TEST_F(SetupWindow, AnInstallThatFillsTheDiskLeavesNothingBehindAndSaysWhy) {
         GTEST_SKIP() << "no private mount of a small disk here";
     // A bell template near the table's end is too large: most files are written before the disk is full.
     m_payload.Put(1100, std::string(1 << 20, 'b'));
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     CString pageText;
     bool finishWaited = false;
     script.When(kSetupSheetId)
