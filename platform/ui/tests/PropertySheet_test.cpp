@@ -322,7 +322,7 @@ TEST_F(PropertySheets, TheWizardWalksWhereThePagesSay) {
 }
 
 TEST_F(PropertySheets, ASecondRunStartsAfresh) {
-    CDialogScript script(CDialogScript::Input::MadeUpEvents);
+    CDialogScript script;
     CTabbedSheet sheet;
     script.When(IDS_SHEET).Then([&](IModalWindow&) { sheet.SetActivePage(2); }).Press(IDOK);
     script.When(IDS_SHEET)
