@@ -261,7 +261,7 @@ TEST_F(PropertySheets, ARefusedPageKeepsTheSheetOpenAndCancelWritesNothing) {
 }
 
 TEST_F(PropertySheets, TheWizardWalksWhereThePagesSay) {
-    CDialogScript script(CDialogScript::Input::MadeUpEvents);
+    CDialogScript script;
     CWizard wizard;
     const auto shown = [&](UINT id) { return wizard.GetDlgItem(id)->IsShown(); };
     const auto enabled = [&](UINT id) { return wizard.GetDlgItem(id)->IsEnabled(); };
