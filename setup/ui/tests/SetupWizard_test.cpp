@@ -512,6 +512,32 @@ TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
     EXPECT_TRUE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
 }
 
+// Next clicked onto the last page: once installed, Enter (which the page names) presses Finish, which holds the
+// keyboard focus.
+TEST_F(SetupWindow, AfterNextTheFinishPageTakesEnter) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "no XTest on this display";
+    CDialogScript script;
+    bool finishFocused = false;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("inst"))
+        .Press(ID_WIZNEXT)
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            wxWindow* finish = SheetOf(w)->GetDlgItem(ID_WIZFINISH);
+            platform::uitest::PumpUntil([&] { return finish->IsEnabled(); });
+            finishFocused = wxWindow::FindFocus() == finish;
+        })
+        .Tick(1017, BST_UNCHECKED)
+        .Key(WXK_RETURN);
+    script.Answers({IDYES});
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
+    EXPECT_TRUE(finishFocused) << "Enter would press nothing";
+}
+
 // The GTK chooser "Выбрать..." opens, seen from inside: its title, the text beside its folders and the folder it
 // shows (null while it shows its recent files instead).
 struct ChooserSeen {
