@@ -46,6 +46,7 @@ namespace {
 
 using namespace journey;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 // File dialogs answered from the script, the one on screen kept so that a step can reach its extra panel.
@@ -155,17 +156,17 @@ TEST(Journeys, FromAPicture) {
         {
             CFileDialogsSeen dialogs;
             dialogs.ChooseFile(picture.string());
-            ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+            SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
             PumpEvents();
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_NE(import->GetPicture(), nullptr);
         import->SetDlgItemText(CImportPhotoDlg::IDC_COLOR_COUNT, "4");
         import_test::LayPictureWindowOver(*import, *view);
-        ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+        SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
         shots.Take("imported");
-        ClickButton(import->GetDlgItem(IDOK));
+        SendMadeUpClick(import->GetDlgItem(IDOK));
         PumpEvents();
     }
     EXPECT_EQ(view->m_pImportPhotoDlg, nullptr);
@@ -208,7 +209,7 @@ TEST(Journeys, FromAPicture) {
         EXPECT_NE(previewed, imported);
         EXPECT_EQ(ColorIndices(view->m_pattern), imported) << "nothing changes before OK";
         shots.Take("brightened");
-        ClickButton(sheet->GetDlgItem(IDOK));
+        SendMadeUpClick(sheet->GetDlgItem(IDOK));
         PumpEvents();
         EXPECT_EQ(view->m_pAdjustSheet, nullptr);
         EXPECT_EQ(ColorIndices(view->m_pattern), previewed);
@@ -252,7 +253,7 @@ TEST(Journeys, FromAPicture) {
     // The PDF: properties, picture, colour list and word chart, a footer typed on the layout page.
     const fs::path pdf = home.Files() / "Meadow.pdf";
     {
-        platform::uitest::CDialogScript script;
+        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
         script.When(CPdfSheet::IDS_CAPTION);
         for (UINT id : {CPdfDataPage::IDC_PROPERTIES, CPdfDataPage::IDC_IMAGE, CPdfDataPage::IDC_COLOR_LIST,
                         CPdfDataPage::IDC_WORD_CHART})
@@ -315,7 +316,7 @@ TEST(Journeys, FromAPicture) {
                 chooserIcon = IconWidth(chooser);
             panel->SetListCurSel(D::IDC_LIST, 1);
             panel->CheckDlgButton(D::IDC_SPLIT, 1);
-            ClickButton(panel->GetDlgItem(D::IDC_SPLIT));
+            SendMadeUpClick(panel->GetDlgItem(D::IDC_SPLIT));
             panel->CheckDlgButton(D::IDC_SPLIT, 1);
             panel->SetDlgItemText(D::IDC_ACROSS, "2");
             panel->SetDlgItemText(D::IDC_DOWN, "2");

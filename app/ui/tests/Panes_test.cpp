@@ -194,7 +194,7 @@ TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
     const CString typed = FormatString("%d", height + 60);
     int shownHeight = 0;
     {
-        CDialogScript script;
+        CDialogScript script(CDialogScript::Input::MadeUpEvents);
         script.When(CCustBeadShapePaneDlg::IDD)
             .Type(CCustBeadShapePaneDlg::IDC_HEIGHT, typed)
             .Then([&](platform::uitest::IModalWindow&) {
@@ -212,7 +212,7 @@ TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
     ASSERT_TRUE(m_pane->GetControl(IDC_PANE_DESCRIPTION)->IsShown());
     bool helpShown = true;
     {
-        CDialogScript script;
+        CDialogScript script(CDialogScript::Input::MadeUpEvents);
         script.When(CCustParamApp::IDS_CAPTION)
             .Then([](platform::uitest::IModalWindow& w) {
                 ASSERT_TRUE(dynamic_cast<CCustParamApp*>(w.GetModalWindow())->SetActivePage(0));

@@ -55,6 +55,7 @@ namespace fs = std::filesystem;
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 using platform::uitest::WindowPixels;
 using platform::uitest::ScriptControl;
@@ -502,7 +503,7 @@ TEST_F(PdfExportProgram, ADoubleStarOfSmallBeadsIsExportedByOneOk) {
 }
 
 TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack) {
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     // The sheet is closed by a posted Cancel.
     script.When(CPdfSheet::IDS_CAPTION).Press(CPdfDataPage::IDC_SYMBOLS).Then([](IModalWindow&) { PumpEvents(); });
     m_frame->ExecuteCommand(ID_EXPORT_PDF);
@@ -513,9 +514,9 @@ TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack)
     ASSERT_NE(symbols, nullptr) << "the symbols sheet opens once the PDF sheet has closed";
 
     // Closing it starts the PDF export again.
-    CDialogScript back;
+    CDialogScript back(CDialogScript::Input::MadeUpEvents);
     back.When(CPdfSheet::IDS_CAPTION).Press(IDCANCEL);
-    ClickButton(symbols->GetDlgItem(IDCANCEL));
+    SendMadeUpClick(symbols->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(back.Pending(), 0u);
     EXPECT_EQ(m_view->m_pPaletteSymbolsSheet, nullptr);

@@ -45,6 +45,7 @@ namespace fs = std::filesystem;
 using import_test::Cp;
 using import_test::IndicesOf;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 namespace {
@@ -175,7 +176,7 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     EXPECT_EQ(platform::FromWx(static_cast<wxFrame*>(m_frame)->GetStatusBar()->GetStatusText(0))
                   .rfind(Cp("Режим видимая сторона, бусинок всего"), 0),
               0u);
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(IndicesOf(m_view->m_pattern), std::vector<int>(kSide * kSide, 2));
@@ -184,7 +185,7 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     m_view->m_pattern.SetModified(false);
     dialog = OpenAndImport();
     ASSERT_NE(dialog, nullptr);
-    ClickButton(dialog->GetDlgItem(IDOK));
+    SendMadeUpClick(dialog->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
@@ -273,7 +274,7 @@ TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
     CImportPhotoDlg* dialog = nullptr;
     for (const auto& [name, bytes] : {std::pair{"halves.emf", enhanced}, std::pair{"halves.wmf", metafile}}) {
         if (dialog != nullptr) {
-            ClickButton(dialog->GetDlgItem(IDCANCEL));
+            SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
             PumpEvents();
         }
         m_picture = platform::FromOsPath((m_dir / name).string());
@@ -289,7 +290,7 @@ TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
     OpenPicture(*dialog, damaged);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes().back().text, Cp("Не могу открыть графический файл\n") + damaged);
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
 }
