@@ -83,28 +83,9 @@ void VetoClose(wxCloseEvent& event) {
         event.Skip();
 }
 
-// The window manager may put a window where it likes as it first shows it, whatever place it was given before:
-// once shown, it goes beside the reference again.
-void PlaceAgainWhenShown(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor) {
-    auto done = std::make_shared<bool>(false);
-    window->Bind(wxEVT_SHOW, [done, window, beside = wxWeakRef<wxWindow>(reference), keepLeft,
-                              divisor](wxShowEvent& event) {
-        event.Skip();
-        if (*done || !event.IsShown() || event.GetEventObject() != window)
-            return;
-        *done = true;
-        window->CallAfter([window, beside, keepLeft, divisor] {
-            if (beside != nullptr && window->IsShown())
-                PositionWindowBeside(window, beside, keepLeft, divisor);
-        });
-    });
-}
-
 } // namespace
 
 void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor) {
-    if (window->IsTopLevel() && !window->IsShown())
-        PlaceAgainWhenShown(window, reference, keepLeft, divisor);
     const wxSize size = window->GetSize();
     CRect area = WorkAreaOf(reference);
     CRect rect = ComputeWindowBesideRect(CSize(size.x, size.y), ScreenClientRect(reference),

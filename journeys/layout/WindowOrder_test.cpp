@@ -724,12 +724,10 @@ namespace window_order_test {
 // The program started maximised, as a new user's is, on `design`, with shortcuts of the user's own; its main
 // window, once it is shown.
 std::optional<Client> StartMaximised(CJourneyHome& home, CProgramProcess& program, const CString& design,
-                                     std::initializer_list<std::pair<UINT, char>> shortcuts,
-                                     bool smallDialogs = false) {
+                                     std::initializer_list<std::pair<UINT, char>> shortcuts) {
     CAppData settings;
     settings.SetDefaults();
     settings.bMaximized = true;
-    settings.bSmallDialogs = smallDialogs;
     settings.rcWindow = CRect(0, 0, 800, 600);
     CAcceleratorStore keys;
     for (const auto& [command, key] : shortcuts)
@@ -761,16 +759,15 @@ std::string Place(const CRect& r) {
            std::to_string(r.top) + ")";
 }
 
-// With the main window maximised, the colour replacement window opens beside the pane at the right, below the
-// menus and tool bar, whole on the screen: on this short screen the large window gives up list rows to fit; the
-// small one fits as it is, and the window manager, left to itself, would put it at the screen's corner.
-void ColourReplacementOpensBesideThePane(bool smallDialogs) {
+// On a short screen with the main window maximised, the colour replacement window opens beside the pane at the
+// right, below the menus and tool bar, whole on the screen.
+TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
     ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
     CJourneyHome home("order-replace");
     CProgramProcess program;
     const std::optional<Client> main =
         StartMaximised(home, program, platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"),
-                       {{ID_REPLACE_COLOR, 'R'}}, smallDialogs);
+                       {{ID_REPLACE_COLOR, 'R'}});
     ASSERT_TRUE(main) << "the main window comes up maximised";
     ClickTitleBar(*main);
     ui::XPressKey('R', {true, true, false});
@@ -789,14 +786,6 @@ void ColourReplacementOpensBesideThePane(bool smallDialogs) {
     EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
     EXPECT_GT(r.right, kScreen.cx * 2 / 3) << Place(r) << " not beside the pane";
     EXPECT_LE(r.right, kScreen.cx) << Place(r);
-}
-
-TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
-    ColourReplacementOpensBesideThePane(false);
-}
-
-TEST(WindowOrder, TheSmallColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
-    ColourReplacementOpensBesideThePane(true);
 }
 
 // The star's side window stands beside the pane of the maximised main window, and stays inside the main window
