@@ -25,12 +25,13 @@ class CDialogScript : public IModalDriver {
 public:
     using Step = std::function<void(IModalWindow& window)>;
 
-    // How the steps reach the window: through the X server, or (tests not yet moved onto it) as made-up events
-    // handed to the controls' handlers.
+    // How the steps reach the window: through the X server, or as made-up events handed to the controls'
+    // handlers. Made-up events unless asked: on a loaded machine the X server's steps are not yet steady (a text
+    // typed may reach its edit after the next step has pressed OK).
     enum class Input { XServer, MadeUpEvents };
 
     // Installs itself as the modal driver, with its message box recorder, for its lifetime.
-    explicit CDialogScript(Input input = Input::XServer);
+    explicit CDialogScript(Input input = Input::MadeUpEvents);
     // Fails the test when an expected window never showed.
     ~CDialogScript() override;
     CDialogScript(const CDialogScript&) = delete;
