@@ -127,6 +127,11 @@ CDialogScript& CDialogScript::Type(UINT id, const CString& text) {
         XPressKey('a', KeyState{.control = true});
         XPressKey(WXK_DELETE);
         XType(Cp1251ToUtf8(text));
+        // The next step acts on what the edit holds: on a busy machine the keys reach it a moment later.
+        auto* entry = dynamic_cast<wxTextEntry*>(control);
+        if (!PumpUntil([&] { return entry->GetValue() == ToWx(text); }, 10000))
+            ADD_FAILURE() << "edit " << id << " holds \"" << entry->GetValue().utf8_string() << "\", not the typed \""
+                          << Cp1251ToUtf8(text) << "\"";
     });
 }
 

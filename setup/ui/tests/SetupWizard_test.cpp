@@ -517,7 +517,8 @@ TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
 TEST_F(SetupWindow, AfterNextTheFinishPageTakesEnter) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest on this display";
-    CDialogScript script;
+    // A click on Next gives it the keyboard focus, as a made-up event does not.
+    CDialogScript script(CDialogScript::Input::XServer);
     bool finishFocused = false;
     script.When(kSetupSheetId)
         .Press(ID_WIZNEXT)
