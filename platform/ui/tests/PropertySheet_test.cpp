@@ -264,7 +264,8 @@ TEST_F(PropertySheets, ARefusedPageKeepsTheSheetOpenAndCancelWritesNothing) {
 }
 
 TEST_F(PropertySheets, TheWizardWalksWhereThePagesSay) {
-    CDialogScript script;
+    // Clicks on the wizard's buttons move the keyboard focus, as made-up events do not.
+    CDialogScript script(CDialogScript::Input::XServer);
     CWizard wizard;
     const auto shown = [&](UINT id) { return wizard.GetDlgItem(id)->IsShown(); };
     const auto enabled = [&](UINT id) { return wizard.GetDlgItem(id)->IsEnabled(); };
