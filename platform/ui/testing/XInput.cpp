@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace platform::uitest {
@@ -64,17 +65,21 @@ KeySym KeySymOf(int keyCode) {
     }
 }
 
+// Asks the server until `stands` holds; the limit only ends a wait for input the server refused.
+void AskServerUntil(const std::function<bool()>& stands) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         std::chrono::steady_clock::now() < until && !stands();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Like the pointer below, a faked key reaches the program only once the server has taken it from its queue: the
 // keyboard is asked until the key stands as it was set.
 void AwaitKey(Display* display, KeyCode code, bool down) {
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-         std::chrono::steady_clock::now() < until;) {
+    AskServerUntil([&] {
         char keys[32] = {};
         XQueryKeymap(display, keys);
-        if (((keys[code / 8] & (1 << (code % 8))) != 0) == down)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return ((keys[code / 8] & (1 << (code % 8))) != 0) == down;
+    });
 }
 
 void FakeKeyCode(Display* display, KeyCode code, bool down) {
@@ -96,18 +101,16 @@ void AwaitPointer(Display* display, CPoint at, unsigned buttonMask = 0, bool pre
     const Screen* screen = DefaultScreenOfDisplay(display);
     const int x = std::clamp(int(at.x), 0, WidthOfScreen(screen) - 1);
     const int y = std::clamp(int(at.y), 0, HeightOfScreen(screen) - 1);
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-         std::chrono::steady_clock::now() < until;) {
+    AskServerUntil([&] {
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
         unsigned mask = 0;
+        // A pointer the server cannot tell of ends the wait.
         if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
                            &mask))
-            return;
-        if (rootX == x && rootY == y && (buttonMask == 0 || ((mask & buttonMask) != 0) == pressed))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+            return true;
+        return rootX == x && rootY == y && (buttonMask == 0 || ((mask & buttonMask) != 0) == pressed);
+    });
 }
 
 unsigned ButtonMask(int button) {
