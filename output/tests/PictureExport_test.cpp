@@ -77,6 +77,18 @@ COLORREF BmpPixel(const std::string& path, int x, int y) {
     return RGB(p[2], p[1], p[0]);
 }
 
+// The header's pixels per metre across and down, as a viewer or printer reads the written file.
+CSize BmpPixelsPerMetre(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[46] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+        return CSize(0, 0);
+    auto dword = [&](int at) {
+        return static_cast<int>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | header[at + 3] << 24);
+    };
+    return CSize(dword(38), dword(42));
+}
+
 CSize BmpSize(const std::string& path) {
     CBmpByRows file(CSize(0, 0));
     return file.OpenForReading(path.c_str()) ? CSize(file.GetWidth(), file.GetHeight()) : CSize(0, 0);
@@ -320,10 +332,8 @@ TEST_F(PictureExportTest, MarginsNumberingAndMarks) {
     EXPECT_EQ(nonWhite, 0);
     EXPECT_EQ(BmpPixel(first, 39, 39), RGB(0, 0, 7));
     // The resolution pair: 178 px over 1 inch and two margins of 10 mm.
-    CBmpByRows read(CSize(0, 0));
-    ASSERT_TRUE(read.OpenForReading(first.c_str()));
     const double dpi = 178 / (1 + 20 / 25.4);
-    EXPECT_NEAR(read.GetXPixelsPerMetre(), dpi / 0.0254, 40);
+    EXPECT_NEAR(BmpPixelsPerMetre(first).cx, dpi / 0.0254, 40);
 
     p.m_sheetNumbering = 1;
     p.m_numberingFont = CLogFont("Arial", 20);
@@ -365,10 +375,9 @@ TEST_F(PictureExportTest, AColourMapBesideTheBeadsDoesNotStretchTheSheets) {
         ASSERT_TRUE(sheets.Export((m_folder / "s.bmp").c_str()));
         const std::string first = m_folder / "s_1_1.bmp";
         EXPECT_EQ(BmpSize(first), CSize(c.count.cx == 1 ? 178 : 128, c.count.cy == 1 ? 178 : 128)) << c.picture.cx;
-        CBmpByRows read(CSize(0, 0));
-        ASSERT_TRUE(read.OpenForReading(first.c_str()));
-        EXPECT_NEAR(read.GetXPixelsPerMetre() * 0.0254, 100, 1) << c.picture.cx;
-        EXPECT_NEAR(read.GetYPixelsPerMetre() * 0.0254, 100, 1) << c.picture.cx;
+        const CSize perMetre = BmpPixelsPerMetre(first);
+        EXPECT_NEAR(perMetre.cx * 0.0254, 100, 1) << c.picture.cx;
+        EXPECT_NEAR(perMetre.cy * 0.0254, 100, 1) << c.picture.cx;
     }
 }
 
