@@ -3,6 +3,7 @@
 #include "design/Pattern.h"
 #include "design/PrevDesign.h"
 #include "design/tests/DesignFileTestSupport.h"
+#include "design/tests/HiddenBeads.h"
 #include "design/tests/OldDesignFiles.h"
 #include "foundation/FileCrcStamp.h"
 #include "foundation/ProgramFolders.h"
@@ -494,7 +495,7 @@ TEST_F(DesignFiles, StarsWhoseCountsCannotDescribeTheirBeadsAreRefused) {
         CDesignLoadResult result;
         EXPECT_EQ(Load(Path("star.wvd"), read, result), c.loads);
         if (c.loads) {
-            EXPECT_FALSE(read.m_starCellMap.GetHiddenList().empty());
+            EXPECT_FALSE(design_test::HiddenBeads(read.m_starCellMap, read.GetPart(0).GetBeadCount()).empty());
         }
     }
 }

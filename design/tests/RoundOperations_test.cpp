@@ -1,6 +1,7 @@
 #include "design/Pattern.h"
 #include "design/WordChartRows.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/HiddenBeads.h"
 #include "design/tests/PatternTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_F(RoundOperations, GeometricDesignsTakeTheFillAndTheirMaps) {
         shown += bead.IsShown() && (bead.m_side & 1) != 0;
     }
     EXPECT_GT(shown, 0);
-    for (int hidden : star.m_starCellMap.GetHiddenList())
+    for (int hidden : design_test::HiddenBeads(star.m_starCellMap, star.GetPart(0).GetBeadCount()))
         EXPECT_FALSE(star.GetPart(0).GetBead(hidden).IsShown());
 
     const CPattern doubleStar = Geometric(110, 3, 0, false);
