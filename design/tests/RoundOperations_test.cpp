@@ -3,6 +3,7 @@
 #include "design/tests/DesignTestSupport.h"
 #include "design/tests/HiddenBeads.h"
 #include "design/tests/PatternTestSupport.h"
+#include "design/tests/SavedParts.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(RoundOperations, AFailedGeometricBuildLeavesTheDesignAsItWas) {
     EXPECT_EQ(design.m_kind, KIND_TWISTED_SQUARE);
     EXPECT_EQ(design.m_ringCount, 3);
     EXPECT_EQ(design.m_guid, before.m_guid);
-    EXPECT_TRUE(design.IsSamePartList(before));
+    EXPECT_TRUE(design_test::SavedParts(design) == design_test::SavedParts(before));
     EXPECT_TRUE(design.m_ringCellMap.IsValid());
 }
 
@@ -478,5 +479,5 @@ TEST_F(RoundOperations, TheTwistedSquareTogglesBetweenItsTwoSpacings) {
     CPattern triangle = Geometric(KIND_PEYOTE_TRIANGLE, 3);
     const CPattern before = triangle;
     EXPECT_FALSE(triangle.ToggleTwistedSquareSpacing());
-    EXPECT_TRUE(triangle.IsSamePartList(before));
+    EXPECT_TRUE(design_test::SavedParts(triangle) == design_test::SavedParts(before));
 }
