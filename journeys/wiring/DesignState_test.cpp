@@ -9,6 +9,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "design/FlatLayout.h"
 #include "design/PatternKind.h"
+#include "design/tests/SavedParts.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Texts.h"
 #include "panels/ui/EditColorGroupDlg.h"
@@ -491,7 +492,8 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
                        std::string(step.name) == "fill"))
             shots.Take(step.name);
         if (step.beadsChange) {
-            EXPECT_FALSE(view->m_pattern.IsSamePartList(designBefore)) << step.name << " painted nothing";
+            EXPECT_FALSE(design_test::SavedParts(view->m_pattern) == design_test::SavedParts(designBefore))
+                << step.name << " painted nothing";
         }
         if (step.beadsChange && view->m_pattern.GetPart(0).GetBeadCount() == designBefore.GetPart(0).GetBeadCount()) {
             // Where a bead took another colour, the view's picture changed.
@@ -509,7 +511,7 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
         }
         // Undo gives back what was shown before, redo what was shown after.
         const int steps = view->GetUndo().GetPosition() - undoBefore;
-        if (steps > 0 && view->GetUndo().GetStepCount() > 0) {
+        if (steps > 0) {
             for (int i = 0; i < steps; ++i)
                 stitchora.Command(ID_EDIT_UNDO);
             const Shown undone = WhatIsShown(stitchora);
