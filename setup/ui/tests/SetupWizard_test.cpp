@@ -518,7 +518,7 @@ TEST_F(SetupWindow, AfterNextTheFinishPageTakesEnter) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest on this display";
     // A click on Next gives it the keyboard focus, as a made-up event does not.
-    CDialogScript script(CDialogScript::Input::XServer);
+    CDialogScript script;
     bool finishFocused = false;
     script.When(kSetupSheetId)
         .Press(ID_WIZNEXT)
