@@ -174,7 +174,6 @@ bool SendMarker(Display* display) {
     return true;
 }
 
-
 } // namespace
 
 bool HasXInput() {
