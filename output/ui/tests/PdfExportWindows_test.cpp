@@ -56,7 +56,6 @@ namespace fs = std::filesystem;
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
-using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 using platform::uitest::WindowPixels;
 using platform::uitest::ScriptControl;
@@ -504,9 +503,9 @@ TEST_F(PdfExportProgram, ADoubleStarOfSmallBeadsIsExportedByOneOk) {
 }
 
 TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack) {
-    CDialogScript script(CDialogScript::Input::MadeUpEvents);
-    // The sheet is closed by a posted Cancel.
-    script.When(CPdfSheet::IDS_CAPTION).Press(CPdfDataPage::IDC_SYMBOLS).Then([](IModalWindow&) { PumpEvents(); });
+    CDialogScript script;
+    // The sheet is closed by a posted Cancel, which the click's step sees through.
+    script.When(CPdfSheet::IDS_CAPTION).Press(CPdfDataPage::IDC_SYMBOLS);
     m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(TargetExists());
@@ -515,9 +514,9 @@ TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack)
     ASSERT_NE(symbols, nullptr) << "the symbols sheet opens once the PDF sheet has closed";
 
     // Closing it starts the PDF export again.
-    CDialogScript back(CDialogScript::Input::MadeUpEvents);
+    CDialogScript back;
     back.When(CPdfSheet::IDS_CAPTION).Press(IDCANCEL);
-    SendMadeUpClick(symbols->GetDlgItem(IDCANCEL));
+    ClickButton(symbols->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(back.Pending(), 0u);
     EXPECT_EQ(m_view->m_pPaletteSymbolsSheet, nullptr);
