@@ -81,7 +81,6 @@ public:
     void RequestViewStateApply() { m_bViewStateApplied = false; }
     // The stored zoom and scroll position taken into the image view once after a load, nothing invalidated.
     void ApplyStoredViewState();
-    bool IsViewStateApplied() const { return m_bViewStateApplied; }
 
     // Scroll position of the picture where it is larger than the client area.
     CPoint GetScrollPosition() const { return m_scroll; }

@@ -14,6 +14,7 @@
 #include "controls/ui/ColorStatic3d.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/testing/PreviewFramePixels.h"
 #include "design/DesignInfo.h"
 #include "foundation/AppData.h"
 #include "foundation/StringResources.h"
@@ -657,9 +658,15 @@ TEST(StartedControls, TheDepthPageShowsTheBeadEffectPreview) {
     ASSERT_NE(preview, nullptr);
     page.SelectShape(3);
     PumpEvents();
-    EXPECT_EQ(preview->GetPreview().GetEffect(), 3);
-    // The bead fills the square preview: its middle is not the button face.
+    // The preview shows the chosen shape: pixel for pixel the bead that shape paints.
     const wxSize size = preview->GetClientSize();
+    const CPattern& design = stitchora.View()->m_pattern;
+    CBeadEffectPreview shape(design, &design.GetPart(0).m_palette);
+    ASSERT_TRUE(shape.SetEffect(3));
+    controls_uitest::CMemoryPicture expected(size.x, size.y);
+    shape.Paint(&expected.dc, CRect(0, 0, size.x, size.y), GetSysColor(COLOR_BTNFACE));
+    EXPECT_TRUE(controls_uitest::SamePixels(platform::uitest::WindowPixels(preview), expected));
+    // The bead fills the square preview: its middle is not the button face.
     EXPECT_NE(platform::uitest::WindowPixel(preview, size.x / 2, size.y / 2), GetSysColor(COLOR_BTNFACE));
     CScreenshots("started-controls").Take("effect-depth-page");
     sheet->CloseToolWindow();

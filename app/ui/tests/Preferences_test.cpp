@@ -1,5 +1,6 @@
 // The preference sheets' windows on their own: the application sheet's pages over a settings record and a toolbar,
 // the design sheet over a small design, the bead-shape panel set-up and the About box.
+#include "app/PreferencePreviews.h"
 #include "app/PreferenceRules.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/AppPreferences.h"
@@ -8,6 +9,7 @@
 #include "app/ui/ShortcutPages.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
+#include "controls/ui/testing/PreviewFramePixels.h"
 #include "design/BeadCell.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScreenImage.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -473,6 +476,21 @@ TEST_F(DesignSheet, OvalPageIgnoresTypedValuesOutsideItsRange) {
     COvalCoutourPage& page = *platform::uitest::PageOf<COvalCoutourPage>(*sheet);
     auto* oval = dynamic_cast<wxSlider*>(page.GetDlgItem(COvalCoutourPage::IDC_OVAL_SLIDER));
     ASSERT_NE(oval, nullptr);
+    // The flat-oval cells under the controls, as the screen shows them, against the cells of a thickness.
+    const CRect first = OvalPreviewCell(0, 0), last = OvalPreviewCell(2, 7);
+    const wxSize cellsSize(last.right + 2, last.bottom - first.top + 4);
+    wxWindow* cells = nullptr;
+    for (wxWindow* child : platform::uitest::ChildrenOf<wxWindow>(&page))
+        if (child->GetClientSize() == cellsSize)
+            cells = child;
+    ASSERT_NE(cells, nullptr);
+    const auto showsThickness = [&](int thickness) {
+        controls_uitest::CMemoryPicture drawn(cellsSize.x, cellsSize.y, GetSysColor(COLOR_BTNFACE));
+        drawn.dc.SetViewportOrg(0, 2 - first.top);
+        PaintOvalPreview(&drawn.dc, thickness);
+        return controls_uitest::SamePixels(platform::uitest::ScreenImage(cells), drawn);
+    };
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return showsThickness(90); }));
     EXPECT_EQ(oval->GetValue(), 90);
     EXPECT_EQ(page.GetDlgItemText(COvalCoutourPage::IDC_HOLE_TEXT), W(" отверстие 1.27 мм, бусина 2.54 мм"));
     for (const char* typed : {"49", "99"}) {
@@ -481,8 +499,9 @@ TEST_F(DesignSheet, OvalPageIgnoresTypedValuesOutsideItsRange) {
     }
     page.SetDlgItemText(COvalCoutourPage::IDC_OVAL, "60");
     EXPECT_EQ(oval->GetValue(), 60);
-    EXPECT_EQ(page.GetPreviewThickness(), 60);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return showsThickness(60); }));
     page.SetDlgItemText(COvalCoutourPage::IDC_OVAL, "49");
+    EXPECT_TRUE(showsThickness(60));
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
     PumpEvents();
     EXPECT_EQ(design.m_ovalThickness, 60);

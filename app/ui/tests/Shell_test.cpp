@@ -429,7 +429,6 @@ TEST_F(Shell, AStoredZoomAndScrollPositionShowOnTheFirstPaintOnly) {
     PumpEvents();
     IPatternImageView* image = view->GetPatternImageView();
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(view->IsViewStateApplied());
     EXPECT_FALSE(image->IsFitToWindow());
     EXPECT_EQ(image->GetZoomPercent(), 800);
     EXPECT_EQ(view->GetScrollPosition(), CPoint(50, 40));
