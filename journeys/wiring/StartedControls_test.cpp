@@ -7,6 +7,7 @@
 #include "app/ui/AppPreferences.h"
 #include "app/ui/DesignPreferences.h"
 #include "app/ui/ShortcutPages.h"
+#include "app/ui/testing/CommandRows.h"
 #include "controls/FilePreviews.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/ButtonWindows.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/TreeRows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -59,6 +61,7 @@
 #include <set>
 
 #include <wx/button.h>
+#include <wx/dataview.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -354,9 +357,10 @@ TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
             sheet.SetActivePage(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet));
             CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(sheet);
+            auto* tree = dynamic_cast<wxDataViewCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_TREE));
             for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
                 platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), tab);
-                found = page.ChooseCommand(kCommand);
+                found = platform::uitest::XClickDataViewRow(tree, app_uitest::CommandRowText(kCommand));
             }
             if (!found)
                 return;

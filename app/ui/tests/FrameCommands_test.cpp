@@ -209,7 +209,7 @@ TEST_F(FrameCommands, TheLinkRaisesTheWindow) {
     ASSERT_TRUE(peer.has_value());
     // Another window over the whole frame: the screen shows its colour where the design was.
     const COLORREF cover = RGB(255, 0, 255);
-    auto* over = new wxFrame(nullptr, wxID_ANY, "over", m_frame->GetScreenPosition(), m_frame->GetSize());
+    auto* over = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("over"), m_frame->GetScreenPosition(), m_frame->GetSize());
     over->SetBackgroundColour(wxColour(255, 0, 255));
     over->Show();
     const CPoint middle =

@@ -7,6 +7,7 @@
 #include "app/ui/BeadShapePanelDlg.h"
 #include "app/ui/DesignPreferences.h"
 #include "app/ui/ShortcutPages.h"
+#include "app/ui/testing/CommandRows.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/testing/PreviewFramePixels.h"
@@ -19,6 +20,7 @@
 #include "imaging/Image.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
+#include "platform/dc/System.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScreenImage.h"
+#include "platform/ui/testing/TreeRows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -37,6 +40,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
+#include <wx/treectrl.h>
 
 namespace {
 
@@ -216,15 +220,19 @@ TEST_F(PrefsWindows, ShortcutPageAssignsFreeKeysAndRefusesAnotherCommands) {
             // A remembered tab beyond the tabs was cut back to the first.
             ASSERT_GT(page.GetTabCount(), 0);
             platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), 0);
-            ASSERT_TRUE(page.ChooseCommand(ID_FILE_OPEN));
+            auto* tree = dynamic_cast<wxDataViewCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_TREE));
+            const auto choose = [tree](int command) {
+                return platform::uitest::XClickDataViewRow(tree, app_uitest::CommandRowText(command));
+            };
+            ASSERT_TRUE(choose(ID_FILE_OPEN));
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
                 ->OnKeyDownCode('O', wxMOD_CONTROL);
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
-            ASSERT_TRUE(page.ChooseCommand(ID_FILE_SAVE));
+            ASSERT_TRUE(choose(ID_FILE_SAVE));
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
                 ->OnKeyDownCode(WXK_F5, 0);
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
-            ASSERT_TRUE(page.ChooseCommand(ID_FILE_SAVE_AS));
+            ASSERT_TRUE(choose(ID_FILE_SAVE_AS));
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
                 ->OnKeyDownCode(WXK_F5, 0);
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
@@ -324,25 +332,30 @@ TEST_F(ToolbarPage, TreeHasTheZoomListOnTheThirdTabAndMarksPresentButtons) {
         .Then([](IModalWindow& w) { SheetOf<CCustParamApp>(w).SetActivePage(1); })
         .Then([present](IModalWindow& w) {
             CCustTbBtnPage* page = platform::uitest::PageOf<CCustTbBtnPage>(SheetOf<CCustParamApp>(w));
+            auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(CCustTbBtnPage::IDC_TREE));
+            const auto choose = [tree](int command) {
+                return platform::uitest::XClickTreeRow(tree, app_uitest::CommandRowText(command));
+            };
             for (int tab = 0; tab < 3; ++tab) {
                 platform::uitest::SelectTab(page->GetDlgItem(CCustTbBtnPage::IDC_TABS), tab);
-                EXPECT_EQ(page->ChooseCommand(kTreeZoomListData), tab == 2) << tab;
-                EXPECT_TRUE(page->ChooseCommand(kTreeSeparatorData));
+                EXPECT_EQ(choose(kTreeZoomListData), tab == 2) << tab;
+                EXPECT_TRUE(choose(kTreeSeparatorData));
             }
             bool found = false;
             for (int tab = 0; tab < 8 && !found; ++tab) {
                 platform::uitest::SelectTab(page->GetDlgItem(CCustTbBtnPage::IDC_TABS), tab);
-                found = page->ChooseCommand(present);
+                found = choose(present);
             }
             ASSERT_TRUE(found);
             EXPECT_TRUE(page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->IsShown());
             // Shown in its own place under the tree, not over it.
             wxYield();
             const wxRect mark = page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->GetRect();
-            const wxRect tree = page->GetDlgItem(CCustTbBtnPage::IDC_TREE)->GetRect();
-            EXPECT_GE(mark.y, tree.GetBottom()) << "the mark at " << mark.y << ", the tree's foot at " << tree.GetBottom();
+            const wxRect treeRect = tree->GetRect();
+            EXPECT_GE(mark.y, treeRect.GetBottom())
+                << "the mark at " << mark.y << ", the tree's foot at " << treeRect.GetBottom();
             EXPECT_GT(mark.width, 0);
-            page->ChooseCommand(kTreeSeparatorData);
+            choose(kTreeSeparatorData);
             EXPECT_FALSE(page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->IsShown());
         })
         .Press(IDCANCEL);
@@ -480,7 +493,7 @@ TEST_F(DesignSheet, OvalPageIgnoresTypedValuesOutsideItsRange) {
     const CRect first = OvalPreviewCell(0, 0), last = OvalPreviewCell(2, 7);
     const wxSize cellsSize(last.right + 2, last.bottom - first.top + 4);
     wxWindow* cells = nullptr;
-    for (wxWindow* child : platform::uitest::ChildrenOf<wxWindow>(&page))
+    for (wxWindow* child : platform::uitest::ChildrenOf<wxWindow>(page.GetHostWindow()))
         if (child->GetClientSize() == cellsSize)
             cells = child;
     ASSERT_NE(cells, nullptr);

@@ -4,6 +4,7 @@
 
 #include "controls/FilePreviews.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/Surface.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <optional>
@@ -25,7 +26,8 @@ public:
     }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+    // The pixel as the bitmap holds it.
+    COLORREF At(int x, int y) const { return platform::ToColorRef(m_bitmap.GetSurface()->Row(y)[x]); }
 
     CDC dc;
 
@@ -34,7 +36,7 @@ private:
     int m_width, m_height;
 };
 
-inline bool SamePixels(const wxImage& shown, CMemoryPicture& drawn) {
+inline bool SamePixels(const wxImage& shown, const CMemoryPicture& drawn) {
     if (!shown.IsOk() || shown.GetWidth() != drawn.Width() || shown.GetHeight() != drawn.Height())
         return false;
     for (int y = 0; y < drawn.Height(); ++y)

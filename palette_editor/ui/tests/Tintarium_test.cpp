@@ -11,6 +11,7 @@
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "palette_editor/ui/tests/TintariumTestSupport.h"
+#include "palette_editor/ui/testing/CommandRows.h"
 
 #include "controls/ui/testing/ChooseMenuCommand.h"
 
@@ -28,6 +29,7 @@
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/TreeRows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/QZ_RU.h"
@@ -42,6 +44,7 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/toolbar.h>
+#include <wx/treelist.h>
 #include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statusbr.h>
@@ -323,18 +326,26 @@ TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
             .Then([](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<CCustShortcutKeyDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
+                auto* tree = dynamic_cast<wxTreeListCtrl*>(dialog->GetDlgItem(CCustShortcutKeyDlg::IDC_TREE));
+                ASSERT_NE(tree, nullptr);
+                const auto select = [tree](UINT command) {
+                    return platform::uitest::XClickTreeListRow(tree, tintarium_uitest::CommandRowText(command));
+                };
+                const auto shownKey = [tree](UINT command) {
+                    return platform::uitest::TreeListRowText(tree, tintarium_uitest::CommandRowText(command), 1);
+                };
                 // The first tab, "Файл": its commands without the mnemonic and tab parts.
-                ASSERT_TRUE(dialog->SelectCommand(ID_FILE_SAVE_PALETTE));
+                ASSERT_TRUE(select(ID_FILE_SAVE_PALETTE));
                 EXPECT_TRUE(dialog->GetDlgItem(CCustShortcutKeyDlg::IDC_KEY)->IsEnabled());
                 dialog->TakeKey(2, 'S');
-                EXPECT_EQ(dialog->GetShownKey(ID_FILE_SAVE_PALETTE), "Ctrl+S");
+                EXPECT_EQ(shownKey(ID_FILE_SAVE_PALETTE), wxASCII_STR("Ctrl+S"));
                 platform::uitest::SelectTab(dialog->GetDlgItem(CCustShortcutKeyDlg::IDC_TABS), 1);
-                ASSERT_TRUE(dialog->SelectCommand(ID_ADD_COLOR));
+                ASSERT_TRUE(select(ID_ADD_COLOR));
                 dialog->TakeKey(0, 116);
-                ASSERT_TRUE(dialog->SelectCommand(ID_DELETE_COLOR));
+                ASSERT_TRUE(select(ID_DELETE_COLOR));
                 dialog->TakeKey(0, 116);
-                EXPECT_EQ(dialog->GetShownKey(ID_DELETE_COLOR), "");
-                EXPECT_EQ(dialog->GetShownKey(ID_ADD_COLOR), "F5");
+                EXPECT_EQ(shownKey(ID_DELETE_COLOR), wxString());
+                EXPECT_EQ(shownKey(ID_ADD_COLOR), wxASCII_STR("F5"));
             })
             .Answers({IDOK})
             .Press(IDOK);
