@@ -149,7 +149,6 @@ public:
     // The band of the drag under way drawn again after a repaint drew over it (the DC clipped to what was
     // repainted).
     void RedrawDragBand(CDC* dc);
-    bool IsDragBandDrawn() const { return m_bDragDrawn; }
     CPoint GetPressPoint() const { return m_pressPoint; }
 
     void OnLButtonDown(UINT flags, const CPoint& point);
