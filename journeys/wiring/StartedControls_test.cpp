@@ -15,7 +15,7 @@
 #include "controls/ui/ColorStatic3d.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/StyleButtonWindows.h"
-#include "controls/ui/testing/PreviewFramePixels.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/DesignInfo.h"
 #include "foundation/AppData.h"
 #include "foundation/StringResources.h"

@@ -7,7 +7,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
-#include "controls/ui/testing/PreviewFramePixels.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/DesignFile.h"
 #include "design/DesignPasswordGate.h"
 #include "design/Pattern.h"

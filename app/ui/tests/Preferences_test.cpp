@@ -10,7 +10,7 @@
 #include "app/ui/testing/CommandRows.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
-#include "controls/ui/testing/PreviewFramePixels.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/BeadCell.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"

@@ -1,10 +1,11 @@
 // The colour picker's windows under the X server: the parts in their rectangles, picks reaching the owner,
 // the palette's buttons and store, and the colour dialog run by a script.
 
+#include "controls/ResourceIcons.h"
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/MyColorDialog.h"
 #include "controls/ui/StyleButtonWindows.h"
-#include "controls/ui/testing/PreviewFramePixels.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
@@ -263,7 +264,11 @@ TEST_F(ColorPickerWindows, CancelAnswersTheInitialColourAndStillSavesTheStore) {
 
 TEST_F(ColorPickerWindows, ApplyButtonShowsTheApplyIconOfTheLibrary) {
     auto* apply = new CApplyBtn(panel, 1200, "Apply", -4, wxPoint(10, 10), wxSize(90, 24));
-    EXPECT_TRUE(apply->HasIconImage());
+    HICON icon = LoadIconResource(CApplyBtn::kApplyIconId, 16);
+    ASSERT_NE(icon, nullptr);
+    Painted(apply, 0, 0);
+    EXPECT_TRUE(controls_uitest::ShowsIcon(WindowPixels(apply), icon));
+    DestroyIcon(icon);
     EXPECT_EQ(apply->CIButtonFace::m_spacing, -4);
     EXPECT_TRUE(apply->CIButtonFace::m_autoLayout);
 }

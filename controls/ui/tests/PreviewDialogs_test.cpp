@@ -4,7 +4,7 @@
 #include "controls/ui/DesignInfoList.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
-#include "controls/ui/testing/PreviewFramePixels.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "foundation/StringResources.h"
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"

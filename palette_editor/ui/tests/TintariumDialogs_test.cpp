@@ -1,6 +1,6 @@
 // The editor's palette dialogs, find, group and capture windows and the PDF export through the real start-up.
 #include "controls/ui/ListControls.h"
-#include "controls/ui/testing/PreviewFramePixels.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "palette_editor/ColorListModel.h"
 #include "palette_editor/ColorSet.h"
 #include "palette_editor/ColumnChoice.h"

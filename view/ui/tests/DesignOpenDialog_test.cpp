@@ -3,7 +3,7 @@
 #include "controls/ui/DesignInfoList.h"
 #include "controls/ui/OwnerDrawList.h"
 #include "controls/ui/PreviewFileDialogs.h"
-#include "controls/ui/testing/PreviewFramePixels.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/DesignFile.h"
 #include "design/tests/DesignTestSupport.h"
 #include "foundation/StringResources.h"

@@ -1,9 +1,10 @@
 #pragma once
-// What a preview frame shows, read back from the window's pixels as a person sees them: the frame drawn with each
-// text a test expects (or the cross) and compared with the window, pixel for pixel.
+// What a window shows, read back from its pixels as a person sees them and compared with what its painter draws:
+// a preview frame with each text a test expects (or the cross), an icon among the pixels.
 
 #include "controls/FilePreviews.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/Icon.h"
 #include "platform/dc/Surface.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
@@ -84,6 +85,34 @@ inline bool ShowsPreviewFrameWithText(wxWindow* window) {
         if (at(p.x, p.y) != empty.At(p.x, p.y))
             return false;
     return true;
+}
+
+// The icon's opaque pixels, as an icon is drawn at its own size, somewhere in the picture.
+inline bool ShowsIcon(const wxImage& shown, HICON icon) {
+    if (icon == nullptr || !shown.IsOk())
+        return false;
+    const SIZE size = GetIconSize(icon);
+    const uint32_t* pixels = GetIconPixels(icon);
+    int opaque = 0;
+    for (int i = 0; i < size.cx * size.cy; ++i)
+        opaque += (pixels[i] >> 24) == 0xFF;
+    if (opaque == 0)
+        return false;
+    for (int top = 0; top + size.cy <= shown.GetHeight(); ++top)
+        for (int left = 0; left + size.cx <= shown.GetWidth(); ++left) {
+            bool same = true;
+            for (int y = 0; y < size.cy && same; ++y)
+                for (int x = 0; x < size.cx && same; ++x) {
+                    const uint32_t p = pixels[y * size.cx + x];
+                    same = (p >> 24) != 0xFF ||
+                           (shown.GetRed(left + x, top + y) == ((p >> 16) & 0xFF) &&
+                            shown.GetGreen(left + x, top + y) == ((p >> 8) & 0xFF) &&
+                            shown.GetBlue(left + x, top + y) == (p & 0xFF));
+                }
+            if (same)
+                return true;
+        }
+    return false;
 }
 
 } // namespace controls_uitest
