@@ -10,6 +10,7 @@
 #include "app/ui/testing/CommandRows.h"
 #include "controls/FilePreviews.h"
 #include "controls/MSOfficeMenu.h"
+#include "controls/ResourceIcons.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/ColorStatic3d.h"
@@ -75,6 +76,15 @@ using namespace wiring;
 using platform::uitest::KeyState;
 using platform::uitest::PumpEvents;
 using platform::uitest::SendMouse;
+
+// The button shows the library's icon, drawn at 16 x 16, among its pixels.
+bool ShowsIconAt16(wxWindow* button, UINT iconId) {
+    HICON icon = LoadIconResource(iconId, 16);
+    const bool shown = icon != nullptr && controls_uitest::ShowsIcon(platform::uitest::WindowPixels(button), icon);
+    if (icon != nullptr)
+        DestroyIcon(icon);
+    return shown;
+}
 
 // A click on a row of a painted list, with the keys held.
 void ClickRow(COwnerDrawList* list, int row, KeyState keys = {}) {
@@ -321,11 +331,11 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     ASSERT_TRUE(chart->HasPreview());
     EXPECT_EQ(chart->GetSelectedRow(CLegendDlgStar::IDC_SQUARES), 1);
     EXPECT_GT(DrawnShare(chart), 0.5);
-    // The copy and save buttons carry their pictures.
-    for (UINT id : {CLegendDlgStar::IDC_COPY, CLegendDlgStar::IDC_SAVE}) {
+    // The copy and save buttons show their pictures.
+    for (const auto& [id, icon] : {std::pair{CLegendDlgStar::IDC_COPY, 783u}, {CLegendDlgStar::IDC_SAVE, 784u}}) {
         auto* button = dynamic_cast<CSoftButton*>(chart->GetDlgItem(id));
         ASSERT_NE(button, nullptr) << id;
-        EXPECT_NE(button->GetIcon(), nullptr) << id;
+        EXPECT_TRUE(ShowsIconAt16(button, icon)) << id;
     }
     CScreenshots("started-controls").Take("star-word-chart");
 
@@ -422,7 +432,7 @@ TEST(StartedControls, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
     ASSERT_NE(window, nullptr);
     auto* copy = FindChild<CSoftButton>(window);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy->GetIcon(), nullptr);
+    EXPECT_TRUE(ShowsIconAt16(copy, 783)) << "the copy button shows its picture";
     // Placed by the control pane, not at the screen's corner: within the main window, over the pane's rows.
     wxWindow* pane = stitchora.Frame()->GetCtrlPane();
     const wxRect paneRect = pane->GetScreenRect();

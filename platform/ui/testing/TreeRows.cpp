@@ -7,6 +7,7 @@
 #include <wx/treectrl.h>
 #include <wx/treelist.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform::uitest {
@@ -50,12 +51,25 @@ wxDataViewItem FindDataViewItem(const wxDataViewModel& model, const wxDataViewIt
     return wxDataViewItem();
 }
 
-// A click in the middle of the client rectangle, and the loop run until the control says the row is selected.
-bool ClickAndAwait(wxWindow* control, const wxRect& row, const std::function<bool()>& selected) {
-    if (row.IsEmpty())
-        return false;
-    XClickAt(ScreenPoint(control, CPoint(row.x + row.width / 2, row.y + row.height / 2)));
-    return PumpUntil(selected, 8000);
+// Once the row lies whole in the control's client area (GTK scrolls it there when it lays the control out), a
+// click in its middle, and the loop run until the control says the row is selected; a click that did not take is
+// made once more, as a person would.
+bool ClickAndAwait(wxWindow* control, const std::function<wxRect()>& rowRect, const std::function<bool()>& selected) {
+    wxRect row;
+    const auto inSight = [&] {
+        row = rowRect();
+        const wxSize client = control->GetClientSize();
+        return !row.IsEmpty() && row.y >= 0 && row.GetBottom() < client.y && row.x < client.x;
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!PumpUntil(inSight, 8000))
+            return false;
+        XClickAt(ScreenPoint(control, CPoint(row.x + std::min(row.width, control->GetClientSize().x - row.x) / 2,
+                                             row.y + row.height / 2)));
+        if (PumpUntil(selected, 4000))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -67,11 +81,11 @@ bool XClickTreeRow(wxTreeCtrl* tree, const wxString& text) {
     if (!item.IsOk())
         return false;
     tree->EnsureVisible(item);
-    PumpEvents();
-    wxRect row;
-    if (!tree->GetBoundingRect(item, row, true))
-        return false;
-    return ClickAndAwait(tree, row, [&] { return tree->GetSelection() == item; });
+    const auto rowRect = [&] {
+        wxRect row;
+        return tree->GetBoundingRect(item, row, true) ? row : wxRect();
+    };
+    return ClickAndAwait(tree, rowRect, [&] { return tree->GetSelection() == item; });
 }
 
 bool XClickDataViewRow(wxDataViewCtrl* view, const wxString& text, unsigned column) {
@@ -81,9 +95,8 @@ bool XClickDataViewRow(wxDataViewCtrl* view, const wxString& text, unsigned colu
     if (!item.IsOk())
         return false;
     view->EnsureVisible(item);
-    PumpEvents();
-    const wxRect row = view->GetItemRect(item, view->GetColumn(0));
-    return ClickAndAwait(view, row, [&] { return view->GetSelection() == item; });
+    return ClickAndAwait(view, [&] { return view->GetItemRect(item, view->GetColumn(0)); },
+                         [&] { return view->GetSelection() == item; });
 }
 
 bool XClickTreeListRow(wxTreeListCtrl* tree, const wxString& text) {
