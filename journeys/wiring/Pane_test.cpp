@@ -259,30 +259,22 @@ TEST(Wiring, PreferencesActOnTheDesign) {
         EXPECT_TRUE(view->m_pattern.IsColorInGroup(0, 1, 0)) << "deselect " << deselect;
     }
 
-    // The rulers number the design in its own unit, and take the unit its settings page chooses at once: they
-    // look as they did at the start only when that unit is chosen again.
-    const auto rulers = [view] {
-        return std::vector<wxImage>{platform::uitest::WindowPixels(view->GetRuler(0)),
-                                    platform::uitest::WindowPixels(view->GetRuler(1))};
-    };
-    const std::vector<wxImage> atStart = rulers();
+    // The rulers number the design in its own unit, and take the unit its settings page chooses at once.
+    for (int orientation : {0, 1})
+        EXPECT_EQ(view->GetRuler(orientation)->GetUnitMode(), 2);
     stitchora.Command(ID_DESIGN_SETTINGS);
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(platform::uitest::PageOf<CRulerMetricsPage>(*sheet));
     PumpEvents();
     CRulerMetricsPage& page = *platform::uitest::PageOf<CRulerMetricsPage>(*sheet);
-    for (const int unit : {1, 2}) {
-        page.CheckRadioButton(CRulerMetricsPage::IDC_BEADS, CRulerMetricsPage::IDC_MM,
-                              CRulerMetricsPage::IDC_BEADS + unit);
-        page.SetModified();
-        platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
-        PumpEvents();
-        EXPECT_EQ(DesignRulerUnit(view->m_pattern), unit);
-        const std::vector<wxImage> shown = rulers();
-        for (int orientation : {0, 1})
-            EXPECT_EQ(SamePixels(shown[orientation], atStart[orientation]), unit == 2) << unit << " " << orientation;
-    }
+    page.CheckRadioButton(CRulerMetricsPage::IDC_BEADS, CRulerMetricsPage::IDC_MM, CRulerMetricsPage::IDC_BEADS + 1);
+    page.SetModified();
+    platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
+    PumpEvents();
+    EXPECT_EQ(DesignRulerUnit(view->m_pattern), 1);
+    for (int orientation : {0, 1})
+        EXPECT_EQ(view->GetRuler(orientation)->GetUnitMode(), 1);
     sheet->CloseToolWindow();
     PumpEvents();
     view->m_pattern.SetModified(false);

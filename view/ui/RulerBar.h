@@ -18,6 +18,7 @@ public:
 
     bool CreateBar();
     void SetUnitMode(int mode);
+    int GetUnitMode() const { return m_unitMode; }
     void SetMarker(int position);
     int GetMarker() const { return m_marker; }
     int GetOrientation() const { return m_painter.GetOrientation(); }

@@ -51,22 +51,33 @@ wxDataViewItem FindDataViewItem(const wxDataViewModel& model, const wxDataViewIt
     return wxDataViewItem();
 }
 
-// Once the row lies whole in the control's client area (GTK scrolls it there when it lays the control out), a
-// click in its middle, and the loop run until the control says the row is selected; a click that did not take is
-// made once more, as a person would.
-bool ClickAndAwait(wxWindow* control, const std::function<wxRect()>& rowRect, const std::function<bool()>& selected) {
+// The row brought into sight and clicked in its middle once it lies whole in the control's client area, and the
+// loop run until the control says the row is selected. GTK scrolls a row there only once it has taken in the
+// rows a tab change made, so a row not yet in sight or a click that did not take is tried again, as a person
+// would.
+struct CRowPick {
+    wxWindow* control;
+    std::function<bool()> bringIntoSight; // false when no row shows the text
+    std::function<wxRect()> rect;
+    std::function<bool()> selected;
+};
+
+bool ClickRow(const CRowPick& pick) {
     wxRect row;
     const auto inSight = [&] {
-        row = rowRect();
-        const wxSize client = control->GetClientSize();
+        row = pick.rect();
+        const wxSize client = pick.control->GetClientSize();
         return !row.IsEmpty() && row.y >= 0 && row.GetBottom() < client.y && row.x < client.x;
     };
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!PumpUntil(inSight, 8000))
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        PumpEvents();
+        if (!pick.bringIntoSight())
             return false;
-        XClickAt(ScreenPoint(control, CPoint(row.x + std::min(row.width, control->GetClientSize().x - row.x) / 2,
-                                             row.y + row.height / 2)));
-        if (PumpUntil(selected, 4000))
+        if (!PumpUntil(inSight, 5000))
+            continue;
+        const int width = std::min(row.width, pick.control->GetClientSize().x - row.x);
+        XClickAt(ScreenPoint(pick.control, CPoint(row.x + width / 2, row.y + row.height / 2)));
+        if (PumpUntil(pick.selected, 4000))
             return true;
     }
     return false;
@@ -77,26 +88,38 @@ bool ClickAndAwait(wxWindow* control, const std::function<wxRect()>& rowRect, co
 bool XClickTreeRow(wxTreeCtrl* tree, const wxString& text) {
     if (tree == nullptr || !AwaitReachable(tree))
         return false;
-    const wxTreeItemId item = FindTreeItem(tree, tree->GetRootItem(), text);
-    if (!item.IsOk())
-        return false;
-    tree->EnsureVisible(item);
-    const auto rowRect = [&] {
-        wxRect row;
-        return tree->GetBoundingRect(item, row, true) ? row : wxRect();
-    };
-    return ClickAndAwait(tree, rowRect, [&] { return tree->GetSelection() == item; });
+    wxTreeItemId item;
+    return ClickRow({tree,
+                     [&] {
+                         item = FindTreeItem(tree, tree->GetRootItem(), text);
+                         if (item.IsOk())
+                             tree->EnsureVisible(item);
+                         return item.IsOk();
+                     },
+                     [&] {
+                         wxRect row;
+                         return tree->GetBoundingRect(item, row, true) ? row : wxRect();
+                     },
+                     [&] { return tree->GetSelection().IsOk() && tree->GetItemText(tree->GetSelection()) == text; }});
 }
 
 bool XClickDataViewRow(wxDataViewCtrl* view, const wxString& text, unsigned column) {
     if (view == nullptr || view->GetModel() == nullptr || !AwaitReachable(view))
         return false;
-    const wxDataViewItem item = FindDataViewItem(*view->GetModel(), wxDataViewItem(), text, column);
-    if (!item.IsOk())
-        return false;
-    view->EnsureVisible(item);
-    return ClickAndAwait(view, [&] { return view->GetItemRect(item, view->GetColumn(0)); },
-                         [&] { return view->GetSelection() == item; });
+    const wxDataViewModel& model = *view->GetModel();
+    wxDataViewItem item;
+    return ClickRow({view,
+                     [&] {
+                         item = FindDataViewItem(model, wxDataViewItem(), text, column);
+                         if (item.IsOk())
+                             view->EnsureVisible(item);
+                         return item.IsOk();
+                     },
+                     [&] { return view->GetItemRect(item, view->GetColumn(0)); },
+                     [&] {
+                         const wxDataViewItem chosen = view->GetSelection();
+                         return chosen.IsOk() && CellText(model, chosen, column) == text;
+                     }});
 }
 
 bool XClickTreeListRow(wxTreeListCtrl* tree, const wxString& text) {
