@@ -221,26 +221,26 @@ TEST_F(Painting, ADragMovesItsBandAndTheReleaseLeavesTheFrameClean) {
         view.OnLButtonDown(MK_LBUTTON, CPoint(60, 40));
         EXPECT_EQ(view.GetPressPoint(), Centre(0, 0)); // the bead's centre, not the mouse point
         view.OnMouseMove(MK_LBUTTON, CPoint(180, 130));
-        EXPECT_TRUE(view.IsDragBandDrawn());
+        EXPECT_GT(Differences(clean, view.Frame()), 0) << "the band shows";
         const std::vector<uint32_t> first = view.Frame();
         view.OnMouseMove(MK_LBUTTON, CPoint(250, 220));
         // Only the new band shows: drawing the first one again changes the frame.
         EXPECT_NE(Differences(first, view.Frame()), 0);
         view.OnLButtonUp(0, CPoint(250, 220));
-        EXPECT_FALSE(view.IsDragBandDrawn());
-        EXPECT_EQ(Differences(clean, view.Frame()), 0);
+        EXPECT_EQ(Differences(clean, view.Frame()), 0) << "no band is left";
         EXPECT_EQ(view.GetPressPoint(), CPoint(-1, -1));
     }
 }
 
 TEST_F(Painting, WithoutAColourTheToolsDoNothing) {
+    const std::vector<uint32_t> clean = view.Frame();
     pane.colorIndex = -1;
     for (int tool : {TOOL_PENCIL, TOOL_LINE, TOOL_RECTANGLE, TOOL_CIRCLE, TOOL_REGION}) {
         SCOPED_TRACE(tool);
         pane.tool = tool;
         Drag(Centre(0, 0), Centre(3, 2));
         Click(Centre(1, 1));
-        EXPECT_FALSE(view.IsDragBandDrawn());
+        EXPECT_EQ(Differences(clean, view.Frame()), 0) << "no band is left";
     }
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(Color(i), i % 6);
