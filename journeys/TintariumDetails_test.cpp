@@ -23,6 +23,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -1007,7 +1008,7 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     const std::shared_ptr<void> back(nullptr, [&started](void*) { fs::current_path(started); });
 
     // The chooser GTK shows, not the test's stand-in. It is no wx top-level window: the modal hook tells it.
-    const auto realChooser = platform::InstallWxCommonDialogs();
+    platform::uitest::CChoosersLeftOpen realChooser;
     platform::uitest::CChooserSpy spy;
     bool typed = false;
     wxTimer driver;
@@ -1081,7 +1082,7 @@ TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
     // Beside the opened palette, where the chooser starts, and first in its list.
     const std::string folder = Utf8(editor.Palette().substr(0, editor.Palette().rfind('/')));
     fs::copy_file(fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl", fs::path(folder) / "Delica.bpl");
-    const auto realChooser = platform::InstallWxCommonDialogs();
+    platform::uitest::CChoosersLeftOpen realChooser;
     platform::uitest::CChooserSpy spy;
     std::string line;
     bool whole = false;

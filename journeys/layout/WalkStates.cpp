@@ -51,9 +51,7 @@ fs::path WriteSmallPicture(const CJourneyHome& home) {
 }
 
 // Clears the field and types the text into it key by key, as the keyboard inserts it.
-void TypeInto(platform::CDlgHost& host, UINT id, const char* text) {
-    auto* field = dynamic_cast<wxTextCtrl*>(host.GetDlgItem(id));
-    ASSERT_NE(field, nullptr) << "no field " << id;
+void TypeInto(wxTextCtrl* field, const char* text) {
     field->SetFocus();
     field->Clear();
     for (const char* c = text; *c != 0; ++c)
@@ -102,9 +100,19 @@ void WalkPictureExports(CLayoutCheck& check, const CJourneyHome& home) {
     check.AnswerNextFile("/sys/Loom.png");
     check.SetRoute("command 32066 on the loom, saving the picture into /sys, where no one may write");
     check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });
-    check.AnswerNextFile((home.Files() / "Large.png").string(), [](CFileDialog& dialog) {
-        if (auto* panel = dynamic_cast<platform::CDlgHost*>(&dialog))
-            TypeInto(*panel, COpenExportBigBeadImageFileDlg::IDC_RESOLUTION, "60000");
+    // The panel's one field is the resolution.
+    check.AnswerNextFile((home.Files() / "Large.png").string(), [](wxWindow* panel) {
+        std::vector<wxTextCtrl*> fields;
+        const std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+            for (wxWindow* child : window->GetChildren()) {
+                if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                    fields.push_back(field);
+                find(child);
+            }
+        };
+        find(panel);
+        ASSERT_EQ(fields.size(), 1u) << "the picture export's panel has one field, its resolution";
+        TypeInto(fields.front(), "60000");
     });
     check.SetRoute("command 32066 on the loom, 60000 DPI typed in its chooser's panel");
     check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });
