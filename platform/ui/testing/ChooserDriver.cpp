@@ -13,6 +13,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -39,36 +40,91 @@ std::string Take(gchar* text) {
     return taken;
 }
 
-std::set<std::string> Chosen(GtkFileChooser* gtk) {
-    std::set<std::string> chosen;
-    GSList* names = gtk_file_chooser_get_filenames(gtk);
-    for (GSList* n = names; n != nullptr; n = n->next)
-        chosen.insert(Take(static_cast<gchar*>(n->data)));
-    g_slist_free(names);
-    return chosen;
+
+// The centre of a GTK widget on the screen.
+CPoint CentreOf(GtkWidget* widget) {
+    GtkAllocation place;
+    gtk_widget_get_allocation(widget, &place);
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(widget, top, place.width / 2, place.height / 2, &x, &y);
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+    return CPoint(originX + x, originY + y);
 }
 
-// The button of the chooser that gives the response, as the person clicks it; without a pointer to click with, the
-// button's own click.
-void Press(wxDialog& chooser, GtkResponseType response) {
-    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser.GetHandle()), response);
-    if (button == nullptr) {
-        gtk_dialog_response(GTK_DIALOG(chooser.GetHandle()), response);
+// The chooser's window gets the keyboard, as a click on its title gives it.
+void FocusChooser(wxDialog& chooser) {
+    const auto focused = [&chooser] { return gtk_window_has_toplevel_focus(GTK_WINDOW(chooser.GetHandle())); };
+    if (focused())
         return;
-    }
-    if (HasXInput() && gtk_widget_get_mapped(button)) {
-        GdkWindow* window = gtk_widget_get_window(button);
-        GtkAllocation place;
-        gtk_widget_get_allocation(button, &place);
-        int x = 0, y = 0;
-        gdk_window_get_origin(window, &x, &y);
-        XClickAt(CPoint(x + place.x + place.width / 2, y + place.y + place.height / 2));
-        if (PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait))
-            return;
-    }
-    if (chooser.IsModal())
-        gtk_button_clicked(GTK_BUTTON(button));
+    XFocus(&chooser);
+    PumpUntil(focused, kChooserWait);
 }
+
+// The button of the chooser that gives the response, clicked as the person clicks it.
+bool Press(wxDialog& chooser, GtkResponseType response) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser.GetHandle()), response);
+    if (button == nullptr || !PumpUntil([button] { return gtk_widget_is_sensitive(button) && gtk_widget_get_mapped(button); }, kChooserWait)) {
+        ADD_FAILURE() << "the chooser shows no button to press";
+        return false;
+    }
+    XClickAt(CentreOf(button));
+    return true;
+}
+
+// The widget that has the keyboard in the chooser.
+GtkWidget* Focused(wxDialog& chooser) {
+    return gtk_window_get_focus(GTK_WINDOW(chooser.GetHandle()));
+}
+
+// A text typed key by key where the keyboard is; a character that has no key is typed as GTK's entries take any
+// character: Ctrl+Shift+U, its code, a space.
+void TypeText(const std::string& utf8) {
+    for (const char* c = utf8.c_str(); *c != '\0'; c = g_utf8_next_char(c)) {
+        const gunichar code = g_utf8_get_char(c);
+        if (code >= 0x20 && code < 0x7f) {
+            XPressKey(int(code));
+            continue;
+        }
+        XPressKey('u', KeyState{true, true, false});
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x ", unsigned(code));
+        XType(hex);
+    }
+}
+
+// The chooser's entry for a typed location (its name field in a save chooser): shown with Ctrl+L where the
+// chooser has no name field, its text chosen whole, `text` typed over it and the text the entry shows waited for.
+bool TypeLocation(wxDialog& chooser, const std::string& text) {
+    FocusChooser(chooser);
+    const auto entry = [&chooser] { return GTK_IS_ENTRY(Focused(chooser)); };
+    if (!entry())
+        XPressKey('l', KeyState{false, true, false});
+    if (!PumpUntil(entry, kChooserWait)) {
+        ADD_FAILURE() << "the chooser shows no location to type into";
+        return false;
+    }
+    GtkEntry* field = GTK_ENTRY(Focused(chooser));
+    XPressKey('a', KeyState{false, true, false});
+    TypeText(text);
+    // GTK completes a name that a file of the folder begins with, the completion selected: a person deletes it.
+    const auto shows = [field, &text] {
+        if (text == gtk_entry_get_text(field))
+            return true;
+        int from = 0, to = 0;
+        if (gtk_editable_get_selection_bounds(GTK_EDITABLE(field), &from, &to) && from != to)
+            XPressKey(WXK_DELETE);
+        return false;
+    };
+    if (!PumpUntil(shows, kChooserWait)) {
+        ADD_FAILURE() << "the chooser's location shows \"" << gtk_entry_get_text(field) << "\", not \"" << text
+                      << "\"";
+        return false;
+    }
+    return true;
+}
+
 
 // The chooser's list of files: the one tree view in it (its places are a list box).
 GtkTreeView* FileList(GtkWidget* widget) {
@@ -80,6 +136,42 @@ GtkTreeView* FileList(GtkWidget* widget) {
     GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
     for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
         found = FileList(GTK_WIDGET(c->data));
+    g_list_free(children);
+    return found;
+}
+
+// GTK's list of completions under a typed location, while it is up.
+bool IsCompletionShown() {
+    bool shown = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next) {
+        GtkWindow* window = GTK_WINDOW(w->data);
+        shown = shown || (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP &&
+                          gtk_widget_get_mapped(GTK_WIDGET(window)) && FileList(GTK_WIDGET(window)) != nullptr);
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// The chooser's accept button clicked where the location was typed; true once the chooser closed.
+bool Accept(wxDialog& chooser) {
+    if (IsCompletionShown()) {
+        XPressKey(WXK_ESCAPE);
+        PumpUntil([] { return !IsCompletionShown(); }, kChooserWait);
+    }
+    return Press(chooser, GTK_RESPONSE_ACCEPT) && PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait);
+}
+
+// The chooser's combo of file types.
+GtkComboBox* FilterCombo(GtkWidget* widget) {
+    if (GTK_IS_COMBO_BOX(widget) && gtk_widget_get_mapped(widget))
+        return GTK_COMBO_BOX(widget);
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GtkComboBox* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
+        found = FilterCombo(GTK_WIDGET(c->data));
     g_list_free(children);
     return found;
 }
@@ -107,85 +199,97 @@ GtkTreePath* RowOf(GtkTreeView* list, const std::string& path) {
     return nullptr;
 }
 
-// Opens the folder in the chooser and picks the files in its list as a person does with the keys: the cursor to
-// the first, the others added to the selection; false (a test failure) when the list does not show them.
-bool PickInList(wxFileDialog& chooser, const std::vector<std::string>& paths) {
+// The row's centre on the screen, the row scrolled into the list's view as a person scrolls to it; false while
+// the list does not show the row.
+bool RowCentre(GtkTreeView* list, GtkTreePath* row, CPoint& centre) {
+    GdkRectangle cell;
+    gtk_tree_view_scroll_to_cell(list, row, nullptr, FALSE, 0, 0);
+    gtk_tree_view_get_cell_area(list, row, gtk_tree_view_get_column(list, 0), &cell);
+    GdkWindow* bin = gtk_tree_view_get_bin_window(list);
+    if (bin == nullptr || cell.height <= 0)
+        return false;
+    int x = 0, y = 0;
+    gdk_window_get_origin(bin, &x, &y);
+    centre = CPoint(x + cell.x + std::min(cell.width / 2, 30), y + cell.y + cell.height / 2);
+    return true;
+}
+
+// A path as the person types it: a name alone is in the folder the chooser shows.
+std::string Absolute(GtkFileChooser* gtk, const std::string& path) {
+    if (!path.empty() && path.front() == '/')
+        return path;
+    return (std::filesystem::path(Take(gtk_file_chooser_get_current_folder(gtk))) / path).string();
+}
+
+// The chooser opened on the folder (UTF-8), typed into its location as a person does when it shows another.
+bool OpenFolder(wxFileDialog& chooser, const std::string& folder) {
     GtkFileChooser* gtk = Gtk(chooser);
-    const std::string folder = std::filesystem::path(paths.front()).parent_path().string();
-    if (Take(gtk_file_chooser_get_current_folder(gtk)) != folder && !gtk_file_chooser_set_current_folder(gtk, folder.c_str())) {
-        ADD_FAILURE() << "the chooser cannot open " << folder;
+    const auto there = [gtk, &folder] { return Take(gtk_file_chooser_get_current_folder(gtk)) == folder; };
+    if (there())
+        return true;
+    if (!TypeLocation(chooser, folder + "/"))
+        return false;
+    XPressKey(WXK_RETURN);
+    if (!PumpUntil(there, kChooserWait)) {
+        ADD_FAILURE() << "the chooser did not open " << folder;
         return false;
     }
+    return true;
+}
+
+// Clicks the files in the chooser's list, the first alone and the others with Ctrl held, as a person picks
+// several; false (a test failure) when the list does not show them.
+bool PickInList(wxFileDialog& chooser, const std::vector<std::string>& paths) {
+    if (!OpenFolder(chooser, std::filesystem::path(paths.front()).parent_path().string()))
+        return false;
     GtkTreeView* list = FileList(chooser.GetHandle());
     if (list == nullptr) {
         ADD_FAILURE() << "the chooser shows no list of files";
         return false;
     }
-    std::vector<GtkTreePath*> rows;
-    const auto shown = [&] {
-        for (GtkTreePath* row : rows)
-            gtk_tree_path_free(row);
-        rows.clear();
-        for (const std::string& path : paths)
-            if (GtkTreePath* row = RowOf(list, path))
-                rows.push_back(row);
-        return rows.size() == paths.size();
-    };
-    if (!PumpUntil(shown, kChooserWait)) {
-        ADD_FAILURE() << "the chooser's list does not show " << paths.front() << " (" << paths.size() << " files)";
-        return false;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        CPoint centre;
+        const auto shown = [&] {
+            GtkTreePath* row = RowOf(list, paths[i]);
+            const bool found = row != nullptr && RowCentre(list, row, centre);
+            if (row != nullptr)
+                gtk_tree_path_free(row);
+            return found;
+        };
+        if (!PumpUntil(shown, kChooserWait)) {
+            ADD_FAILURE() << "the chooser's list does not show " << paths[i];
+            return false;
+        }
+        XClickAt(centre, 1, KeyState{false, i > 0, false});
     }
-    gtk_widget_grab_focus(GTK_WIDGET(list));
-    gtk_tree_view_set_cursor(list, rows.front(), nullptr, FALSE);
-    for (size_t i = 1; i < rows.size(); ++i)
-        gtk_tree_selection_select_path(gtk_tree_view_get_selection(list), rows[i]);
-    for (GtkTreePath* row : rows)
-        gtk_tree_path_free(row);
     return true;
 }
 
-// The chooser's own widget inside its dialog.
-GtkWidget* ChooserWidget(GtkWidget* widget) {
-    if (GTK_IS_FILE_CHOOSER_WIDGET(widget))
-        return widget;
-    if (!GTK_IS_CONTAINER(widget))
-        return nullptr;
-    GtkWidget* found = nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
-        found = ChooserWidget(GTK_WIDGET(c->data));
-    g_list_free(children);
-    return found;
-}
-
-// Whether the chooser's filter shows the file in its list.
-bool FilterShows(const wxFileDialog& chooser, const std::string& path) {
+// Picks the file type of the chooser's combo by the mouse: the combo clicked, the type clicked in its list.
+bool PickFilter(wxFileDialog& chooser, int filterIndex) {
     const std::vector<FileFilter> filters = ParseFileFilter(Utf8ToCp1251(Utf8(chooser.GetWildcard())));
-    const int shown = filters.empty() ? -1 : chooser.GetFilterIndex();
-    if (shown < 0 || shown >= int(filters.size()))
-        return true;
-    const std::string name = std::filesystem::path(path).filename().string();
-    for (const CString& pattern : filters[shown].patterns)
-        if (g_pattern_match_simple(Cp1251ToUtf8(pattern).c_str(), name.c_str()))
-            return true;
-    return false;
-}
-
-// Types the path into the chooser's location field, as a person does for a file its filter hides.
-bool TypeLocation(wxFileDialog& chooser, const std::string& path) {
-    GtkWidget* widget = ChooserWidget(chooser.GetHandle());
-    if (widget == nullptr) {
-        ADD_FAILURE() << "the chooser has no location to type into";
+    GtkComboBox* combo = FilterCombo(chooser.GetHandle());
+    if (filterIndex < 1 || filterIndex > int(filters.size()) || combo == nullptr) {
+        ADD_FAILURE() << "the chooser has no file type " << filterIndex;
         return false;
     }
-    g_signal_emit_by_name(widget, "location-popup", path.c_str());
-    return true;
-}
-
-std::string Absolute(GtkFileChooser* gtk, const std::string& path) {
-    if (!path.empty() && path.front() == '/')
-        return path;
-    return (std::filesystem::path(Take(gtk_file_chooser_get_current_folder(gtk))) / path).string();
+    if (gtk_combo_box_get_active(combo) == filterIndex - 1)
+        return true;
+    FocusChooser(chooser);
+    XClickAt(CentreOf(GTK_WIDGET(combo)));
+    if (!PumpUntil([] { return IsPopupMenuShown(); }, kChooserWait)) {
+        ADD_FAILURE() << "the chooser's file types did not open";
+        return false;
+    }
+    // The list shows each type in a cell, in the order of the filter.
+    const std::vector<MenuItemOnScreen> items = ShownPopupMenuItems();
+    if (items.size() != filters.size()) {
+        CancelShownPopupMenu();
+        ADD_FAILURE() << "the chooser's file types show " << items.size() << " types, not " << filters.size();
+        return false;
+    }
+    XClickAt(items[filterIndex - 1].centre);
+    return PumpUntil([&] { return gtk_combo_box_get_active(combo) == filterIndex - 1; }, kChooserWait);
 }
 
 // wx announces each modal run before its loop starts: the answers' turn comes inside that loop, with the chooser
@@ -281,66 +385,37 @@ bool SelectInChooser(wxFileDialog& chooser, const std::string& path) {
 
 bool AcceptFiles(wxFileDialog& chooser, const std::vector<std::string>& paths, int filterIndex) {
     GtkFileChooser* gtk = Gtk(chooser);
-    if (filterIndex > 0)
-        chooser.SetFilterIndex(filterIndex - 1);
-    std::set<std::string> wanted;
-    for (const std::string& path : paths)
-        wanted.insert(Absolute(gtk, path));
-    if (wanted.empty()) {
+    if (paths.empty()) {
         ADD_FAILURE() << "no file to choose";
         return false;
     }
-    const std::filesystem::path first(*wanted.begin());
-    if (chooser.HasFlag(wxFD_SAVE)) {
-        // A person opens the folder and types the name.
-        if (!gtk_file_chooser_set_current_folder(gtk, first.parent_path().c_str())) {
-            ADD_FAILURE() << "the chooser cannot open " << first.parent_path();
+    if (filterIndex > 0 && !PickFilter(chooser, filterIndex))
+        return false;
+    std::vector<std::string> inOrder;
+    for (const std::string& path : paths)
+        inOrder.push_back(Absolute(gtk, path));
+    if (inOrder.size() > 1) {
+        if (!PickInList(chooser, inOrder) || !Press(chooser, GTK_RESPONSE_ACCEPT))
             return false;
-        }
-        gtk_file_chooser_set_current_name(gtk, first.filename().c_str());
-    } else {
-        for (const std::string& path : wanted) {
-            if (chooser.HasFlag(wxFD_FILE_MUST_EXIST) && !std::filesystem::exists(path)) {
-                ADD_FAILURE() << "an open chooser cannot choose " << path << ", which does not exist";
-                return false;
-            }
-        }
-        std::vector<std::string> inOrder;
-        for (const std::string& path : paths)
-            inOrder.push_back(Absolute(gtk, path));
-        if (inOrder.size() == 1 && !FilterShows(chooser, inOrder.front())) {
-            if (!TypeLocation(chooser, inOrder.front()))
-                return false;
-        } else if (!PickInList(chooser, inOrder)) {
-            return false;
-        }
-    }
-    if (!PumpUntil([&] { return Chosen(gtk) == wanted; }, kChooserWait)) {
-        ADD_FAILURE() << "the chooser did not take " << *wanted.begin() << " (" << wanted.size() << " files)";
+    } else if (!TypeLocation(chooser, inOrder.front()) || !Accept(chooser)) {
+        if (chooser.IsModal())
+            ADD_FAILURE() << "the chooser did not take " << inOrder.front();
         return false;
     }
-    Press(chooser, GTK_RESPONSE_ACCEPT);
+    if (!PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait)) {
+        ADD_FAILURE() << "the chooser did not take " << inOrder.front() << " (" << inOrder.size() << " files)";
+        return false;
+    }
     return true;
 }
 
 bool AcceptFolder(wxDirDialog& chooser, const std::string& folder) {
-    GtkFileChooser* gtk = Gtk(chooser);
-    if (!gtk_file_chooser_set_current_folder(gtk, folder.c_str())) {
-        ADD_FAILURE() << "the chooser cannot open " << folder;
+    if (!TypeLocation(chooser, folder))
+        return false;
+    if (!Accept(chooser)) {
+        ADD_FAILURE() << "the chooser did not take " << folder;
         return false;
     }
-    const auto plain = [](const std::string& path) {
-        std::string normal = std::filesystem::path(path).lexically_normal().string();
-        while (normal.size() > 1 && normal.back() == '/')
-            normal.pop_back();
-        return normal;
-    };
-    const auto shows = [&] { return plain(Take(gtk_file_chooser_get_filename(gtk))) == plain(folder); };
-    if (!PumpUntil(shows, kChooserWait)) {
-        ADD_FAILURE() << "the chooser did not open " << folder;
-        return false;
-    }
-    Press(chooser, GTK_RESPONSE_ACCEPT);
     return true;
 }
 
@@ -355,7 +430,10 @@ void CChoosersLeftOpen::AnswerFolder(wxDirDialog& chooser) {
 }
 
 void CancelChooser(wxDialog& chooser) {
-    Press(chooser, GTK_RESPONSE_CANCEL);
+    FocusChooser(chooser);
+    XPressKey(WXK_ESCAPE);
+    if (!PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait))
+        ADD_FAILURE() << "the chooser did not close on Escape";
 }
 
 } // namespace platform::uitest

@@ -142,8 +142,9 @@ TEST(FileDialog, SeveralFilesAndAPreviewPanelToldOfTheSelection) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(script.FileRequests().at(0).multiple);
     EXPECT_EQ(dialog.m_panels, 1);
-    // The last steps are the person picking the two files to open, the cursor on the first.
-    EXPECT_EQ(dialog.m_seen, (std::vector<CString>{folder / "a.png", "", folder / "b.jpg", folder / "a.png"}));
+    // The last steps are the person picking the two files to open: a click on the first, a Ctrl+click on the other.
+    EXPECT_EQ(dialog.m_seen,
+              (std::vector<CString>{folder / "a.png", "", folder / "b.jpg", folder / "a.png", folder / "b.jpg"}));
     EXPECT_EQ(dialog.GetPathNames(), (std::vector<CString>{folder / "a.png", folder / "b.jpg"}));
     EXPECT_EQ(dialog.GetPathName(), folder / "a.png");
     EXPECT_EQ(dialog.GetFilterIndex(), 2);
