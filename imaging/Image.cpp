@@ -86,9 +86,6 @@ CImage& CImage::operator=(const CImage& other) {
 }
 
 void CImage::CopySettings(const CImage& other, bool withFlags) {
-    for (int i = 0; i < 3; ++i) {
-        m_settings[i] = other.m_settings[i];
-    }
     m_mirrored = withFlags ? other.m_mirrored : 0;
     m_flag2 = withFlags ? other.m_flag2 : 0;
 }
@@ -124,7 +121,6 @@ bool CImage::IsInside(int x, int y) const {
 }
 
 void CImage::Create(int width, int height, int bitsPerPixel, int flags) {
-    m_settings[0] = m_settings[1] = m_settings[2] = 0;
     if (!m_impl) {
         CreateImplementation(CString(), ImageTypeCode::Bmp);
         m_type = ImageTypeCode::Bmp;

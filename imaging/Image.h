@@ -166,11 +166,7 @@ public:
     void SetPixelColorTopDown(int x, int y, COLORREF color);
     BYTE GetPixelRed(int x, int y) const;
 
-    // Values kept for the image's owners; copied with the image, not interpreted by it.
-    int GetSetting(int i) const { return m_settings[i]; }
-    void SetSetting(int i, int value) { m_settings[i] = value; }
     bool IsMirrored() const { return m_mirrored != 0; }
-    void SetMirrored(bool mirrored) { m_mirrored = mirrored ? 1 : 0; }
 
 protected:
     bool DrawFittedAligned(CDC* dc, const CRect& rect, float* scale, bool centred);
@@ -192,7 +188,6 @@ protected:
     std::unique_ptr<CFileImageImpl> m_impl;
     BYTE m_mirrored = 0;
     BYTE m_flag2 = 0;
-    int m_settings[3] = {0, 0, 0};
 };
 
 // The image's size divided by the two divisors, rounded; (0, 0) for a divisor of 0 or less.

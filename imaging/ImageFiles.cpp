@@ -82,7 +82,6 @@ bool CImage::LoadByLoader(const CString& path, PictureLoader loader, IProgress* 
 }
 
 bool CImage::LoadFile(const CString& path, int type) {
-    m_settings[0] = m_settings[1] = m_settings[2] = 0;
     const int previous = m_type;
     m_path = path;
     if (type == ImageTypeCode::None) {

@@ -65,7 +65,6 @@ public:
     std::vector<BYTE>& GetDibBlock() { return m_dib; }
     BITMAPINFOHEADER GetDibHeader() const;
     int GetTransparentIndex() const { return m_transparentIndex; }
-    void SetTransparentIndex(int index) { m_transparentIndex = index; }
     CImagePalette* GetPalette() const { return m_palette.get(); }
     CRect GetDrawRect() const { return m_drawRect; }
     void SetDrawRect(const CRect& rect) { m_drawRect = rect; }

@@ -93,14 +93,6 @@ int CPrintColorMap::GetColumnsRight(int setting, const std::vector<int>& counts)
     return std::max(1, largest);
 }
 
-void CPrintColorMap::SetMeasures(CSize title, CSize cell, CSize wire, int firstTextWidth, int secondTextWidth) {
-    m_titleSize = title;
-    m_cellSize = cell;
-    m_wireSize = wire;
-    m_firstTextWidth = firstTextWidth;
-    m_secondTextWidth = secondTextWidth;
-}
-
 void CPrintColorMap::Layout(CDC* dc, CPattern& design, const CSize& picture, CSize& mapSize) {
     CTile measure;
     if (measure.Create(dc, kMeasureWidth, kMeasureHeight)) {

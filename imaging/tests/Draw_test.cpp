@@ -191,35 +191,6 @@ TEST(Draw, SourceRectanglesAreClippedToTheRaster) {
     }
 }
 
-TEST(Draw, TransparentIndexShowsTheBackground) {
-    CImageGIF* gif = nullptr;
-    CImage image;
-    image.CreateImplementation("", ImageTypeCode::Gif);
-    gif = static_cast<CImageGIF*>(image.GetImplementation());
-    gif->Create(4, 2, 8);
-    const BYTE r[5] = {0, 0, 200, 0, 255}, g[5] = {0, 150, 0, 0, 255}, b[5] = {0, 0, 0, 0, 255};
-    ASSERT_TRUE(gif->SetPaletteFromArrays(5, r, g, b));
-    gif->SetTransparentIndex(3);
-    const BYTE indices[2][4] = {{1, 3, 2, 3}, {3, 3, 0, 4}};
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            gif->SetPixelIndex(x, y, indices[y][x]);
-        }
-    }
-    TestCanvas canvas(16, 8, kRed);
-    ASSERT_TRUE(image.StretchDraw(&canvas.dc, 0, 0, 8, 4));
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            const int i = indices[y][x];
-            const COLORREF expected = i == 3 ? kRed : RGB(r[i], g[i], b[i]);
-            // Raster row y is drawn at canvas rows 2 * (1 - y) and the one below.
-            EXPECT_EQ(canvas.At(2 * x + 1, 2 * (1 - y) + 1), expected) << x << "," << y;
-            EXPECT_EQ(gif->GetPixelIndex(x, y), i);
-        }
-    }
-    EXPECT_EQ(canvas.At(9, 0), kRed);
-}
-
 TEST(Draw, DeviceBitmapsBecomeImages) {
     struct Case {
         int bits;

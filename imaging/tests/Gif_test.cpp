@@ -1,4 +1,7 @@
+#include "imaging/Image.h"
+#include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
+#include "platform/tests/DcTestUtil.h"
 #include "platform/imagekit/Limits.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +374,41 @@ TEST(Gif, EncoderRefusesOtherRasters) {
         EXPECT_EQ(EncodeGif(impl, out), c.result) << c.bits;
         EXPECT_EQ(out.empty(), c.result != GifEncodeResult::Ok);
     }
+}
+
+// The transparent entry a GIF names shows what lies under the picture, and stays with the raster when another
+// image takes it over.
+TEST(Gif, TransparentIndexShowsTheBackground) {
+    const int indices[2][4] = {{1, 3, 2, 3}, {3, 3, 0, 4}}; // top row first
+    const std::vector<BYTE> lzw = LzwData(4, 2, [&](int x, int row) { return indices[row][x]; });
+    const BYTE r[5] = {0, 0, 200, 0, 255}, g[5] = {0, 150, 0, 0, 255}, b[5] = {0, 0, 0, 0, 255};
+    const auto colour = [&](int i, BYTE* rgb) {
+        if (i < 5) {
+            rgb[0] = r[i];
+            rgb[1] = g[i];
+            rgb[2] = b[i];
+        }
+    };
+    CImage image;
+    image.CreateImplementation("", ImageTypeCode::Gif);
+    auto* gif = static_cast<CImageGIF*>(image.GetImplementation());
+    ASSERT_TRUE(Load(BuildGif(4, 2, 8, lzw, 3, false, colour), *gif));
+    TestCanvas canvas(16, 8, kRed);
+    ASSERT_TRUE(image.StretchDraw(&canvas.dc, 0, 0, 8, 4));
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < 4; ++x) {
+            const int i = indices[row][x];
+            const COLORREF expected = i == 3 ? kRed : RGB(r[i], g[i], b[i]);
+            EXPECT_EQ(canvas.At(2 * x + 1, 2 * row + 1), expected) << x << "," << row;
+        }
+    }
+    EXPECT_EQ(canvas.At(9, 0), kRed);
+
+    CImageBMP to;
+    to.TakeRaster(*gif);
+    EXPECT_FALSE(gif->HasRaster());
+    EXPECT_EQ(to.GetTransparentIndex(), 3);
+    EXPECT_EQ(to.GetPixelIndex(1, 1), 3);
 }
 
 } // namespace

@@ -208,7 +208,6 @@ TEST(Raster, TakeRasterMovesEverything) {
     from.Create(4, 4, 8);
     const BYTE greys[2] = {0, 255};
     ASSERT_TRUE(from.SetPaletteFromArrays(2, greys, nullptr, nullptr));
-    from.SetTransparentIndex(1);
     from.SetPixelIndex(2, 2, 1);
     CImageBMP to;
     to.SetDrawRect(CRect(1, 2, 3, 4));
@@ -217,7 +216,6 @@ TEST(Raster, TakeRasterMovesEverything) {
     EXPECT_EQ(from.GetPalette(), nullptr);
     ASSERT_TRUE(to.HasRaster());
     EXPECT_EQ(to.GetPixelIndex(2, 2), 1);
-    EXPECT_EQ(to.GetTransparentIndex(), 1);
     EXPECT_EQ(to.GetFlags(), 3u);
     ASSERT_NE(to.GetPalette(), nullptr);
     EXPECT_EQ(to.GetDrawRect(), CRect(1, 2, 3, 4));
@@ -268,15 +266,13 @@ TEST(Image, CopiesAndAssignments) {
     source.Create(4, 3, 8);
     const BYTE reds[3] = {0, 200, 50}, greens[3] = {0, 100, 60}, blues[3] = {0, 0, 70};
     ASSERT_TRUE(source.SetPaletteFromArrays(3, reds, greens, blues));
+    source.MirrorHorizontally();
     source.SetPixelIndex(1, 2, 1);
     source.SetPixelIndex(3, 0, 2);
-    source.SetSetting(1, 77);
-    source.SetMirrored(true);
 
     auto check = [&](const CImage& copy, const char* what) {
         EXPECT_EQ(copy.GetBitsPerPixel(), 24) << what;
         EXPECT_EQ(copy.GetTypeCode(), 0) << what;
-        EXPECT_EQ(copy.GetSetting(1), 77) << what;
         COLORREF c;
         ASSERT_TRUE(copy.GetPixelColor(1, 2, c));
         EXPECT_EQ(c, RGB(200, 100, 0)) << what;
@@ -297,7 +293,7 @@ TEST(Image, CopiesAndAssignments) {
     CImage assigned;
     assigned.SetTypeCode(0);
     assigned = source;
-    EXPECT_EQ(assigned.GetSetting(1), 77);
+    EXPECT_TRUE(assigned.IsMirrored());
     EXPECT_EQ(assigned.GetWidth(), 4);
 
     // Assigning to itself changes nothing; assigning an empty image empties the target.
@@ -331,11 +327,9 @@ TEST(Image, SizedConstructorReportsItsResult) {
 
 TEST(Image, CreateMakesABmpImplementation) {
     CImage image;
-    image.SetSetting(0, 5);
     image.Create(6, 2, 4);
     EXPECT_TRUE(image.IsValid());
     EXPECT_EQ(image.GetTypeCode(), 0);
-    EXPECT_EQ(image.GetSetting(0), 0);
     EXPECT_NE(dynamic_cast<CImageBMP*>(image.GetImplementation()), nullptr);
     EXPECT_EQ(image.GetBitsPerPixel(), 4);
 }

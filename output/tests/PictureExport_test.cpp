@@ -132,16 +132,23 @@ TEST_F(PictureExportTest, BlocksBelowAndRightOfThePicture) {
     CImageExportParam& p = design.m_imageExportParam;
     p.m_gapBetweenColumns = 25.4f * 12 / 300; // 12 px
     p.m_gapPictureToMap = 0, p.m_gapBetweenPalettes = 0;
+    CScreenDC screen;
     CPrintColorMap map(design);
-    map.SetMeasures(CSize(80, 20), CSize(200, 30), CSize(50, 20), 100, 60);
-    EXPECT_EQ(map.GetTitleStep(), 25);
-    map.LayoutBlocks(design, CSize(1000, 500));
+    CSize mapSize;
+    map.Layout(&screen, design, CSize(1000, 500), mapSize);
+    const CSize cell = map.GetCellSize();
+    const int step = map.GetTitleStep();
+    ASSERT_GT(cell.cx, 0);
+    ASSERT_GT(step, map.GetTitleSize().cy);
+    // A picture wide enough for four cells and their gaps, not for five.
+    const int width = 4 * cell.cx + 3 * 12 + cell.cx / 2;
+    map.Layout(&screen, design, CSize(width, 500), mapSize);
     ASSERT_EQ(map.GetBlocks().size(), 2u);
     EXPECT_EQ(map.GetBlocks()[0].m_columns, 3);
     EXPECT_EQ(map.GetBlocks()[0].m_rows, 1);
     EXPECT_EQ(map.GetBlocks()[1].m_columns, 4);
     EXPECT_EQ(map.GetBlocks()[1].m_rows, 3);
-    EXPECT_EQ(map.GetMapSize(), CSize(1000, (25 + 30) + (25 + 90)));
+    EXPECT_EQ(mapSize, CSize(width, (step + cell.cy) + (step + 3 * cell.cy)));
 
     // Right: columns per block 0 takes the largest count; parts of 5 and 12 colours.
     for (int i = 3; i < 5; ++i)
@@ -154,7 +161,7 @@ TEST_F(PictureExportTest, BlocksBelowAndRightOfThePicture) {
     }
     p.m_colorMapPosition = 1;
     p.m_columnsPerBlock = 0;
-    map.LayoutBlocks(design, CSize(1000, 500));
+    map.Layout(&screen, design, CSize(1000, 500), mapSize);
     ASSERT_EQ(map.GetBlocks().size(), 2u);
     EXPECT_EQ(map.GetBlocks()[0].m_columns, 5);
     EXPECT_EQ(map.GetBlocks()[0].m_rows, 1);
