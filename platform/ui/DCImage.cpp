@@ -38,45 +38,6 @@ wxBitmap ToWxBitmap(const CBitmap& bitmap) {
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
-bool FromWxImage(const wxImage& image, CBitmap& out, COLORREF under) {
-    if (!image.IsOk() || !out.CreateCompatibleBitmap(nullptr, image.GetWidth(), image.GetHeight()))
-        return false;
-    Surface& s = *out.GetSurface();
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
-    const uint32_t ur = GetRValue(under), ug = GetGValue(under), ub = GetBValue(under);
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x, rgb += 3) {
-            uint32_t r = rgb[0], g = rgb[1], b = rgb[2];
-            if (alpha) {
-                const uint32_t a = *alpha++, k = 255 - a;
-                r = (r * a + ur * k + 127) / 255, g = (g * a + ug * k + 127) / 255, b = (b * a + ub * k + 127) / 255;
-            }
-            s.Row(y)[x] = (r << 16) | (g << 8) | b;
-        }
-    return true;
-}
-
-bool FromWxBitmap(const wxBitmap& bitmap, CBitmap& out, COLORREF under) {
-    return bitmap.IsOk() && FromWxImage(bitmap.ConvertToImage(), out, under);
-}
-
-HICON IconFromWxImage(const wxImage& image) {
-    if (!image.IsOk())
-        return nullptr;
-    const int w = image.GetWidth(), h = image.GetHeight();
-    std::vector<uint32_t> argb(size_t(w) * h);
-    const unsigned char* rgb = image.GetData();
-    const bool masked = image.HasMask();
-    for (int i = 0; i < w * h; ++i, rgb += 3) {
-        uint32_t a = image.HasAlpha() ? image.GetAlpha()[i] : 255;
-        if (masked && rgb[0] == image.GetMaskRed() && rgb[1] == image.GetMaskGreen() && rgb[2] == image.GetMaskBlue())
-            a = 0;
-        argb[size_t(i)] = (a << 24) | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
-    }
-    return CreateIconFromArgb(w, h, argb.data());
-}
-
 wxImage IconToWxImage(HICON icon) {
     const SIZE size = GetIconSize(icon);
     const uint32_t* px = GetIconPixels(icon);

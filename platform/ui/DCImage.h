@@ -15,11 +15,6 @@ namespace platform {
 wxImage ToWxImage(const Surface& pixels, const CRect* part = nullptr);
 wxImage ToWxImage(const CBitmap& bitmap);
 wxBitmap ToWxBitmap(const CBitmap& bitmap);
-// A new 32-bit bitmap of the picture; an alpha channel is laid over the colour (white by default).
-bool FromWxImage(const wxImage& image, CBitmap& out, COLORREF under = RGB(255, 255, 255));
-bool FromWxBitmap(const wxBitmap& bitmap, CBitmap& out, COLORREF under = RGB(255, 255, 255));
-// Icons keep their alpha; a picture with a mask colour gets it as transparency.
-HICON IconFromWxImage(const wxImage& image);
 wxImage IconToWxImage(HICON icon);
 // A picture of the resource library (icon, bitmap or cursor) with its alpha.
 wxImage ToWxImage(const ResourceImage& image);

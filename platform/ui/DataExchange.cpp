@@ -139,29 +139,6 @@ void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal, UINT messageId,
         pDX->Fail(platform::DdxMessage(messageId, format(minVal), format(maxVal)));
 }
 
-// The radio buttons of the group that starts with `first`: it and the radio buttons after it among its
-// siblings up to the next group start.
-std::vector<wxRadioButton*> RadioGroup(wxWindow* first) {
-    std::vector<wxRadioButton*> group;
-    wxWindow* const parent = first->GetParent();
-    if (parent == nullptr)
-        return group;
-    const wxWindowList& siblings = parent->GetChildren();
-    bool inGroup = false;
-    for (wxWindow* sibling : siblings) {
-        if (sibling == first) {
-            inGroup = true;
-        } else if (!inGroup) {
-            continue;
-        } else if (sibling->HasFlag(wxRB_GROUP) || dynamic_cast<wxRadioButton*>(sibling) == nullptr) {
-            break;
-        }
-        if (auto* radio = dynamic_cast<wxRadioButton*>(sibling))
-            group.push_back(radio);
-    }
-    return group;
-}
-
 } // namespace
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
@@ -222,14 +199,6 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
     CheckRange<UINT>(pDX, value, minVal, maxVal, AFX_IDP_PARSE_INT_RANGE, FormatInteger<UINT>);
 }
 
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) {
-    CheckRange<long>(pDX, value, minVal, maxVal, AFX_IDP_PARSE_INT_RANGE, FormatInteger<long>);
-}
-
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
-    CheckRange<double>(pDX, value, minVal, maxVal, AFX_IDP_PARSE_REAL_RANGE, FormatDouble);
-}
-
 namespace {
 
 // The prepared control as the kind an exchange needs; a control of another kind is a fault of the dialog.
@@ -244,10 +213,6 @@ template <class T> T* Prepared(CDataExchange* pDX, int nIDC) {
 }
 
 } // namespace
-
-void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal) {
-    CheckRange<float>(pDX, value, minVal, maxVal, AFX_IDP_PARSE_REAL_RANGE, FormatFloat);
-}
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     auto* box = Prepared<wxCheckBox>(pDX, nIDC);
@@ -264,63 +229,6 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     }
     const wxCheckBoxState state = box->Get3StateValue();
     pDX->Stage(value, state == wxCHK_CHECKED ? 1 : state == wxCHK_UNDETERMINED ? 2 : 0);
-}
-
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
-    wxRadioButton* const first = Prepared<wxRadioButton>(pDX, nIDC);
-    if (first == nullptr)
-        return;
-    const std::vector<wxRadioButton*> group = RadioGroup(first);
-    if (!pDX->m_bSaveAndValidate) {
-        for (size_t i = 0; i < group.size(); ++i)
-            group[i]->SetValue(static_cast<int>(i) == value);
-        return;
-    }
-    int checked = -1;
-    for (size_t i = 0; i < group.size() && checked < 0; ++i) {
-        if (group[i]->GetValue())
-            checked = static_cast<int>(i);
-    }
-    pDX->Stage(value, checked);
-}
-
-namespace {
-
-// The selected index of a list of the given kind; an index outside the list selects nothing.
-template <typename List> void ExchangeSelection(CDataExchange* pDX, int nIDC, int& index) {
-    auto* list = Prepared<List>(pDX, nIDC);
-    if (list == nullptr)
-        return;
-    if (!pDX->m_bSaveAndValidate)
-        list->SetSelection(index >= 0 && static_cast<unsigned>(index) < list->GetCount() ? index : wxNOT_FOUND);
-    else
-        pDX->Stage(index, list->GetSelection());
-}
-
-} // namespace
-
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
-    ExchangeSelection<wxItemContainer>(pDX, nIDC, index);
-}
-
-void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
-    auto* list = Prepared<wxItemContainer>(pDX, nIDC);
-    if (list == nullptr)
-        return;
-    wxWindow* const control = pDX->LastControl();
-    auto* entry = dynamic_cast<wxTextEntry*>(control);
-    if (!pDX->m_bSaveAndValidate) {
-        if (entry != nullptr && !control->HasFlag(wxCB_READONLY))
-            entry->SetValue(ToWx(value));
-        else
-            list->SetSelection(list->FindString(ToWx(value), true));
-        return;
-    }
-    pDX->Stage(value, entry != nullptr ? FromWx(entry->GetValue()) : FromWx(list->GetStringSelection()));
-}
-
-void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
-    ExchangeSelection<wxListBox>(pDX, nIDC, index);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CDlgControl& control) {

@@ -22,9 +22,6 @@ class CDlgHost;
 class CDlgControl {
 public:
     virtual ~CDlgControl() = default;
-    // The bound window; null before binding and after the window went.
-    wxWindow* GetControlWindow() const { return m_window; }
-
 protected:
     // Called once when the control is bound; the default keeps the window.
     virtual void OnAttach(wxWindow* window) { (void)window; }
@@ -84,15 +81,6 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 // When saving, the checks look at the value just read from the control (the member is not written yet).
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
-void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal);
 // 0 unchecked, 1 checked, 2 indeterminate.
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
-// The index of the checked button in the radio group that starts with nIDC; -1 for none.
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
-// A combo's text; loading into a drop-down list selects the item with that text.
-void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
-void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
 void DDX_Control(CDataExchange* pDX, int nIDC, CDlgControl& control);

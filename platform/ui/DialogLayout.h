@@ -50,7 +50,7 @@ public:
     // A group box with the id's text; controls made until EndGroup go inside it.
     wxStaticBoxSizer* BeginGroup(UINT groupId, int orient = wxVERTICAL);
     void EndGroup();
-    // Radio buttons, the first starting the group that DDX_Radio indexes.
+    // Radio buttons, the first starting the group.
     wxSizer* RadioGroup(std::initializer_list<UINT> ids, int orient = wxVERTICAL);
     // Buttons at the right; IDOK (when present) is the default button. IDOK = 1, IDCANCEL = 2, ID_APPLY_NOW.
     wxSizer* ButtonRow(std::initializer_list<UINT> ids);

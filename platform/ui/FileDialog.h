@@ -61,15 +61,11 @@ public:
     void SetFilterIndex(int index) { m_request.filterIndex = index; }
     int GetFilterIndex() const { return m_request.filterIndex; }
     DWORD GetFlags() const { return m_flags; }
-    BOOL IsOpenDialog() const { return m_request.open ? TRUE : FALSE; }
 
     // The chosen path (the first of several); while the dialog is shown, the selected one.
     CString GetPathName() const;
     CString GetFileName() const { return platform::PathFileName(GetPathName()); }
-    // Without the dot; empty when the name has none.
-    CString GetFileExt() const { return platform::PathExtension(GetPathName()); }
     CString GetFileTitle() const;
-    const std::vector<CString>& GetPathNames() const { return m_paths; }
 
     // An extra panel under the file list (a preview). The dialog owns and destroys it; it lives while the
     // dialog is shown.

@@ -26,7 +26,6 @@ public:
     void RunNow();
     // No longer due, without running it.
     void Cancel();
-    bool IsDue() const { return m_due; }
 
 private:
     std::function<void()> m_work;

@@ -12,7 +12,6 @@ public:
     CMessageDialog(wxWindow* owner, const CString& text, const CString& caption, UINT flags);
     // IDOK, IDCANCEL, IDYES or IDNO; closing the dialog any other way gives ClosedMessageBoxResult.
     int Run();
-    UINT Flags() const { return m_flags; }
 
 private:
     void AddButtons(wxSizer* sizer);

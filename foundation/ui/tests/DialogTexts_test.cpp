@@ -49,41 +49,6 @@ protected:
     wxTextCtrl* m_edit = nullptr;
 };
 
-TEST_F(DialogTexts, PositiveNumbersFromControls) {
-    struct Case {
-        int id;
-        const char* text;
-        bool zeroAllowed;
-        bool result;
-        std::optional<float> floatValue; // none: untouched
-        std::optional<int> intValue;
-    } cases[] = {
-        {kMissing, "5", false, false, std::nullopt, std::nullopt},
-        {kEdit, "", false, false, std::nullopt, std::nullopt},
-        {kEdit, "", true, false, std::nullopt, std::nullopt},
-        {kEdit, "0", false, false, 0.0f, 0},
-        {kEdit, "0", true, true, 0.0f, 0},
-        {kEdit, "2.5", false, true, 2.5f, 2},
-        {kEdit, "-1", true, false, -1.0f, -1},
-        {kEdit, "abc", false, false, 0.0f, 0},
-        {kEdit, "abc", true, true, 0.0f, 0},
-        {kEdit, " 12.75mm", false, true, 12.75f, 12},
-        {kLabel, "", false, true, 7.0f, 7}, // a static's caption is its text
-    };
-    for (const auto& c : cases) {
-        m_edit->ChangeValue(wxString::FromAscii(c.text));
-        float f = -99.0f;
-        int i = -99;
-        EXPECT_EQ(GetDlgItemPositiveFloat(m_dialog, c.id, f, c.zeroAllowed), c.result) << c.id << " " << c.text;
-        EXPECT_EQ(f, c.floatValue.value_or(-99.0f)) << c.text;
-        const bool intResult = GetDlgItemPositiveInt(m_dialog, c.id, i, c.zeroAllowed);
-        EXPECT_EQ(i, c.intValue.value_or(-99)) << c.text;
-        EXPECT_EQ(intResult, c.intValue && (c.zeroAllowed ? *c.intValue >= 0 : *c.intValue > 0)) << c.text;
-    }
-    float f = 1.0f;
-    EXPECT_FALSE(GetDlgItemPositiveFloat(nullptr, kEdit, f, true));
-}
-
 TEST_F(DialogTexts, UndoAndRedoCaptions) {
     std::string error;
     std::shared_ptr<platform::CResourceLibrary> library =

@@ -1,3 +1,4 @@
+#include "platform/dc/Icon.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/ScreenGrab.h"
@@ -53,22 +54,14 @@ TEST(DcBridge, BitmapsRoundTripThroughWxImages) {
     EXPECT_EQ(image.GetRed(2, 1), 10);
     EXPECT_EQ(image.GetGreen(2, 1), 20);
     EXPECT_EQ(image.GetBlue(2, 1), 30);
-    CBitmap back;
-    ASSERT_TRUE(platform::FromWxImage(image, back));
-    EXPECT_EQ(platform::ToColorRef(back.GetSurface()->Row(1)[2]), RGB(10, 20, 30));
-    CBitmap fromBitmap;
-    ASSERT_TRUE(platform::FromWxBitmap(platform::ToWxBitmap(b), fromBitmap));
-    EXPECT_EQ(platform::ToColorRef(fromBitmap.GetSurface()->Row(1)[2]), RGB(10, 20, 30));
     // Icons keep their alpha.
-    wxImage rgba(2, 1);
-    rgba.SetRGB(0, 0, 255, 0, 0);
-    rgba.SetAlpha();
-    rgba.SetAlpha(0, 0, 128);
-    rgba.SetAlpha(1, 0, 0);
-    HICON icon = platform::IconFromWxImage(rgba);
+    const uint32_t argb[2] = {0x80FF0000u, 0u};
+    HICON icon = CreateIconFromArgb(2, 1, argb);
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(GetIconPixels(icon)[0], 0x80FF0000u);
-    EXPECT_EQ(platform::IconToWxImage(icon).GetAlpha(0, 0), 128);
+    const wxImage shown = platform::IconToWxImage(icon);
+    EXPECT_EQ(shown.GetRed(0, 0), 255);
+    EXPECT_EQ(shown.GetAlpha(0, 0), 128);
+    EXPECT_EQ(shown.GetAlpha(1, 0), 0);
     DestroyIcon(icon);
 }
 

@@ -61,8 +61,6 @@ public:
 
     CString m_name = "old";
     int m_bold = 0;
-    int m_shape = 1;
-    int m_color = 0;
     int m_count = 5;
     int m_initCount = 0;
     std::vector<UINT> m_timerCalls;
@@ -95,8 +93,6 @@ protected:
         DDX_Text(pDX, IDC_NAME, m_name);
         DDV_MaxChars(pDX, m_name, 32);
         DDX_Check(pDX, IDC_BOLD, m_bold);
-        DDX_Radio(pDX, IDC_ROUND, m_shape);
-        DDX_CBIndex(pDX, IDC_COLOR, m_color);
         DDX_Text(pDX, IDC_COUNT, m_count);
         DDV_MinMaxInt(pDX, m_count, 1, 100);
     }
@@ -131,8 +127,6 @@ TEST_F(Dialogs, OkWritesEveryMemberAndTheEditKeepsItsLimit) {
         .Type(IDC_NAME, longName)
         .Read(IDC_NAME, typed)
         .Tick(IDC_BOLD)
-        .Tick(IDC_OVAL)
-        .Choose(IDC_COLOR, 2)
         .Type(IDC_COUNT, "42")
         .Press(IDOK);
     CTestDialog dialog;
@@ -140,8 +134,6 @@ TEST_F(Dialogs, OkWritesEveryMemberAndTheEditKeepsItsLimit) {
     EXPECT_EQ(typed, CString(32, 'a')) << "33 typed characters keep 32";
     EXPECT_EQ(dialog.m_name, CString(32, 'a'));
     EXPECT_EQ(dialog.m_bold, 1);
-    EXPECT_EQ(dialog.m_shape, 2);
-    EXPECT_EQ(dialog.m_color, 2);
     EXPECT_EQ(dialog.m_count, 42);
     EXPECT_EQ(dialog.m_initCount, 1);
     EXPECT_TRUE(script.Recorder().Boxes().empty());
@@ -203,7 +195,6 @@ TEST_F(Dialogs, ButtonsAndKeysGiveTheirResults) {
         CTestDialog dialog;
         EXPECT_EQ(dialog.DoModal(), c.result) << c.what;
         EXPECT_EQ(dialog.m_count, c.written ? 77 : 5) << c.what;
-        EXPECT_EQ(dialog.m_shape, 1) << c.what;
     }
 }
 

@@ -75,7 +75,6 @@ TEST(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
 
     EXPECT_EQ(dialog.GetPathName(), folder / "design.wvd");
     EXPECT_EQ(dialog.GetFileName(), "design.wvd");
-    EXPECT_EQ(dialog.GetFileExt(), "wvd");
     EXPECT_EQ(dialog.GetFileTitle(), "design");
 }
 
@@ -145,7 +144,6 @@ TEST(FileDialog, SeveralFilesAndAPreviewPanelToldOfTheSelection) {
     // The last steps are the person picking the two files to open: a click on the first, a Ctrl+click on the other.
     EXPECT_EQ(dialog.m_seen,
               (std::vector<CString>{folder / "a.png", "", folder / "b.jpg", folder / "a.png", folder / "b.jpg"}));
-    EXPECT_EQ(dialog.GetPathNames(), (std::vector<CString>{folder / "a.png", folder / "b.jpg"}));
     EXPECT_EQ(dialog.GetPathName(), folder / "a.png");
     EXPECT_EQ(dialog.GetFilterIndex(), 2);
 }
