@@ -227,9 +227,9 @@ bool OpenFolder(wxFileDialog& chooser, const std::string& folder) {
     const auto there = [gtk, &folder] { return Take(gtk_file_chooser_get_current_folder(gtk)) == folder; };
     if (there())
         return true;
-    if (!TypeLocation(chooser, folder + "/"))
+    // A folder typed and accepted is opened, not chosen.
+    if (!TypeLocation(chooser, folder + "/") || !Press(chooser, GTK_RESPONSE_ACCEPT))
         return false;
-    XPressKey(WXK_RETURN);
     if (!PumpUntil(there, kChooserWait)) {
         ADD_FAILURE() << "the chooser did not open " << folder;
         return false;
@@ -256,13 +256,42 @@ bool PickInList(wxFileDialog& chooser, const std::vector<std::string>& paths) {
                 gtk_tree_path_free(row);
             return found;
         };
-        if (!PumpUntil(shown, kChooserWait)) {
-            ADD_FAILURE() << "the chooser's list does not show " << paths[i];
+        const auto selected = [&] {
+            GtkTreePath* row = RowOf(list, paths[i]);
+            const bool is = row != nullptr && gtk_tree_selection_path_is_selected(gtk_tree_view_get_selection(list), row);
+            if (row != nullptr)
+                gtk_tree_path_free(row);
+            return is;
+        };
+        // A list still filling moves its rows under the pointer: the person looks and clicks the row again.
+        bool picked = false;
+        for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+            if (!PumpUntil(shown, kChooserWait)) {
+                ADD_FAILURE() << "the chooser's list does not show " << paths[i];
+                return false;
+            }
+            XClickAt(centre, 1, KeyState{false, i > 0, false});
+            picked = PumpUntil(selected, 2000);
+        }
+        if (!picked) {
+            ADD_FAILURE() << "the chooser's list did not select " << paths[i];
             return false;
         }
-        XClickAt(centre, 1, KeyState{false, i > 0, false});
     }
     return true;
+}
+
+// Whether the chooser's file type shows the file in its list.
+bool FilterShows(const wxFileDialog& chooser, const std::string& path) {
+    const std::vector<FileFilter> filters = ParseFileFilter(Utf8ToCp1251(Utf8(chooser.GetWildcard())));
+    const int shown = filters.empty() ? -1 : chooser.GetFilterIndex();
+    if (shown < 0 || shown >= int(filters.size()))
+        return true;
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (const CString& pattern : filters[shown].patterns)
+        if (g_pattern_match_simple(Cp1251ToUtf8(pattern).c_str(), name.c_str()))
+            return true;
+    return false;
 }
 
 // Picks the file type of the chooser's combo by the mouse: the combo clicked, the type clicked in its list.
@@ -374,7 +403,19 @@ FolderDialogRequest RequestOf(const wxDirDialog& chooser) {
 bool SelectInChooser(wxFileDialog& chooser, const std::string& path) {
     if (!PickInList(chooser, {path}))
         return false;
-    if (!PumpUntil([&] { return Utf8(chooser.GetCurrentlySelectedFilename()) == path; }, kChooserWait)) {
+    // A folder's row is highlighted in the list; the chooser names no file for it.
+    const auto selected = [&] {
+        if (!std::filesystem::is_directory(path))
+            return Utf8(chooser.GetCurrentlySelectedFilename()) == path;
+        GtkTreeView* list = FileList(chooser.GetHandle());
+        GtkTreePath* row = list != nullptr ? RowOf(list, path) : nullptr;
+        const bool highlighted =
+            row != nullptr && gtk_tree_selection_path_is_selected(gtk_tree_view_get_selection(list), row);
+        if (row != nullptr)
+            gtk_tree_path_free(row);
+        return highlighted;
+    };
+    if (!PumpUntil(selected, kChooserWait)) {
         ADD_FAILURE() << "the chooser did not select " << path << " (it shows "
                       << Utf8(chooser.GetCurrentlySelectedFilename()) << ")";
         return false;
@@ -394,7 +435,10 @@ bool AcceptFiles(wxFileDialog& chooser, const std::vector<std::string>& paths, i
     std::vector<std::string> inOrder;
     for (const std::string& path : paths)
         inOrder.push_back(Absolute(gtk, path));
-    if (inOrder.size() > 1) {
+    // A file the list shows is clicked, as a person opening what the preview showed does; other names are typed.
+    const bool inList = !chooser.HasFlag(wxFD_SAVE) && std::filesystem::is_regular_file(inOrder.front()) &&
+                        FilterShows(chooser, inOrder.front());
+    if (inOrder.size() > 1 || inList) {
         if (!PickInList(chooser, inOrder) || !Press(chooser, GTK_RESPONSE_ACCEPT))
             return false;
     } else if (!TypeLocation(chooser, inOrder.front()) || !Accept(chooser)) {
