@@ -42,7 +42,6 @@ public:
     // Removes the entries whose files no longer exist.
     void RemoveMissing();
     void SetMaxCount(int count);
-    int GetMaxCount() const { return m_maxCount; }
 
     // The path of the entry that answers to the command id.
     bool GetByCommandId(int commandId, CString& path) const;

@@ -1,6 +1,7 @@
 // Matching a picture to a palette pixel by pixel, as the design model does when it turns a picture into beads:
 // CNearestColorCache::FindNearest over a 1600 x 1600 picture of gradients and noise, cache cold each run, against
-// the plain FindNearestColorF scan. Every 97th pixel's answer is checked against the plain scan.
+// the plain scan of the enabled colours by weighted distance. Every 97th pixel's answer is checked against that
+// scan.
 
 #include "palette/ColorSet.h"
 #include "palette/NearestColor.h"
@@ -18,6 +19,21 @@
 namespace {
 
 constexpr int kSide = 1600;
+
+// The plain scan: the first enabled colour of the least weighted RGB distance below 1000, or -1.
+int PlainNearest(const CColorSet& palette, COLORREF c) {
+    float best = 1000.0f;
+    int found = -1;
+    for (int i = 0; i < palette.GetColorCount(); ++i) {
+        const CPaletteColor& entry = palette.m_colors[static_cast<size_t>(i)];
+        const float d = entry.m_color.GetDistance(GetRValue(c), GetGValue(c), GetBValue(c));
+        if (entry.m_enabled != 0 && d < best) {
+            best = d;
+            found = i;
+        }
+    }
+    return found;
+}
 
 size_t DistinctColors(const std::vector<COLORREF>& pixels) {
     std::vector<bool> seen(1u << 24);
@@ -82,9 +98,7 @@ void CachedMatch(benchmark::State& state) {
         benchmark::DoNotOptimize(answers.data());
     }
     for (size_t i = 0; i < pixels.size(); i += 97) {
-        float distance = 0;
-        const COLORREF c = pixels[i];
-        if (palette.FindNearestColorF(GetRValue(c), GetGValue(c), GetBValue(c), distance) != answers[i]) {
+        if (PlainNearest(palette, pixels[i]) != answers[i]) {
             std::fprintf(stderr, "pixel %zu: the cache and the plain scan disagree\n", i);
             std::abort();
         }
@@ -109,9 +123,7 @@ void PlainScan(benchmark::State& state) {
     int64_t matched = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < pixels.size(); i += 7) {
-            float distance = 0;
-            const COLORREF c = pixels[i];
-            benchmark::DoNotOptimize(palette.FindNearestColorF(GetRValue(c), GetGValue(c), GetBValue(c), distance));
+            benchmark::DoNotOptimize(PlainNearest(palette, pixels[i]));
             ++matched;
         }
     }

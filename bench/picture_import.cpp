@@ -179,7 +179,7 @@ void ReduceLoom1600To40(benchmark::State& state) {
         state.PauseTiming();
         CBeadCells beads = loom.GetPart(0).m_beads;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ReduceMarkedBeadColors(beads, colours, 0, 40, 1, CString(), 0));
+        benchmark::DoNotOptimize(ReduceImportMarkedBeadColors(beads, colours, 0, 40, 1, CString(), 0));
     }
 }
 BENCHMARK(ReduceLoom1600To40)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "controls/ControlsHost.h"
 #include "controls/ResourceIcons.h"
+#include "controls/ZoomStepTable.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
 #include "platform/dc/DC.h"
@@ -66,9 +67,6 @@ bool HasView(IControlsHost* host) {
     return host != nullptr && host->HasPatternImageView();
 }
 } // namespace
-
-const int CBmToolbarLayout::kZoomSteps[kZoomStepCount] = {10,  25,  50,  75,  100, 125,  150, 200,
-                                                          250, 300, 400, 500, 800, 1600, -1};
 
 bool CBmToolbarLayout::CLayoutItem::Write(CMemoryStream& stream) const {
     return stream.WriteDword(id) && stream.WriteDword(value) && stream.WriteDword(kind) && stream.WriteDword(flags) &&
@@ -244,25 +242,6 @@ bool CBmToolbarLayout::ParseZoomText(CString& text, unsigned& percent) {
     if (HasView(host))
         SetZoomBoxText(Percent(host->GetZoomPercent()));
     return false;
-}
-
-bool CBmToolbarLayout::GetNextZoomStep(bool larger, unsigned& current, int& next) const {
-    next = -1;
-    current = 0;
-    IControlsHost* host = GetControlsHost();
-    if (!HasView(host))
-        return false;
-    current = static_cast<unsigned>(std::max(host->GetZoomPercent(), 0));
-    for (int i = 0; i < kZoomStepCount - 1; ++i) {
-        const unsigned step = static_cast<unsigned>(kZoomSteps[i]);
-        if (larger && step > current) {
-            next = kZoomSteps[i];
-            break;
-        }
-        if (!larger && step < current)
-            next = kZoomSteps[i];
-    }
-    return next > 0;
 }
 
 void CBmToolbarLayout::SetZoomPercent(int percent) {

@@ -43,8 +43,6 @@ public:
     static constexpr int kAppearanceButtonId = 281;
     static constexpr int kButtonSize = 28;
     static constexpr int kArrowWidth = 12;
-    static constexpr int kZoomStepCount = 15;
-    static const int kZoomSteps[kZoomStepCount];
 
     CBmToolbarLayout() = default;
     virtual ~CBmToolbarLayout() = default;
@@ -79,7 +77,6 @@ public:
     // Leading digits of the text; 5..3000 gives true with the text normalised to "N%". Otherwise the zoom box
     // shows the view's zoom (when there is a view) and the answer is false.
     bool ParseZoomText(CString& text, unsigned& percent);
-    bool GetNextZoomStep(bool larger, unsigned& current, int& next) const;
     void SetZoomPercent(int percent);
     // Enter in the zoom box.
     void OnZoomEnter();

@@ -49,7 +49,6 @@ public:
     bool IsEnabled() const { return m_enabled; }
     bool IsDragging() const { return m_dragging; }
     int GetMarkerHue() const { return m_hue; }
-    int GetMarkerValue() const { return m_value; }
 
     CRepaintSink m_sink;
 

@@ -42,7 +42,6 @@ public:
     }
 
     COLORREF GetColor() const { return m_color; }
-    UINT GetChangeMessage() const { return m_changeMessage; }
     bool IsEnabled() const { return m_enabled; }
 
     void OnHueSaturationPicked(int hue, int saturation);

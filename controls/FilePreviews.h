@@ -51,7 +51,6 @@ public:
     void SetPixelSize(int width, int height);
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    double GetAspectRatio() const { return m_ratio; }
 
     // One timer tick with the fields' values. A changed width sets the height (or else a changed height the
     // width) and both are kept; true with the side to show. Nothing is coupled while the ratio is 0 or when the

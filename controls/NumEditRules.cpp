@@ -34,12 +34,6 @@ bool EditAcceptsPaste(const CString& text, const CString& pasted,
     return true;
 }
 
-bool NumEditAcceptsPaste(const CString& text, const CString& pasted, bool allowDecimalPoint) {
-    return EditAcceptsPaste(text, pasted, [allowDecimalPoint](const CString& sofar, int ch) {
-        return NumEditAcceptsChar(sofar, ch, allowDecimalPoint);
-    });
-}
-
 std::optional<CString> CheckNumRange(const CString& text, int minimum, int maximum) {
     if (text.empty())
         return std::nullopt;

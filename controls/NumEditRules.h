@@ -18,7 +18,6 @@ bool NumEditAcceptsChar(const CString& text, int ch, bool allowDecimalPoint);
 // never does); `accepts` is the box's rule for one typed character.
 bool EditAcceptsPaste(const CString& text, const CString& pasted,
                       const std::function<bool(const CString&, int)>& accepts);
-bool NumEditAcceptsPaste(const CString& text, const CString& pasted, bool allowDecimalPoint);
 
 // The range check: the text to show instead, or nothing when it stays (an empty text stays).
 std::optional<CString> CheckNumRange(const CString& text, int minimum, int maximum);

@@ -1,13 +1,11 @@
 #include "design/DesignPart.h"
 
-#include "design/DesignAppSettings.h"
 #include "design/IndexCheck.h"
 #include "design/StreamSinks.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
-#include "platform/CodePage.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
@@ -38,21 +36,6 @@ CString CDesignPart::GetCaption(bool withSize) const {
         return name;
     return FormatString("%s (%.2f x %.2f %s)", name.c_str(), ToMillimetres(m_beadWidth), ToMillimetres(m_beadHeight),
                         LoadResString(IDS_MILLIMETRE).c_str());
-}
-
-CString CDesignPart::GetSizeLabel(bool withUnit, bool withIndex) const {
-    const double width = ToMillimetres(m_beadWidth);
-    const double height = ToMillimetres(m_beadHeight);
-    CString label = width != height ? FormatString("%.1f x %.1f", width, height) : FormatString("%.1f", width);
-    if (withUnit)
-        label += platform::Utf8ToCp1251(" мм");
-    if (withIndex) {
-        const int nearest = GetDesignAppSettings().FindNearestBeadSize(static_cast<float>(m_beadWidth),
-                                                                       static_cast<float>(m_beadHeight));
-        if (nearest >= 0)
-            label += FormatString(" (%d)", nearest + 1);
-    }
-    return label;
 }
 
 void CDesignPart::RemapColors(const CDesignPart& source, int sourceBead, int targetBead) {

@@ -21,9 +21,6 @@ public:
 
     // The palette's name; with the size "%s (%.2f x %.2f мм)", the bead size in millimetres.
     CString GetCaption(bool withSize) const;
-    // "%.1f x %.1f" (or one "%.1f" for a square bead) in millimetres; with the unit " мм", with the index " (%d)",
-    // the 1-based entry of the program's bead-size table nearest to the bead (nothing when the table is empty).
-    CString GetSizeLabel(bool withUnit, bool withIndex) const;
 
     // Sub-cell by sub-cell, the target bead takes the index of this palette's colour nearest to the source
     // part's colour, or -1 (and hidden) when the source has no colour or none is found. Sub-cells beyond either

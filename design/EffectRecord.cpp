@@ -1,6 +1,5 @@
 #include "design/EffectRecord.h"
 
-#include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/StreamFields.h"
 
@@ -24,15 +23,4 @@ bool CEffectRecord::WriteStream(CMemoryStream& stream) const {
 
 bool CEffectRecord::ReadStream(CMemoryStream& stream) {
     return stream.GetRemaining() >= GetStreamSize() && ReadFields(*this, stream);
-}
-
-bool CEffectRecord::ReadFile(int fd) {
-    for (int32_t* value : {&m_first, &m_second, &m_third}) {
-        BYTE bytes[4];
-        if (!ReadFileExact(fd, bytes, sizeof bytes))
-            return false;
-        CMemoryStream stream(bytes, sizeof bytes);
-        stream.ReadDword(*value);
-    }
-    return true;
 }

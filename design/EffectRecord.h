@@ -17,8 +17,6 @@ public:
     static constexpr uint32_t GetStreamSize() { return 12; }
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
-    // The legacy record form: the three values straight from an open file, 4 bytes each.
-    bool ReadFile(int fd);
     // The stored fields in order, for the passes of foundation/StreamFields.h.
     template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 

@@ -80,7 +80,7 @@ void CPattern::Clear(const CColorSet& palette, bool withPart) {
     m_settingsVersion = 8;
     m_loadedVersion = 0;
     m_text2.clear();
-    m_filePath.clear();
+    ClearFilePath();
 
     m_colorGroups.clear();
     m_savedColorGroups.clear();
@@ -232,29 +232,6 @@ int CPattern::FitColumnsToArea(double& width) const {
 int CPattern::FitRowsToArea(double& height) const {
     height = 0;
     return HasParts() ? FitBeadCount(m_areaHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0), height) : 0;
-}
-
-bool CPattern::IndexToCell(int index, int& column, int& row) const {
-    if (!HasParts() || index < 0 || index >= m_parts[0].GetBeadCount())
-        return false;
-    const int columns = GetColumnCount();
-    column = index % columns;
-    row = index / columns;
-    return true;
-}
-
-CIntPair CPattern::IndexToCellPair(int index) const {
-    CIntPair cell(-1, -1);
-    IndexToCell(index, cell.m_first, cell.m_second);
-    return cell;
-}
-
-bool CPattern::CellToIndex(int column, int row, int& index) const {
-    const int columns = GetColumnCount();
-    if (column < 0 || row < 0 || column >= columns || row >= GetRowCount())
-        return false;
-    index = column + row * columns;
-    return true;
 }
 
 double CPattern::GetBeadSpacing(int part) const {

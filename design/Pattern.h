@@ -29,7 +29,6 @@
 #include "design/ViewState.h"
 #include "design/Wire.h"
 #include "foundation/DoublePoint.h"
-#include "foundation/SymbolCell.h"
 #include "imaging/ColorSampling.h"
 #include "palette/PaletteDesign.h"
 #include "platform/Files.h"
@@ -152,12 +151,6 @@ public:
     // The bead counts that fit the design area and the physical length they take.
     int FitColumnsToArea(double& width) const;
     int FitRowsToArea(double& height) const;
-    // The bead index of part 0 as a grid cell; false outside part 0.
-    bool IndexToCell(int index, int& column, int& row) const;
-    // The same; (-1, -1) outside part 0.
-    CIntPair IndexToCellPair(int index) const;
-    // False outside the column or row count.
-    bool CellToIndex(int column, int row, int& index) const;
     // Inches; 0 for a part that does not exist.
     double GetBeadSpacing(int part) const;
 
@@ -308,11 +301,10 @@ public:
     bool BuildBellWordChart(std::vector<std::vector<int>>& firstRows, std::vector<std::vector<int>>& secondRows,
                             bool rightward) const;
     bool BuildBellRowStarts(std::vector<int>& first, std::vector<int>& second, bool rightward) const;
-    void CollectBellRowRight(int start, std::vector<int>& beads) const;
-    void CollectBellRowLeft(int start, std::vector<int>& beads) const;
+    // The shown beads of the start's grid row, going right (or left) round from its column.
+    void CollectBellRow(int start, bool rightward, std::vector<int>& beads) const;
     // The first shown bead of the row below the bead's row, going right (or left) round from the bead's column.
-    int NextBellRowStartRight(int bead, CPoint* position = nullptr) const;
-    int NextBellRowStartLeft(int bead, CPoint* position = nullptr) const;
+    int NextBellRowStart(int bead, bool rightward, CPoint* position = nullptr) const;
     int FindFirstShownAtOrBelowRow(int row, CPoint* position = nullptr) const;
     bool IsBellBorderBead(int bead) const;
 
@@ -363,12 +355,7 @@ public:
     // Bead geometry in pixels and hit testing; points are relative (0..1 of the physical size).
     CRect GetBeadRect(const CBeadCell& bead, const CRect& target, int part) const;
     CRect GetBeadImageRect(const CBeadCell& bead, int part) const;
-    // A square of 1.5 bead sizes around the bead in the image rectangle.
-    CRect GetBeadFrameRect(const CBeadCell& bead, int part) const;
     void GetBeadSizeInRect(const CRect& target, int part, double& width, double& height) const;
-    // The centre and size of a flat design's grid cell drawn in the rectangle; with `check`, false outside the
-    // grid.
-    bool GetGridCellRect(int row, int column, const CRect& rect, CPoint& centre, CSize& size, bool check) const;
     // The rendered image's pixels: about the render budget, in the physical aspect ratio, each side at least 100.
     void GetRenderImageSize(CSize& size) const;
     // The nearest bead of the visible parts, within 1.3 bead sizes, with the sub-cell under the point.
@@ -391,11 +378,6 @@ public:
                             const CString& caption, IProgress* progress = nullptr) const;
     void CollectBeadsInCircle(const CDoublePoint& centre, double radius, std::vector<CIntPair>& beads, bool shown,
                               const CString& caption, IProgress* progress = nullptr) const;
-    // Indices (within their parts) of the beads near a point of a view of the given size; the bead with the
-    // running number `excluded` is passed over.
-    bool CollectBeadsNear(const CDoublePoint& point, const CSize& viewSize, double factor, std::vector<int>& beads,
-                          int excluded) const;
-    bool HasBeadNear(const CDoublePoint& point, const CSize& viewSize, int excluded, double factor) const;
 
     // The forbidden zone. Calls for a sub-cell that does not exist change nothing and answer false.
     bool IsColorInGroup(int part, int bead, int subCell) const;
@@ -457,10 +439,6 @@ public:
     // Hides (or shows) every sub-cell of the listed (part, bead) beads; the number of flags changed. Pairs
     // addressing no bead are skipped.
     int SetBeadsShown(const std::vector<CIntPair>& beads, bool hide);
-    // Physical units.
-    double GetBeadDistance(const CBeadCell& a, const CBeadCell& b) const;
-    // Closer than 1.5 x (bead width + bead height) of part 0.
-    bool AreBeadsAdjacent(const CBeadCell& a, const CBeadCell& b) const;
 
     // Effects, contours and symbol colours.
     void LoadDefaultEffects();
@@ -648,8 +626,6 @@ private:
     bool FindRingBead(int sector, int offset, int ring, int& index) const;
     bool SwapPart0SubCells(int a, int b);
     bool FindShownBellBead(int column, int row, int& index) const;
-    int NextBellRowStart(int bead, bool rightward, CPoint* position) const;
-    void CollectBellRow(int start, bool rightward, std::vector<int>& beads) const;
 };
 
 // The user's "Design" folder, the design name made a valid file name and the design extension; the folder is not
@@ -666,10 +642,6 @@ int FitBeadCount(double length, double bead, double gap, double& used);
 // colour passes its code to the first colour of its mfg code, with symbol inks 1, 2, 0, ... Indices outside the
 // palette are skipped; without symbol codes nothing changes.
 void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part);
-// How the symbol grid pictures draw a sub-cell: mode 0 its symbol in the design's symbol colour on its colour,
-// 1 black on white, 2 on white in the colour's symbol ink (0 black, 1 red, 2 blue, else the symbol colour).
-CSymbolCell GetSubCellSymbolCell(const CBeadSubCell& subCell, const CPattern& design, const CColorSet& palette,
-                                 int mode);
 
 // The first bead of the part, in index order, that uses the first palette colour (in palette order) with that
 // manufacturer code and is used at all; false when no bead uses such a colour.

@@ -46,14 +46,6 @@ int CPattern::NextBellRowStart(int bead, bool rightward, CPoint* position) const
     return -1;
 }
 
-int CPattern::NextBellRowStartRight(int bead, CPoint* position) const {
-    return NextBellRowStart(bead, true, position);
-}
-
-int CPattern::NextBellRowStartLeft(int bead, CPoint* position) const {
-    return NextBellRowStart(bead, false, position);
-}
-
 bool CPattern::BuildBellRowStarts(std::vector<int>& first, std::vector<int>& second, bool rightward) const {
     auto chain = [&](int start, CPoint at, std::vector<int>& list) {
         list.push_back(start);
@@ -85,14 +77,6 @@ void CPattern::CollectBellRow(int start, bool rightward, std::vector<int>& beads
         if (FindShownBellBead(column, at.row, index))
             beads.push_back(index);
     }
-}
-
-void CPattern::CollectBellRowRight(int start, std::vector<int>& beads) const {
-    CollectBellRow(start, true, beads);
-}
-
-void CPattern::CollectBellRowLeft(int start, std::vector<int>& beads) const {
-    CollectBellRow(start, false, beads);
 }
 
 bool CPattern::BuildBellWordChart(std::vector<std::vector<int>>& firstRows, std::vector<std::vector<int>>& secondRows,

@@ -14,10 +14,6 @@
 
 namespace {
 
-bool IsStitchCode(int code) {
-    return code >= 22 && code <= 36;
-}
-
 int GetEffectCodeOfByte(BYTE effect) {
     return effect == 0 ? EFFECT_OF_PALETTE_COLOR : effect - 1;
 }
@@ -31,7 +27,7 @@ int CBeadCell::GetSubCellIndexAt(double x, double y) const {
     bool quarters = false;
     if (count >= 2) {
         for (int i = 0; i < count && !quarters; ++i) {
-            quarters = m_subCells[i].m_effect != 0 && IsStitchCode(GetEffectCodeOfByte(m_subCells[i].m_effect));
+            quarters = m_subCells[i].m_effect != 0 && IsQuarterBeadIndex(GetEffectCodeOfByte(m_subCells[i].m_effect));
             for (int j = 0; j < i && !quarters; ++j)
                 quarters = m_subCells[j].m_effect != m_subCells[i].m_effect;
         }
@@ -77,26 +73,6 @@ CRect CPattern::GetBeadRect(const CBeadCell& bead, const CRect& target, int part
 
 CRect CPattern::GetBeadImageRect(const CBeadCell& bead, int part) const {
     return GetBeadRect(bead, m_imageRect, part);
-}
-
-CRect CPattern::GetBeadFrameRect(const CBeadCell& bead, int part) const {
-    const CRect& target = m_imageRect;
-    double w = 0, h = 0;
-    GetBeadSizeInRect(target, part, w, h);
-    const double half = std::max(1.5 * w / 2, 1.5 * h / 2);
-    const double cx = target.left + target.Width() * bead.m_x, cy = target.top + target.Height() * bead.m_y;
-    return CRect(RoundToInt(cx - half), RoundToInt(cy - half), RoundToInt(cx + half), RoundToInt(cy + half));
-}
-
-bool CPattern::GetGridCellRect(int row, int column, const CRect& rect, CPoint& centre, CSize& size, bool check) const {
-    const int columns = GetColumnCount(), rows = GetRowCount();
-    if (columns <= 0 || rows <= 0)
-        return false;
-    const double width = rect.Width(), height = rect.Height();
-    centre = CPoint(rect.left + RoundToInt(width * (2 * column + 1) / (2 * columns)),
-                    rect.top + RoundToInt(height * (2 * row + 1) / (2 * rows)));
-    size = CSize(RoundToInt(width / columns), RoundToInt(height / rows));
-    return !check || (column < columns && row < rows);
 }
 
 void CPattern::GetRenderImageSize(CSize& size) const {
@@ -315,58 +291,4 @@ void CPattern::CollectBeadsInCircle(const CDoublePoint& centre, double radius, s
         const double dx = (bead.m_x - centre.x) * s, dy = bead.m_y - centre.y;
         return std::sqrt(dx * dx + dy * dy) <= radius * s;
     });
-}
-
-namespace {
-
-// Calls `found(index in its part)` for every bead near the point, passing over the running number `excluded`;
-// stops when `found` answers false.
-template <class Found>
-void VisitBeadsNear(const CPattern& design, const CDoublePoint& point, const CSize& view, double factor, int excluded,
-                    Found found) {
-    if (!design.HasParts())
-        return;
-    const CDesignPart& first = design.GetPart(0);
-    const double rx = first.m_beadWidth / design.m_physicalWidth * view.cx * factor;
-    const double ry = first.m_beadHeight / design.m_physicalHeight * view.cy * factor;
-    const double reach = std::sqrt(rx * rx + ry * ry);
-    int number = 0;
-    for (int part = 0; part < design.GetPartCount(); ++part) {
-        const CDesignPart& p = design.GetPart(part);
-        if (!p.m_visible)
-            continue;
-        for (int i = 0; i < p.GetBeadCount(); ++i, ++number) {
-            if (number == excluded)
-                continue;
-            const CBeadCell& bead = p.m_beads[i];
-            const double dx = std::fabs(bead.m_x - point.x) * view.cx;
-            if (!(dx < rx))
-                continue;
-            const double dy = (bead.m_y - point.y) * view.cy;
-            if (std::sqrt(dx * dx + dy * dy) < reach && !found(i))
-                return;
-        }
-    }
-}
-
-} // namespace
-
-bool CPattern::CollectBeadsNear(const CDoublePoint& point, const CSize& viewSize, double factor,
-                                std::vector<int>& beads, int excluded) const {
-    bool any = false;
-    VisitBeadsNear(*this, point, viewSize, factor, excluded, [&](int i) {
-        beads.push_back(i);
-        any = true;
-        return true;
-    });
-    return any;
-}
-
-bool CPattern::HasBeadNear(const CDoublePoint& point, const CSize& viewSize, int excluded, double factor) const {
-    bool any = false;
-    VisitBeadsNear(*this, point, viewSize, factor, excluded, [&](int) {
-        any = true;
-        return false;
-    });
-    return any;
 }

@@ -165,26 +165,3 @@ void CPattern::ResetEffectSettings() {
     m_effectSettings[5] = 16;
     m_effectSettings[6] = 16;
 }
-
-CSymbolCell GetSubCellSymbolCell(const CBeadSubCell& subCell, const CPattern& design, const CColorSet& palette,
-                                 int mode) {
-    CSymbolCell cell;
-    cell.m_text = palette.GetSymbolText(subCell.m_colorIndex);
-    cell.m_drawText = subCell.m_shown;
-    if (const CPaletteColor* color = palette.GetColor(subCell.m_colorIndex)) {
-        cell.m_textColor = design.GetSymbolColor(*color);
-        cell.m_background = color->GetColorRef();
-        if (mode == 2) {
-            static constexpr COLORREF kInks[] = {0x000000, 0x0000FF, 0xFF0000};
-            if (color->m_symbolInk < 3)
-                cell.m_textColor = kInks[color->m_symbolInk];
-        }
-    }
-    if (mode == 1) {
-        cell.m_textColor = RGB(0, 0, 0);
-        cell.m_background = RGB(255, 255, 255);
-    } else if (mode == 2) {
-        cell.m_background = RGB(255, 255, 255);
-    }
-    return cell;
-}

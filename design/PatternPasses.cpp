@@ -260,15 +260,6 @@ int CPattern::SetBeadsShown(const std::vector<CIntPair>& beads, bool hide) {
     return changed;
 }
 
-double CPattern::GetBeadDistance(const CBeadCell& a, const CBeadCell& b) const {
-    return std::hypot((a.m_x - b.m_x) * m_physicalWidth, (a.m_y - b.m_y) * m_physicalHeight);
-}
-
-bool CPattern::AreBeadsAdjacent(const CBeadCell& a, const CBeadCell& b) const {
-    const CDesignPart& part = GetPart(0);
-    return GetBeadDistance(a, b) < 1.5 * (part.m_beadWidth + part.m_beadHeight);
-}
-
 // Kinds
 
 bool CPattern::HasCompleteRingLayout() const {

@@ -556,16 +556,6 @@ void CPattern::SampleBeadsFromPicture(const CPictureImportRequest& request, cons
     }
 }
 
-CString ReduceMarkedBeadColors(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int colorKind,
-                               int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
-    const auto all = [&beads](auto&& f) {
-        for (CBeadCell& bead : beads)
-            f(bead);
-    };
-    return ReduceBeadColors(beads, all, static_cast<int>(beads.size()), palette, colorKind, maxColors, mode, caption,
-                            metric, progress);
-}
-
 CString ReduceImportMarkedBeadColors(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int colorKind,
                                      int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
     const auto marked = [&beads](auto&& f) {

@@ -49,13 +49,8 @@ void SetImportMark(CBeadCell& bead, bool marked);
 
 // Reduction modes: 0 every sub-bead, 1 shown sub-beads only, 2 every sub-bead (both faces).
 // Colour metric codes are those of CRgbColor::GetDistanceBy.
-// Reduces the marked bead copies to at most `maxColors` colours of the kind and answers the status line. Progress
-// goes to `progress` when a caption is given.
-CString ReduceMarkedBeadColors(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int colorKind,
-                               int maxColors, int mode, const CString& caption, int metric,
-                               IProgress* progress = nullptr);
-// The same on the import-marked beads of the list where they stand, in order, without copying them: the result
-// is what copies of them reduced and written back would give.
+// Reduces the import-marked beads of the list, where they stand and in order, to at most `maxColors` colours of the
+// kind and answers the status line. Progress goes to `progress` when a caption is given.
 CString ReduceImportMarkedBeadColors(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int colorKind,
                                      int maxColors, int mode, const CString& caption, int metric,
                                      IProgress* progress = nullptr);

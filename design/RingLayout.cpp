@@ -93,12 +93,6 @@ void CRingLayout::AddSectorImagesToList(std::vector<int>& list) const {
         AddSectorImages(list[i], list);
 }
 
-void CRingLayout::AddSectorImagesOf(std::vector<int>& list, std::vector<int>& images) const {
-    for (int index : list)
-        AddSectorImages(index, images);
-    list.insert(list.end(), images.begin(), images.end());
-}
-
 void CRingLayout::AddMirrorImages(std::vector<int>& list) const {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {

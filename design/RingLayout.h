@@ -47,7 +47,6 @@ public:
     // The images of a bead by the mirror and repeat settings, appended.
     void AddSectorImages(int index, std::vector<int>& images) const;
     void AddSectorImagesToList(std::vector<int>& list) const;
-    void AddSectorImagesOf(std::vector<int>& list, std::vector<int>& images) const;
     // The left-right mirror image of every listed bead, appended.
     void AddMirrorImages(std::vector<int>& list) const;
     // Mirror about the axis through the middle of sector 0 and the centre; -1 outside the rings.

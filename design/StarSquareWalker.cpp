@@ -6,10 +6,8 @@ CStarSquareWalker::CStarSquareWalker(const CPattern& star)
         !m_square.HasParts())
         return;
     for (CBeadCell& bead : m_square.GetPart(0).m_beads) {
-        for (CBeadSubCell& subCell : bead.m_subCells) {
-            subCell.m_colorIndex = 0;
-            subCell.m_shown = 1;
-        }
+        bead.SetColorIndex(0);
+        bead.SetShown(true);
     }
     m_ready = m_square.m_ringCellMap.IsValid();
 }

@@ -1,13 +1,8 @@
 #include "foundation/ContrastColors.h"
 
-#include <cstdlib>
-
 namespace {
 int ThresholdChannel(int v) {
     return v >= 128 ? 0 : 255;
-}
-int InvertedChannel(int v) {
-    return std::abs(255 - 2 * v) >= 64 ? 255 - v : ThresholdChannel(v);
 }
 
 template <class F> COLORREF MapChannels(COLORREF c, F f) {
@@ -21,8 +16,4 @@ COLORREF GetBlackOrWhiteTextColor(COLORREF c) {
 
 COLORREF GetThresholdContrastColor(COLORREF c) {
     return MapChannels(c, ThresholdChannel);
-}
-
-COLORREF GetInvertedContrastColor(COLORREF c) {
-    return MapChannels(c, InvertedChannel);
 }

@@ -7,5 +7,3 @@
 COLORREF GetBlackOrWhiteTextColor(COLORREF c);
 // Per channel: 0 when the channel is 128 or more, else 255.
 COLORREF GetThresholdContrastColor(COLORREF c);
-// Per channel v: 255 - v when v <= 95 or v >= 160; between them the threshold value.
-COLORREF GetInvertedContrastColor(COLORREF c);

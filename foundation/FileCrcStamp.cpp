@@ -97,16 +97,15 @@ bool CFileCrcStamp::Append(const CString& path) const {
     struct stat st;
     if (::stat(systemPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const mode_t mode = st.st_mode & 07777;
-    const bool readOnly = (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (readOnly && ::chmod(systemPath.c_str(), mode | S_IWUSR) != 0)
+    bool readOnly = false;
+    if (GetReadOnly(path, readOnly) && readOnly && !ClearReadOnly(path))
         return false;
     bool ok;
     {
         const CFileDescriptor file(::open(systemPath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
         ok = file.Get() >= 0 && StampOpenFile(file.Get(), m_marker);
     }
-    if (readOnly && ::chmod(systemPath.c_str(), mode) != 0)
+    if (readOnly && !SetReadOnly(path))
         ok = false;
     return ok;
 }

@@ -64,22 +64,6 @@ bool CreateFolderTree(const CString& path) {
     return platform::CreateFolders(path);
 }
 
-bool GetFileStatus(const CString& path, CFileStatus& status) {
-    struct statx sx;
-    if (::statx(AT_FDCWD, SystemPath(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
-        return false;
-    status.m_mtime = sx.stx_mtime.tv_sec;
-    status.m_atime = sx.stx_atime.tv_sec;
-    status.m_ctime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
-    status.m_size = sx.stx_size;
-    status.m_attribute = 0;
-    if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        status.m_attribute |= FILE_ATTRIBUTE_READONLY;
-    if (S_ISDIR(sx.stx_mode))
-        status.m_attribute |= FILE_ATTRIBUTE_DIRECTORY;
-    return true;
-}
-
 bool ForceDeleteFile(const CString& path) {
     if (!FileExists(path))
         return true;

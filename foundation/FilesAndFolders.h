@@ -10,17 +10,6 @@
 #include <uuid/uuid.h>
 #include <vector>
 
-constexpr BYTE FILE_ATTRIBUTE_READONLY = 0x01;
-constexpr BYTE FILE_ATTRIBUTE_DIRECTORY = 0x10;
-
-struct CFileStatus {
-    time_t m_ctime = 0; // creation: the birth time where the file system keeps one, else the modification time
-    time_t m_mtime = 0;
-    time_t m_atime = 0;
-    uint64_t m_size = 0;
-    BYTE m_attribute = 0;
-};
-
 // True for an existing file or folder.
 bool FileExists(const char* path);
 inline bool FileExists(const CString& path) {
@@ -38,7 +27,6 @@ std::vector<CString> FolderEntries(const CString& folder);
 bool DriveExists(const CString& path);
 // Creates every missing folder along the path; true when the folder exists at the end.
 bool CreateFolderTree(const CString& path);
-bool GetFileStatus(const CString& path, CFileStatus& status);
 // True when the file is gone afterwards (also when it never existed); a read-only file is made writable first.
 bool ForceDeleteFile(const CString& path);
 bool SetReadOnly(const CString& path);

@@ -10,7 +10,6 @@ public:
 
     // Copies at most 31 characters, always terminated.
     void SetFaceName(const char* faceName);
-    void SetHeight(int height) { lfHeight = height; }
     void SetBold(bool bold) { lfWeight = bold ? FW_BOLD : FW_DONTCARE; }
     void SetItalic(bool italic) { lfItalic = italic ? 1 : 0; }
     void SetUnderline(bool underline) { lfUnderline = underline ? 1 : 0; }

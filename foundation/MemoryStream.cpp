@@ -178,39 +178,6 @@ bool CMemoryStream::ReadString(CString& text) {
     return true;
 }
 
-uint32_t CMemoryStream::SizeOfStringVector(const std::vector<CString>& texts) {
-    uint32_t size = 4;
-    for (const CString& text : texts)
-        size += SizeOfString(text);
-    return size;
-}
-
-bool CMemoryStream::WriteStringVector(const std::vector<CString>& texts) {
-    if (texts.size() > INT32_MAX || !WriteDword(static_cast<int32_t>(texts.size())))
-        return false;
-    for (const CString& text : texts) {
-        if (!WriteString(text))
-            return false;
-    }
-    return true;
-}
-
-bool CMemoryStream::ReadStringVector(std::vector<CString>& texts) {
-    texts.clear();
-    uint32_t count = 0;
-    if (!ReadDword(count))
-        return false;
-    // Every stored text takes at least its zero byte.
-    texts.reserve(std::min(count, m_remaining));
-    for (uint32_t i = 0; i < count; ++i) {
-        CString text;
-        if (!ReadString(text))
-            return false;
-        texts.push_back(std::move(text));
-    }
-    return true;
-}
-
 bool CMemoryStream::WriteBlock(const void* source, int n) {
     if (n < 0 || static_cast<uint64_t>(n) + 4 > m_remaining)
         return false;

@@ -73,8 +73,6 @@ public:
     bool WriteRect(const RECT& rect);
     bool ReadRect(RECT& rect);
     template <foundation_detail::RawRecord<16> T> bool WriteRect(const T& record) { return PutRaw(&record, 16); }
-    template <foundation_detail::RawRecord<16> T> bool ReadRect16(T& record) { return GetRaw(&record, 16); }
-    bool ReadRect16(RECT& rect) { return ReadRect(rect); }
 
     bool WriteLogFont(const LOGFONT& font);
     bool ReadLogFont(LOGFONT& font);
@@ -84,8 +82,6 @@ public:
     static uint32_t SizeOfString(const CString& text) { return static_cast<uint32_t>(std::strlen(text.c_str()) + 1); }
     bool WriteString(const CString& text);
     bool ReadString(CString& text);
-    bool WriteStdString(const std::string& text) { return WriteString(text); }
-    bool ReadStdString(std::string& text) { return ReadString(text); }
 
     // int32 count, then the 4-byte items.
     template <foundation_detail::PlainValue<4> T> static uint32_t SizeOfIntVector(const std::vector<T>& items) {
@@ -93,10 +89,6 @@ public:
     }
     template <foundation_detail::PlainValue<4> T> bool WriteIntVector(const std::vector<T>& items);
     template <foundation_detail::PlainValue<4> T> bool ReadIntVector(std::vector<T>& items);
-
-    static uint32_t SizeOfStringVector(const std::vector<CString>& texts);
-    bool WriteStringVector(const std::vector<CString>& texts);
-    bool ReadStringVector(std::vector<CString>& texts);
 
     // Two int32, x then y; not atomic: the first may be consumed when the second does not fit.
     bool WriteIntPair(int x, int y) { return WriteDword(x) && WriteDword(y); }

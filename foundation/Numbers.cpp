@@ -83,7 +83,3 @@ int FindListContainingItem(int value, const std::vector<std::vector<int>>& group
     }
     return -1;
 }
-
-void ToggleFlag(int& flag) {
-    flag = flag == 0 ? 1 : 0;
-}

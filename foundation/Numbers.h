@@ -33,6 +33,3 @@ int MmToPixels(double millimetres, double dotsPerInch);
 
 // The index of the first group that holds the value; -1 when none does.
 int FindListContainingItem(int value, const std::vector<std::vector<int>>& groups);
-
-// The flag becomes 1 when it was 0, else 0.
-void ToggleFlag(int& flag);

@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -59,12 +58,6 @@ CString FormatGroupedNumber(DWORD number, char separator) {
 
 void FormatGroupedNumberTo(CString& out, DWORD number, char separator) {
     out = FormatGroupedNumber(number, separator);
-}
-
-void GroupDigits(char* out, DWORD number, char separator) {
-    // At most 10 digits and 3 separators: always fits the caller's 256 bytes.
-    const CString text = FormatGroupedNumber(number, separator);
-    std::memcpy(out, text.c_str(), text.size() + 1);
 }
 
 CString MakeNumberFormat(int maximum) {

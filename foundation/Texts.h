@@ -9,8 +9,6 @@
 // The number with `separator` between groups of three digits ("1 234 567").
 CString FormatGroupedNumber(DWORD number, char separator);
 void FormatGroupedNumberTo(CString& out, DWORD number, char separator);
-// The same into a caller's buffer of at least 256 bytes, NUL-terminated.
-void GroupDigits(char* out, DWORD number, char separator);
 
 // A printf format for an int as wide as the digits of (maximum - 1): 10 → "%1d", 11 → "%2d".
 CString MakeNumberFormat(int maximum);

@@ -189,6 +189,3 @@ protected:
     BYTE m_mirrored = 0;
     BYTE m_flag2 = 0;
 };
-
-// The image's size divided by the two divisors, rounded; (0, 0) for a divisor of 0 or less.
-CSize CalcScaledImageSize(const CImage& image, double sx, double sy);

@@ -253,10 +253,3 @@ void CImage::MirrorHorizontally() {
         }
     }
 }
-
-CSize CalcScaledImageSize(const CImage& image, double sx, double sy) {
-    if (sx <= 0 || sy <= 0) {
-        return CSize(0, 0);
-    }
-    return CSize(RoundToInt(image.GetWidth() / sx), RoundToInt(image.GetHeight() / sy));
-}

@@ -57,9 +57,8 @@ public:
     int GetBitsPerPixel() const { return m_bitsPerPixel; }
     DWORD GetFlags() const { return m_flags; }
     int GetRowBytes() const { return m_rowBytes; }
-    // Only the recorded numbers change; pixel access stays within the raster held.
+    // Only the recorded number changes; pixel access stays within the raster held.
     void SetWidth(int width) { m_width = width; }
-    void SetHeight(int height) { m_height = height; }
     // The whole block: header, colour table or masks, rows. Empty without raster.
     const std::vector<BYTE>& GetDibBlock() const { return m_dib; }
     std::vector<BYTE>& GetDibBlock() { return m_dib; }

@@ -99,26 +99,3 @@ bool COlePicture::Render(CDC* dc, const CRect& rect, const CRect*) const {
     return Stretch(dc, rect.left, rect.top, rect.Width(), rect.Height(), 0, 0, m_picture.GetWidth(),
                    m_picture.GetHeight());
 }
-
-bool COlePicture::RenderPart(CDC* dc, const CRect& rect, float left, float top, float width, float height, bool mirrorX,
-                             bool mirrorY) const {
-    if (!m_loaded || left < 0 || top < 0 || width < 0 || height < 0) {
-        return false;
-    }
-    // The part in HIMETRIC as the picture object measures it (origin at the bottom-left corner), then in
-    // pixels of the raster.
-    int himetricWidth = 0, himetricHeight = 0;
-    GetHimetricSize(himetricWidth, himetricHeight);
-    const int sx = static_cast<int>(left * himetricWidth), sw = static_cast<int>(width * himetricWidth);
-    const int syTop = static_cast<int>((1 - top) * himetricHeight), sh = static_cast<int>(height * himetricHeight);
-    const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    auto toPixelsX = [&](int v) { return RoundToInt(static_cast<double>(v) * pw / himetricWidth); };
-    auto toPixelsY = [&](int v) { return RoundToInt(static_cast<double>(v) * ph / himetricHeight); };
-    const int srcX = toPixelsX(sx), srcWidth = toPixelsX(sw);
-    const int srcTop = toPixelsY(syTop), srcHeight = toPixelsY(sh);
-    const int x = mirrorX ? rect.left + rect.Width() : rect.left;
-    const int destWidth = mirrorX ? -rect.Width() : rect.Width();
-    const int y = mirrorY ? rect.top + rect.Height() : rect.top;
-    const int destHeight = mirrorY ? -rect.Height() : rect.Height();
-    return Stretch(dc, x, y, destWidth, destHeight, srcX, srcTop - srcHeight, srcWidth, srcHeight);
-}

@@ -32,10 +32,6 @@ public:
     // The whole picture stretched into the rectangle. The bounds rectangle only concerns metafiles, which are
     // held here as rasters. False, drawing nothing, without picture.
     bool Render(CDC* dc, const CRect& rect, const CRect* bounds) const;
-    // The part (left, top, width, height in fractions of the picture, top from its top edge) stretched into the
-    // rectangle, flipped in the rectangle when mirrored. False for a negative fraction or without picture.
-    bool RenderPart(CDC* dc, const CRect& rect, float left, float top, float width, float height, bool mirrorX,
-                    bool mirrorY) const;
 
 private:
     // Source rectangle in pixels, x from the left and y from the bottom line; destination as given.

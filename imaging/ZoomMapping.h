@@ -13,15 +13,6 @@ struct CZoomMapping {
 
     void SetFromCorners(double x1, double y1, double x2, double y2);
     void GetCentre(double& cx, double& cy) const;
-    // The smallest size of aspect (width / height) that contains the current size.
-    void FitAspect(double aspect, double& fitWidth, double& fitHeight) const;
-    // Takes the aspect, keeping the named corner where it is, then moves and shrinks the rectangle into the unit
-    // square.
-    void SetAspectKeepMaxXMaxY(double aspect);
-    void SetAspectKeepMinXMinY(double aspect);
     // Edges included.
     bool Contains(double px, double py) const;
-
-private:
-    void SetAspect(double aspect, bool moveX, bool moveY);
 };

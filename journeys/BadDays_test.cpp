@@ -20,6 +20,7 @@
 #include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ std::vector<std::string> ChooseRecent(CMainFrame* frame, int row) {
         popup->SelectIndex(row);
         popup->ChooseSelected();
     });
-    wxWindow* open = frame->GetToolbar()->FindControl(ID_FILE_OPEN);
+    wxWindow* open = platform::uitest::ByCommand(frame->GetToolbar(), ID_FILE_OPEN);
     EXPECT_NE(open, nullptr);
     if (open == nullptr)
         return shown;

@@ -33,6 +33,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -1093,7 +1094,8 @@ TEST(Journeys, CountedByHandColourReplaced) {
         stitchora.Command(ID_REPLACE_COLOR);
         auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(0, false));
+        ASSERT_TRUE(
+            platform::uitest::DlgItem<CMultiColorList>(*dialog, CEditColorGroup::IDC_UPPER)->SelectIndex(0, false));
         ASSERT_TRUE(dialog->SelectTarget(2));
         platform::uitest::ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
         PumpEvents();

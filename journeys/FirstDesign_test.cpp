@@ -13,6 +13,7 @@
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
@@ -32,7 +33,7 @@ int BeadColor(CTabView* view, int bead) {
 
 // Types a zoom into the toolbar's zoom field and presses Enter.
 void TypeZoom(CMainFrame* frame, const char* percent) {
-    wxComboBox* zoom = frame->GetToolbar()->GetZoomBox();
+    wxComboBox* zoom = platform::uitest::ByCommand<wxComboBox>(frame->GetToolbar(), CBmToolbar::kZoomBoxId);
     zoom->ChangeValue(wxString::FromAscii(percent));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
     enter.SetEventObject(zoom);

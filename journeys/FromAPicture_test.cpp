@@ -25,8 +25,8 @@
 #include "view/ui/TabView.h"
 
 #include "platform/CodePage.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/FindControl.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -296,7 +296,7 @@ TEST(Journeys, FromAPicture) {
             using platform::uitest::FindByLabel;
             if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel)))
                 chooserIcon = IconWidth(chooser);
-            const std::vector<wxChoice*> lists = platform::uitest::ControlsOf<wxChoice>(panel);
+            const std::vector<wxChoice*> lists = platform::uitest::ChildrenOf<wxChoice>(panel);
             ASSERT_FALSE(lists.empty());
             lists.front()->SetSelection(1); // the colour list's second layout
             auto* split = dynamic_cast<wxCheckBox*>(FindByLabel(panel, "Разбить на листы"));

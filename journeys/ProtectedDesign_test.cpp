@@ -51,7 +51,13 @@ TEST(Journeys, AProtectedDesignAsksItsPasswordsOncePerRun) {
         EXPECT_FALSE(CheckDesignPassword(kExportPassword));
         EXPECT_EQ(script.Pending(), 0u);
     }
-    EXPECT_EQ(stitchora.Frame()->GetAcceptedPasswords().GetCount(), 1u);
+    {
+        // The refused export password is not remembered: the next export asks again.
+        CDialogScript script;
+        script.When(CAskPasswordDlg::IDD).Press(IDCANCEL);
+        EXPECT_FALSE(CheckDesignPassword(kExportPassword));
+        EXPECT_EQ(script.Pending(), 0u);
+    }
     EXPECT_TRUE(stitchora.Quit());
     EXPECT_TRUE(boxes.Done());
 }

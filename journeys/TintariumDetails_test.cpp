@@ -24,6 +24,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/ChooserDriver.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -267,7 +268,7 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
 
     // Group actions: several rows selected while the window is open, one highlighted row after it closes.
     platform::uitest::PostCommand(editor.Get(), ID_GROUP_ACTIONS);
-    tintarium::CGroupActionDlg* group = editor->GetGroupWindow();
+    tintarium::CGroupActionDlg* group = platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     for (int item = 0; item < 5; ++item)
         editor->GetWork().GetList().SelectItem(item);
@@ -277,7 +278,7 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
     shots.Take("group-open");
     platform::uitest::ClickButton(group->GetDlgItem(IDOK));
     PumpEvents();
-    ASSERT_EQ(editor->GetGroupWindow(), nullptr);
+    ASSERT_EQ(platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>(), nullptr);
     EXPECT_EQ(editor->GetWork().GetList().CountSelectedItems(), 1);
     EXPECT_EQ(editor.HighlightedRows(), 1);
     shots.Take("group-closed");
@@ -342,11 +343,11 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
                      : how == kCommand ? "switched off by the command"
                                        : "switched off by its toolbar button");
         platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
-        ASSERT_NE(editor->GetEyeDropper(), nullptr);
+        ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
         editor->OnCaptureReadout(RGB(12, 34, 56), false);
         EXPECT_NE(status->GetStatusText(0).Find(wxString::FromUTF8("12")), wxNOT_FOUND);
         if (how == kWindow) {
-            editor->GetEyeDropper()->DestroyWindow();
+            platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->DestroyWindow();
         } else if (how == kCommand) {
             platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
         } else {
@@ -356,7 +357,7 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
             toolbar->OnMouseEnter(wxID_ANY);
         }
         PumpEvents();
-        EXPECT_EQ(editor->GetEyeDropper(), nullptr);
+        EXPECT_EQ(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
         EXPECT_TRUE(status->GetStatusText(0).empty()) << status->GetStatusText(0).utf8_string();
     }
     // The capture's hot-key chooser carries its title.
@@ -409,7 +410,7 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
                 auto* dialog = dynamic_cast<tintarium::CCustShortcutKeyDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 ASSERT_TRUE(dialog->SelectCommand(ID_FILE_SAVE_PALETTE));
-                EXPECT_FALSE(dialog->GetDescription().empty());
+                EXPECT_FALSE(dialog->GetDlgItemText(tintarium::CCustShortcutKeyDlg::IDC_DESCRIPTION).empty());
                 // Ctrl+S pressed and let go in the hot-key field.
                 wxWindow* field = dialog->GetDlgItem(tintarium::CCustShortcutKeyDlg::IDC_KEY);
                 ASSERT_NE(field, nullptr);
@@ -481,7 +482,7 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
     ASSERT_EQ(model.CountMarkedRows(), 12);
 
     platform::uitest::PostCommand(editor.Get(), ID_GROUP_ACTIONS); // Правка > Групповые операции
-    tintarium::CGroupActionDlg* group = editor->GetGroupWindow();
+    tintarium::CGroupActionDlg* group = platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     // Beside the editor, so that the rows stay in sight.
     group->Move(editor->GetScreenRect().GetRight() + 10, editor->GetScreenRect().GetTop());
@@ -541,7 +542,8 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
     click(0, {}, 1);
     shots.Take("one-selected");
     platform::uitest::XClickAt(OverControl(*group, IDCANCEL));
-    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetGroupWindow() == nullptr; }));
+    ASSERT_TRUE(platform::uitest::PumpUntil(
+        [&] { return platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>() == nullptr; }));
 }
 
 // A toolbar button's tooltip does not stay over a dialog that opens while the pointer rests on the button.
@@ -698,19 +700,17 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                             shown.push_back(place);
                     return shown;
                 };
-                wxTimer watch;
-                watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                // Looked for at each step of the drag, each delivered to the program before the next.
+                const auto look = [&] {
                     const wxPoint pointer = wxGetMousePosition();
                     for (const CRect& place : fresh())
                         imageSeen = imageSeen || (std::abs(place.left - pointer.x) < 80 &&
                                                   std::abs(place.top - pointer.y) < 80 && !place.IsRectEmpty());
-                });
-                watch.Start(10);
+                };
                 const int count = other->GetItemCount();
-                platform::uitest::XDragTo(OverRow(other, static_cast<int>(topBefore) + 1), OverRow(used, 1), 40);
+                platform::uitest::XDragTo(OverRow(other, static_cast<int>(topBefore) + 1), OverRow(used, 1), 40, look);
                 EXPECT_TRUE(platform::uitest::PumpUntil([&] { return other->GetItemCount() == count - 1; }))
                     << "the column never left the other list";
-                watch.Stop();
                 Settle();
                 topAfter = other->GetTopItem();
                 EXPECT_TRUE(fresh().empty()) << "the title goes with the drop";
@@ -885,13 +885,13 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     editor->SelectRow(0);
     PumpEvents();
     platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
-    ASSERT_NE(editor->GetEyeDropper(), nullptr);
+    ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The pointer over the blue row's colour cell.
     const wxRect cell = editor->GetList()->GetSwatchCell(2);
     ASSERT_FALSE(cell.IsEmpty());
     const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
-    ASSERT_FALSE(editor->GetEyeDropper()->GetScreenRect().Contains(at));
+    ASSERT_FALSE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->GetScreenRect().Contains(at));
     const COLORREF blue = RGB(kJourneyColors[2].r, kJourneyColors[2].g, kJourneyColors[2].b);
     platform::uitest::XMoveTo(CPoint(at.x, at.y));
     EXPECT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetLastCapturedColor() == blue; }));
@@ -955,7 +955,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     const long top = editor->GetList()->GetTopItem();
     ASSERT_GT(top, 0);
     platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
-    ASSERT_NE(editor->GetEyeDropper(), nullptr);
+    ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The middle of a row's colour cell on the screen.
     const auto pointAt = [&](int row) {
@@ -963,7 +963,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
         return editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
     };
     const wxPoint twin = pointAt(kTwin), next = pointAt(kTwin + 1);
-    ASSERT_FALSE(editor->GetEyeDropper()->GetScreenRect().Contains(twin));
+    ASSERT_FALSE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->GetScreenRect().Contains(twin));
     // Onto the twin row, then the row below it and back, as a hand moves over the list.
     for (const auto& [at, row] : {std::pair{twin, kTwin}, std::pair{next, kTwin + 1}, std::pair{twin, kTwin}}) {
         platform::uitest::XMoveTo(CPoint(at.x, at.y));

@@ -75,36 +75,51 @@ struct CDoubleStarText {
     const CColorSet* palette = nullptr;
 };
 
-// A colour's label and the options it is written with.
-void FormatChartColourLabel(const CPdfData& data, const CDoubleStarText& state, int colorIndex, CString& text,
-                            CString& options) {
+// A colour's name and the options its pieces are written with.
+struct CChartColourLabel {
+    CChartColorName name;
+    CString options;     // the name's
+    CString markOptions; // its quotes', in the text font
+};
+
+CChartColourLabel FormatChartColourLabel(const CPdfData& data, const CDoubleStarText& state, int colorIndex) {
     const CPaletteColor* color = state.palette != nullptr ? state.palette->GetColor(colorIndex) : nullptr;
-    text.clear();
-    int font = state.font;
-    if (color == nullptr) {
-        text = "?";
-    } else if (data.colorCoding == 1) {
-        text = color->m_mfgCode;
-    } else if (data.colorCoding == 2) {
-        text = PdfFormat("%d", static_cast<int>(color->m_index));
-    } else if (GetSymbolReference(*color, text)) {
-        font = state.symbolFont;
+    CChartColourLabel label;
+    if (color == nullptr)
+        label.name.m_text = "?";
+    else
+        label.name = NameChartColor(*color, data.colorCoding);
+    const auto options = [&](int font) {
+        if (data.GetSymbolStyle() == 2 && color != nullptr)
+            return PdfFormat("font=%d fontsize=%d fillcolor={rgb %.2f %.2f %.2f}", font, state.size,
+                             color->m_color.GetRed() / 255.0, color->m_color.GetGreen() / 255.0,
+                             color->m_color.GetBlue() / 255.0);
+        return PdfFormat("font=%d fontsize=%d", font, state.size);
+    };
+    label.options = options(label.name.m_inSymbolFont ? state.symbolFont : state.font);
+    label.markOptions = options(state.font);
+    return label;
+}
+
+// The label after `lead` (a blank or nothing), its quotes round it where it has some.
+void AddLabel(CChartFlowWriter& writer, const CString& lead, const CChartColourLabel& label) {
+    if (!label.name.m_open.empty()) {
+        writer.Add(lead + label.name.m_open, label.markOptions);
+        writer.Add(label.name.m_text, label.options);
+    } else {
+        writer.Add(lead + label.name.m_text, label.options);
     }
-    options = PdfFormat("font=%d fontsize=%d", font, state.size);
-    if (data.GetSymbolStyle() == 2 && color != nullptr)
-        options = PdfFormat("font=%d fontsize=%d fillcolor={rgb %.2f %.2f %.2f}", font, state.size,
-                            color->m_color.GetRed() / 255.0, color->m_color.GetGreen() / 255.0,
-                            color->m_color.GetBlue() / 255.0);
+    if (!label.name.m_close.empty())
+        writer.Add(label.name.m_close, label.markOptions);
 }
 
 // The count written before a colour's label. Codes are words of their own: a blank before a count that follows
-// another item and after every count, so no two run together. A symbol follows its count directly, unless it is a
-// digit that would read as part of the count.
-CString CountBefore(int count, bool named, bool follows, const CString& label) {
+// another item and after every count, so no two run together. A symbol follows its count directly; one that
+// begins with a digit comes in quotes.
+CString CountBefore(int count, bool named, bool follows) {
     if (named)
         return PdfFormat(follows ? " %d " : "%d ", count);
-    const bool digit = !label.empty() && label.front() >= '0' && label.front() <= '9';
-    return PdfFormat(digit ? "%d " : "%d", count);
+    return PdfFormat("%d", count);
 }
 
 void OpenBracket(const CPdfData& data, CChartFlowWriter& writer, const CDoubleStarText& state) {
@@ -140,18 +155,15 @@ void WriteDoubleStarRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, cons
                 const CChartItem& item = group[i];
                 if (item.m_opens)
                     OpenBracket(data, writer, state);
-                CString label, options;
                 if (item.m_count == 1 && item.m_colorIndex < 0) {
                     writer.Add(state.skip, state.body);
                 } else if (item.m_count == 1) {
-                    FormatChartColourLabel(data, state, item.m_colorIndex, label, options);
-                    writer.Add(named ? " " + label : label, options);
+                    AddLabel(writer, named ? " " : "", FormatChartColourLabel(data, state, item.m_colorIndex));
                 } else if (item.m_count >= 2 && item.m_colorIndex < 0) {
                     writer.Add(PdfFormat("%d%s", item.m_count, state.skip.c_str()), state.body);
                 } else if (item.m_count >= 2) {
-                    FormatChartColourLabel(data, state, item.m_colorIndex, label, options);
-                    writer.Add(CountBefore(item.m_count, named, i > 0, label), state.body);
-                    writer.Add(label, options);
+                    writer.Add(CountBefore(item.m_count, named, i > 0), state.body);
+                    AddLabel(writer, "", FormatChartColourLabel(data, state, item.m_colorIndex));
                 }
                 if (item.m_closes) {
                     writer.Add(")", state.body);
@@ -183,22 +195,19 @@ void WriteDoubleStarLastRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, 
                 const CChartItem& item = group[i];
                 if (item.m_opens)
                     OpenBracket(data, writer, state);
-                CString label, options;
                 if (item.m_count >= 2 && item.m_colorIndex == CChartItem::kSkip) {
                     const CString blank = item.m_closes && !item.m_opens ? " " : "";
                     writer.Add(blank + PdfFormat("%d%s", item.m_count, state.skip.c_str()), state.body);
                 } else if (item.m_count >= 2 && item.m_colorIndex >= 0) {
-                    FormatChartColourLabel(data, state, item.m_colorIndex, label, options);
-                    writer.Add(CountBefore(item.m_count, named, i > 0, label), state.body);
-                    writer.Add(label, options);
+                    writer.Add(CountBefore(item.m_count, named, i > 0), state.body);
+                    AddLabel(writer, "", FormatChartColourLabel(data, state, item.m_colorIndex));
                 } else if (item.m_count == 1 && item.m_colorIndex == CChartItem::kSkip) {
                     writer.Add(" " + state.skip, state.body);
                 } else if (item.m_count == 1 && item.m_colorIndex == CChartItem::kSkipToEnd) {
                     writer.Add(" " + Text(187), state.body);
                 } else if (item.m_count == 1) {
-                    FormatChartColourLabel(data, state, item.m_colorIndex, label, options);
                     const bool blank = group.front().m_colorIndex == CChartItem::kSkip || named;
-                    writer.Add(blank ? " " + label : label, options);
+                    AddLabel(writer, blank ? " " : "", FormatChartColourLabel(data, state, item.m_colorIndex));
                 }
                 if (item.m_closes) {
                     writer.Add(side == 1 || side == 3 ? ")," : ")", state.body);

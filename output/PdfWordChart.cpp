@@ -400,31 +400,33 @@ bool CPdfExport::WriteRoundWordChartTable(const CPattern& rings, const CPdfFont&
                 if (countShown &&
                     (flow = pdf->add_textflow(flow, PdfFormat("%d%s", run.count, open.c_str()), black)) < 0)
                     return false;
-                CString text, options;
                 if (run.value >= 0) {
                     const CPaletteColor* color = part.m_palette.GetColor(run.value);
                     if (color == nullptr)
                         return false;
-                    int useFont = textFont;
-                    if (data->colorCoding == 1) {
-                        text = color->m_mfgCode;
-                    } else if (data->colorCoding == 2) {
-                        text = PdfFormat("%d", static_cast<int>(color->m_index));
-                    } else if (GetSymbolReference(*color, text)) {
-                        useFont = symbolFont;
-                    }
+                    const CChartColorName name = NameChartColor(*color, data->colorCoding);
                     const bool own = data->symbolStyle != 0;
-                    options = ColorOptions(useFont, size, own ? color->m_color.GetRed() / 255.0 : 0,
-                                           own ? color->m_color.GetGreen() / 255.0 : 0,
-                                           own ? color->m_color.GetBlue() / 255.0 : 0);
+                    const auto options = [&](int useFont) {
+                        return ColorOptions(useFont, size, own ? color->m_color.GetRed() / 255.0 : 0,
+                                            own ? color->m_color.GetGreen() / 255.0 : 0,
+                                            own ? color->m_color.GetBlue() / 255.0 : 0);
+                    };
+                    const std::pair<CString, int> pieces[] = {
+                        {name.m_open, textFont}, {name.m_text, name.m_inSymbolFont ? symbolFont : textFont},
+                        {name.m_close, textFont}};
+                    for (size_t p = 0; p < 3; ++p) {
+                        const auto& [text, useFont] = pieces[p];
+                        // An empty name still goes in, as it always did; quotes only where there are some.
+                        if ((p == 1 || !text.empty()) && (flow = pdf->add_textflow(flow, text, options(useFont))) < 0)
+                            return false;
+                    }
                 } else if (run.value == -1) {
-                    text = removedText;
-                    options = PdfFormat("font=%d fontsize=%d", italic, size);
+                    if ((flow = pdf->add_textflow(flow, removedText, PdfFormat("font=%d fontsize=%d", italic, size))) <
+                        0)
+                        return false;
                 } else {
                     return false;
                 }
-                if ((flow = pdf->add_textflow(flow, text, options)) < 0)
-                    return false;
                 CString tail = countShown ? close : CString();
                 if (i + 1 < group.size())
                     tail += data->colorSeparator;
@@ -497,25 +499,29 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
         const CString lead = separated(count + codeOpen);
         if (!lead.empty() && !adder.Add(lead))
             return false;
-        CString reference;
+        CChartColorName name;
         int font = writer.m_font;
         if (color == nullptr) {
-            reference = data->removedBeadsText.empty() ? Str(186) : data->removedBeadsText;
+            name.m_text = data->removedBeadsText.empty() ? Str(186) : data->removedBeadsText;
             font = writer.m_removedFont;
-        } else if (data->colorCoding == 2) {
-            reference = PdfFormat("%d", static_cast<int>(color->m_index));
-        } else if (data->colorCoding != 0) {
-            reference = color->m_mfgCode;
-        } else if (GetSymbolReference(*color, reference)) {
-            font = writer.m_symbolFont;
+        } else {
+            name = NameChartColor(*color, data->colorCoding);
+            if (name.m_inSymbolFont)
+                font = writer.m_symbolFont;
         }
         const COLORREF ink = style == 2 && color != nullptr ? color->GetColorRef() : adder.m_color;
-        reference = separated(reference);
-        writer.m_flow = pdf->add_textflow(writer.m_flow, reference,
-                                          ColorOptions(font, writer.m_fontSize, GetRValue(ink) / 255.0,
-                                                       GetGValue(ink) / 255.0, GetBValue(ink) / 255.0));
-        if (writer.m_flow < 0)
-            return false;
+        const std::pair<CString, int> pieces[] = {
+            {name.m_open, writer.m_font}, {name.m_text, font}, {name.m_close, writer.m_font}};
+        for (size_t p = 0; p < 3; ++p) {
+            const auto& [text, pieceFont] = pieces[p];
+            if (p != 1 && text.empty())
+                continue;
+            writer.m_flow = pdf->add_textflow(writer.m_flow, separated(text),
+                                              ColorOptions(pieceFont, writer.m_fontSize, GetRValue(ink) / 255.0,
+                                                           GetGValue(ink) / 255.0, GetBValue(ink) / 255.0));
+            if (writer.m_flow < 0)
+                return false;
+        }
         if (!codeClose.empty() && !adder.Add(separated(codeClose)))
             return false;
         adder.m_color = RGB(0, 0, 0);

@@ -157,11 +157,12 @@ bool SplitColorCodes(const CString& text, const CColorSet& palette, const char* 
             if (colors)
                 options += FormatString(" fillcolor={rgb %.2f %.2f %.2f}", color->m_color.GetRed() / 255.0,
                                         color->m_color.GetGreen() / 255.0, color->m_color.GetBlue() / 255.0);
-            CString reference;
-            if (GetSymbolReference(*color, reference))
-                segments.push_back({reference, options});
-            else
-                segments.push_back({reference, base});
+            const CChartColorName name = NameChartColor(*color, 0);
+            if (!name.m_open.empty())
+                segments.push_back({name.m_open, base});
+            segments.push_back({name.m_text, name.m_inSymbolFont ? options : base});
+            if (!name.m_close.empty())
+                segments.push_back({name.m_close, base});
         } else {
             segments.push_back({code, symbol});
         }
@@ -171,14 +172,30 @@ bool SplitColorCodes(const CString& text, const CColorSet& palette, const char* 
     return true;
 }
 
-bool GetSymbolReference(const CPaletteColor& color, CString& text) {
+CChartColorName NameChartColor(const CPaletteColor& color, int colorCoding) {
+    CChartColorName name;
+    if (colorCoding == 2) {
+        name.m_text = FormatString("%d", static_cast<int>(color.m_index));
+        return name;
+    }
+    // Any coding but these two names by code: the symbol font is loaded for coding 0 alone.
+    if (colorCoding != 0) {
+        name.m_text = color.m_mfgCode;
+        return name;
+    }
     // A zero byte would end the text where the writer reads it.
     if (color.m_symbolCode != 0) {
-        text = CString(1, static_cast<char>(color.m_symbolCode));
-        return true;
+        name.m_text = CString(1, static_cast<char>(color.m_symbolCode));
+        name.m_inSymbolFont = true;
+    } else {
+        name.m_text = !color.m_mfgCode.empty() ? color.m_mfgCode : FormatString("%d", static_cast<int>(color.m_index));
     }
-    text = !color.m_mfgCode.empty() ? color.m_mfgCode : FormatString("%d", static_cast<int>(color.m_index));
-    return false;
+    if (!name.m_text.empty() && name.m_text.front() >= '0' && name.m_text.front() <= '9') {
+        // Guillemets in code page 1251.
+        name.m_open = "\xAB";
+        name.m_close = "\xBB";
+    }
+    return name;
 }
 
 int TakeTextToOpenBracket(const CString& text, int from, CString& piece) {

@@ -35,12 +35,21 @@ void BuildRunLine(const CColorSet& palette, const CPdfData& settings, bool color
 // symbol with the symbol options, an unknown code as it stands. Always true.
 bool SplitColorCodes(const CString& text, const CColorSet& palette, const char* baseOptions, const char* symbolOptions,
                      bool colors, std::vector<CPdfTextSegment>& segments);
+// How a chart names a colour, by the chart's colour coding (0 symbol, 2 number in the palette, else mfg code).
+class CChartColorName {
+public:
+    CString m_open;  // before a name set apart, in the text font
+    CString m_text;  // the name itself
+    CString m_close; // after a name set apart, in the text font
+    bool m_inSymbolFont = false;
+    bool operator==(const CChartColorName&) const = default;
+};
+// By symbol: the symbol character in the symbol font, or, for a colour without one (a palette without symbols),
+// its mfg code and else its palette number in the text font. There a name that begins with a digit (a symbol
+// picked by hand, or one an older design holds) is set in quotes, or "28 4" and "284" read as counts.
+CChartColorName NameChartColor(const CPaletteColor& color, int colorCoding);
 // The text up to and including the next "(" and the position after it; ")" at the very end gives ")" and the
 // text's length; -1, the piece unchanged, without an opening bracket.
-// How a colour is named where the chart names colours by symbols: its symbol character, or, for a colour that
-// has none (a palette without symbols), its mfg code and else its palette number, in the text font. False
-// when the colour has no symbol.
-bool GetSymbolReference(const CPaletteColor& color, CString& text);
 int TakeTextToOpenBracket(const CString& text, int from, CString& piece);
 // The text up to the next ")" and that bracket's position, or -1.
 int TakeTextToCloseBracket(const CString& text, int from, CString& piece);

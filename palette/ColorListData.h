@@ -84,10 +84,6 @@ public:
     bool HasDefaultWidths() const;
     // Positions of the first column with an id, or -1.
     int FindColumn(int id) const;
-    int FindMfgCodeColumn() const { return FindColumn(COLUMN_MFG_CODE); }
-    int FindCountColumn() const { return FindColumn(COLUMN_COUNT); }
-    int FindSymbolIdColumn() const { return FindColumn(COLUMN_SYMBOL_ID); }
-    int FindColorKindColumn() const { return FindColumn(COLUMN_COLOR); }
 
     int m_listKind; // 0..10, fixed at construction; not saved
     BYTE m_keepSelection = 0;

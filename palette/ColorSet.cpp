@@ -160,14 +160,6 @@ CPaletteColor* CColorSet::FindColorByMfg(const CString& mfgCode, int* index) {
     return const_cast<CPaletteColor*>(static_cast<const CColorSet*>(this)->FindColorByMfg(mfgCode, index));
 }
 
-bool CColorSet::LookupColorByMfg(const CString& mfgCode, CPaletteColor& out) const {
-    const CPaletteColor* color = FindColorByMfg(mfgCode);
-    if (!color)
-        return false;
-    out = *color;
-    return true;
-}
-
 int CColorSet::FindColorIndexByMfg(const CString& mfgCode) const {
     int index = -1;
     FindColorByMfg(mfgCode, &index);
@@ -179,17 +171,6 @@ int CColorSet::FindColorIndexByRgb(const CRgbColor& color) const {
         if (m_colors[i].m_color == color)
             return static_cast<int>(i);
     return -1;
-}
-
-CPaletteColor* CColorSet::FindColorByIndex(int indexValue, int* position) {
-    for (size_t i = 0; i < m_colors.size(); ++i) {
-        if (m_colors[i].m_index == indexValue) {
-            if (position)
-                *position = static_cast<int>(i);
-            return &m_colors[i];
-        }
-    }
-    return nullptr;
 }
 
 int CColorSet::GetUsedColorCount() const {

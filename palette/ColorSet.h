@@ -92,11 +92,8 @@ public:
     // Look-ups: the first match in palette order; mfg codes compare exactly.
     CPaletteColor* FindColorByMfg(const CString& mfgCode, int* index = nullptr);
     const CPaletteColor* FindColorByMfg(const CString& mfgCode, int* index = nullptr) const;
-    CPaletteColor* FindColorPtrByMfg(const CString& mfgCode) { return FindColorByMfg(mfgCode); }
-    bool LookupColorByMfg(const CString& mfgCode, CPaletteColor& out) const;
     int FindColorIndexByMfg(const CString& mfgCode) const;
     int FindColorIndexByRgb(const CRgbColor& color) const;
-    CPaletteColor* FindColorByIndex(int indexValue, int* position = nullptr);
 
     // Counts and collections.
     int GetUsedColorCount() const;
@@ -143,7 +140,6 @@ public:
 
     // Palette files. ReadPaletteFile chooses the reader by extension; the error text names what failed.
     bool ReadPaletteFile(const CString& path, CString& error, int flag = 1);
-    bool ReadBinaryFile(const CString& path);
     // A whole binary palette file held in memory.
     bool ParseBinaryPalette(const BYTE* bytes, size_t size);
     // The body of a format-200 file as it is after deciphering and unpacking: floss colours.
@@ -183,9 +179,7 @@ public:
     bool UpdateUsedColorOrder(CColorUsageStats& stats);
     void GetIndicesByCount(std::vector<int>& indices) const;
     void AssignSymbolsByUsage(IPaletteDesign& design, int part);
-    void AssignDefaultSymbols();
     bool SetSymbolByMfg(const CString& mfgCode, BYTE symbol);
-    bool GetSymbolTextByMfg(const CString& mfgCode, CString& text) const;
     DWORD GetSymbolUsage(BYTE symbol) const;
     bool IsSymbolUsed(BYTE symbol) const;
 
@@ -194,7 +188,6 @@ public:
     int FindNearestToColorRef(COLORREF color, BYTE* beadShape = nullptr) const;
     int FindNearestToRgb(const CRgbColor& color) const;
     int FindNearestColorOfKind(int kind, int r, int g, int b, int& distance) const;
-    int FindNearestColorF(int r, int g, int b, float& distance, BYTE* beadShape = nullptr) const;
     int FindNearestAnyColor(COLORREF color, CPaletteColor* out = nullptr) const;
     int FindNearestOfKindLab(const CRgbColor& color, int kind, BYTE* beadShape = nullptr) const;
     // Appends up to n indices of the colours nearest to colour i, never i and never an index already there.

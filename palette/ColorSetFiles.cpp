@@ -253,13 +253,6 @@ bool CColorSet::ParseBinaryFileBytes(const CString& path, const std::vector<BYTE
     return true;
 }
 
-bool CColorSet::ReadBinaryFile(const CString& path) {
-    std::vector<BYTE> data;
-    const bool ok = platform::ReadFileBytes(path, data) && ParseBinaryFileBytes(path, data);
-    m_loaded = ok ? 1 : 0;
-    return ok;
-}
-
 bool CColorSet::ReadPaletteFile(const CString& path, CString& error, int) {
     if (platform::HasExtension(path, ".btc")) {
         std::vector<CPaletteColor> colors;

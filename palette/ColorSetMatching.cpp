@@ -63,12 +63,6 @@ int CColorSet::FindNearestColorOfKind(int kind, int r, int g, int b, int& distan
         static_cast<BYTE*>(nullptr));
 }
 
-int CColorSet::FindNearestColorF(int r, int g, int b, float& distance, BYTE* beadShape) const {
-    return ScanNearest(
-        m_colors, kFloatStart, IsEnabled, [&](const CPaletteColor& c) { return c.m_color.GetDistance(r, g, b); },
-        &distance, beadShape);
-}
-
 int CColorSet::FindNearestAnyColor(COLORREF color, CPaletteColor* out) const {
     const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     const int index = ScanNearest(

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kFirstDefaultSymbol = 33;
-constexpr int kUnusedSymbol = 7;
-
 // Calls take(index) for every colour index the walk meets, part by part, cell by cell, sub-cell by sub-cell:
 // every sub-cell of a cell showing a side when bySide, else every shown sub-cell; cells that are never woven are
 // left out, so the counts are what a weaver buys. Stops when take answers false.
@@ -103,25 +100,11 @@ void CColorSet::AssignSymbolsByUsage(IPaletteDesign& design, int part) {
     design.AssignSymbolsInOrder(part, order);
 }
 
-void CColorSet::AssignDefaultSymbols() {
-    int symbol = kFirstDefaultSymbol;
-    for (CPaletteColor& c : m_colors)
-        c.m_symbolCode = c.m_count != 0 ? symbol++ : kUnusedSymbol;
-}
-
 bool CColorSet::SetSymbolByMfg(const CString& mfgCode, BYTE symbol) {
     CPaletteColor* color = FindColorByMfg(mfgCode);
     if (!color)
         return false;
     color->m_symbolCode = symbol;
-    return true;
-}
-
-bool CColorSet::GetSymbolTextByMfg(const CString& mfgCode, CString& text) const {
-    const CPaletteColor* color = FindColorByMfg(mfgCode);
-    if (!color)
-        return false;
-    text = CString(1, static_cast<char>(color->m_symbolCode));
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
 #include "foundation/StringResources.h"
-#include "foundation/TextMeasuring.h"
 #include "platform/MessageBox.h"
 #include "platform/dc/GdiObjects.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -63,11 +62,6 @@ int LookAlikeGroup(int code) {
             if (member != 0 && member == code)
                 return static_cast<int>(g);
     return -1;
-}
-
-CTextExtentCache& SymbolTextExtents() {
-    static CTextExtentCache cache;
-    return cache;
 }
 
 // String 152 with the face name and the bead's width and height.
@@ -168,11 +162,8 @@ bool CSymbolSet::CreateSymbolFont(const CRect& bead, CFont& font, int percent) c
     LOGFONT lf;
     GetLogFont(lf);
     lf.lfHeight = percent * std::min(bead.Width(), bead.Height()) / 100;
-    if (font.CreateFontIndirect(&lf)) {
-        // Extents measured so far belong to the previous font.
-        SymbolTextExtents().Clear();
+    if (font.CreateFontIndirect(&lf))
         return true;
-    }
     MessageBox(nullptr, SymbolFontError(m_faceName, bead.Width(), bead.Height()), LoadResString(IDS_APP_TITLE),
                MB_OK | MB_SYSTEMMODAL);
     return false;
@@ -265,8 +256,4 @@ void CSymbolSetList::LoadFromRegistry() {
 
 void CSymbolSetList::SaveToRegistry() const {
     SaveRecordBlob(kRegistryValue, EBlobForm::Sealed, GetSaveSize(), [this](CMemoryStream& s) { return SaveTo(s); });
-}
-
-CSize GetSymbolTextExtent(const CString& text, CDC* dc) {
-    return SymbolTextExtents().GetTextExtent(text, dc);
 }

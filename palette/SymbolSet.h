@@ -6,7 +6,6 @@
 
 #include <vector>
 
-class CDC;
 class CFont;
 class CMemoryStream;
 
@@ -77,6 +76,3 @@ public:
 
     std::vector<CSymbolSet> m_sets;
 };
-
-// The extent of a symbol text in the DC's font, measured once per text until a symbol font is made.
-CSize GetSymbolTextExtent(const CString& text, CDC* dc);

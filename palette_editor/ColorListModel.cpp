@@ -470,28 +470,8 @@ bool CColorListModel::SelectItemByMfgCode(const CString& code) {
     return false;
 }
 
-bool CColorListModel::SelectItemByColor(BYTE red, BYTE green, BYTE blue) {
-    for (int item = 0; item < GetItemCount(); ++item) {
-        const CPaletteColor* row = GetItemEntry(item);
-        if (row && row->GetRedChannel() == red && row->GetGreenChannel() == green && row->GetBlueChannel() == blue) {
-            SelectItem(item);
-            return true;
-        }
-    }
-    return false;
-}
-
 int CColorListModel::CountSelectedItems() const {
     return static_cast<int>(std::count(m_selected.begin(), m_selected.end(), 1));
-}
-
-bool CColorListModel::ToggleSelectedMark(BYTE& newValue) {
-    CPaletteColor* row = GetItemEntry(GetSelectedItem());
-    if (!row)
-        return false;
-    row->m_enabled = row->m_enabled ? 0 : 1;
-    newValue = row->m_enabled;
-    return true;
 }
 
 int CColorListModel::CountMarkedRows() const {

@@ -120,11 +120,9 @@ public:
     bool SetSelectedEntry(const CPaletteColor& color);
     CString GetSelectedMfgCode() const;
     bool SelectItemByMfgCode(const CString& code);
-    bool SelectItemByColor(BYTE red, BYTE green, BYTE blue);
     int CountSelectedItems() const;
 
     // Marks.
-    bool ToggleSelectedMark(BYTE& newValue);
     int CountMarkedRows() const;
     bool SetAllMarks(BYTE value);
     // A click at x (content coordinates) on an item: toggles that colour's mark when x lies inside the mark column
@@ -136,10 +134,6 @@ public:
     void SortRows();
     bool GetSortDirection() const { return m_sortDirection; }
     int GetSortColumn() const { return m_sortColumn; }
-    void SetSort(int column, bool direction) {
-        m_sortColumn = column;
-        m_sortDirection = direction;
-    }
     bool GetRememberSelection() const { return m_rememberSelection; }
     void SetRememberSelection(bool on) { m_rememberSelection = on; }
     // Told the sorted rows after every sort: the owner's palette takes their order.

@@ -1,8 +1,6 @@
 #include "palette_editor/EditorCommands.h"
 #include "resources/ids/QZ_RU.h"
 
-#include <algorithm>
-
 namespace tintarium {
 
 const std::vector<CEditorCommand>& GetEditorCommands() {
@@ -42,13 +40,6 @@ const std::vector<CEditorCommand>& GetEditorCommands() {
         {ID_PIXEL_VIEWER, EEnable::Always},
     };
     return commands;
-}
-
-EEnable GetEnableRule(UINT id) {
-    const auto& commands = GetEditorCommands();
-    const auto it =
-        std::find_if(commands.begin(), commands.end(), [id](const CEditorCommand& c) { return c.id == id; });
-    return it == commands.end() ? EEnable::Always : it->rule;
 }
 
 bool IsEnabled(EEnable rule, const CEditorState& s) {

@@ -42,8 +42,6 @@ struct CEditorCommand {
 };
 
 const std::vector<CEditorCommand>& GetEditorCommands();
-// The rule of a command; Always for one the table does not hold.
-EEnable GetEnableRule(UINT id);
 bool IsEnabled(EEnable rule, const CEditorState& state);
 
 } // namespace tintarium

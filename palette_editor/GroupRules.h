@@ -37,7 +37,6 @@ public:
     int Cancel();
 
     bool IsChanged() const { return m_changed; }
-    int GetStartItem() const { return m_startItem; }
     int UndoError() const;
 
 private:

@@ -69,15 +69,6 @@ CStorePositionListCtrl::~CStorePositionListCtrl() {
     }
 }
 
-namespace {
-// The painters' cells filled solidly on a device.
-std::function<void(const RECT&, COLORREF)> FillOn(CDC& dc) {
-    return [&dc](const RECT& cell, COLORREF color) {
-        dc.FillSolidRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, color);
-    };
-}
-} // namespace
-
 void ForEachSwatchCell(const CColorListModel& list, const IReportRows& rows, int scrollX,
                        const std::function<void(const RECT& cell, COLORREF color)>& fill) {
     int left = 0, right = 0;
@@ -91,10 +82,6 @@ void ForEachSwatchCell(const CColorListModel& list, const IReportRows& rows, int
         const RECT r = rows.GetItemRect(item);
         fill(RECT{left - scrollX, r.top, right - scrollX, r.bottom - 1}, row->GetColorRef());
     }
-}
-
-void PaintSwatchColumn(CDC& dc, const CColorListModel& list, const IReportRows& rows, int scrollX) {
-    ForEachSwatchCell(list, rows, scrollX, FillOn(dc));
 }
 
 void CLayoutList::ForEachColorCell(const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
@@ -111,11 +98,6 @@ void CLayoutList::ForEachColorCell(const std::vector<int>& columnWidths, const I
         const RECT r = rows.GetItemRect(item);
         fill(RECT{left - scrollX, r.top, left - scrollX + columnWidths[3], r.bottom}, *color);
     }
-}
-
-void CLayoutList::PaintColorColumn(CDC& dc, const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
-                                   const std::function<std::optional<COLORREF>(int item)>& itemColor) {
-    ForEachColorCell(columnWidths, rows, scrollX, itemColor, FillOn(dc));
 }
 
 void DrawAboutSpirals(CDC& dc, int width, int height) {

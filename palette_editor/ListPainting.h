@@ -75,7 +75,6 @@ private:
 // The cells are handed to `fill` in the rows' client coordinates; the window paints them with its own device.
 void ForEachSwatchCell(const CColorListModel& list, const IReportRows& rows, int scrollX,
                        const std::function<void(const RECT& cell, COLORREF color)>& fill);
-void PaintSwatchColumn(CDC& dc, const CColorListModel& list, const IReportRows& rows, int scrollX);
 
 // The fourth column of the PDF layout list over each visible item's whole row, in the colour its item gives
 // (none: nothing painted).
@@ -85,8 +84,6 @@ public:
     static void ForEachColorCell(const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
                                  const std::function<std::optional<COLORREF>(int item)>& itemColor,
                                  const std::function<void(const RECT& cell, COLORREF color)>& fill);
-    static void PaintColorColumn(CDC& dc, const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
-                                 const std::function<std::optional<COLORREF>(int item)>& itemColor);
 };
 
 // The About box's spirals on a device context of w x h.

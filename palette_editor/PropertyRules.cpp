@@ -48,8 +48,7 @@ CPropertiesResult ApplyPaletteProperties(CColorSet& palette, const CString& name
     modified = modified || palette.m_kind != 0;
     for (const CPaletteColor& c : palette.m_colors)
         modified = modified || c.m_kind != 0;
-    palette.m_kind = 0;
-    palette.SetKindOfAll(0);
+    palette.SetKind(0);
     if (shapeItem >= 0) {
         for (CPaletteColor& c : palette.m_colors)
             if (c.m_beadShape != shapeItem) {

@@ -36,7 +36,7 @@ CPaletteColor* CBeadContourModel::Row(int row) {
     return row >= 0 && row < static_cast<int>(m_rows.size()) ? &m_rows[static_cast<size_t>(row)] : nullptr;
 }
 
-int CBeadContourModel::GetMode() const {
+int CBeadContourModel::GetContourMode() const {
     const int mode = m_design.m_contourColorMode;
     return mode == 1 || mode == 2 ? mode : 0;
 }

@@ -33,7 +33,7 @@ public:
     bool IsContourShown() const { return m_design.IsContourShown(); }
     // 0 black or white, 1 reversed, 2 custom; false when the mode is already set.
     bool SetMode(int mode);
-    int GetMode() const;
+    int GetContourMode() const;
 
     // The width combos: the row's width and the design written; the rows go back into the palette.
     bool SetScreenWidth(int row, int width);

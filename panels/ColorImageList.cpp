@@ -123,43 +123,8 @@ int CColorImageList::GetImageIndex(COLORREF color, const CSymbolSet& symbols, in
     return index;
 }
 
-bool CColorImageList::ReplaceSwatch(int index, COLORREF color, const CSymbolSet& symbols, int symbol, bool plain,
-                                    const CPaletteColor* entry, const CPattern* design) {
-    if (index < 0 || index >= GetImageCount())
-        return false;
-    CBitmap bitmap;
-    if (!MakeSwatchBitmap(bitmap, nullptr, m_width, m_height, color, symbols, symbol, plain, entry, design,
-                          RGB(255, 255, 255)))
-        return false;
-    CImageList one;
-    if (!one.Create(m_width, m_height, ILC_COLOR24, 1, 1) || one.Add(&bitmap, kMaskColor) < 0)
-        return false;
-    HICON icon = one.ExtractIcon(0);
-    const bool replaced = icon != nullptr && Replace(index, icon) >= 0;
-    if (icon != nullptr)
-        DestroyIcon(icon);
-    return replaced;
-}
-
 void CColorImageList::RemoveAll() {
     m_imageOf.clear();
     for (int i = GetImageCount() - 1; i >= 0; --i)
         Remove(i);
-}
-
-HICON MakeColorSwatchIcon(CSize size, COLORREF textColor, COLORREF color, const CSymbolSet& symbols, int symbol) {
-    if (color == static_cast<COLORREF>(-1))
-        return nullptr;
-    CDC dc;
-    CBitmap bitmap;
-    if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy))
-        return nullptr;
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, size.cx, size.cy, color);
-    const bool drawn = DrawSymbol(&dc, size.cx, size.cy, symbols, symbol, textColor);
-    dc.SelectObject(old);
-    CImageList one;
-    if (!drawn || !one.Create(size.cx, size.cy, ILC_COLOR24, 1, 1) || one.Add(&bitmap, CColorImageList::kMaskColor) < 0)
-        return nullptr;
-    return one.ExtractIcon(0);
 }

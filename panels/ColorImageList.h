@@ -34,9 +34,6 @@ public:
     // The tile view's form: on a white background, cached only when drawn.
     int GetImageIndex(COLORREF color, const CSymbolSet& symbols, int symbol, bool plain, const CPaletteColor* entry,
                       const CPattern* design);
-    // Draws the swatch again into an existing image; the cache is not changed.
-    bool ReplaceSwatch(int index, COLORREF color, const CSymbolSet& symbols, int symbol, bool plain,
-                       const CPaletteColor* entry, const CPattern* design);
     void RemoveAll();
 
 private:
@@ -51,6 +48,3 @@ private:
 // parts the bead is painted with a default part. False when nothing could be drawn (colour -1, no font).
 bool DrawSwatch(CDC* dc, int width, int height, COLORREF color, const CSymbolSet& symbols, int symbol, bool plain,
                 const CPaletteColor* entry, const CPattern* design, COLORREF back);
-
-// A new icon (the caller destroys it) of a plain tile with the symbol in the text colour; null on failure.
-HICON MakeColorSwatchIcon(CSize size, COLORREF textColor, COLORREF color, const CSymbolSet& symbols, int symbol);

@@ -337,11 +337,6 @@ int CColorListModel::FindNearestRow(COLORREF color) const {
     return answer;
 }
 
-int CColorListModel::CountEnabled() const {
-    return static_cast<int>(
-        std::count_if(m_rows.begin(), m_rows.end(), [](const CPaletteColor& c) { return c.m_enabled != 0; }));
-}
-
 std::function<bool(const CPaletteColor&, const CPaletteColor&)> ColorRowLess(int id, bool sortDescending) {
     const bool largestFirst = sortDescending != IsAscendingSortColumn(id);
     return [id, largestFirst](const CPaletteColor& a, const CPaletteColor& b) {

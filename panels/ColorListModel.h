@@ -15,10 +15,9 @@
 class CColorSet;
 class CPattern;
 
-// A design as a list counts the beads of the sides of a star one edits, each bead a weaver threads once (not the
-// hole, not the second record of a bead two sides share): with both sides as the control pane counts, with the
-// side in view as the status bar and the palette's own counts do. Other designs count their shown beads. Read in
-// place.
+// A design as a list counts the beads of the sides of a star one edits or sees, each bead a weaver threads once
+// (not the hole, not the second record of a bead two sides share): the side in view, as the control pane, the
+// status bar and the palette's own counts do, or both sides. Other designs count their shown beads. Read in place.
 class CEditedSidesDesign final : public IPaletteDesign {
 public:
     CEditedSidesDesign(const CPattern& design, bool bothSides);
@@ -77,7 +76,6 @@ public:
     // change: position and new text.
     std::vector<std::pair<int, CString>> Mark(int32_t& sortColumn, bool descending);
     int GetMarkedColumn() const { return m_markedColumn; }
-    const std::vector<CString>& GetTitles() const { return m_titles; }
 
 private:
     std::vector<CString> m_titles;
@@ -110,7 +108,6 @@ public:
     int FindNearestColor(COLORREF color, CPaletteColor* out) const;
     // The row (shown or not) nearest by the integer weighted distance; -1 when there are no rows.
     int FindNearestRow(COLORREF color) const;
-    int CountEnabled() const;
 
     // Stable sort of the items by the column's key; equal keys keep their list order.
     void SortItems(int id, bool sortDescending);

@@ -47,7 +47,6 @@ public:
 
     bool IsStar() const { return m_host.GetDesign().IsStar(); }
     int GetHistorySize() const { return static_cast<int>(m_history.size()); }
-    int GetHistoryIndex() const { return m_index; }
     const std::vector<int>& GetMarkedSelection() const { return m_marked; }
 
     // The three check boxes, stored under the program key when the model goes.

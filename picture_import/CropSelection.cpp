@@ -4,6 +4,7 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "imaging/Image.h"
+#include "imaging/ZoomMapping.h"
 #include "platform/dc/DC.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -75,12 +76,16 @@ bool CCropSelection::HitTest(const CPoint& point, bool& centreNearer, int& corne
             corner = i + 1;
         }
     }
-    centreNearer = std::hypot(rx - (s.x + s.width / 2), ry - (s.y + s.height / 2)) < best;
+    double cx = 0, cy = 0;
+    CZoomMapping(s.x, s.width, s.y, s.height).GetCentre(cx, cy);
+    centreNearer = std::hypot(rx - cx, ry - cy) < best;
     return true;
 }
 
 CRelRect CCropSelection::Spanned(double x1, double y1, double x2, double y2) {
-    return CRelRect{std::min(x1, x2), std::min(y1, y2), std::abs(x1 - x2), std::abs(y1 - y2)};
+    CZoomMapping span;
+    span.SetFromCorners(x1, y1, x2, y2);
+    return CRelRect{span.x, span.y, span.width, span.height};
 }
 
 bool CCropSelection::DragCorner(const CPoint& point, const CRelRect& s, int corner, CRelRect& dragged) const {

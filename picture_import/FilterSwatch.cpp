@@ -6,11 +6,6 @@
 #include "foundation/Texts.h"
 #include "platform/dc/DC.h"
 
-CRect CalcFilterSwatchRect(const CRect& hintRect) {
-    const int top = hintRect.bottom + 3;
-    return CRect(2, top, 140, top + 20);
-}
-
 void PaintFilterSwatch(CDC& dc, const CRect& swatch, const CColorFilterData& filter) {
     if (!filter.m_on)
         return;

@@ -6,7 +6,5 @@
 class CColorFilterData;
 class CDC;
 
-// From the hint's rectangle in dialog coordinates: 3 pixels below it, 20 high, from x 2 to 140.
-CRect CalcFilterSwatchRect(const CRect& hintRect);
 // Paints nothing while the filter is off.
 void PaintFilterSwatch(CDC& dc, const CRect& swatch, const CColorFilterData& filter);

@@ -313,16 +313,6 @@ const CResourceLibrary* GetResourceLibrary() {
     return ProgramLibrary().Get().get();
 }
 
-int LoadString(UINT id, char* buffer, int bufferSize) {
-    if (!buffer || bufferSize <= 0)
-        return 0;
-    const CString text = LoadResourceString(id);
-    const size_t n = std::min(text.size(), static_cast<size_t>(bufferSize - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
-
 CString LoadResourceString(UINT id) {
     const CResourceLibrary* library = GetResourceLibrary();
     if (!library)

@@ -96,9 +96,6 @@ using ScopedResourceLibrary = ScopedHook<std::shared_ptr<const CResourceLibrary>
 ScopedResourceLibrary InstallResourceLibrary(std::shared_ptr<const CResourceLibrary> library);
 const CResourceLibrary* GetResourceLibrary();
 
-// Windows-shaped string loading: copies at most bufferSize - 1 bytes and a terminator, returns the count
-// copied; an unknown id gives an empty text and 0.
-int LoadString(UINT id, char* buffer, int bufferSize);
 // The whole text, empty when the id is unknown.
 CString LoadResourceString(UINT id);
 

@@ -168,10 +168,3 @@ private:
 std::vector<RtfRun> ReadRtf(std::span<const BYTE> rtf) {
     return Reader(rtf).Read();
 }
-
-std::string RtfPlainText(const std::vector<RtfRun>& runs) {
-    std::string text;
-    for (const auto& run : runs)
-        text += run.text;
-    return text;
-}

@@ -71,4 +71,3 @@ struct RtfRun {
 // Reads the text of an RTF document: plain text, \par, \line, \tab, \'hh (cp1251), \uN, \b, \i; destinations
 // and unknown words are skipped. Damaged input gives what could be read.
 std::vector<RtfRun> ReadRtf(std::span<const BYTE> rtf);
-std::string RtfPlainText(const std::vector<RtfRun>& runs);

@@ -55,7 +55,7 @@ UINT GetButtonOfTool(int tool) {
 
 int CBeadSelector::s_currentTool = SELECTOR_TOOL_PENCIL;
 
-CBeadSelector::CBeadSelector(IBeadSelectorView& view, const CBeadSelectorSetup& setup) : m_view(view), m_setup(setup) {}
+CBeadSelector::CBeadSelector(IBeadSelectorView& view) : m_view(view) {}
 
 bool CBeadSelector::OnToolCommand(UINT id) {
     int tool = 0;
@@ -111,7 +111,7 @@ bool CBeadSelector::EndDrag(const CPoint& point) {
 int CForbiddenZoneSelector::s_currentTab = ZONE_TAB_MARK;
 
 CForbiddenZoneSelector::CForbiddenZoneSelector(CPattern& design, IBeadSelectorView& view)
-    : CBeadSelector(view, kSetup), m_design(design) {}
+    : CBeadSelector(view), m_design(design) {}
 
 void CForbiddenZoneSelector::OnViewLButtonDown(bool found, const CBeadHit& hit, UINT, const CPoint& point) {
     const int tool = GetCurrentTool();

@@ -57,12 +57,11 @@ UINT GetButtonOfTool(int tool);
 // The current tool (shared by every selector until the program ends) and the drag of a rectangle or circle.
 class CBeadSelector {
 public:
-    CBeadSelector(IBeadSelectorView& view, const CBeadSelectorSetup& setup);
+    explicit CBeadSelector(IBeadSelectorView& view);
     virtual ~CBeadSelector() = default;
 
     static int GetCurrentTool() { return s_currentTool; }
     static void SetCurrentTool(int tool) { s_currentTool = tool; }
-    const CBeadSelectorSetup& GetSetup() const { return m_setup; }
 
     // A tool command: false when it is none. A figure being dragged is taken away.
     bool OnToolCommand(UINT id);
@@ -85,7 +84,6 @@ protected:
 
 private:
     static int s_currentTool;
-    CBeadSelectorSetup m_setup;
     CPoint m_dragStart{-1, -1};
     CPoint m_dragEnd{-1, -1};
     bool m_rubberShown = false;

@@ -19,8 +19,7 @@ void SetShown(CPattern& design, int64_t index, bool shown, std::vector<int>* cha
 
 void ColourAllBeads(CPattern& design, int index) {
     for (CBeadCell& bead : design.GetPart(0).m_beads)
-        for (CBeadSubCell& subCell : bead.m_subCells)
-            subCell.m_colorIndex = index;
+        bead.SetColorIndex(index);
 }
 
 int FindGeometricColour(const CColorSet& palette, const CWizardData& wizard) {

@@ -91,10 +91,6 @@ CRepeatDesignPart::CRepeatDesignPart(CPattern& design) : m_design(design) {
     m_rays = IsAnyStarKind(design.m_kind, &rays) ? rays : GetPolygonSidesOfKind(design.m_kind);
 }
 
-CString CRepeatDesignPart::GetRayCaption(int ray) {
-    return CString(1, static_cast<char>('A' + ray));
-}
-
 bool CRepeatDesignPart::Succeeded(bool ok) {
     if (ok) {
         m_design.SetModified(true);

@@ -55,8 +55,6 @@ public:
 
     // Rays of a star or double star, sides of a polygon, -1 for round kinds without either.
     int GetRayCount() const { return m_rays; }
-    // "A", "B", ... for the selectors.
-    static CString GetRayCaption(int ray);
     // Copying onto the back and flipping a ray top to bottom serve stars and double stars only.
     bool HasStarButtons() const { return IsAnyStarKind(m_design.m_kind); }
 

@@ -63,7 +63,6 @@ bool AddMirroredCells(const IMirrorImages& mirror, const CMirrorOptions& options
 class CFlatMirror : public IMirrorImages {
 public:
     CFlatMirror(const CFlatSymmetryGrid& grid, int centre);
-    bool HasCenter() const { return m_hasCenter; }
     int LeftRight(int bead) const override;
     int TopBottom(int bead) const override;
     int Diagonal(int bead) const override;

@@ -1,5 +1,6 @@
 #include "view/BeadEffect.h"
 
+#include "design/BeadQuarters.h"
 #include "design/Pattern.h"
 #include "palette/PaletteColor.h"
 #include "view/BeadPaintContext.h"
@@ -81,7 +82,7 @@ void DrawFlatBeadEffect(const CPattern* pattern, CDC* dc, const CRect& r, int co
                         GetEffectDepth(*pattern, code), pattern->GetContourColorForRgb(kPaintWhite), contourWidth);
         return;
     }
-    if (code >= 22 && code <= 36) {
+    if (IsQuarterBeadIndex(code)) {
         const CBeadShadeParams grey(kStitchGrey, 1, 0, -1);
         DrawStitch(dc, r, kStitchGrey, code, &grey);
         return;

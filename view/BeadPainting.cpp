@@ -1,6 +1,7 @@
 #include "view/BeadPainting.h"
 
 #include "design/Pattern.h"
+#include "design/PictureImport.h"
 #include "foundation/Numbers.h"
 #include "platform/dc/DC.h"
 #include "view/BeadEffect.h"
@@ -62,6 +63,16 @@ private:
     bool m_turned = false;
     int m_oldMode = 0;
 };
+
+// The picture import leaves its mark on the beads it sampled: an outline that stands out from the bead's colour,
+// round over the round looks and square over the square ones; the other looks show none.
+void DrawImportMark(CDC* dc, const CRect& rect, COLORREF color, int effect) {
+    if (effect == 0 || effect == 1) {
+        DrawContrastEllipseMark(dc, rect, color);
+    } else if (effect == 2 || effect == 3) {
+        DrawContrastFrameMark(dc, rect, color);
+    }
+}
 
 } // namespace
 
@@ -153,6 +164,9 @@ void PaintSubCell(CBeadPaintContext& context, int colorIndex, int effect, CPartS
     }
     const COLORREF color = context.m_displayMode == 3 ? 0xFFFFFF : entry->GetColorRef();
     DrawBeadEffect(context, context.m_rect, color, effect, *entry);
+    if (IsImportMarked(context.m_cell)) {
+        DrawImportMark(context.m_pDC, context.m_rect, color, effect == 37 ? entry->GetBeadShape() : effect);
+    }
     if (context.m_displayMode != 0 && context.m_symbolStyle != 1) {
         DrawUprightSymbol(context, colorIndex, symbols);
     }

@@ -50,19 +50,11 @@ void GetShadePair(COLORREF color, const CBeadShadeParams& params, COLORREF& ligh
         GetBeadShadeColors(color, light, dark);
 }
 
-COLORREF GetAngleShadeColor(double angle, COLORREF light, COLORREF dark) {
-    return BlendByWeight(GetAngleShadeWeight(angle), light, dark);
-}
-
 void DrawShadedEllipseRim(CDC* dc, CPoint centre, int xRadius, int yRadius, COLORREF light, COLORREF dark) {
     const CColoredRim* rim = GetColoredRim(xRadius, yRadius, light, dark);
     if (rim == nullptr)
         return;
     dc->SetPixelsV(rim->m_points.data(), rim->m_colors.data(), rim->m_points.size(), centre.x, centre.y);
-}
-
-COLORREF GetThresholdContrastRgb(const CRgbColor& color) {
-    return GetThresholdContrastColor(color.GetColorRef());
 }
 
 COLORREF GetBlackOrWhiteRgb(const CRgbColor& color) {

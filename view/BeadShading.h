@@ -45,14 +45,11 @@ void GetBeadShadeColors(COLORREF color, COLORREF& light, COLORREF& dark);
 void GetBeadShadeColorsByDepth(COLORREF color, int depth, COLORREF& light, COLORREF& dark);
 // The colour pair most painters use: by the record's depth when it has one, else the plain pair.
 void GetShadePair(COLORREF color, const CBeadShadeParams& params, COLORREF& light, COLORREF& dark);
-// The rim colour at an angle (radians, screen y down): light towards the upper left, dark towards the lower right.
-COLORREF GetAngleShadeColor(double angle, COLORREF light, COLORREF dark);
 // A one-pixel elliptic rim around (cx, cy), every pixel shaded by its own angle; both ends of each axis included.
 void DrawShadedEllipseRim(CDC* dc, CPoint centre, int xRadius, int yRadius, COLORREF light, COLORREF dark);
 
-// Black or white by the foundation's rules, for a three-byte colour.
-COLORREF GetThresholdContrastRgb(const CRgbColor& color);
-// Black when red + green + blue is 384 or more, else white.
+// Black or white by the foundation's rules, for a three-byte colour: black when red + green + blue is 384 or more, else
+// white.
 COLORREF GetBlackOrWhiteRgb(const CRgbColor& color);
 
 // Lines of a 2-pixel pen every step rows, blending from the first colour to the second (the columns' form is

@@ -51,14 +51,3 @@ void BuildColorCursorPicture(COLORREF color, std::vector<COLORREF>& pixels, COLO
             set(x, row.y, color);
     }
 }
-
-void SplitMaskAndColor(const std::vector<COLORREF>& pixels, COLORREF transparent, std::vector<COLORREF>& mask,
-                       std::vector<COLORREF>& colors) {
-    mask.resize(pixels.size());
-    colors.resize(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const bool clear = pixels[i] == transparent;
-        mask[i] = clear ? 0xFFFFFF : 0;
-        colors[i] = clear ? 0 : pixels[i];
-    }
-}

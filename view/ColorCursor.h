@@ -15,11 +15,6 @@ constexpr int kColorCursorSide = 32;
 // The 32 x 32 picture, rows top-down, and its background b = (colour + contrast) / 2 per channel.
 void BuildColorCursorPicture(COLORREF color, std::vector<COLORREF>& pixels, COLORREF& back);
 
-// The transparent pixels white in the mask and black in the colour picture, every other pixel black in the
-// mask and itself in the colour picture.
-void SplitMaskAndColor(const std::vector<COLORREF>& pixels, COLORREF transparent, std::vector<COLORREF>& mask,
-                       std::vector<COLORREF>& colors);
-
 // Built cursors by (colour, style); a failed build is kept as the empty handle.
 template <class Handle> class CColorCursorCache {
 public:

@@ -47,20 +47,12 @@ int GetSwatchEffect(const CPattern& design, int part, const CPaletteColor& color
     if (p.m_beads.empty()) {
         return 37;
     }
-    const CBeadCell* chosen = &p.m_beads[0];
-    for (const CBeadCell& bead : p.m_beads) {
-        const bool found = std::any_of(bead.m_subCells.begin(), bead.m_subCells.end(), [&](const CBeadSubCell& sub) {
-            const CPaletteColor* entry = sub.m_colorIndex >= 0 && sub.m_colorIndex < p.m_palette.GetColorCount()
-                                             ? p.m_palette.GetColor(sub.m_colorIndex)
-                                             : nullptr;
-            return entry != nullptr && entry->m_mfgCode == color.m_mfgCode;
-        });
-        if (found) {
-            chosen = &bead;
-            break;
-        }
+    // The first bead that shows the colour's code gives the swatch its look; else the part's first bead.
+    CBeadCell sample;
+    if (!FindBeadOfColorCode(color.m_mfgCode, p, sample)) {
+        sample = p.m_beads[0];
     }
-    return ResolveSubCellEffect(38, chosen->m_subCells[0].m_effect);
+    return ResolveSubCellEffect(38, sample.m_subCells[0].m_effect);
 }
 
 COLORREF GetCellTextColor(const CPattern& design, const CPaletteColor& color) {

@@ -261,6 +261,7 @@ bool CTabViewCore::LoadDesignFromFile(const CString& path, CString& detail) {
         detail = FormatLoadDetail(result);
         m_pattern.RemoveAllParts();
         // The previous design's picture must not stay on the screen over an empty design.
+        DropStagedPicture();
         m_pPatternImage.reset();
         m_pRenderDC.reset();
         if (settings != nullptr && settings->strLastDesign == path)
@@ -283,7 +284,9 @@ bool CTabViewCore::LoadDesignFromFile(const CString& path, CString& detail) {
     if (IDesignFileHost* host = GetDesignFileHost(); host != nullptr && m_pattern.IsModified())
         host->PostSaveCommand();
     SetZoomRestoreMode(kZoomFit);
+    m_renderingOpened = true;
     RenderPattern(nullptr, true, CString());
+    m_renderingOpened = false;
     RequestViewStateApply();
     return true;
 }

@@ -302,49 +302,127 @@ void CPartPainter::PaintUprightSymbol(const CBeadCell& bead, const CRect& rect) 
 }
 
 CRect PaintDesignBeads(CDC* dc, CPattern& design, const CRect& designRect, const CBeadPassOptions& options) {
-    const bool classicMarks =
-        options.classicMarks != nullptr && options.classicMarks->IsWordChartOpen(EWordChart::Classic);
-    CRect lastBead;
-    int visited = 0;
-    dc->SaveDC();
+    CDesignBeadPass pass(dc, design, designRect, options);
+    pass.Step(INT64_MAX);
+    return pass.LastBeadRect();
+}
+
+CDesignBeadPass::CDesignBeadPass(CDC* dc, CPattern& design, const CRect& designRect, const CBeadPassOptions& options)
+    : m_dc(dc), m_design(design), m_designRect(designRect), m_options(options) {
+    m_classicMarks = options.classicMarks != nullptr && options.classicMarks->IsWordChartOpen(EWordChart::Classic);
+    m_dc->SaveDC();
+}
+
+CDesignBeadPass::~CDesignBeadPass() {
+    m_painter.reset();
+    m_dc->RestoreDC(-1);
+}
+
+bool CDesignBeadPass::IsDone() const {
+    return m_part >= m_design.GetPartCount();
+}
+
+bool CDesignBeadPass::EnterPart() {
+    for (; m_part < m_design.GetPartCount(); ++m_part) {
+        const CDesignPart& part = m_design.GetPart(m_part);
+        if (part.m_visible == 0) {
+            continue;
+        }
+        if (m_options.lastPartBeadSize != nullptr && !part.m_beads.empty()) {
+            *m_options.lastPartBeadSize = m_design.GetBeadRect(part.m_beads[0], m_designRect, m_part).Size();
+        }
+        m_painter = std::make_unique<CPartPainter>(m_dc, m_design, m_part, m_options);
+        m_beadRect = std::make_unique<CBeadRectMapper>(m_design, m_designRect, m_part);
+        m_bead = 0;
+        m_upright = false;
+        return true;
+    }
+    return false;
+}
+
+bool CDesignBeadPass::Step(int64_t records) {
+    int64_t left = records;
+    while (left > 0) {
+        if (!m_painter && !EnterPart()) {
+            return true;
+        }
+        const CDesignPart& part = m_design.GetPart(m_part);
+        const int count = part.GetBeadCount();
+        const int end = static_cast<int>(std::min<int64_t>(count, m_bead + left));
+        left -= end - m_bead;
+        if (!m_upright) {
+            for (int b = m_bead; b < end; ++b) {
+                const CBeadCell& bead = part.m_beads[b];
+                if (bead.IsShown()) {
+                    const CRect rect = (*m_beadRect)(bead);
+                    m_painter->PrepareSymbols(rect);
+                    m_painter->PaintBead(bead, rect);
+                    if (m_classicMarks) {
+                        m_options.classicMarks->DrawClassicBeadMark(m_dc, rect, b);
+                    }
+                    m_lastBead = rect;
+                }
+                if (m_options.progress != nullptr && m_options.progressEvery > 0 &&
+                    ++m_visited % m_options.progressEvery == 0) {
+                    m_options.progress->Step();
+                }
+            }
+        } else {
+            for (int b = m_bead; b < end; ++b) {
+                const CBeadCell& bead = part.m_beads[b];
+                if (bead.IsShown()) {
+                    const CRect rect = (*m_beadRect)(bead);
+                    m_painter->PrepareSymbols(rect);
+                    m_painter->PaintUprightSymbol(bead, rect);
+                }
+            }
+        }
+        m_bead = end;
+        if (m_bead < count) {
+            continue;
+        }
+        if (!m_upright && m_options.uprightPass) {
+            m_upright = true;
+            m_bead = 0;
+            continue;
+        }
+        m_painter.reset();
+        m_beadRect.reset();
+        ++m_part;
+    }
+    return IsDone();
+}
+
+void DrawDesignDraft(CDC* dc, const CPattern& design, const CRect& designRect, COLORREF backColor) {
+    const platform::Surface* surface = dc->GetSurface();
+    if (surface == nullptr || !surface->IsValid()) {
+        return;
+    }
+    FillSurfaceRect(*surface, surface->Bounds(), platform::ToPixel(backColor));
     for (int p = 0; p < design.GetPartCount(); ++p) {
         const CDesignPart& part = design.GetPart(p);
         if (part.m_visible == 0) {
             continue;
         }
-        if (options.lastPartBeadSize != nullptr && !part.m_beads.empty()) {
-            *options.lastPartBeadSize = design.GetBeadRect(part.m_beads[0], designRect, p).Size();
-        }
-        CPartPainter painter(dc, design, p, options);
+        const std::vector<CPaletteColor>& colors = part.m_palette.m_colors;
         const CBeadRectMapper beadRect(design, designRect, p);
-        const int count = part.GetBeadCount();
-        for (int b = 0; b < count; ++b) {
-            const CBeadCell& bead = part.m_beads[b];
-            if (bead.IsShown()) {
-                const CRect rect = beadRect(bead);
-                painter.PrepareSymbols(rect);
-                painter.PaintBead(bead, rect);
-                if (classicMarks) {
-                    options.classicMarks->DrawClassicBeadMark(dc, rect, b);
-                }
-                lastBead = rect;
+        for (const CBeadCell& bead : part.m_beads) {
+            if (!bead.IsShown()) {
+                continue;
             }
-            if (options.progress != nullptr && options.progressEvery > 0 && ++visited % options.progressEvery == 0) {
-                options.progress->Step();
-            }
-        }
-        if (options.uprightPass) {
-            for (const CBeadCell& bead : part.m_beads) {
-                if (bead.IsShown()) {
-                    const CRect rect = beadRect(bead);
-                    painter.PrepareSymbols(rect);
-                    painter.PaintUprightSymbol(bead, rect);
+            for (const CBeadSubCell& sub : bead.m_subCells) {
+                if (sub.m_shown == 0 || sub.m_colorIndex < 0 || static_cast<size_t>(sub.m_colorIndex) >= colors.size()) {
+                    continue;
                 }
+                CRect rect = beadRect(bead);
+                rect.NormalizeRect();
+                rect.right = std::max(rect.right, rect.left + 1);
+                rect.bottom = std::max(rect.bottom, rect.top + 1);
+                FillSurfaceRect(*surface, rect, platform::ToPixel(colors[static_cast<size_t>(sub.m_colorIndex)].GetColorRef()));
+                break;
             }
         }
     }
-    dc->RestoreDC(-1);
-    return lastBead;
 }
 
 CBeadRepainter::CBeadRepainter(CDC* dc, CPattern& design, const CBeadPassOptions& options)

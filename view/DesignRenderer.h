@@ -135,6 +135,48 @@ bool HasTwistedSquareArrow(const CPattern& design, int& direction);
 // record visited. Returns the rectangle of the last bead painted (empty when none).
 CRect PaintDesignBeads(CDC* dc, CPattern& design, const CRect& designRect, const CBeadPassOptions& options);
 
+// The same pass taken a number of bead records at a time, so that a large design can be painted between other
+// work: the beads go in the same order through the same painters, so the pixels are the whole pass's. Nothing
+// else may draw into the DC, nor may the design's parts, beads or palettes move, until it is done; the DC's state
+// is restored when it ends or is dropped.
+class CDesignBeadPass {
+public:
+    CDesignBeadPass(CDC* dc, CPattern& design, const CRect& designRect, const CBeadPassOptions& options);
+    ~CDesignBeadPass();
+    CDesignBeadPass(const CDesignBeadPass&) = delete;
+    CDesignBeadPass& operator=(const CDesignBeadPass&) = delete;
+
+    // Paints up to `records` more bead records (the upright symbols' pass counting as many again); true once the
+    // whole design is painted.
+    bool Step(int64_t records);
+    bool IsDone() const;
+    // The part the pass is in; its painter holds that part and its palette.
+    int GetPart() const { return m_part; }
+    const CRect& LastBeadRect() const { return m_lastBead; }
+
+private:
+    // The next visible part from m_part on, its painter made; false past the last part.
+    bool EnterPart();
+
+    CDC* m_dc;
+    CPattern& m_design;
+    CRect m_designRect;
+    CBeadPassOptions m_options;
+    bool m_classicMarks = false;
+    int m_part = 0;
+    int m_bead = 0;
+    bool m_upright = false; // in the part's upright symbols
+    std::unique_ptr<CPartPainter> m_painter;
+    std::unique_ptr<CBeadRectMapper> m_beadRect;
+    int m_visited = 0;
+    CRect m_lastBead;
+};
+
+// A quick likeness of the design at another size: the backing colour, then each shown bead as a rectangle of at
+// least one pixel in the colour of its first shown sub-cell. The design rectangle is where the design goes in the
+// DC's surface, which must take pixels plainly.
+void DrawDesignDraft(CDC* dc, const CPattern& design, const CRect& designRect, COLORREF backColor);
+
 // Repaints single beads as the view's full render paints them, each part's painter made at its first use.
 class CBeadRepainter {
 public:

@@ -104,12 +104,6 @@ COLORREF ShadeWithPair(const CRect& cell, CPoint p, COLORREF light, COLORREF dar
 }
 } // namespace
 
-COLORREF GetShadedPixelColor(const CRect& cell, CPoint p, COLORREF color, int depth) {
-    COLORREF light, dark;
-    GetLightDarkPair(color, depth, light, dark);
-    return ShadeWithPair(cell, p, light, dark);
-}
-
 // ---- the painter
 
 void COvalBeadPainter::GetArcs(bool tiltedRight, const CRect& r, int percent, Arc arcs[2]) {

@@ -18,8 +18,6 @@ int ShadeDistance(CPoint a, CPoint b);
 COLORREF BlendColorsByPercent(COLORREF a, COLORREF b, float f);
 // The colour with its lightness raised and lowered by depth / 100; a side that would leave 0..1 keeps it.
 void GetLightDarkPair(COLORREF color, int depth, COLORREF& light, COLORREF& dark);
-// The light colour in the middle of the cell, blending towards the dark one outwards.
-COLORREF GetShadedPixelColor(const CRect& cell, CPoint p, COLORREF color, int depth);
 
 class COvalBeadPainter {
 public:

@@ -7,21 +7,6 @@ CRect GetBeadWindowRect(const CPattern& design, const CRect& drawRect, int part,
     return cell != nullptr ? design.GetBeadRect(*cell, drawRect, part) : CRect();
 }
 
-void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part, int bead, int subCell, int style) {
-    const CBeadCell* cell = FindBead(design, part, bead);
-    if (cell == nullptr || style != 0)
-        return;
-    std::vector<CColorLine> lines(2);
-    CMarkLines marks(design, drawRect, lines);
-    marks.Add(part, *cell, subCell, marks.CentreX(*cell), marks.CentreY(*cell));
-    dc->DrawColorLines(lines.data(), marks.Count());
-}
-
-void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style) {
-    CMarkOverlay overlay;
-    overlay.Paint(dc, design, drawRect, groups, style);
-}
-
 
 // One paint's marks over the shown part of the picture: how the shown marks are found (bead by bead in the groups'
 // order, pass after pass, gathered and put back into that order, by pieces, or by walking the groups) and where they

@@ -28,12 +28,6 @@ struct CColorLine;
 // The bead's rectangle in window coordinates; empty for indices outside the design.
 CRect GetBeadWindowRect(const CPattern& design, const CRect& drawRect, int part, int bead);
 
-// A plus sign on one shown sub-cell, black or white by the sub-cell's colour; nothing for a hidden sub-cell or
-// indices outside the design.
-void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part, int bead, int subCell, int style);
-// Every marked sub-cell of the groups; groups of a negative bead index are skipped.
-void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
-
 // Columns [from, to) of a row of a part's grid of beads whose marks come in the groups' order, from the order
 // `first` to `last`.
 struct CMarkGridPiece {
@@ -41,7 +35,9 @@ struct CMarkGridPiece {
     int32_t part, row, from, to;
 };
 
-// PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. The groups keep
+// A plus sign on every shown marked sub-cell, black or white by its colour; groups of a negative bead index are
+// skipped.
+// The marks of a view that paints the same marks again and again, at a cost bounded by what it shows. The groups keep
 // a byte a marked bead, so the marked beads are met by reading the beads of the rows shown (bands of beads by height,
 // made with each render), bead by bead: that is the groups' order (later marks cover earlier ones) where they were made
 // bead after bead; groups made in a few passes, each bead after bead (a zone marked after another), are read pass after

@@ -105,6 +105,49 @@ void UnionOfRects(const std::vector<CRect>& rects, CRgn& result) {
 
 } // namespace
 
+// Designs of this many beads or more have their picture painted a part at a time after it is first shown: a
+// million beads take a few hundred milliseconds.
+constexpr int kStagedBeadCount = 250000;
+// Bead records painted at a time, some ten milliseconds.
+constexpr int64_t kStagedStepBeads = 65536;
+
+struct CTabViewCore::CStagedPicture {
+    CStagedPicture(CPatternRenderDC& into, CPattern& design, const CRect& rect, const CBeadPassOptions& options)
+        : buffer(into), designRect(rect), pass(&into.m_memDC, design, rect, options) {}
+
+    // What the pass's painter holds of the design, as it was after the last step.
+    struct Held {
+        int parts = 0;
+        const CDesignPart* part = nullptr;
+        const CBeadCell* beads = nullptr;
+        size_t beadCount = 0;
+        const CPaletteColor* colors = nullptr;
+        size_t colorCount = 0;
+        bool operator==(const Held&) const = default;
+    };
+    Held HeldOf(const CPattern& design) const {
+        Held held;
+        held.parts = design.GetPartCount();
+        const int p = pass.GetPart();
+        if (p >= 0 && p < held.parts) {
+            const CDesignPart& part = design.GetPart(p);
+            held.part = &part;
+            held.beads = part.m_beads.data();
+            held.beadCount = part.m_beads.size();
+            held.colors = part.m_palette.m_colors.data();
+            held.colorCount = part.m_palette.m_colors.size();
+        }
+        return held;
+    }
+
+    CPatternRenderDC& buffer;
+    CRect designRect;
+    CDesignBeadPass pass;
+    Held held;
+    // The likeness at the size the window shows the picture.
+    std::unique_ptr<CPatternRenderDC> likeness;
+};
+
 int ClampZoom(int percent) {
     const auto p = static_cast<unsigned>(percent);
     return p < 5u ? 5 : p > 3000u ? 3000 : percent;
@@ -220,6 +263,21 @@ void CTabViewCore::DrawView(CDC* dc, const CRect& owed) {
     const CRect client = GetClientRect();
     if (dc->GetClipBox(&painted) == SIMPLEREGION && (painted & client) == client)
         m_drawnDesignChanges = m_designChanges;
+    if (m_pPatternImage && m_staged) {
+        // A staged picture shows its likeness until its beads are all painted; a zoomed one is finished first.
+        const CRect drawRect = m_pPatternImage->PlaceDrawRect(m_scroll);
+        if (DrawStagedLikeness(dc, drawRect)) {
+            if (!owed.IsRectEmpty()) {
+                const COLORREF bk = dc->GetBkColor();
+                FillAround(dc, owed, drawRect & client, GetDesignBackColor());
+                dc->SetBkColor(bk);
+            }
+            DrawImageOverlay(dc, true);
+            UpdateRulers();
+            return;
+        }
+        FinishPicture();
+    }
     if (m_pPatternImage) {
         CDC* source =
             m_pRenderDC && &m_pRenderDC->m_bitmap == m_pPatternImage->GetBitmap() ? &m_pRenderDC->m_memDC : nullptr;
@@ -302,6 +360,8 @@ void CTabViewCore::OnPatternImageDrawn(CDC* dc) {
 
 CTabViewCore::~CTabViewCore() {
     m_pattern.RemoveChangeListener(this);
+    // The staged pass draws into the buffer.
+    m_staged.reset();
     // The image view shows the buffer's bitmap, so it goes first.
     m_pPatternImage.reset();
     m_pRenderDC.reset();
@@ -319,7 +379,94 @@ std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* b
     return std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow, &m_shrinkRoom);
 }
 
+bool CTabViewCore::StagesPicture(const CString& caption) const {
+    // Only the beads are staged: a progress bar, a caption or the original picture under them are drawn as they
+    // always were.
+    return m_stagedPictures && m_renderingOpened && m_window != nullptr && caption.empty() &&
+           m_pattern.GetBeadCount() >= kStagedBeadCount &&
+           m_pattern.m_pictureBehindHidden == 0 && (m_pOriginalImage == nullptr || m_pattern.m_withoutOriginal != 0);
+}
+
+void CTabViewCore::StagePicture(CPatternRenderDC& buffer, const CRect& designRect) {
+    CBeadPassOptions options = GetViewPassOptions(m_pattern, m_directBeadFill);
+    options.classicMarks = m_window;
+    m_staged = std::make_unique<CStagedPicture>(buffer, m_pattern, designRect, options);
+    m_staged->held = m_staged->HeldOf(m_pattern);
+}
+
+void CTabViewCore::DropStagedPicture() {
+    m_staged.reset();
+}
+
+bool CTabViewCore::ContinueStagedPicture() {
+    if (!m_staged) {
+        return false;
+    }
+    if (!m_pPatternImage || m_pRenderDC.get() != &m_staged->buffer ||
+        m_pPatternImage->GetBitmap() != &m_staged->buffer.m_bitmap) {
+        // The picture went or was replaced.
+        DropStagedPicture();
+        return false;
+    }
+    if (m_staged->HeldOf(m_pattern) != m_staged->held) {
+        // The design's parts moved under the pass: its picture is drawn again.
+        DropStagedPicture();
+        RerenderKeepingScroll();
+        if (m_window != nullptr) {
+            m_window->Invalidate(false);
+        }
+        return m_staged != nullptr;
+    }
+    if (!m_staged->pass.Step(kStagedStepBeads)) {
+        m_staged->held = m_staged->HeldOf(m_pattern);
+        return true;
+    }
+    // As a whole render ends: the pass's DC state given back, then the overlays.
+    CPatternRenderDC& buffer = m_staged->buffer;
+    const CRect designRect = m_staged->designRect;
+    m_staged.reset();
+    DrawViewOverlays(&buffer.m_memDC, designRect, m_pattern);
+    m_pPatternImage->PictureRepainted();
+    if (m_window != nullptr) {
+        m_window->Invalidate(false);
+    }
+    return false;
+}
+
+void CTabViewCore::FinishPicture() {
+    while (ContinueStagedPicture()) {
+    }
+}
+
+bool CTabViewCore::DrawStagedLikeness(CDC* dc, const CRect& drawRect) {
+    const CSize size = m_staged->buffer.GetSize();
+    const int w = drawRect.Width(), h = drawRect.Height();
+    if (!m_pPatternImage->IsFitToWindow() || w <= 0 || h <= 0 || size.cx <= 0 || size.cy <= 0) {
+        return false;
+    }
+    std::unique_ptr<CPatternRenderDC>& likeness = m_staged->likeness;
+    if (!likeness || likeness->GetSize() != CSize(w, h)) {
+        likeness = std::make_unique<CPatternRenderDC>(nullptr);
+        if (!likeness->m_memDC.CreateCompatibleDC(likeness->m_pRefDC) ||
+            !likeness->m_bitmap.CreateCompatibleBitmap(likeness->m_pRefDC, w, h)) {
+            likeness.reset();
+            return false;
+        }
+        likeness->m_memDC.SelectObject(&likeness->m_bitmap);
+        const double sx = static_cast<double>(w) / size.cx, sy = static_cast<double>(h) / size.cy;
+        const CRect& r = m_staged->designRect;
+        DrawDesignDraft(&likeness->m_memDC, m_pattern,
+                        CRect(RoundToInt(r.left * sx), RoundToInt(r.top * sy), RoundToInt(r.right * sx),
+                              RoundToInt(r.bottom * sy)),
+                        m_pattern.m_backgroundColor);
+    }
+    dc->BitBlt(drawRect.left, drawRect.top, w, h, &likeness->m_memDC, 0, 0, SRCCOPY);
+    return true;
+}
+
 bool CTabViewCore::RenderPattern(CDC* refDC, bool fitToWindow, const CString& caption) {
+    // A new render paints every bead again.
+    DropStagedPicture();
     // The old buffer goes only after a new picture replaced the image view that shows it, so a failed render
     // keeps the previous picture on the screen.
     // A buffer of the same size is rendered into again: only a design that can be rendered gets there, and
@@ -348,7 +495,16 @@ bool CTabViewCore::RenderPattern(CDC* refDC, bool fitToWindow, const CString& ca
 }
 
 bool CTabViewCore::RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindow, const CString& caption) {
-    if (!RenderDesignBitmap(buffer, m_pattern, nullptr, caption)) {
+    DropStagedPicture();
+    if (StagesPicture(caption)) {
+        CRenderProgressBar progress;
+        CRect designRect;
+        if (!BeginViewRender(buffer.m_pRefDC, buffer.m_memDC, buffer.m_bitmap, m_pattern, m_pOriginalImage.get(),
+                             caption, nullptr, progress, designRect)) {
+            return false;
+        }
+        StagePicture(buffer, designRect);
+    } else if (!RenderDesignBitmap(buffer, m_pattern, nullptr, caption)) {
         return false;
     }
     m_pPatternImage = MakePatternImageView(&buffer.m_bitmap, fitToWindow);
@@ -524,6 +680,8 @@ void CTabViewCore::UpdatePaletteCounts(bool keepPosition, bool refillList) {
 }
 
 CPatternRenderDC* CTabViewCore::GetRepaintBuffer(const std::vector<CIntPair>& cells) {
+    // Beads are repainted over the whole picture.
+    FinishPicture();
     // Beads are repainted because they changed: the marks read those beads' colours again.
     m_markOverlay.ForgetColorsOf(m_pattern, cells);
     if (m_pRenderDC && m_pRenderDC->HasBitmap()) {
@@ -590,7 +748,7 @@ bool CTabViewCore::RedrawCells(const std::vector<CIntPair>& cells) {
         if (bead == nullptr) {
             continue;
         }
-        const CRect rect = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        const CRect rect = m_pattern.GetBeadImageRect(*bead, cell.m_first);
         if (bead->IsShown()) {
             repainter.Paint(cell.m_first, cell.m_second, rect);
         } else {
@@ -616,7 +774,7 @@ bool CTabViewCore::RenderChangedCells(const std::vector<CIntPair>& cells, bool i
         if (bead == nullptr || !bead->IsShown()) {
             continue;
         }
-        const CRect rect = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        const CRect rect = m_pattern.GetBeadImageRect(*bead, cell.m_first);
         if (!invalidateOnly) {
             repainter.Paint(cell.m_first, cell.m_second, rect);
         }
@@ -657,7 +815,7 @@ void CTabViewCore::RepaintCellsBacking(const std::vector<CIntPair>& cells) {
         if (bead == nullptr) {
             continue;
         }
-        CRect square = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        CRect square = m_pattern.GetBeadImageRect(*bead, cell.m_first);
         ExpandToSquare(square);
         squares.push_back(square);
         const CRect onScreen = BitmapToScreen(square);

@@ -146,10 +146,7 @@ public:
 
     // Rubber bands invert pixels, so drawing one twice erases it. Without a DC they go to the view's own.
     void DrawRubberLine(const CPoint& a, const CPoint& b, CDC* dc = nullptr);
-    void DrawRubberRect(const CPoint& a, const CPoint& b, CDC* dc = nullptr);
-    void DrawRubberOutline(const CRect& rect, const std::vector<CDoublePoint>& points, CDC* dc = nullptr);
     static void InvertEllipseOutline(CDC* dc, const CPoint& a, const CPoint& b);
-    static void DrawRubberSquareCircle(CDC* dc, const CPoint& centre, const CPoint& point);
     void DrawRubberCircle(const CPoint& centre, const CPoint& point, CDC* dc = nullptr);
     // The band of the drag under way drawn again after a repaint drew over it (the DC clipped to what was
     // repainted).
@@ -275,6 +272,17 @@ public:
     // Beads written straight into the view's bitmap where they can be, as the program renders
     // (CBeadPassOptions::directFill).
     bool m_directBeadFill = true;
+    // The picture of a large design just opened has its beads painted a part at a time while the window stays
+    // free, a quick likeness of the design shown meanwhile, as the program opens designs; off, it is drawn whole
+    // at once.
+    bool m_stagedPictures = true;
+
+    // The beads of a large design still being painted into the picture (the window shows the likeness).
+    bool IsPictureStaged() const { return m_staged != nullptr; }
+    // Paints the next beads of a staged picture; true while more are left. The window calls it when idle.
+    bool ContinueStagedPicture();
+    // Paints what is left of a staged picture now: whoever reads or draws into the picture's pixels first.
+    void FinishPicture();
     int m_zoomRestoreMode = kZoomFit;
     int m_savedZoom = 0;
     // Only history 0 is ever selected.
@@ -303,6 +311,8 @@ protected:
     // The rulers are shown: they follow the picture after every paint.
     virtual void UpdateRulers() {}
     void DrawEmptyDesignHint(CDC* dc);
+    // The staged pass forgotten, its beads unpainted: the buffer is rendered again or goes.
+    void DropStagedPicture();
 
     bool m_bViewStateApplied = true;
     CPoint m_scroll;
@@ -319,6 +329,18 @@ private:
     // OnDraw, with the part of the client whose background was left to the picture (`owed`): filled where the
     // picture does not end up covering it.
     void DrawView(CDC* dc, const CRect& owed);
+    // The bead pass of a large design's full render, taken a part at a time, and the likeness the window shows
+    // until it is done.
+    struct CStagedPicture;
+    std::unique_ptr<CStagedPicture> m_staged;
+    // The render under way is the first of a design just read from its file.
+    bool m_renderingOpened = false;
+    // Whether the render of the working design into the buffer leaves its beads to a staged pass.
+    bool StagesPicture(const CString& caption) const;
+    void StagePicture(CPatternRenderDC& buffer, const CRect& designRect);
+    // Draws the likeness of a staged picture where the picture goes; false when it cannot stand for the picture
+    // there (zoomed).
+    bool DrawStagedLikeness(CDC* dc, const CRect& drawRect);
     void OnDesignChanged(int changes) override;
     // Design change notices still to come of an edit whose beads the marks were told of (a repaint's own and
     // the editor's after it); cleared once the edit is shown.

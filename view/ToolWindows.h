@@ -119,8 +119,6 @@ public:
                 visit(w);
     }
 
-    // The colour-group window calls it when it closes.
-    void DetachColorGroupDlg() { m_pColorGroupDlg = nullptr; }
     // The open word-chart window of a kind; null when none is open.
     CWordChartWindow* GetWordChartWindow(EWordChart chart) const {
         switch (chart) {

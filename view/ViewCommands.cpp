@@ -11,6 +11,7 @@
 #include "view/AppServices.h"
 #include "view/DesignRenderer.h"
 #include "view/PanelsServices.h"
+#include "view/PatternImageOverlay.h"
 
 #include <filesystem>
 
@@ -189,7 +190,7 @@ void CTabViewCore::RepaintCell(int part, int bead, int subCell) {
     if (m_window == nullptr)
         return;
     const CRect rect =
-        BitmapToScreen(m_pattern.GetBeadRect(m_pattern.GetPart(part).GetBead(bead), m_pattern.m_imageRect, part));
+        m_pPatternImage ? GetBeadWindowRect(m_pattern, m_pPatternImage->GetDrawRect(), part, bead) : CRect();
     if (rect.IsRectEmpty())
         m_window->Invalidate(false);
     else

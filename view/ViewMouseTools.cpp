@@ -19,10 +19,6 @@ int RoundToPixel(double v) {
     return static_cast<int>(std::lround(v));
 }
 
-int ChebyshevDistance(const CPoint& a, const CPoint& b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
-
 } // namespace
 
 // ---- Hit tests
@@ -119,40 +115,6 @@ void CTabViewCore::DrawRubberLine(const CPoint& a, const CPoint& b, CDC* dc) {
         EndViewDraw(own);
 }
 
-void CTabViewCore::DrawRubberRect(const CPoint& a, const CPoint& b, CDC* dc) {
-    const int l = std::min(a.x, b.x), r = std::max(a.x, b.x), t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
-    CDC* own = dc == nullptr ? BeginViewDraw() : nullptr;
-    CDC* target = dc != nullptr ? dc : own;
-    DrawRubberLine(CPoint(l, t), CPoint(r, t), target);
-    DrawRubberLine(CPoint(l, btm), CPoint(r, btm), target);
-    DrawRubberLine(CPoint(l, t), CPoint(l, btm), target);
-    DrawRubberLine(CPoint(r, t), CPoint(r, btm), target);
-    if (own != nullptr)
-        EndViewDraw(own);
-}
-
-void CTabViewCore::DrawRubberOutline(const CRect& rect, const std::vector<CDoublePoint>& points, CDC* dc) {
-    CRect r = rect;
-    r.NormalizeRect();
-    CDC* own = dc == nullptr ? BeginViewDraw() : nullptr;
-    CDC* target = dc != nullptr ? dc : own;
-    if (target != nullptr && !points.empty()) {
-        std::vector<POINT> polyline;
-        polyline.reserve(points.size() + 1);
-        for (const CDoublePoint& p : points)
-            polyline.push_back(CPoint(r.left + RoundToPixel(r.Width() * p.x), r.top + RoundToPixel(r.Height() * p.y)));
-        polyline.push_back(polyline.front());
-        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-        CPen* oldPen = target->SelectObject(&pen);
-        const int oldRop = target->SetROP2(R2_NOT);
-        target->Polyline(polyline.data(), static_cast<int>(polyline.size()));
-        target->SetROP2(oldRop);
-        target->SelectObject(oldPen);
-    }
-    if (own != nullptr)
-        EndViewDraw(own);
-}
-
 void CTabViewCore::InvertEllipseOutline(CDC* dc, const CPoint& a, const CPoint& b) {
     if (dc == nullptr)
         return;
@@ -164,11 +126,6 @@ void CTabViewCore::InvertEllipseOutline(CDC* dc, const CPoint& a, const CPoint& 
     ring.CreateRectRgn(0, 0, 0, 0);
     if (ring.CombineRgn(&outer, &inner, RGN_DIFF) == COMPLEXREGION)
         dc->InvertRgn(&ring);
-}
-
-void CTabViewCore::DrawRubberSquareCircle(CDC* dc, const CPoint& centre, const CPoint& point) {
-    const int r = ChebyshevDistance(centre, point);
-    InvertEllipseOutline(dc, CPoint(centre.x - r, centre.y - r), CPoint(centre.x + r, centre.y + r));
 }
 
 void CTabViewCore::DrawRubberCircle(const CPoint& centre, const CPoint& point, CDC* dc) {

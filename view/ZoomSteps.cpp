@@ -23,21 +23,6 @@ int ClampZoomPercent(int percent) {
     return percent;
 }
 
-int NextZoomStep(int current, bool larger) {
-    if (larger) {
-        for (int i = 0; i < kZoomPercentSteps; ++i) {
-            if (kZoomSteps[i] > current)
-                return kZoomSteps[i];
-        }
-        return current;
-    }
-    for (int i = kZoomPercentSteps - 1; i >= 0; --i) {
-        if (kZoomSteps[i] < current)
-            return kZoomSteps[i];
-    }
-    return current;
-}
-
 std::vector<std::pair<CString, int>> GetScaleListItems(bool withFit) {
     std::vector<std::pair<CString, int>> items;
     const int count = withFit ? 15 : 14;

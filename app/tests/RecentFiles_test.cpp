@@ -6,6 +6,8 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/dc/Surface.h"
 #include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +107,8 @@ TEST_F(RecentFiles, ABitmapGetsTheThumbnailAndStoredValueOfItsFullSizeCopy) {
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<uint32_t>((i * 2654435761u) >> 8) & 0xFFFFFF;
-        bitmap.SetBitmapBits(static_cast<DWORD>(pixels.size() * 4), pixels.data());
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bitmap.GetSurface()->Row(y), &pixels[static_cast<size_t>(y) * width], size_t(width) * 4);
         const CString text = "design";
         CRecentFiles direct("RecentDirect", 20000, 16), viaCopy("RecentViaCopy", 20000, 16);
         // A picture too thin to give a thumbnail row makes no entry either way.

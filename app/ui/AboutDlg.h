@@ -32,11 +32,7 @@ public:
     void OnCopyVersion();
     // The client area's picture as last painted; false without one.
     bool MakePicture(CImage& picture);
-    const CAboutFooter& GetFooter() const { return m_footer; }
     bool HasPicture() const { return m_picture.IsLoaded(); }
-    wxWindow* GetCanvas() const { return m_canvas; }
-    // A pixel of the client area as last painted.
-    COLORREF GetCanvasPixel(int x, int y) const { return m_backing.GetPixel(x, y); }
     // A click at a point of the client area: inside the link it opens the web page.
     bool ClickAt(const CPoint& point);
 

@@ -33,7 +33,6 @@ public:
 
     CAppData& GetSettings() { return m_settings; }
     CMainFrame* GetMainFrame() const { return m_frame; }
-    bool WereSettingsLoaded() const { return m_settingsLoaded; }
 
     // IDesignAppSettings
     int GetBeadPaintMode() const override { return m_settings.nPaintMode; }

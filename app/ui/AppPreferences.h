@@ -140,10 +140,6 @@ public:
     CCustParamApp(const CAppPrefsContext& context, wxWindow* parent);
     ~CCustParamApp() override;
 
-    CStartupOptPage& GetStartupPage() { return m_startup; }
-    CCustShortcutKeyPage& GetShortcutPage() { return m_shortcuts; }
-    CCustTbBtnPage* GetToolbarPage() { return m_toolbarPage.get(); }
-
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(UINT id, UINT code) override;

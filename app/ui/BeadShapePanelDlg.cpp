@@ -122,10 +122,6 @@ BOOL CCustBeadShapePaneDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CCustBeadShapePaneDlg::SetRowChecked(int code, bool checked) {
-    m_list->CheckItem(code, checked);
-}
-
 void CCustBeadShapePaneDlg::OnListNotify() {
     if (!m_ready)
         return;

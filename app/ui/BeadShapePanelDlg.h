@@ -46,7 +46,6 @@ public:
     wxListCtrl* GetList() const { return m_list; }
     // Any notification of the list: the design's list follows the check boxes.
     void OnListNotify();
-    void SetRowChecked(int code, bool checked);
 
 protected:
     long GetDialogStyle() const override;

@@ -717,14 +717,6 @@ BOOL COvalCoutourPage::OnInitDialog() {
     return TRUE;
 }
 
-int COvalCoutourPage::GetOvalPosition() const {
-    return m_ovalSlider->GetValue();
-}
-
-int COvalCoutourPage::GetHolePosition() const {
-    return m_holeSlider->GetValue();
-}
-
 void COvalCoutourPage::WriteOvalText() {
     const bool ready = m_ready;
     m_ready = false;
@@ -814,7 +806,6 @@ BOOL CSelectColorPage::OnInitDialog() {
 }
 
 void CSelectColorPage::ShowSwatch(COLORREF color) {
-    m_swatchColor = color;
     if (wxWindow* swatch = GetDlgItem(IDC_SWATCH)) {
         swatch->SetBackgroundColour(prefs_ui::ToWxColour(color));
         swatch->Refresh();

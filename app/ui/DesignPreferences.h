@@ -164,7 +164,6 @@ public:
     void SelectShape(int code);
     int GetSelectedShape() const;
     const std::vector<int32_t>& GetWorkingCopy() const { return m_working; }
-    int GetPreviewDepth() const { return m_previewDepth; }
     // The end of a slider drag at the position.
     void OnSliderEnd(int position);
 
@@ -211,10 +210,7 @@ public:
     ~COvalCoutourPage() override;
     BOOL OnApply() override;
 
-    int GetOvalPosition() const;
-    int GetHolePosition() const;
     int GetPreviewThickness() const { return m_previewThickness; }
-    int GetSequinPercent() const { return m_sequinPercent; }
 
 protected:
     void CreateControls() override;
@@ -247,7 +243,6 @@ public:
 
     // What the picker's "MsgColorChanged" does.
     LRESULT OnColorChanged(COLORREF color);
-    COLORREF GetSwatchColor() const { return m_swatchColor; }
 
 protected:
     void CreateControls() override;
@@ -258,7 +253,6 @@ private:
 
     std::unique_ptr<CColorSelector> m_picker;
     std::unique_ptr<CColorStatic> m_note;
-    COLORREF m_swatchColor = 0;
 };
 
 class CRulerMetricsPage : public CDesignPrefsPage {
@@ -289,15 +283,6 @@ public:
 
     // A right click on a bead of the view: the contour page selects the bead's colour, the 3D ball page takes it.
     void OnViewRButtonDown(const CBeadHit& hit);
-
-    CVirtualScreenSizePage& GetDisplayPage() { return m_display; }
-    CCustStarMarkViewPage& GetStarPage() { return m_stars; }
-    CEffectDepthPage& GetDepthPage() { return m_depth; }
-    COvalCoutourPage& GetOvalPage() { return m_ovals; }
-    CSelectColorPage& GetBackgroundPage() { return m_background; }
-    CRulerMetricsPage& GetRulerPage() { return m_rulers; }
-    IBeadContourPage* GetContourPage() const { return m_contour.get(); }
-    bool WasDesignWritten() const { return m_written; }
 
 protected:
     long GetDialogStyle() const override;

@@ -141,7 +141,7 @@ bool CMainFrame::Create() {
     m_view->SetToolHost(this);
     m_splitter->SplitVertically(m_designArea, m_controlPane);
     layout->Add(m_splitter, 1, wxEXPAND);
-    ShowRulers(m_settings.bShowRulers);
+    ShowRulers(AreRulersShown());
 
     m_statusBar = new CAppStatusBar(this, platform::WxCommandId(ID_VIEW_STATUS_BAR));
     SetStatusBar(m_statusBar);
@@ -585,8 +585,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     m_settings.bShowToolbar = m_toolbar->IsShown();
     m_settings.bShowStatusBar = m_statusBar->IsShown();
     m_settings.bMaximized = IsMaximized();
-    const wxRect rect = GetRect();
-    m_settings.rcWindow = CRect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
+    // Maximised, the rectangle kept is the one the restore button goes back to at the next start.
+    m_settings.rcWindow = GetRectToKeep();
     m_settings.Save();
     m_passwords.Wipe();
     m_timer.Stop();

@@ -81,7 +81,6 @@ public:
     void BeginProgress(int range, const CString& text) override;
     void EndProgress() override;
     void SetProgressPos(int position) override;
-    CCaptionedProgress* GetProgress() const { return m_progress.get(); }
 
     // IControlsHost
     bool HasPatternImageView() override;
@@ -113,7 +112,6 @@ public:
     bool IsToolDialogOpen() const override;
     CCtrlPane* GetCtrlPane() const { return m_pane; }
 
-    int GetCursorMode() const { return m_cursorMode; }
     CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
 
     bool AreRulersShown() const;
@@ -125,15 +123,11 @@ public:
     void UpdateFrameTitle();
     // The status bar's design and palette texts, repainted only when one changed.
     void UpdateStatusTexts();
-    // The design (1) or palette (2) text the status bar was last given.
-    const CString& GetStatusInfoText(int which) const { return m_statusTexts[which == 2 ? 1 : 0]; }
 
-    wxSplitterWindow* GetSplitter() const { return m_splitter; }
     CBmToolbar* GetToolbar() const { return m_toolbar; }
     CAppStatusBar* GetAppStatusBar() const { return m_statusBar; }
-    // The main menu (null when the resources have none) and the bar that shows it.
+    // The main menu (null when the resources have none).
     CMSOfficeMenu* GetMainMenu() const { return m_menu.get(); }
-    COfficeMenuBar* GetOfficeMenuBar() const { return m_menuBar; }
     // Shows the shortcut keys' texts beside the menu's commands.
     void AppendMenuShortcutTexts();
     // Loads menu 128 again and prunes it for the design's bead shapes; the shortcut texts go with the old one.
@@ -143,7 +137,6 @@ public:
 
     // The password gate for the view's design (0 edit, 1 export): true when the command may go on.
     bool CheckDesignPassword(int kind);
-    CDesignPasswordList& GetAcceptedPasswords() { return m_passwords; }
 
     // IDesignFileHost
     void AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) override;
@@ -153,7 +146,6 @@ public:
     void PostSaveCommand() override;
     // The list with every thumbnail made.
     CRecentFiles& GetRecentDesignList();
-    CRecentFileLst& GetRecentOriginalList() { return m_recentOriginals; }
 
     // The window other programs find under the class name, and its answers (MainFrameLink.cpp).
     platform::Link::Endpoint& GetLinkEndpoint() { return m_link; }

@@ -210,7 +210,7 @@ CFrameCommandState CMainFrame::GetCommandStateRecord() const {
     if (state.hasDesign)
         FillDesignState(m_view->m_pattern, state);
     state.starSideCopyFits = m_view != nullptr && m_view->CanPasteStarSide();
-    state.rulersShown = m_settings.bShowRulers;
+    state.rulersShown = AreRulersShown();
     state.navigationOpen = m_view != nullptr && m_view->GetNavigationWindow() != nullptr;
     state.designSheetAvailable = GetAppData() != nullptr;
     state.originalOnPane = m_settings.bShowOriginalOnPane;
@@ -422,7 +422,7 @@ void CMainFrame::OnViewCommand(UINT id) {
     }
     case ID_VIEW_BEAD_RULERS:
         m_settings.bShowRulers = !m_settings.bShowRulers;
-        ShowRulers(m_settings.bShowRulers);
+        ShowRulers(AreRulersShown());
         return;
     case ID_VIEW_REFRESH:
         m_view->RerenderKeepingView();

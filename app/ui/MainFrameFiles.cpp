@@ -103,6 +103,9 @@ void CMainFrame::FinishRecentDesign() {
     const CPendingRecent pending = std::move(*m_pendingRecent);
     m_pendingRecent.reset();
     m_recentWork->Cancel();
+    // The thumbnail is made from the whole picture.
+    if (m_view != nullptr)
+        m_view->FinishPicture();
     IPatternImageView* image = m_view != nullptr ? m_view->GetPatternImageView() : nullptr;
     if (image != nullptr && image->GetBitmap() != nullptr)
         m_recentDesigns.Add(pending.path, *image->GetBitmap(), &pending.text);

@@ -310,14 +310,6 @@ int CCustShortcutKeyPage::GetTabCount() const {
     return m_tabs != nullptr ? static_cast<int>(m_tabs->GetPageCount()) : 0;
 }
 
-int CCustShortcutKeyPage::GetColumnX() const {
-    if (m_tree == nullptr || m_tree->GetColumnCount() == 0)
-        return 0;
-    const int width = m_tree->GetColumn(0)->GetWidth();
-    // Until the columns have their widths, two thirds of the tree.
-    return width > 0 ? width : m_tree->GetClientSize().GetWidth() / 3 * 2;
-}
-
 void CCustShortcutKeyPage::SizeColumns() {
     // The header's columns: two thirds and a third of the width.
     const int width = m_tree->GetClientSize().GetWidth();
@@ -325,16 +317,6 @@ void CCustShortcutKeyPage::SizeColumns() {
         return;
     m_tree->GetColumn(0)->SetWidth(width / 3 * 2 - 1);
     m_tree->GetColumn(1)->SetWidth(width / 3 + 5);
-}
-
-void CCustShortcutKeyPage::SelectTab(int tab) {
-    if (tab < 0 || tab >= GetTabCount())
-        return;
-    m_filling = true;
-    m_tabs->SetSelection(tab);
-    m_filling = false;
-    LastShortcutTab() = tab;
-    FillTree(tab);
 }
 
 void CCustShortcutKeyPage::FillTree(int tab) {
@@ -573,14 +555,6 @@ BOOL CCustTbBtnPage::OnInitDialog() {
     return TRUE;
 }
 
-void CCustTbBtnPage::SelectTab(int tab) {
-    if (tab < 0 || tab >= static_cast<int>(m_tabs->GetPageCount()))
-        return;
-    m_tabs->ChangeSelection(tab);
-    LastToolbarTab() = tab;
-    FillTree(tab);
-}
-
 void CCustTbBtnPage::FillTree(int tab) {
     m_tree->DeleteAllItems();
     m_itemData.clear();
@@ -636,11 +610,6 @@ void CCustTbBtnPage::RefreshDescription() {
         label->Show(there);
 }
 
-bool CCustTbBtnPage::IsAlreadyThereShown() const {
-    const wxWindow* label = GetDlgItem(IDC_ALREADY_THERE);
-    return label != nullptr && label->IsShown();
-}
-
 void CCustTbBtnPage::FillEntryList(int index) {
     m_list->DeleteAllItems();
     auto* images = new wxImageList(16, 16, false, 64);
@@ -670,17 +639,6 @@ void CCustTbBtnPage::FillEntryList(int index) {
 
 int CCustTbBtnPage::GetChosenEntry() const {
     return static_cast<int>(m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-}
-
-void CCustTbBtnPage::ChooseEntry(int index) {
-    m_list->SetItemState(index, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-}
-
-std::vector<CString> CCustTbBtnPage::GetEntryTexts() const {
-    std::vector<CString> texts;
-    for (int i = 0; i < m_list->GetItemCount(); ++i)
-        texts.push_back(FromWx(m_list->GetItemText(i)));
-    return texts;
 }
 
 void CCustTbBtnPage::OnBeginDrag(wxListEvent& event) {

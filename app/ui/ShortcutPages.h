@@ -76,14 +76,9 @@ public:
     int GetChosenCommand() const;
     // Chooses the tree item of the command on the current tab; false when the tab has none.
     bool ChooseCommand(int command);
-    void SelectTab(int tab);
     int GetTabCount() const;
-    CAcceleratorStore& GetStore() { return m_store; }
-    CAccelHotKeyCtrl* GetHotKeyCtrl() const { return m_hotKey; }
     // After a key went up in the field.
     void AssignHotKey();
-    // The x of the line between the two columns.
-    int GetColumnX() const;
 
 protected:
     void CreateControls() override;
@@ -134,17 +129,11 @@ public:
     // Refills the entry list, choosing the row (clamped to the last; -1 none).
     void FillEntryList(int index);
     int GetChosenEntry() const;
-    void ChooseEntry(int index);
-    std::vector<CString> GetEntryTexts() const;
     // Moves the dragged row onto the row hit at the list point; a point on no row, or on the dragged row itself,
     // changes nothing.
     void DropEntry(int draggedRow, const wxPoint& listPoint);
     // The Delete key on the page, whichever control has the focus: the chosen entry goes.
     void OnDeleteKey();
-    bool IsAlreadyThereShown() const;
-    CTbTreeCtrl* GetTree() const { return m_tree; }
-    wxListCtrl* GetEntryList() const { return m_list; }
-    void SelectTab(int tab);
     // Chooses the tree item of the command on the current tab; false when the tab has none.
     bool ChooseCommand(int command);
 

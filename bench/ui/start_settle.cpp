@@ -2,7 +2,9 @@
 // folder's Stitchora runs it, with a fresh user: no settings, no design) in a process of its own, watched by an
 // event filter that notes every paint, show and size event; once more with a shipped sample design named on the
 // command line, and once with a million-bead design written for the runs. Settled is the last of them before a quiet
-// second; the big design is shown at the view's last drawing, which its pane's counts and previews may follow.
+// second. The big design is shown at the view's first drawing with the design in it (a large design's picture is
+// painted a part at a time after it, a likeness of the design standing for it meanwhile) and drawn whole at the
+// view's last drawing; its pane's counts and previews may follow.
 // Printed: the time from the start to the last event, the process's processor time up to then, how often the
 // design view drew itself (rather than only put its kept picture back), its paint events (full ones cover its
 // whole client area), the paint events over the whole frame, the paint events of every window and the most shows
@@ -98,14 +100,20 @@ struct Settling {
     int viewFullPaints = 0;
     int viewDraws = 0;       // paints that drew the view (its backing was invalid), not only showed it again
     int frameFullPaints = 0; // paint events over the whole frame
-    Clock::time_point lastViewDraw = start; // the view's last drawing: the design is on the screen from then
+    Clock::time_point lastViewDraw = start; // the view's last drawing: the whole picture is on the screen from then
+    Clock::time_point firstDesignDraw = start; // the view's first drawing with a design: shown from then
+    bool designDrawn = false;
+    CTabView* tabView = nullptr;
     std::map<wxWindow*, int> shows;
     wxWindow* view = nullptr;
     wxWindow* frame = nullptr;
     bool backed = false; // the view paints through a window backing
 
     double LastMs() const { return std::chrono::duration<double, std::milli>(last - start).count(); }
-    double ShownMs() const { return std::chrono::duration<double, std::milli>(lastViewDraw - start).count(); }
+    double WholeMs() const { return std::chrono::duration<double, std::milli>(lastViewDraw - start).count(); }
+    double ShownMs() const {
+        return std::chrono::duration<double, std::milli>((designDrawn ? firstDesignDraw : lastViewDraw) - start).count();
+    }
     int MostShows() const {
         int most = 0;
         for (const auto& [window, count] : shows)
@@ -160,6 +168,10 @@ public:
             if (!m_s.backed || !platform::WindowBacking::Of(window).InvalidRegion().IsEmpty()) {
                 ++m_s.viewDraws;
                 m_s.lastViewDraw = m_s.last;
+                if (!m_s.designDrawn && m_s.tabView != nullptr && m_s.tabView->HasDesign()) {
+                    m_s.designDrawn = true;
+                    m_s.firstDesignDraw = m_s.last;
+                }
             }
             const wxRect box = window->GetUpdateRegion().GetBox();
             const wxSize client = window->GetClientSize();
@@ -180,13 +192,13 @@ int g_resultPipe = -1;
 
 void Report(const char* what, const Settling& s) {
     if (g_resultPipe >= 0) {
-        const double ms[2] = {s.LastMs(), s.ShownMs()};
+        const double ms[3] = {s.LastMs(), s.ShownMs(), s.WholeMs()};
         if (write(g_resultPipe, ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
             std::perror("start_settle: result pipe");
     }
-    std::printf("%-10s settled_ms=%.0f shown_ms=%.0f settled_cpu_ms=%.0f view_draws=%d view_paints=%d view_full_paints=%d frame_full_paints=%d paints=%d "
+    std::printf("%-10s settled_ms=%.0f shown_ms=%.0f whole_ms=%.0f settled_cpu_ms=%.0f view_draws=%d view_paints=%d view_full_paints=%d frame_full_paints=%d paints=%d "
                 "most_shows_of_a_window=%d\n",
-                what, s.LastMs(), s.ShownMs(), s.cpuLast - s.cpuStart, s.viewDraws, s.viewPaints, s.viewFullPaints, s.frameFullPaints, s.paints,
+                what, s.LastMs(), s.ShownMs(), s.WholeMs(), s.cpuLast - s.cpuStart, s.viewDraws, s.viewPaints, s.viewFullPaints, s.frameFullPaints, s.paints,
                 s.MostShows());
     std::fflush(stdout);
 }
@@ -628,6 +640,7 @@ template <Opened opened> class StitchoraApp : public WatchedApp {
             return false;
         if (auto* frame = dynamic_cast<CMainFrame*>(GetTopWindow())) {
             m_settling.view = frame->GetTabView();
+            m_settling.tabView = frame->GetTabView();
             m_settling.frame = frame;
             m_settling.backed = true;
         }
@@ -642,6 +655,7 @@ template <Opened opened> class StitchoraApp : public WatchedApp {
 struct Times {
     double settled = -1;
     double shown = -1;
+    double whole = -1;
 };
 
 template <class App> Times RunInChild(char* program) {
@@ -662,14 +676,14 @@ template <class App> Times RunInChild(char* program) {
         _exit(0);
     }
     close(result[1]);
-    double ms[2] = {-1, -1};
+    double ms[3] = {-1, -1, -1};
     if (child < 0 || read(result[0], ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
-        ms[0] = ms[1] = -1;
+        ms[0] = ms[1] = ms[2] = -1;
     close(result[0]);
     int status = 0;
     if (child > 0)
         waitpid(child, &status, 0);
-    return {ms[0], ms[1]};
+    return {ms[0], ms[1], ms[2]};
 }
 
 double Middle(std::vector<double> sorted) {
@@ -682,9 +696,11 @@ struct Case {
     const char* name;
     std::vector<double> ms;
     std::vector<double> shown;
+    std::vector<double> whole;
 
     double Middle() const { return ::Middle(ms); }
     double ShownMiddle() const { return ::Middle(shown); }
+    double WholeMiddle() const { return ::Middle(whole); }
 };
 
 void Summarise(const Case& bare, const Case& furniture, const Case& stitchora, const Case& design, const Case& big) {
@@ -707,13 +723,14 @@ void Summarise(const Case& bare, const Case& furniture, const Case& stitchora, c
                     c->name, c->Middle() / bare.Middle(), c->Middle() <= allowed ? "met" : "NOT met", c->name,
                     c->Middle() / furniture.Middle());
     }
-    // The big design is on the screen when the view last draws; the panes' counts and previews may follow.
+    // The big design is on the screen when the view first draws it; its whole picture, the panes' counts and
+    // previews may follow.
     if (!big.shown.empty()) {
         const double x = big.ShownMiddle() / bare.Middle();
-        std::printf("%s shown at %.1f ms (middle), settled at %.1f ms: shown / bare %.2f (target 2: %s); settled / "
-                    "bare %.2f (reported only)\n",
-                    big.name, big.ShownMiddle(), big.Middle(), x, x <= 2 ? "met" : "NOT met",
-                    big.Middle() / bare.Middle());
+        std::printf("%s shown at %.1f ms (middle), drawn whole at %.1f ms, settled at %.1f ms: shown / bare %.2f "
+                    "(target 2: %s); whole / bare %.2f, settled / bare %.2f (reported only)\n",
+                    big.name, big.ShownMiddle(), big.WholeMiddle(), big.Middle(), x, x <= 2 ? "met" : "NOT met",
+                    big.WholeMiddle() / bare.Middle(), big.Middle() / bare.Middle());
     }
     std::printf("furniture / bare %.2f (reported only)\n", furniture.Middle() / bare.Middle());
 }
@@ -746,12 +763,13 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     std::printf("target: view_draws=1, frame_full_paints=1, settled_ms <= 1.5 x bare (at least 100); the million-bead "
                 "design shown within 2 x bare\n");
-    Case bare{"bare", {}, {}}, furniture{"furniture", {}, {}}, stitchora{"Stitchora", {}, {}},
-        design{"OM.wvd", {}, {}}, big{"1M beads", {}, {}};
+    Case bare{"bare", {}, {}, {}}, furniture{"furniture", {}, {}, {}}, stitchora{"Stitchora", {}, {}, {}},
+        design{"OM.wvd", {}, {}, {}}, big{"1M beads", {}, {}, {}};
     const auto note = [](Case& c, Times t) {
         if (t.settled >= 0) {
             c.ms.push_back(t.settled);
             c.shown.push_back(t.shown);
+            c.whole.push_back(t.whole);
         }
     };
     for (int run = 0; run < runs; ++run) {

@@ -154,7 +154,6 @@ TEST(PictureSize, WidthOrHeightSetsTheOtherInProportion) {
 TEST(PictureSize, NothingCoupledWithoutRatioOrBeyondTheIntRange) {
     CPixelSizeCoupling size;
     size.SetPixelSize(400, 0);
-    EXPECT_EQ(size.GetAspectRatio(), 0);
     CPixelSizeCoupling::Shown shown = size.OnTimer(800, 0);
     EXPECT_FALSE(shown.width || shown.height);
     shown = size.OnTimer(800, 50);

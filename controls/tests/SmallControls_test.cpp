@@ -242,10 +242,15 @@ TEST(NumEditRules, CharacterFilter) {
                  {"1.5", '.', true, false}, {"", ' ', true, false}};
     for (const Case& c : cases)
         EXPECT_EQ(NumEditAcceptsChar(c.text, c.ch, c.decimals), c.accepted) << c.text << " " << char(c.ch);
-    EXPECT_TRUE(NumEditAcceptsPaste("1", "23.5", true));
-    EXPECT_FALSE(NumEditAcceptsPaste("", "12a", true));
-    EXPECT_FALSE(NumEditAcceptsPaste("1.", "2.5", true));
-    EXPECT_FALSE(NumEditAcceptsPaste("", "1.5", false));
+    // A paste passes as the boxes judge it: each character typed in turn.
+    const auto paste = [](const CString& text, const CString& pasted, bool decimals) {
+        return EditAcceptsPaste(
+            text, pasted, [decimals](const CString& sofar, int ch) { return NumEditAcceptsChar(sofar, ch, decimals); });
+    };
+    EXPECT_TRUE(paste("1", "23.5", true));
+    EXPECT_FALSE(paste("", "12a", true));
+    EXPECT_FALSE(paste("1.", "2.5", true));
+    EXPECT_FALSE(paste("", "1.5", false));
 }
 
 TEST(NumEditRules, RangeCheck) {

@@ -256,30 +256,6 @@ TEST_F(Toolbar, ZoomBoxSelectionAndFit) {
     EXPECT_EQ(host.m_calls, (std::vector<std::string>{"mode 2", "hover"}));
 }
 
-TEST_F(Toolbar, NextZoomStepUpAndDown) {
-    CFakeHost host;
-    CTestLayout bar;
-    struct Case {
-        int zoom;
-        bool larger;
-        int next;
-    } cases[] = {{100, true, 125}, {100, false, 75},   {1600, true, -1},   {7, false, -1},
-                 {7, true, 10},    {1599, true, 1600}, {3000, false, 1600}};
-    for (const Case& c : cases) {
-        host.m_zoom = c.zoom;
-        unsigned current = 0;
-        int next = 0;
-        EXPECT_EQ(bar.GetNextZoomStep(c.larger, current, next), c.next > 0) << c.zoom;
-        EXPECT_EQ(current, unsigned(c.zoom));
-        EXPECT_EQ(next, c.next) << c.zoom << " " << c.larger;
-    }
-    host.m_hasView = false;
-    unsigned current = 1;
-    int next = 0;
-    EXPECT_FALSE(bar.GetNextZoomStep(true, current, next));
-    EXPECT_EQ(next, -1);
-}
-
 TEST_F(Toolbar, DropsInsertBeforeTheControlUnderThePoint) {
     CTestLayout bar;
     bar.SetDefaultLayout();

@@ -2,6 +2,7 @@
 
 #include "controls/ControlsHost.h"
 #include "controls/ResourceIcons.h"
+#include "controls/ZoomStepTable.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/PaintedWindow.h"
 #include "foundation/StringResources.h"
@@ -336,21 +337,6 @@ const CBmToolbar::CCtrl* CBmToolbar::Find(int id) const {
         if (c.id == id)
             return &c;
     return nullptr;
-}
-
-wxWindow* CBmToolbar::FindControl(int id) const {
-    const CCtrl* c = Find(id);
-    return c != nullptr ? c->window : nullptr;
-}
-
-void CBmToolbar::SetButtonCheck(int id, bool checked) {
-    const CCtrl* c = Find(id);
-    if (c == nullptr || c->kind != 0)
-        return;
-    if (auto* arrow = dynamic_cast<CTbBtnWithArrow*>(c->window))
-        arrow->SetCheck(checked);
-    else if (auto* plain = dynamic_cast<CTbBtn*>(c->window))
-        plain->SetCheck(checked);
 }
 
 bool CBmToolbar::GetButtonScreenRect(int id, CRect& rect) const {

@@ -28,7 +28,6 @@ public:
     void SaveStateAndDestroyControls();
     bool CreateImageList();
 
-    void SetButtonCheck(int id, bool checked);
     bool GetButtonScreenRect(int id, CRect& rect) const;
     bool GetDropDownRect(int id, CRect& rect);
     void SetToolButtonIcon(int appearanceIndex);
@@ -38,11 +37,6 @@ public:
     // A drag from the customisation tree, at a screen point.
     void TrackDropAtScreen(const wxPoint& screenPoint);
     wxPoint ScreenToBar(const wxPoint& screenPoint) const { return ScreenToClient(screenPoint); }
-
-    wxWindow* FindControl(int id) const;
-    size_t GetControlCount() const { return m_controls.size(); }
-    wxComboBox* GetZoomBox() const { return m_zoomBox; }
-    wxBitmapComboBox* GetModeBox() const { return m_modeBox; }
 
 protected:
     CRect GetClientRect() const override;

@@ -35,10 +35,6 @@ CButtonWindow::CButtonWindow(wxWindow* parent, int controlId, const CString& cap
     });
 }
 
-void CButtonWindow::SetCaption(const CString& caption) {
-    SetLabel(wxString::FromUTF8(platform::Cp1251ToUtf8(caption)));
-}
-
 void CButtonWindow::SetLabel(const wxString& label) {
     m_caption = platform::Utf8ToCp1251(label.utf8_string());
     CPaintedWindow::SetLabel(label);

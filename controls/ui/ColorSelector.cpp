@@ -179,10 +179,10 @@ CBtnContainer::CBtnContainer(CColorSelector* owner, wxWindow* parent, const CRec
     : CPaintedWindow(parent, 0xFFFF, Pos(rect), Size(rect)), m_owner(owner), m_options(options),
       m_store(std::make_unique<CSerializeColor>()), m_model(std::make_unique<CColorPaletteModel>(*m_store)) {
     const wxFont font = PaletteFont();
-    m_standard = new wxRadioButton(this, wxID_ANY, platform::ToWx(LoadResString(kStandardColoursText)),
+    m_standard = new wxRadioButton(this, kStandardRadioId, platform::ToWx(LoadResString(kStandardColoursText)),
                                    wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_own = new wxRadioButton(this, wxID_ANY, platform::ToWx(LoadResString(kOwnColoursText)));
-    m_add = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kAddText)));
+    m_own = new wxRadioButton(this, kOwnRadioId, platform::ToWx(LoadResString(kOwnColoursText)));
+    m_add = new wxButton(this, kAddId, platform::ToWx(LoadResString(kAddText)));
     if (options.extraMode == 1 || options.extraMode == 2) {
         const UINT text = options.extraMode == 1 ? kContourAsBeadText : kAsBeadText;
         m_extra = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(text)));

@@ -111,9 +111,6 @@ public:
 
     const CColorPaletteModel& Model() const { return *m_model; }
     CAsButton* Button(int index) const { return m_buttons[static_cast<size_t>(index)]; }
-    wxRadioButton* StandardRadio() const { return m_standard; }
-    wxRadioButton* OwnRadio() const { return m_own; }
-    wxButton* AddButton() const { return m_add; }
     wxButton* ExtraButton() const { return m_extra; }
 
     // The handlers of the radios, Add and the extra button.
@@ -168,9 +165,6 @@ public:
     void OnHueSaturationPicked(int hue, int saturation) { m_core.OnHueSaturationPicked(hue, saturation); }
     void OnLightnessPicked(int lightness) { m_core.OnLightnessPicked(lightness); }
 
-    CMirrorSelector* GetField() const { return m_field.get(); }
-    CLumSelector* GetSlider() const { return m_slider.get(); }
-    CSampleColor* GetSample() const { return m_sample.get(); }
     CBtnContainer* GetPalette() const { return m_palette.get(); }
     const CColorSelectorLayout& GetLayout() const { return m_layout; }
 

@@ -134,16 +134,6 @@ void CColorStatic::SetTextColor(COLORREF color) {
     }
 }
 
-void CColorStatic::SetTextColorInvalidate(COLORREF color) {
-    if (color == m_textColor)
-        return;
-    m_textColor = color;
-    if (m_window) {
-        m_window->SetForegroundColour(ToWxColour(color));
-        m_window->Refresh(true);
-    }
-}
-
 void CColorStatic::SetLogFont(const LOGFONT& font) {
     m_hasOwnFont = false;
     if (!m_window)

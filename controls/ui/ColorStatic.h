@@ -31,10 +31,8 @@ public:
     void SetText(const CString& text);
     void SetTextById(UINT stringId);
     void SetTextColor(COLORREF color);
-    void SetTextColorInvalidate(COLORREF color);
     COLORREF GetTextColor() const { return m_textColor; }
     void SetLogFont(const LOGFONT& font);
-    bool HasOwnFont() const { return m_hasOwnFont; }
 
 protected:
     virtual void OnAttached(wxWindow* label) { (void)label; }
@@ -58,7 +56,6 @@ public:
     CLinkStatic();
     ~CLinkStatic() override;
     void EnableNotify();
-    bool IsNotifyEnabled() const { return m_notify; }
 
 protected:
     void OnAttached(wxWindow* label) override;
@@ -74,7 +71,6 @@ class CHyperLink : public CLinkStatic {
 public:
     explicit CHyperLink(const char* link = nullptr);
     void SetLink(const CString& link) { m_link = link; }
-    const CString& GetLink() const { return m_link; }
     // Opens web and mail targets only; true when the target went to the shell.
     virtual bool FollowLink();
 

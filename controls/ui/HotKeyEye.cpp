@@ -47,7 +47,7 @@ CString HotKeyText(uint32_t modifiers, uint32_t virtualKey) {
 
 CHotKeyEye::CHotKeyEye(const CHotKey& hotKey, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, ToWx(DialogCaption())), m_hotKey(hotKey) {
-    m_field = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(220, -1), wxTE_READONLY);
+    m_field = new wxTextCtrl(this, kHotKeyControlId, wxString(), wxDefaultPosition, wxSize(220, -1), wxTE_READONLY);
     m_field->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnFieldKey(e.GetKeyCode(), e.GetModifiers()); });
     m_field->Bind(wxEVT_CHAR, [](wxKeyEvent&) {});
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -22,11 +22,6 @@ public:
     CHotKeyEye(const CHotKey& hotKey, wxWindow* parent);
 
     const CHotKey& GetHotKey() const { return m_hotKey; }
-    // What the field holds now.
-    uint32_t GetFieldModifiers() const { return m_fieldModifiers; }
-    uint32_t GetFieldKey() const { return m_fieldKey; }
-    wxTextCtrl* GetField() const { return m_field; }
-
     // A key pressed in the field (wx key code and modifiers).
     void OnFieldKey(int wxKeyCode, int wxModifiers);
     // OK takes a field that holds a key; with none the dialog stays open.

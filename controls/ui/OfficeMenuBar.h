@@ -16,7 +16,6 @@ public:
 
     // Opens the pop-up of a top-level entry and tracks it (and its neighbours) until the menu closes.
     void OpenAt(int index, bool fromKeyboard = false);
-    int GetOpenIndex() const { return m_open; }
     int HitTest(int x) const;
     int FindMnemonic(wxChar c) const;
     // Re-measures the entries after the menu changed.

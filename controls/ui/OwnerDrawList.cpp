@@ -20,10 +20,6 @@ constexpr int kSidewaysLine = 16;
 
 } // namespace
 
-wxWindow* GetFocusWnd() {
-    return wxWindow::FindFocus();
-}
-
 COwnerDrawList::COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, bool header,
                                long border)
     : wxWindow(parent, wxID_ANY, pos, size, border | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
@@ -137,10 +133,6 @@ int COwnerDrawList::GetContentWidth() const {
         return GetColumnsWidth();
     const int perColumn = GetRowsPerColumn();
     return (GetItemCount() + perColumn - 1) / perColumn * m_listColumnWidth;
-}
-
-void COwnerDrawList::SetScrollX(int x) {
-    SetLeft(x);
 }
 
 void COwnerDrawList::SetLeft(int left) {
@@ -403,10 +395,6 @@ void COwnerDrawList::SelectItem(int row) {
         Invalidate();
     m_selected = row;
     m_anchor = row;
-}
-
-int COwnerDrawList::GetSelectedCount() const {
-    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.selected; }));
 }
 
 void COwnerDrawList::DeselectAll() {

@@ -23,9 +23,6 @@ constexpr UINT LVNI_ALL = 0x0000;
 constexpr UINT LVNI_SELECTED = 0x0002;
 constexpr int LVCFMT_LEFT = 0;
 
-// The window with the keyboard focus.
-wxWindow* GetFocusWnd();
-
 // Also an item container (first column's texts, item data as client data), so a dialog's list calls by control
 // id reach it as they reach a list box.
 class COwnerDrawList : public wxWindow, public wxItemContainer, public IListCtrlCalls, public IListItemsView {
@@ -48,7 +45,6 @@ public:
     int HeaderHitTest(int x) const;
     // How far the report is scrolled sideways: the rows' and header's x origin is -GetScrollX().
     int GetScrollX() const { return m_left; }
-    void SetScrollX(int x);
     // The sum of the column widths.
     int GetColumnsWidth() const;
     bool HasHeader() const { return m_header; }
@@ -76,8 +72,6 @@ public:
     BOOL SetItemState(int item, UINT state, UINT mask);
     // Several rows may be selected: Ctrl+click adds or takes off one, Shift+click and Shift+arrows a range.
     void SetMultipleSelection(bool multiple) { m_multiple = multiple; }
-    bool HasMultipleSelection() const { return m_multiple; }
-    int GetSelectedCount() const;
     // Takes the selection off every row.
     void DeselectAll();
     UINT GetItemState(int item, UINT mask) const;

@@ -600,7 +600,7 @@ BOOL CPreViewDesignFileDlg::OnInitDialog() {
         list->InsertColumn(0, LoadResString(kColumnAttribute), LVCFMT_LEFT, width * 6 / 20);
         list->InsertColumn(1, LoadResString(kColumnValue), LVCFMT_LEFT, width * 14 / 20 - 2);
     }
-    const UINT icon = m_iconId > 0 ? static_cast<UINT>(m_iconId) : (m_open ? kOpenDesignIcon : kSaveDesignIcon);
+    const UINT icon = m_open ? kOpenDesignIcon : kSaveDesignIcon;
     GiveIconToDialog(LoadIcon(icon));
     return TRUE;
 }

@@ -175,8 +175,6 @@ public:
                           DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const CString& filter = {},
                           wxWindow* parent = nullptr);
 
-    // 0 or less: 568 when opening, 570 when saving.
-    void SetIconId(int id) { m_iconId = id; }
     bool IsLoaded() const { return m_loaded; }
 
     void OnFileNameChange() override;
@@ -194,7 +192,6 @@ private:
     void Preview(const CString& path);
 
     bool m_open;
-    int m_iconId = 0;
     bool m_loaded = false;
     CString m_previewed;
 };

@@ -80,13 +80,6 @@ CCaptionedProgress::CCaptionedProgress(IMainFrame* host, int32_t range, const CS
     Create(range, caption);
 }
 
-std::unique_ptr<CCaptionedProgress> CCaptionedProgress::ConstructWithCaptionId(IMainFrame* host, int32_t range,
-                                                                               UINT captionId, bool autoScale,
-                                                                               bool showPercent) {
-    const CString caption = captionId != 0 ? LoadResString(captionId) : CString();
-    return std::make_unique<CCaptionedProgress>(host, range, caption, autoScale, showPercent);
-}
-
 CCaptionedProgress::~CCaptionedProgress() {
     RemoveBar(m_host, m_caption.get(), m_bar.get());
 }
@@ -131,11 +124,6 @@ void CCaptionedProgress::SetEndColor(COLORREF color) {
 
 CPlainProgress::CPlainProgress(IMainFrame* host, int32_t range, const CString& caption) : m_host(host) {
     Create(range, caption);
-}
-
-std::unique_ptr<CPlainProgress> CPlainProgress::ConstructWithCaptionId(IMainFrame* host, int32_t range,
-                                                                       UINT captionId) {
-    return std::make_unique<CPlainProgress>(host, range, captionId != 0 ? LoadResString(captionId) : CString());
 }
 
 CPlainProgress::~CPlainProgress() {

@@ -41,8 +41,6 @@ public:
     // A null host (no main window yet) shows nothing.
     CCaptionedProgress(IMainFrame* host, int32_t range, const CString& caption, bool autoScale, bool showPercent);
     // Caption string id 0, or one that does not load, means no caption.
-    static std::unique_ptr<CCaptionedProgress> ConstructWithCaptionId(IMainFrame* host, int32_t range, UINT captionId,
-                                                                      bool autoScale, bool showPercent);
     ~CCaptionedProgress() override;
 
     bool Create(int32_t range, const CString& caption);
@@ -55,7 +53,6 @@ public:
         SetEndColor(end);
     }
     bool IsShown() const { return m_shown; }
-    CGradientProgressCtrl* GetBar() const { return m_bar.get(); }
     CCaptionProgress* GetCaption() const { return m_caption.get(); }
 
 private:
@@ -75,13 +72,11 @@ private:
 class CPlainProgress {
 public:
     CPlainProgress(IMainFrame* host, int32_t range, const CString& caption = CString());
-    static std::unique_ptr<CPlainProgress> ConstructWithCaptionId(IMainFrame* host, int32_t range, UINT captionId);
     ~CPlainProgress();
 
     bool Create(int32_t range, const CString& caption);
     void SetPos(int32_t position);
     bool IsShown() const { return m_shown; }
-    wxGauge* GetBar() const { return m_bar.get(); }
     CCaptionProgress* GetCaption() const { return m_caption.get(); }
 
 private:

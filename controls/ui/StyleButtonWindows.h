@@ -47,7 +47,6 @@ public:
                   const wxSize& size = wxDefaultSize)
         : CFacedButton(parent, controlId, "", pos, size, false, 0, kind) {}
     void SetState(int state);
-    int GetState() const { return m_state; }
 };
 
 class CCloseButton : public CFacedButton<CCloseButtonFace> {

@@ -491,21 +491,6 @@ TEST_F(DesignParts, CaptionSizeLabelAndSpacing) {
     CDesignPart part = MakePart();
     EXPECT_EQ(part.GetCaption(false), "P");
     EXPECT_EQ(part.GetCaption(true), Cp("P (2.54 x 5.08 мм)"));
-    EXPECT_EQ(part.GetSizeLabel(true, false), Cp("2.5 x 5.1 мм"));
-    EXPECT_EQ(part.GetSizeLabel(false, true), "2.5 x 5.1"); // no bead-size table yet: no index
-    part.m_beadHeight = 0.1;
-    EXPECT_EQ(part.GetSizeLabel(false, false), "2.5");
-
-    class Sizes : public IDesignAppSettings {
-    public:
-        int GetBeadPaintMode() const override { return 0; }
-        void GetDefaultSymbolSet(CSymbolSet& set) const override { set = CSymbolSet(); }
-        int FindNearestBeadSize(float width, float height) const override { return width == height ? 3 : 0; }
-    } sizes;
-    {
-        const auto installed = InstallDesignAppSettings(&sizes);
-        EXPECT_EQ(part.GetSizeLabel(true, true), Cp("2.5 мм (4)"));
-    }
 
     const struct {
         const char* text;

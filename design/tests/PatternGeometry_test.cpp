@@ -67,32 +67,6 @@ TEST_F(PatternGeometry, BeadRectangles) {
     EXPECT_EQ(design.GetBeadRect(bead, target, 0), CRect(50, 65, 70, 75));
     design.m_imageRect = CRect(0, 0, 100, 50); // 10 x 5 pixels a bead, centre (25, 25)
     EXPECT_EQ(design.GetBeadImageRect(bead, 0), CRect(20, 23, 30, 28));
-    EXPECT_EQ(design.GetBeadFrameRect(bead, 0), CRect(18, 18, 33, 33));
-}
-
-TEST_F(PatternGeometry, GridCells) {
-    CPattern design = Design({});
-    design.m_physicalHeight = 6;
-    design.GetPart(0).m_beadWidth = 2.5;  // 4 columns
-    design.GetPart(0).m_beadHeight = 2.0; // 3 rows
-    struct Case {
-        int row;
-        int column;
-        bool check;
-        bool result;
-        CPoint centre;
-    } cases[] = {{0, 0, true, true, {25, 100}},
-                 {2, 3, true, true, {175, 300}},
-                 {3, 0, true, false, {25, 400}},
-                 {0, 4, true, false, {225, 100}},
-                 {3, 4, false, true, {225, 400}}};
-    for (const Case& c : cases) {
-        CPoint centre;
-        CSize size;
-        EXPECT_EQ(design.GetGridCellRect(c.row, c.column, CRect(0, 50, 200, 350), centre, size, c.check), c.result);
-        EXPECT_EQ(centre, c.centre) << c.row << " " << c.column;
-        EXPECT_EQ(size, CSize(50, 100));
-    }
 }
 
 TEST_F(PatternGeometry, RenderImageSize) {
@@ -306,27 +280,6 @@ TEST_F(PatternGeometry, RectanglesAndCircles) {
         else
             EXPECT_EQ(list, (std::vector<CIntPair>{{0, 1}, {0, 2}, {0, 3}}));
     }
-}
-
-TEST_F(PatternGeometry, BeadsNear) {
-    // View 100 x 50 pixels: a bead is 10 x 5, factor 1 reaches 10 across.
-    CPattern design = Design({{0.5, 0.5}, {0.55, 0.5}, {0.62, 0.5}, {0.5, 0.9}}, 2);
-    std::vector<int> list;
-    EXPECT_TRUE(design.CollectBeadsNear(CDoublePoint(0.5, 0.5), CSize(100, 50), 1.0, list, -1));
-    EXPECT_EQ(list, (std::vector<int>{0, 1, 0, 1}));
-    list.clear();
-    // Running numbers go on over the parts: 4 is bead 0 of part 1.
-    EXPECT_TRUE(design.CollectBeadsNear(CDoublePoint(0.5, 0.5), CSize(100, 50), 1.0, list, 4));
-    EXPECT_EQ(list, (std::vector<int>{0, 1, 1}));
-    design.GetPart(1).m_visible = 0;
-    list.clear();
-    EXPECT_TRUE(design.CollectBeadsNear(CDoublePoint(0.5, 0.5), CSize(100, 50), 1.0, list, 0));
-    EXPECT_EQ(list, (std::vector<int>{1}));
-    EXPECT_TRUE(design.HasBeadNear(CDoublePoint(0.5, 0.5), CSize(100, 50), 0, 1.0));
-    EXPECT_FALSE(design.HasBeadNear(CDoublePoint(0.3, 0.7), CSize(100, 50), -1, 1.0));
-    list.clear();
-    EXPECT_FALSE(design.CollectBeadsNear(CDoublePoint(0.3, 0.7), CSize(100, 50), 1.0, list, -1));
-    EXPECT_TRUE(list.empty());
 }
 
 } // namespace

@@ -240,19 +240,6 @@ TEST_F(Passes, HidingAndShowingBeadsCountsChangedFlags) {
     EXPECT_TRUE(design.GetPart(0).m_beads.empty());
 }
 
-TEST_F(Passes, DistancesAndNeighbours) {
-    CPattern design;
-    design.EnsurePart();
-    design.m_physicalWidth = 10;
-    design.m_physicalHeight = 20;
-    design.GetPart(0).m_beadWidth = 1;
-    design.GetPart(0).m_beadHeight = 1;
-    const CBeadCell a = BeadOf({ShownSubCell(0, 1)}, 0.1, 0.1);
-    EXPECT_DOUBLE_EQ(design.GetBeadDistance(a, BeadOf({}, 0.4, 0.3)), 5.0);
-    EXPECT_TRUE(design.AreBeadsAdjacent(a, BeadOf({}, 0.1, 0.24))); // 2.8 apart
-    EXPECT_FALSE(design.AreBeadsAdjacent(a, BeadOf({}, 0.4, 0.1))); // exactly 3 apart
-}
-
 TEST_F(Passes, WiresWithPointsAndTheirLengths) {
     CPattern design;
     design.m_physicalWidth = 100;
@@ -361,40 +348,6 @@ TEST_F(Passes, ContourAndSymbolColours) {
     design.m_contourFlags = 0x03;
     design.ShowContour(false);
     EXPECT_EQ(design.m_contourFlags, 0x02); // the other bits stay
-}
-
-TEST_F(Passes, SymbolGridCellsBySubCellAndMode) {
-    CPattern design;
-    design.m_symbolColorMode = 2;
-    CColorSet palette;
-    palette.AddColor(KindColor(10, 20, 30, "a"));
-    palette.AddColor(KindColor(200, 200, 200, "b"));
-    palette.m_colors[0].m_symbolCode = 'Q';
-    palette.m_colors[0].m_symbolColor = CRgbColor(7, 8, 9);
-    const struct {
-        int index, mode;
-        BYTE ink;
-        const char* text;
-        COLORREF textColor, background;
-    } cases[] = {
-        {0, 0, 1, "Q", RGB(7, 8, 9), RGB(10, 20, 30)},
-        {0, 1, 1, "Q", RGB(0, 0, 0), RGB(255, 255, 255)},
-        {0, 2, 0, "Q", 0x000000, RGB(255, 255, 255)},
-        {0, 2, 1, "Q", 0x0000FF, RGB(255, 255, 255)},
-        {0, 2, 2, "Q", 0xFF0000, RGB(255, 255, 255)},
-        {0, 2, 3, "Q", RGB(7, 8, 9), RGB(255, 255, 255)}, // any other ink keeps the symbol colour
-        {-1, 0, 0, "", RGB(0, 0, 0), RGB(255, 255, 255)}, // no colour
-    };
-    for (const auto& c : cases) {
-        palette.m_colors[0].m_symbolInk = c.ink;
-        CBeadSubCell subCell = ShownSubCell(c.index, 1);
-        const CSymbolCell cell = GetSubCellSymbolCell(subCell, design, palette, c.mode);
-        EXPECT_EQ(cell.m_text, c.text) << c.index << " " << c.mode << " " << int(c.ink);
-        EXPECT_EQ(cell.m_textColor, c.textColor) << c.index << " " << c.mode << " " << int(c.ink);
-        EXPECT_EQ(cell.m_background, c.background) << c.index << " " << c.mode << " " << int(c.ink);
-        EXPECT_EQ(cell.m_drawText, 1);
-    }
-    EXPECT_EQ(GetSubCellSymbolCell(ShownSubCell(1, 0), design, palette, 0).m_drawText, 0);
 }
 
 TEST_F(Passes, ColourClassMixOverEveryPart) {

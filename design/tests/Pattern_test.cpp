@@ -454,7 +454,7 @@ TEST_F(Pattern, FittingTheDesignAreaAndScaledSizes) {
     EXPECT_EQ(design.GetScaledSize(2), CSize(5, -3));
 }
 
-TEST_F(Pattern, CellsAndIndicesOfAFourByThreeDesign) {
+TEST_F(Pattern, BeadsOfAFourByThreeDesign) {
     CPattern design;
     design.EnsurePart();
     design.m_physicalWidth = 4;
@@ -463,34 +463,6 @@ TEST_F(Pattern, CellsAndIndicesOfAFourByThreeDesign) {
     design.GetPart(0).m_beadHeight = 1;
     design.GetPart(0).m_beads.resize(12);
 
-    const struct {
-        int index;
-        bool found;
-        int column, row;
-    } toCell[] = {{0, true, 0, 0}, {5, true, 1, 1}, {11, true, 3, 2}, {12, false, 0, 0}, {-1, false, 0, 0}};
-    for (const auto& c : toCell) {
-        int column = -5, row = -5;
-        EXPECT_EQ(design.IndexToCell(c.index, column, row), c.found) << c.index;
-        if (c.found) {
-            EXPECT_EQ(column, c.column) << c.index;
-            EXPECT_EQ(row, c.row) << c.index;
-            EXPECT_EQ(design.IndexToCellPair(c.index), CIntPair(c.column, c.row));
-        } else {
-            EXPECT_EQ(design.IndexToCellPair(c.index), CIntPair(-1, -1));
-        }
-    }
-    const struct {
-        int column, row;
-        bool found;
-        int index;
-    } toIndex[] = {{3, 2, true, 11}, {0, 0, true, 0}, {4, 0, false, 0}, {0, 3, false, 0}, {-1, 0, false, 0}};
-    for (const auto& c : toIndex) {
-        int index = -5;
-        EXPECT_EQ(design.CellToIndex(c.column, c.row, index), c.found) << c.column << " " << c.row;
-        if (c.found) {
-            EXPECT_EQ(index, c.index);
-        }
-    }
     EXPECT_EQ(design.GetBeadCount(), 12);
     EXPECT_TRUE(design.HasBeads());
     EXPECT_EQ(design.GetBeadSpacing(3), 0.0);

@@ -16,6 +16,14 @@
 
 namespace {
 
+// The reduction of bead copies every one of which the sampling marked, as the import runs it.
+CString ReduceEvery(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int kind, int maxColors, int mode,
+                    const CString& caption, int metric, IProgress* progress = nullptr) {
+    for (CBeadCell& bead : beads)
+        SetImportMark(bead, true);
+    return ReduceImportMarkedBeadColors(beads, palette, kind, maxColors, mode, caption, metric, progress);
+}
+
 using design_test::Cp;
 using design_test::SubCell;
 
@@ -245,7 +253,7 @@ TEST_F(ColorReduction, ClustersFoldIntoTheLargest) {
     };
     for (const Case& c : cases) {
         CBeadCells list = beads();
-        ReduceMarkedBeadColors(list, palette, 0, c.maxColors, 0, "", 1);
+        ReduceEvery(list, palette, 0, c.maxColors, 0, "", 1);
         EXPECT_EQ(IndicesOf(list), c.indices) << c.maxColors;
     }
 }
@@ -254,7 +262,7 @@ TEST_F(ColorReduction, EnoughRoomStillTakesTheNearestKey) {
     // A bead sampled to white whose picture colour lies nearer the red key moves to red.
     const auto palette = ListOf({kRed, kWhite});
     CBeadCells list = {Sampled(kRed, 0), Sampled(RGB(250, 40, 40), 1)};
-    ReduceMarkedBeadColors(list, palette, 0, 10, 0, "", 1);
+    ReduceEvery(list, palette, 0, 10, 0, "", 1);
     EXPECT_EQ(IndicesOf(list), (std::vector<int>{0, 0}));
 }
 
@@ -277,7 +285,7 @@ TEST_F(ColorReduction, ModesKindsAndStatusText) {
     };
     for (const Case& c : cases) {
         CBeadCells list = beads();
-        const CString status = ReduceMarkedBeadColors(list, palette, 0, 2, c.mode, "", 1);
+        const CString status = ReduceEvery(list, palette, 0, 2, c.mode, "", 1);
         EXPECT_EQ(IndicesOf(list), c.indices) << c.mode;
         EXPECT_EQ(status, Cp(c.status)) << c.mode;
     }
@@ -296,11 +304,11 @@ TEST_F(ColorReduction, ProgressRunsTwiceOverTheBeads) {
     } recorder;
     const auto palette = ListOf({kRed});
     CBeadCells list = {Sampled(kRed, 0), Sampled(kRed, 0)};
-    ReduceMarkedBeadColors(list, palette, 0, 2, 0, "Caption", 1, &recorder);
+    ReduceEvery(list, palette, 0, 2, 0, "Caption", 1, &recorder);
     EXPECT_EQ(recorder.begun, (std::vector<CString>{"Caption 1/2:2", "Caption 2/2:2"}));
     EXPECT_EQ(recorder.ended, 2);
     EXPECT_EQ(recorder.last, 2);
-    ReduceMarkedBeadColors(list, palette, 0, 2, 0, "", 1, &recorder);
+    ReduceEvery(list, palette, 0, 2, 0, "", 1, &recorder);
     EXPECT_EQ(recorder.begun.size(), 2u);
 }
 
@@ -423,7 +431,7 @@ TEST_F(ColorReduction, PhotoLikeBeadsReduceAsThePlainRulesDo) {
             for (const int metric : {0, 1, 2})
                 for (const int kind : {0, 1}) {
                     CBeadCells list = beads;
-                    ReduceMarkedBeadColors(list, palette, kind, maxColors, mode, "", metric);
+                    ReduceEvery(list, palette, kind, maxColors, mode, "", metric);
                     EXPECT_EQ(IndicesOf(list), PlainReduction(beads, palette, kind, maxColors, mode, metric))
                         << maxColors << " " << mode << " " << metric << " " << kind;
 
@@ -431,7 +439,7 @@ TEST_F(ColorReduction, PhotoLikeBeadsReduceAsThePlainRulesDo) {
                     for (const CBeadCell& bead : beads)
                         if (IsImportMarked(bead))
                             marked.push_back(bead);
-                    const CString status = ReduceMarkedBeadColors(marked, palette, kind, maxColors, mode, "", metric);
+                    const CString status = ReduceEvery(marked, palette, kind, maxColors, mode, "", metric);
                     EXPECT_EQ(ReduceImportMarkedBeadColors(inPlace, palette, kind, maxColors, mode, "", metric),
                               status);
                     CBeadCells back;
@@ -507,7 +515,7 @@ TEST_F(ColorReduction, EveryWayOfKeepingMembersReducesAsThePlainRulesDo) {
         for (const int mode : {0, 1})
             for (const int maxColors : {3, 12}) {
                 CBeadCells list = beads;
-                ReduceMarkedBeadColors(list, reduceWith, 0, maxColors, mode, "", 1);
+                ReduceEvery(list, reduceWith, 0, maxColors, mode, "", 1);
                 EXPECT_EQ(IndicesOf(list), PlainReduction(beads, reduceWith, 0, maxColors, mode, 1))
                     << c.name << ", mode " << mode << ", " << maxColors << " colours";
             }
@@ -527,7 +535,7 @@ TEST_F(ColorReduction, ProgressIsToldAboutAThousandTimesARunAndAtItsEnd) {
     } recorder;
     const auto palette = ListOf({kRed});
     CBeadCells list(100000, Sampled(kRed, 0));
-    ReduceMarkedBeadColors(list, palette, 0, 2, 0, "Caption", 1, &recorder);
+    ReduceEvery(list, palette, 0, 2, 0, "Caption", 1, &recorder);
     EXPECT_EQ(recorder.last, 100000);
     EXPECT_GE(recorder.told, 2 * 1000);
     EXPECT_LE(recorder.told, 2 * 1100);
@@ -546,7 +554,7 @@ TEST_F(ColorReduction, AColourMetManyTimesMovesWithItsWholeCount) {
     for (const auto& group : groups)
         list.insert(list.end(), static_cast<size_t>(group.times), Sampled(group.rgb, group.index));
     const CBeadCells sampled = list;
-    ReduceMarkedBeadColors(list, palette, 0, 2, 0, "", 1);
+    ReduceEvery(list, palette, 0, 2, 0, "", 1);
     std::vector<int> expected(400, 1);
     expected.resize(700, 3);
     EXPECT_EQ(IndicesOf(list), expected);
@@ -578,7 +586,7 @@ TEST_F(ColorReduction, ABeadOfManySubBeadsReducesAsThePlainRulesDo) {
         for (const int mode : {0, 1})
             for (const int maxColors : {2, 3, 5, 7}) {
                 CBeadCells list = beads;
-                ReduceMarkedBeadColors(list, palette, 0, maxColors, mode, "", 1);
+                ReduceEvery(list, palette, 0, maxColors, mode, "", 1);
                 EXPECT_EQ(IndicesOf(list), PlainReduction(beads, palette, 0, maxColors, mode, 1))
                     << beadCount << " beads, mode " << mode << ", " << maxColors << " colours";
             }

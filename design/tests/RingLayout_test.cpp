@@ -115,11 +115,6 @@ TEST(RingLayout, SectorImages) {
     std::vector<int> list{9, 10};
     layout.AddSectorImagesToList(list);
     EXPECT_EQ(list, (std::vector<int>{9, 10, 11, 12, 14, 15, 17, 13, 16}));
-
-    std::vector<int> first{10}, second{99};
-    layout.AddSectorImagesOf(first, second);
-    EXPECT_EQ(second, (std::vector<int>{99, 13, 16}));
-    EXPECT_EQ(first, (std::vector<int>{10, 99, 13, 16}));
 }
 
 TEST(RingLayout, MirrorImages) {

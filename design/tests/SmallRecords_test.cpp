@@ -6,10 +6,6 @@
 #include "design/tests/DesignTestSupport.h"
 #include "platform/tests/TestSupport.h"
 
-#include <fcntl.h>
-#include <fstream>
-#include <unistd.h>
-
 namespace {
 
 using design_test::StreamImage;
@@ -212,23 +208,6 @@ TEST(EffectRecord, StreamFileAndDefaults) {
     EXPECT_TRUE(record.IsDefault());
     CMemoryStream shortStream(bytes.data(), 11);
     EXPECT_FALSE(record.ReadStream(shortStream));
-
-    // The legacy form reads the three values straight from the file.
-    platform::testing::TempFolder folder;
-    const std::string path = folder / "effect";
-    {
-        std::ofstream out(path, std::ios::binary);
-        const char data[] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 7, 0};
-        out.write(data, sizeof data);
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_TRUE(record.ReadFile(fd));
-    EXPECT_EQ(record.m_first, 1);
-    EXPECT_EQ(record.m_second, 2);
-    EXPECT_EQ(record.m_third, 3);
-    EXPECT_FALSE(record.ReadFile(fd)); // two bytes left
-    ::close(fd);
 }
 
 TEST(BeadQuarters, CornerOffsetsAndMasks) {

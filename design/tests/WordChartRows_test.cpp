@@ -198,19 +198,19 @@ int BellBead(int columns, int r, int j) {
 TEST_F(RingRowsTest, BellRowsRunRoundTheBellAndDownItsPieces) {
     CPattern bell = Bell(10, 3); // grid rows 0..5, columns 0..9
     std::vector<int> row;
-    bell.CollectBellRowLeft(BellBead(10, 0, 0), row);
+    bell.CollectBellRow(BellBead(10, 0, 0), false, row);
     EXPECT_EQ(row, (std::vector<int>{0, 8, 6, 4, 2})); // grid row 5: the even columns, 0 first, then 9 down to 1
     row.clear();
-    bell.CollectBellRowRight(BellBead(10, 0, 3), row);
+    bell.CollectBellRow(BellBead(10, 0, 3), true, row);
     EXPECT_EQ(row, (std::vector<int>{3, 5, 7, 9, 1}));
 
     CPoint at;
     EXPECT_EQ(bell.FindFirstShownAtOrBelowRow(5, &at), 0);
     EXPECT_EQ(at, CPoint(0, 5));
-    EXPECT_EQ(bell.NextBellRowStartRight(0, &at), 1);
+    EXPECT_EQ(bell.NextBellRowStart(0, true, &at), 1);
     EXPECT_EQ(at, CPoint(1, 4));
-    EXPECT_EQ(bell.NextBellRowStartLeft(0), 9);
-    EXPECT_EQ(bell.NextBellRowStartRight(BellBead(10, 2, 1)), -1); // grid row 0 is the last
+    EXPECT_EQ(bell.NextBellRowStart(0, false), 9);
+    EXPECT_EQ(bell.NextBellRowStart(BellBead(10, 2, 1), true), -1); // grid row 0 is the last
 
     // An empty grid row 2 splits the bell into two pieces.
     for (int j = 1; j < 10; j += 2)

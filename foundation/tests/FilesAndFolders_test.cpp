@@ -96,10 +96,6 @@ TEST_F(FilesAndFolders, ReadOnlyIsTheWriteBits) {
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0444));
     ASSERT_TRUE(GetReadOnly(file, readOnly));
     EXPECT_TRUE(readOnly);
-    CFileStatus status;
-    ASSERT_TRUE(GetFileStatus(file, status));
-    EXPECT_EQ(status.m_attribute, FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(status.m_size, 1u);
 
     ASSERT_TRUE(ClearReadOnly(file));
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));

@@ -98,23 +98,22 @@ TEST(RectMapper, PairMapsIntoTheInnerRectangle) {
 TEST(ContrastColors, Rules) {
     struct Case {
         COLORREF in;
-        COLORREF blackOrWhite, threshold, inverted;
+        COLORREF blackOrWhite, threshold;
     };
     const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
     const Case cases[] = {
-        {RGB(127, 127, 127), white, white, RGB(255, 255, 255)},
-        {RGB(128, 127, 127), black, RGB(0, 255, 255), RGB(0, 255, 255)},
-        {RGB(95, 96, 128), white, RGB(255, 255, 0), RGB(160, 255, 0)},
-        {RGB(160, 159, 0), white, RGB(0, 0, 255), RGB(95, 0, 255)},
-        {RGB(100, 200, 30), white, RGB(255, 0, 255), RGB(255, 55, 225)},
-        {RGB(255, 255, 255), black, black, black},
-        {RGB(0, 0, 0), white, white, white},
+        {RGB(127, 127, 127), white, white},
+        {RGB(128, 127, 127), black, RGB(0, 255, 255)},
+        {RGB(95, 96, 128), white, RGB(255, 255, 0)},
+        {RGB(160, 159, 0), white, RGB(0, 0, 255)},
+        {RGB(100, 200, 30), white, RGB(255, 0, 255)},
+        {RGB(255, 255, 255), black, black},
+        {RGB(0, 0, 0), white, white},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(GetBlackOrWhiteTextColor(c.in), c.blackOrWhite);
         EXPECT_EQ(GetThresholdContrastColor(c.in), c.threshold);
-        EXPECT_EQ(GetInvertedContrastColor(c.in), c.inverted);
     }
 }
 

@@ -31,8 +31,6 @@ TEST(LogFont, ConstructorAndSetters) {
         EXPECT_EQ(font.lfItalic, c.flag);
         EXPECT_EQ(font.lfUnderline, c.flag);
     }
-    font.SetHeight(20);
-    EXPECT_EQ(font.lfHeight, 20);
 
     const CLogFont unnamed;
     EXPECT_STREQ(unnamed.lfFaceName, "");

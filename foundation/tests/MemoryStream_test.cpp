@@ -151,11 +151,6 @@ TEST(MemoryStream, FixedWidthByteImages) {
              return s.WriteIntVector(std::vector<int>{5, -1});
          },
          {2, 0, 0, 0, 5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"string vector",
-         [](CMemoryStream& s) {
-             return s.WriteStringVector({"a", ""});
-         },
-         {2, 0, 0, 0, 'a', 0, 0}},
         {"zeros", [](CMemoryStream& s) { return s.WriteByte(BYTE{9}) && s.WriteZeros(3); }, {9, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -182,9 +177,9 @@ TEST(MemoryStream, RecordsReadBackAsWritten) {
     ASSERT_TRUE(w.WriteByte(true) && w.WriteWord(WORD{0xBEEF}) && w.WriteColor(7, 8, 9) && w.WriteDword(-5) &&
                 w.WriteDword(2.5f) && w.WriteAccel(ACCEL{3, 'Z', 40000}) && w.WriteDouble(0.1) &&
                 w.WriteRect(CRect(-1, 2, -3, 4)) && w.WriteRect(id) && w.WriteLogFont(font) &&
-                w.WriteString("\xC0\xC1\xC2") && w.WriteStdString("") &&
-                w.WriteIntVector(std::vector<COLORREF>{RGB(1, 2, 3)}) && w.WriteStringVector({"x", "yz"}) &&
-                w.WriteIntPair(CSize(-7, 8)) && w.WriteBlock("\0\1\2", 3));
+                w.WriteString("\xC0\xC1\xC2") && w.WriteString("") &&
+                w.WriteIntVector(std::vector<COLORREF>{RGB(1, 2, 3)}) && w.WriteIntPair(CSize(-7, 8)) &&
+                w.WriteBlock("\0\1\2", 3));
     const uint32_t written = w.GetPosition();
 
     CMemoryStream r(buffer.data(), written);
@@ -196,18 +191,17 @@ TEST(MemoryStream, RecordsReadBackAsWritten) {
     ACCEL accel{};
     double d = 0;
     CRect rect;
-    Uuid id2{};
+    CRect id2;
     LOGFONT font2{};
     CString text, empty = "junk";
     std::vector<COLORREF> colours{9, 9};
-    std::vector<CString> texts{"old"};
     CSize size;
     Bytes block;
     int n = -1;
     ASSERT_TRUE(r.ReadByte(flag) && r.ReadWord(word) && r.ReadColor(red, green, blue) && r.ReadDword(dword) &&
-                r.ReadDword(f) && r.ReadAccel(accel) && r.ReadDouble(d) && r.ReadRect(rect) && r.ReadRect16(id2) &&
-                r.ReadLogFont(font2) && r.ReadString(text) && r.ReadStdString(empty) && r.ReadIntVector(colours) &&
-                r.ReadStringVector(texts) && r.ReadIntPair(size) && r.ReadBlock(block, n));
+                r.ReadDword(f) && r.ReadAccel(accel) && r.ReadDouble(d) && r.ReadRect(rect) && r.ReadRect(id2) &&
+                r.ReadLogFont(font2) && r.ReadString(text) && r.ReadString(empty) && r.ReadIntVector(colours) &&
+                r.ReadIntPair(size) && r.ReadBlock(block, n));
     EXPECT_EQ(r.GetRemaining(), 0u);
     EXPECT_TRUE(flag);
     EXPECT_EQ(word, 0xBEEF);
@@ -219,18 +213,16 @@ TEST(MemoryStream, RecordsReadBackAsWritten) {
     EXPECT_EQ(accel.cmd, 40000);
     EXPECT_EQ(d, 0.1);
     EXPECT_EQ(rect, CRect(-1, 2, -3, 4));
-    EXPECT_EQ(std::memcmp(id.b, id2.b, 16), 0);
+    EXPECT_EQ(std::memcmp(id.b, &id2, 16), 0);
     EXPECT_EQ(std::memcmp(&font, &font2, sizeof font), 0);
     EXPECT_EQ(text, "\xC0\xC1\xC2");
     EXPECT_EQ(empty, "");
     EXPECT_EQ(colours, std::vector<COLORREF>{RGB(1, 2, 3)});
-    EXPECT_EQ(texts, (std::vector<CString>{"x", "yz"}));
     EXPECT_EQ(size, CSize(-7, 8));
     EXPECT_EQ(n, 3);
     EXPECT_EQ(block, (Bytes{0, 1, 2}));
     EXPECT_EQ(CMemoryStream::SizeOfString("abc"), 4u);
     EXPECT_EQ(CMemoryStream::SizeOfIntVector(std::vector<int>(3)), 16u);
-    EXPECT_EQ(CMemoryStream::SizeOfStringVector({"x", "yz"}), 9u);
 }
 
 TEST(MemoryStream, StringReads) {
@@ -304,13 +296,6 @@ TEST(MemoryStream, CompositeReadsStopWhereTheyFail) {
     EXPECT_FALSE(iv.ReadIntVector(items));
     EXPECT_EQ(items, (std::vector<int>{1, 2}));
     EXPECT_LE(items.capacity(), 3u);
-
-    Bytes strings = {0xFF, 0xFF, 0xFF, 0xFF, 'a', 0, 'b', 0};
-    CMemoryStream sv(strings.data(), static_cast<uint32_t>(strings.size()));
-    std::vector<CString> texts{"old"};
-    EXPECT_FALSE(sv.ReadStringVector(texts));
-    EXPECT_EQ(texts, (std::vector<CString>{"a", "b"}));
-    EXPECT_LE(texts.capacity(), 4u);
 
     Bytes none = {1, 0};
     CMemoryStream nv(none.data(), 2);

@@ -124,12 +124,6 @@ TEST(Numbers, ContainerServices) {
     EXPECT_EQ(FindListContainingItem(2, groups), 0);
     EXPECT_EQ(FindListContainingItem(3, groups), 2);
     EXPECT_EQ(FindListContainingItem(4, groups), -1);
-    int flag = 0;
-    ToggleFlag(flag);
-    EXPECT_EQ(flag, 1);
-    flag = 7;
-    ToggleFlag(flag);
-    EXPECT_EQ(flag, 0);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ CString Cp(const char* utf8) {
     return platform::Utf8ToCp1251(utf8);
 }
 
-TEST(Texts, GroupDigits) {
+TEST(Texts, GroupedNumbers) {
     struct Case {
         DWORD number;
         char separator;
@@ -29,10 +29,6 @@ TEST(Texts, GroupDigits) {
         {4294967295u, ' ', "4 294 967 295"},
     };
     for (const auto& c : cases) {
-        char buffer[256];
-        std::memset(buffer, 'x', sizeof buffer);
-        GroupDigits(buffer, c.number, c.separator);
-        EXPECT_STREQ(buffer, c.expected) << c.number;
         EXPECT_EQ(FormatGroupedNumber(c.number, c.separator), c.expected);
         CString out = "old";
         FormatGroupedNumberTo(out, c.number, c.separator);

@@ -2,6 +2,7 @@
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
 #include "imaging/Resample.h"
+#include "platform/dc/Surface.h"
 #include "platform/tests/DcTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +211,7 @@ TEST(Draw, DeviceBitmapsBecomeImages) {
         if (c.bits == 32) {
             // The screen's own kind of bitmap.
             ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 2, 1));
-            ASSERT_EQ(bitmap.SetBitmapBits(sizeof rows, rows), sizeof rows);
+            std::memcpy(bitmap.GetSurface()->Row(0), rows, sizeof rows);
         } else {
             ASSERT_TRUE(bitmap.CreateBitmap(2, 1, 1, c.bits, rows));
         }

@@ -2,9 +2,11 @@
 #include "imaging/ImageRGBContainer.h"
 #include "imaging/Resample.h"
 #include "imaging/tests/PictureFixtures.h"
+#include "platform/dc/Surface.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -161,7 +163,8 @@ std::unique_ptr<CBitmap> PaintedBitmap(int width, int height, const std::functio
             rows[static_cast<size_t>(y) * width + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
         }
     }
-    bitmap->SetBitmapBits(static_cast<DWORD>(rows.size() * 4), rows.data());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(bitmap->GetSurface()->Row(y), &rows[static_cast<size_t>(y) * width], size_t(width) * 4);
     return bitmap;
 }
 
@@ -298,10 +301,8 @@ TEST(DerivedImages, EffectsThroughTheImage) {
     EXPECT_FALSE(empty.ApplyOutline());
 }
 
-TEST(DerivedImages, ScaledSizeAndRgbContainer) {
+TEST(DerivedImages, RgbContainer) {
     const CImage image = Marked(9, 10, 4);
-    EXPECT_EQ(CalcScaledImageSize(image, 4, 3), CSize(3, 1));
-    EXPECT_EQ(CalcScaledImageSize(image, 0, 3), CSize(0, 0));
     const CImageRGBContainer container(image);
     EXPECT_EQ(container.GetWidth(), 10);
     BYTE r = 0, g = 0, b = 0;
@@ -323,7 +324,7 @@ TEST(ColourSampling, RelativePoints) {
     EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0.95, 0.95), RGB(90, 0, 0));
 }
 
-TEST(ZoomMapping, CornersAspectAndContains) {
+TEST(ZoomMapping, CornersCentreAndContains) {
     CZoomMapping m;
     m.SetFromCorners(0.75, 0.5, 0.25, 0.25);
     EXPECT_DOUBLE_EQ(m.x, 0.25);
@@ -337,30 +338,6 @@ TEST(ZoomMapping, CornersAspectAndContains) {
     EXPECT_TRUE(m.Contains(0.25, 0.5));
     EXPECT_TRUE(m.Contains(0.75, 0.25));
     EXPECT_FALSE(m.Contains(0.76, 0.3));
-
-    struct Case {
-        double aspect, width, height;
-    };
-    const CZoomMapping square(0, 0.5, 0, 0.5);
-    for (const Case& c : {Case{2, 1.0, 0.5}, Case{0.5, 0.5, 1.0}, Case{1, 0.5, 0.5}}) {
-        double w = 0, h = 0;
-        square.FitAspect(c.aspect, w, h);
-        EXPECT_DOUBLE_EQ(w, c.width) << c.aspect;
-        EXPECT_DOUBLE_EQ(h, c.height) << c.aspect;
-    }
-    // Keeping the far corner: the rectangle grows to the left and is pushed back inside.
-    CZoomMapping keep(0.25, 0.5, 0.25, 0.5);
-    keep.SetAspectKeepMaxXMaxY(2);
-    EXPECT_DOUBLE_EQ(keep.x, 0);
-    EXPECT_DOUBLE_EQ(keep.width, 1);
-    EXPECT_DOUBLE_EQ(keep.y, 0.25);
-    EXPECT_DOUBLE_EQ(keep.height, 0.5);
-    CZoomMapping origin(0.25, 0.5, 0.25, 0.5);
-    origin.SetAspectKeepMinXMinY(0.5);
-    EXPECT_DOUBLE_EQ(origin.x, 0.25);
-    EXPECT_DOUBLE_EQ(origin.y, 0.25);
-    EXPECT_DOUBLE_EQ(origin.height, 0.75); // 1.0 wanted, cut at the top edge
-    EXPECT_DOUBLE_EQ(origin.width, 0.375);
 }
 
 } // namespace

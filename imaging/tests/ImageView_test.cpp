@@ -190,43 +190,15 @@ TEST(OlePicture, SizesInHimetricAndPixels) {
     EXPECT_EQ(picture.GetSizeInPixels(nullptr), CSize(0, 0));
 }
 
-TEST(OlePicture, RenderWholeAndParts) {
+TEST(OlePicture, RenderStretchesTheWholePicture) {
     COlePicture picture;
     ASSERT_TRUE(picture.LoadFromMemory(PngOf(Quarters(300, 200))));
-    struct Case {
-        const char* name;
-        float l, t, w, h;
-        bool mirrorX, mirrorY;
-        COLORREF topLeft, topRight, bottomLeft, bottomRight;
-    };
-    for (const Case& c : {
-             Case{"whole", 0, 0, 1, 1, false, false, kRed, kBlue, kGreen, kYellow},
-             Case{"right half", 0.5f, 0, 0.5f, 1, false, false, kBlue, kBlue, kYellow, kYellow},
-             Case{"top half", 0, 0, 1, 0.5f, false, false, kRed, kBlue, kRed, kBlue},
-             Case{"mirrored left-right", 0, 0, 1, 1, true, false, kBlue, kRed, kYellow, kGreen},
-             Case{"mirrored top-bottom", 0, 0, 1, 1, false, true, kGreen, kYellow, kRed, kBlue},
-             Case{"mirrored both", 0, 0, 1, 1, true, true, kYellow, kGreen, kBlue, kRed},
-         }) {
-        TestCanvas canvas(60, 40);
-        ASSERT_TRUE(picture.RenderPart(&canvas.dc, CRect(10, 5, 50, 35), c.l, c.t, c.w, c.h, c.mirrorX, c.mirrorY))
-            << c.name;
-        EXPECT_EQ(canvas.At(12, 7), c.topLeft) << c.name;
-        EXPECT_EQ(canvas.At(47, 7), c.topRight) << c.name;
-        EXPECT_EQ(canvas.At(12, 32), c.bottomLeft) << c.name;
-        EXPECT_EQ(canvas.At(47, 32), c.bottomRight) << c.name;
-        EXPECT_EQ(canvas.At(9, 7), kWhite) << c.name;
-        EXPECT_EQ(canvas.At(50, 35), kWhite) << c.name;
-    }
     TestCanvas canvas(60, 40);
     ASSERT_TRUE(picture.Render(&canvas.dc, CRect(0, 0, 60, 40), nullptr));
     EXPECT_EQ(canvas.At(1, 1), kRed);
+    EXPECT_EQ(canvas.At(58, 1), kBlue);
+    EXPECT_EQ(canvas.At(1, 38), kGreen);
     EXPECT_EQ(canvas.At(58, 38), kYellow);
-    for (const auto& [l, t, w, h] :
-         {std::tuple{-0.1f, 0.f, 1.f, 1.f}, {0.f, -0.1f, 1.f, 1.f}, {0.f, 0.f, -1.f, 1.f}, {0.f, 0.f, 1.f, -0.5f}}) {
-        TestCanvas untouched(10, 10);
-        EXPECT_FALSE(picture.RenderPart(&untouched.dc, CRect(0, 0, 10, 10), l, t, w, h, false, false));
-        EXPECT_EQ(untouched.Count(kWhite), 100);
-    }
 }
 
 TEST(OlePicture, FromFilesAndResources) {

@@ -21,6 +21,7 @@
 #include "platform/Link.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DlgHost.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -156,7 +157,7 @@ void CloseToolWindow(CToolWindow* window) {
 // The recent designs under the tool bar's Open button, as a click on its arrow shows them.
 void RecentDesigns(CLayoutCheck& check, CMainFrame* frame, const std::string& design) {
     CBmToolbar* bar = frame->GetToolbar();
-    wxWindow* open = bar != nullptr ? bar->FindControl(static_cast<int>(kOpenButton)) : nullptr;
+    wxWindow* open = bar != nullptr ? platform::uitest::ByCommand(bar, kOpenButton) : nullptr;
     ASSERT_NE(open, nullptr) << "the tool bar's Open button";
     const wxSize size = open->GetClientSize();
     check.SetRoute("the arrow of the tool bar's Open button on the " + design);

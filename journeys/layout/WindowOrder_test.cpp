@@ -772,9 +772,11 @@ TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
     ASSERT_TRUE(ui::PumpUntil([&] { return (dialog = Titled(program.Pid(), "Замена выбранного цвета")).has_value(); },
                               8000))
         << "Ctrl+Shift+R opened the colour replacement";
-    // Where the window manager put it once it settled.
-    ui::PumpUntil([&] { return false; }, 300);
-    dialog = Titled(program.Pid(), "Замена выбранного цвета");
+    // Where the window manager put it once it settled: a loaded machine may bring the window's placement late.
+    ui::PumpUntil([&] {
+        dialog = Titled(program.Pid(), "Замена выбранного цвета");
+        return dialog && dialog->frame.top >= main->frame.top + 60 && dialog->frame.right > kScreen.cx * 2 / 3;
+    });
     ASSERT_TRUE(dialog);
     const CRect& r = dialog->frame;
     EXPECT_GE(r.top, main->frame.top + 60) << Place(r) << " over the menus";
@@ -824,14 +826,14 @@ TEST(WindowOrder, TheStarSideFollowsThePaneWhenTheMainWindowIsRestored) {
         << "\"Сторона звезды\" " << Place(side->frame) << " outside the main window " << Place(restored->frame);
 }
 
-// Tintarium closed maximised starts maximised again, and the restore button of its title bar gives back the size
-// the window had before it was maximised, not the maximised size once more. Each start is a process of its own, as
-// a user's are; the window manager maximises, restores and closes the window.
-TEST(WindowOrder, TintariumClosedMaximisedRestoresToItsSizeBeforeAtTheNextStart) {
+// The program closed maximised starts maximised again, and the restore button of its title bar gives back the
+// size the window had before it was maximised, not the maximised size once more; also after a first start that
+// was never restored. Each start is a process of its own, as a user's are; the window manager maximises,
+// restores and closes the window.
+void ClosedMaximisedRestoresToItsSizeBefore(const std::string& programFile) {
     ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
     ASSERT_TRUE(ui::HasXInput()) << "the display takes no XTest input";
-    CJourneyHome home("order-tintarium-restore");
-    // The editor's main window, once it is shown maximised or not as asked.
+    // The program's main window, once it is shown maximised or not as asked.
     const auto mainWindow = [](CProgramProcess& program, bool maximised) {
         std::optional<Client> main;
         ui::PumpUntil(
@@ -855,33 +857,53 @@ TEST(WindowOrder, TintariumClosedMaximisedRestoresToItsSizeBeforeAtTheNextStart)
         ui::PumpUntil([] { return false; }, 300);
         return now ? mainWindow(program, maximise) : now;
     };
+    const std::string path = std::string(STITCHORA_BIN_DIR) + "/" + programFile;
 
-    // A new user's first start is maximised; restored, the window takes its normal size. Maximised again and
-    // closed by the title bar's close button.
+    // A new user's first start is maximised, and closed so by the title bar's close button.
+    {
+        CProgramProcess program;
+        ASSERT_TRUE(program.Start({path}));
+        const std::optional<Client> first = mainWindow(program, true);
+        ASSERT_TRUE(first) << "the first start is maximised";
+        ui::XClickAt(windoworder::CloseButtonPoint(*first));
+        ASSERT_EQ(program.WaitForEnd(std::chrono::seconds(30)), 0) << "the close button ended the program";
+    }
+    // The next start is maximised too; restored, the window takes a normal size. Maximised again and closed.
     CRect normal;
     {
         CProgramProcess program;
-        ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Tintarium"}));
-        const std::optional<Client> first = mainWindow(program, true);
-        ASSERT_TRUE(first) << "the first start is maximised";
-        const std::optional<Client> restored = toggle(program, *first, false);
-        ASSERT_TRUE(restored) << "the restore button restored the window";
+        ASSERT_TRUE(program.Start({path}));
+        const std::optional<Client> second = mainWindow(program, true);
+        ASSERT_TRUE(second) << "closed maximised, the program starts maximised";
+        const std::optional<Client> restored = toggle(program, *second, false);
+        ASSERT_TRUE(restored) << "the restore button left the window maximised";
         normal = restored->frame;
         const std::optional<Client> maximised = toggle(program, *restored, true);
         ASSERT_TRUE(maximised) << "the maximise button maximised the window";
         ui::XClickAt(windoworder::CloseButtonPoint(*maximised));
-        ASSERT_EQ(program.WaitForEnd(std::chrono::seconds(30)), 0) << "the close button ended the editor";
+        ASSERT_EQ(program.WaitForEnd(std::chrono::seconds(30)), 0) << "the close button ended the program";
     }
+    // Restored once more, the window takes the size it had before it was maximised.
     CProgramProcess program;
-    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Tintarium"}));
-    const std::optional<Client> second = mainWindow(program, true);
-    ASSERT_TRUE(second) << "closed maximised, the editor starts maximised";
-    const std::optional<Client> restored = toggle(program, *second, false);
+    ASSERT_TRUE(program.Start({path}));
+    const std::optional<Client> third = mainWindow(program, true);
+    ASSERT_TRUE(third) << "closed maximised, the program starts maximised";
+    const std::optional<Client> restored = toggle(program, *third, false);
     ASSERT_TRUE(restored) << "the restore button left the window maximised";
     EXPECT_TRUE(restored->frame.Size() == normal.Size())
         << "restored to " << Place(restored->frame) << ", before it was maximised " << Place(normal);
     ui::XClickAt(windoworder::CloseButtonPoint(*restored));
-    EXPECT_EQ(program.WaitForEnd(std::chrono::seconds(30)), 0) << "the close button ended the editor";
+    EXPECT_EQ(program.WaitForEnd(std::chrono::seconds(30)), 0) << "the close button ended the program";
+}
+
+TEST(WindowOrder, TintariumClosedMaximisedRestoresToItsSizeBeforeAtTheNextStart) {
+    CJourneyHome home("order-tintarium-restore");
+    ClosedMaximisedRestoresToItsSizeBefore("Tintarium");
+}
+
+TEST(WindowOrder, StitchoraClosedMaximisedRestoresToItsSizeBeforeAtTheNextStart) {
+    CJourneyHome home("order-stitchora-restore");
+    ClosedMaximisedRestoresToItsSizeBefore("Stitchora");
 }
 } // namespace window_order_test
 

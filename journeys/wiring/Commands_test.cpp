@@ -197,10 +197,10 @@ TEST(Wiring, WindowsAndPanesShowTheirStateAndLayOutAtOnce) {
     const bool shown = GetAppData()->bShowBeadShapePane;
     loom.run.Command(ID_VIEW_SHAPE_PANE);
     EXPECT_NE(GetAppData()->bShowBeadShapePane, shown);
-    EXPECT_EQ(pane->GetBeadShapeList()->IsShown(), !shown);
+    EXPECT_EQ(pane->GetControl(IDC_PANE_SHAPE_LIST)->IsShown(), !shown);
     EXPECT_EQ(Check(frame, ID_VIEW_SHAPE_PANE), shown ? 0 : 1);
     loom.run.Command(ID_VIEW_SHAPE_PANE);
-    EXPECT_EQ(pane->GetBeadShapeList()->IsShown(), shown);
+    EXPECT_EQ(pane->GetControl(IDC_PANE_SHAPE_LIST)->IsShown(), shown);
 }
 
 TEST(Wiring, SymbolSetUpShowsTheSymbolsFirst) {

@@ -5,6 +5,7 @@
 #include "journeys/wiring/WiringSupport.h"
 #include "journeys/WizardSteps.h"
 
+#include "app/ui/AppStatusBar.h"
 #include "controls/ui/BmToolbar.h"
 #include "design/FlatLayout.h"
 #include "design/PatternKind.h"
@@ -13,6 +14,7 @@
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/MultiColorList.h"
 #include "platform/CodePage.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -68,8 +70,9 @@ void ExpectOwnPropertiesKept(const CPattern& design, const std::string& step) {
     EXPECT_EQ(design.m_pdfData.targetFile, kPdfFile) << step;
 }
 
-// The counts taken from the design itself: per colour code and in all as the colour lists count (a star's beads
-// of either side, otherwise the shown ones), and the shown beads of part 0 as the status bar counts them.
+// The counts taken from the design itself: per colour code as the colour lists count (a star's beads of the side
+// in view, otherwise the shown ones), in all as the properties count (a star's beads of either side, otherwise the
+// shown ones), and the shown beads of part 0 as the status bar counts them.
 struct DesignCounts {
     std::map<CString, int> byCode;
     int total = 0;
@@ -79,17 +82,20 @@ struct DesignCounts {
 DesignCounts CountDesign(const CPattern& design) {
     DesignCounts counts;
     const bool star = design.IsAnyStar();
+    const int inView =
+        design.IsStar() ? (design.m_visibleSide >= 0 && design.m_visibleSide <= 2 ? design.m_visibleSide + 1 : 1) : 0;
     const CColorSet& palette = design.GetPart(0).m_palette;
     for (int k = 0; k < design.GetPartCount(); ++k) {
         for (const CBeadCell& bead : design.GetPart(k).m_beads) {
             for (const CBeadSubCell& sub : bead.m_subCells) {
                 if (k == 0 && sub.m_shown != 0)
                     ++counts.shownOfPart;
-                const bool counted = star ? (bead.m_side & 3) != 0 : sub.m_shown != 0;
-                if (!counted || sub.m_colorIndex < 0 || sub.m_colorIndex >= palette.GetColorCount())
+                if (sub.m_colorIndex < 0 || sub.m_colorIndex >= palette.GetColorCount())
                     continue;
-                ++counts.byCode[palette.GetColor(sub.m_colorIndex)->m_mfgCode];
-                ++counts.total;
+                if (inView != 0 ? (bead.m_side & inView) != 0 : sub.m_shown != 0)
+                    ++counts.byCode[palette.GetColor(sub.m_colorIndex)->m_mfgCode];
+                if (star ? (bead.m_side & 3) != 0 : sub.m_shown != 0)
+                    ++counts.total;
             }
         }
     }
@@ -120,7 +126,7 @@ std::map<CString, int> PaneCounts(CMainFrame* frame) {
 
 // "Реальный размер ... см, <count> бусинок".
 int StatusBarCount(CMainFrame* frame) {
-    const std::string text = platform::Cp1251ToUtf8(frame->GetStatusInfoText(1));
+    const std::string text = platform::Cp1251ToUtf8(frame->GetAppStatusBar()->FormatStatusText(1));
     const size_t comma = text.rfind(", ");
     return comma == std::string::npos ? -1 : ReadGroupedNumber(text, comma + 2);
 }
@@ -314,7 +320,7 @@ Step RowsStep() {
 
 // The toolbar's bead view mode, as a person picks it: 0 paint, 1 remove beads, 2 restore them.
 void ChooseBeadViewMode(CMainFrame* frame, int mode) {
-    wxBitmapComboBox* box = frame->GetToolbar()->GetModeBox();
+    wxBitmapComboBox* box = platform::uitest::ByCommand<wxBitmapComboBox>(frame->GetToolbar(), CBmToolbar::kModeBoxId);
     ASSERT_NE(box, nullptr);
     box->SetSelection(mode);
     wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
@@ -601,7 +607,7 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     ASSERT_NE(replace, nullptr);
     const auto listed = [replace] {
         std::map<CString, int> counts;
-        CMultiColorList* upper = replace->GetUpperList();
+        CMultiColorList* upper = platform::uitest::DlgItem<CMultiColorList>(*replace, CEditColorGroup::IDC_UPPER);
         for (int item = 0; item < upper->GetItemCount(); ++item)
             if (const CPaletteColor* row = upper->GetColorOfItem(item); row != nullptr && row->m_count != 0)
                 counts[row->m_mfgCode] += static_cast<int>(row->m_count);
@@ -609,7 +615,7 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     };
     EXPECT_EQ(listed(), CountDesign(view->m_pattern).byCode) << "the replacement window's counts";
     // The first listed colour other than the target's goes over to the target colour.
-    CMultiColorList* upper = replace->GetUpperList();
+    CMultiColorList* upper = platform::uitest::DlgItem<CMultiColorList>(*replace, CEditColorGroup::IDC_UPPER);
     int source = -1;
     for (int item = 0; item < upper->GetItemCount() && source < 0; ++item)
         if (upper->GetIndexOfItem(item) != 0)

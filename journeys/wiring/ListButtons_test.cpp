@@ -9,6 +9,7 @@
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/SymbolColorPage.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -102,7 +103,7 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     stitchora.Command(ID_DESIGN_SETTINGS);
     auto* design = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(design, nullptr);
-    auto* contour = dynamic_cast<CBeadContourPage*>(design->GetContourPage());
+    auto* contour = platform::uitest::PageOf<CBeadContourPage>(*design);
     ASSERT_NE(contour, nullptr);
     design->SetActivePage(contour);
     PumpEvents();
@@ -118,16 +119,16 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     stitchora.Command(ID_SYMBOLS_SETUP);
     auto* symbols = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
     ASSERT_NE(symbols, nullptr);
-    symbols->SetActivePage(&symbols->Page4());
+    auto& colours = (*platform::uitest::PageOf<CPaletteSymbolsCustomizeColorPage4>(*symbols));
+    symbols->SetActivePage(&colours);
     PumpEvents();
-    ExpectListButtonsAct(symbols->Page4(), symbols->Page4().GetColorList(),
-                         CPaletteSymbolsCustomizeColorPage4::IDC_FIND, CPaletteSymbolsCustomizeColorPage4::IDC_COLUMNS,
-                         "symbol colours page");
-    symbols->SetActivePage(&symbols->Page5());
+    ExpectListButtonsAct(colours, colours.GetColorList(), CPaletteSymbolsCustomizeColorPage4::IDC_FIND,
+                         CPaletteSymbolsCustomizeColorPage4::IDC_COLUMNS, "symbol colours page");
+    auto& sizes = (*platform::uitest::PageOf<CPaletteSymbolsCustomizeColorPage5>(*symbols));
+    symbols->SetActivePage(&sizes);
     PumpEvents();
-    ExpectListButtonsAct(symbols->Page5(), symbols->Page5().GetColorList(),
-                         CPaletteSymbolsCustomizeColorPage5::IDC_FIND, CPaletteSymbolsCustomizeColorPage5::IDC_COLUMNS,
-                         "symbol sizes page");
+    ExpectListButtonsAct(sizes, sizes.GetColorList(), CPaletteSymbolsCustomizeColorPage5::IDC_FIND,
+                         CPaletteSymbolsCustomizeColorPage5::IDC_COLUMNS, "symbol sizes page");
     symbols->CloseToolWindow();
     PumpEvents();
     view->m_pattern.SetModified(false);

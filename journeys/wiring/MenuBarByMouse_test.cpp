@@ -5,6 +5,7 @@
 #include "journeys/wiring/WiringSupport.h"
 
 #include "platform/Files.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -97,7 +98,8 @@ TEST_P(MenusShown, EachOpensByClickShowingWhatTheHandlersSay) {
     CStitchoraRun run;
     ASSERT_TRUE(run.Start({design.write(home)}));
     ASSERT_TRUE(run.View()->HasDesign());
-    const std::vector<MenuEntry> entries = OpenEveryMenu(run.Frame()->GetOfficeMenuBar(), *run.Frame()->GetMainMenu());
+    const std::vector<MenuEntry> entries =
+        OpenEveryMenu(platform::uitest::ChildOf<COfficeMenuBar>(run.Frame()), *run.Frame()->GetMainMenu());
     for (const MenuEntry& entry : entries) {
         EXPECT_EQ(entry.enabled, Enabled(run.Frame(), entry.id)) << "command " << entry.id;
         const int check = Check(run.Frame(), entry.id);
@@ -126,7 +128,7 @@ TEST_P(CommandsChosen, EachOfferedCommandClickedActs) {
     auto run = std::make_unique<CStitchoraRun>();
     ASSERT_TRUE(run->Start({file}));
     const std::vector<MenuEntry> entries =
-        OpenEveryMenu(run->Frame()->GetOfficeMenuBar(), *run->Frame()->GetMainMenu());
+        OpenEveryMenu(platform::uitest::ChildOf<COfficeMenuBar>(run->Frame()), *run->Frame()->GetMainMenu());
     for (const MenuEntry& entry : entries) {
         // Quitting has its own tests; a radio entry already marked is chosen already; refreshing a design
         // that shows as it is draws the same picture again.
@@ -143,7 +145,8 @@ TEST_P(CommandsChosen, EachOfferedCommandClickedActs) {
             files.CancelFileDialog();
             files.CancelFileDialog();
             files.CancelFolderDialog();
-            ASSERT_TRUE(ChooseByMouse(run->Frame()->GetOfficeMenuBar(), entry)) << "the menu opened and closed";
+            ASSERT_TRUE(ChooseByMouse(platform::uitest::ChildOf<COfficeMenuBar>(run->Frame()), entry))
+                << "the menu opened and closed";
             ui::PumpUntil([&] {
                 return Asked(asked, *run) != askedBefore || Seen(*run) != before || !files.FileRequests().empty() ||
                        Wrote(path, written);

@@ -16,8 +16,10 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "panels/ui/PanePaletteList.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
+#include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/GuiClipboard.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -48,7 +50,7 @@ using platform::uitest::PumpEvents;
 
 // The edit mode as a person picks it in the caption's combo.
 void ChooseEditMode(CCtrlPane* pane, int mode) {
-    wxChoice* combo = pane->GetCaptionBar()->GetModeCombo();
+    wxChoice* combo = dynamic_cast<CCaptionBeadShape*>(pane->GetControl(IDC_PANE_CAPTION_BAR))->GetModeCombo();
     combo->SetSelection(mode);
     wxCommandEvent event(wxEVT_CHOICE, combo->GetId());
     event.SetEventObject(combo);
@@ -95,7 +97,10 @@ TEST(Wiring, TheEditModePaintsShapesAndIsKept) {
         CStitchoraRun again;
         ASSERT_TRUE(again.Start({file}));
         EXPECT_EQ(GetAppData()->nPaintMode, 2) << "the mode is kept with the settings";
-        EXPECT_EQ(again.Frame()->GetCtrlPane()->GetCaptionBar()->GetModeCombo()->GetSelection(), 2);
+        EXPECT_EQ(dynamic_cast<CCaptionBeadShape*>(again.Frame()->GetCtrlPane()->GetControl(IDC_PANE_CAPTION_BAR))
+                      ->GetModeCombo()
+                      ->GetSelection(),
+                  2);
     }
 }
 
@@ -104,7 +109,8 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
-    CCaptionBeadShape* caption = stitchora.Frame()->GetCtrlPane()->GetCaptionBar();
+    CCaptionBeadShape* caption =
+        dynamic_cast<CCaptionBeadShape*>(stitchora.Frame()->GetCtrlPane()->GetControl(IDC_PANE_CAPTION_BAR));
     // Button 780, the caption's only styled button.
     wxWindow* setup = nullptr;
     for (wxWindow* child : caption->GetChildren())
@@ -113,7 +119,7 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
     ASSERT_NE(setup, nullptr);
     EXPECT_TRUE(setup->IsEnabled());
     CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
-    wxListCtrl* shapes = pane->GetBeadShapeList();
+    wxListCtrl* shapes = dynamic_cast<wxListCtrl*>(pane->GetControl(IDC_PANE_SHAPE_LIST));
     ASSERT_NE(shapes, nullptr);
     ASSERT_GT(shapes->GetItemCount(), 1);
     const auto listed = [shapes] {
@@ -130,7 +136,7 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
         .Tick(CCustBeadShapePaneDlg::IDC_LARGE)
         .Then([dropped](platform::uitest::IModalWindow& w) {
             auto& dialog = *dynamic_cast<CCustBeadShapePaneDlg*>(w.GetModalWindow());
-            dialog.SetRowChecked(dropped, false);
+            dialog.GetList()->CheckItem(dropped, false);
             dialog.OnListNotify();
         })
         .Press(IDOK);
@@ -155,7 +161,7 @@ TEST(Wiring, TheListViewButtonStandsInThePaletteGroupsTopBar) {
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
     CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
-    CSSGroupBox* group = pane->GetPaletteGroup();
+    CSSGroupBox* group = dynamic_cast<CSSGroupBox*>(pane->GetControl(IDC_PANE_PALETTE_GROUP));
     ASSERT_NE(group, nullptr);
     auto* corner = static_cast<CStyleButton*>(nullptr);
     for (wxWindow* child : group->GetChildren())
@@ -264,9 +270,9 @@ TEST(Wiring, PreferencesActOnTheDesign) {
     stitchora.Command(ID_DESIGN_SETTINGS);
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
-    sheet->SetActivePage(&sheet->GetRulerPage());
+    sheet->SetActivePage(platform::uitest::PageOf<CRulerMetricsPage>(*sheet));
     PumpEvents();
-    CRulerMetricsPage& page = sheet->GetRulerPage();
+    CRulerMetricsPage& page = *platform::uitest::PageOf<CRulerMetricsPage>(*sheet);
     page.CheckRadioButton(CRulerMetricsPage::IDC_BEADS, CRulerMetricsPage::IDC_MM, CRulerMetricsPage::IDC_BEADS + 1);
     page.SetModified();
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
@@ -365,7 +371,7 @@ TEST(Wiring, ThePictureWindowOfTheImportHidesThePaneUntilTheRulerButton) {
     // Closed by its own Cancel, then with the import window that owns it.
     for (const bool byImport : {false, true}) {
         SCOPED_TRACE(byImport ? "import closed" : "picture window closed");
-        ASSERT_TRUE(frame->GetSplitter()->IsSplit());
+        ASSERT_TRUE(platform::uitest::ChildOf<wxSplitterWindow>(frame)->IsSplit());
         const int paneWidth = frame->GetCtrlPane()->GetSize().x;
         stitchora.Command(ID_PICTURE_COLORS);
         auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
@@ -376,28 +382,32 @@ TEST(Wiring, ThePictureWindowOfTheImportHidesThePaneUntilTheRulerButton) {
             platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
             PumpEvents();
         }
-        ASSERT_NE(import->GetPictureWindow(), nullptr);
-        EXPECT_FALSE(frame->GetSplitter()->IsSplit()) << "the design view has the whole width";
+        CSelectImportAreaDlg* pictureWindow = import_test::ShownPictureWindow();
+        ASSERT_NE(pictureWindow, nullptr);
+        EXPECT_FALSE(platform::uitest::ChildOf<wxSplitterWindow>(frame)->IsSplit())
+            << "the design view has the whole width";
         EXPECT_FALSE(frame->GetCtrlPane()->IsShown());
         if (byImport) {
             platform::uitest::ClickButton(import->GetDlgItem(IDCANCEL));
         } else {
-            import->GetPictureWindow()->Close(); // its close box
+            pictureWindow->Close(); // its close box
         }
         PumpEvents();
-        EXPECT_EQ(import == view->m_pImportPhotoDlg ? import->GetPictureWindow() : nullptr, nullptr);
-        EXPECT_FALSE(frame->GetSplitter()->IsSplit()) << "closing the picture window leaves the pane hidden";
+        EXPECT_EQ(import_test::ShownPictureWindow(), nullptr);
+        EXPECT_FALSE(platform::uitest::ChildOf<wxSplitterWindow>(frame)->IsSplit())
+            << "closing the picture window leaves the pane hidden";
         // The ruler's pane button gives it back; its first press after a hide by the button itself only hides.
         wxWindow* paneButton = nullptr;
         for (wxWindow* child : view->GetRuler(0)->GetChildren())
             if (dynamic_cast<CAdjustButton*>(child) != nullptr)
                 paneButton = child;
         ASSERT_NE(paneButton, nullptr);
-        for (int press = 0; press < 2 && !frame->GetSplitter()->IsSplit(); ++press) {
+        for (int press = 0; press < 2 && !platform::uitest::ChildOf<wxSplitterWindow>(frame)->IsSplit(); ++press) {
             platform::uitest::ClickButton(paneButton);
             PumpEvents();
         }
-        EXPECT_TRUE(frame->GetSplitter()->IsSplit()) << "the ruler's button brings the pane back";
+        EXPECT_TRUE(platform::uitest::ChildOf<wxSplitterWindow>(frame)->IsSplit())
+            << "the ruler's button brings the pane back";
         EXPECT_TRUE(frame->GetCtrlPane()->IsShown());
         EXPECT_GT(frame->GetCtrlPane()->GetSize().x, paneWidth / 2);
         if (!byImport) {
@@ -480,7 +490,9 @@ TEST(Wiring, AClipboardSearchShowsTheFoundColour) {
             << "finder at " << placed.y << ".." << placed.y + placed.height << ", row " << found.top << ".."
             << found.bottom;
         EXPECT_FALSE(finder->GetStatusText().empty());
-        EXPECT_EQ(finder->GetStatusColor(), kFindFoundColor) << "it counts the found colours";
+        EXPECT_EQ(finder->GetDlgItem(CFindBeadDlg::IDC_STATUS)->GetForegroundColour(),
+                  wxColour(GetRValue(kFindFoundColor), GetGValue(kFindFoundColor), GetBValue(kFindFoundColor)))
+            << "it counts the found colours";
         finder->Close();
         PumpEvents();
     }

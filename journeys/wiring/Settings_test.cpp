@@ -6,6 +6,7 @@
 
 #include "app/ui/AppPreferences.h"
 #include "foundation/AppData.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -142,8 +143,8 @@ TEST(Wiring, TheRecentListKeepsItsChosenLengthAfterARestart) {
             .Then([](platform::uitest::IModalWindow& w) {
                 auto* sheet = dynamic_cast<CCustParamApp*>(w.GetModalWindow());
                 ASSERT_NE(sheet, nullptr);
-                auto* spin =
-                    dynamic_cast<wxSpinButton*>(sheet->GetStartupPage().GetDlgItem(CStartupOptPage::IDC_RECENT_SPIN));
+                auto* spin = dynamic_cast<wxSpinButton*>(
+                    platform::uitest::PageOf<CStartupOptPage>(*sheet)->GetDlgItem(CStartupOptPage::IDC_RECENT_SPIN));
                 ASSERT_NE(spin, nullptr);
                 spin->SetValue(2);
                 wxSpinEvent moved(wxEVT_SPIN, spin->GetId());

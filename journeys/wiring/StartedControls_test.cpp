@@ -20,6 +20,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "output/ui/WordChartDialogs.h"
 #include "palette/PaletteFiles.h"
+#include "panels/ColorListPainting.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColorListBoxParDlg.h"
 #include "panels/ui/ColorListCtrl.h"
@@ -33,6 +34,8 @@
 #include "platform/dc/System.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -231,7 +234,7 @@ TEST(StartedControls, TheShapeListShowsItsPicturesInEveryStyle) {
     loom.m_beadEffect = 38;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
     CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
-    wxListCtrl* shapes = pane->GetBeadShapeList();
+    wxListCtrl* shapes = dynamic_cast<wxListCtrl*>(pane->GetControl(IDC_PANE_SHAPE_LIST));
     ASSERT_NE(shapes, nullptr);
     if (!shapes->IsShownOnScreen())
         stitchora.Command(ID_VIEW_SHAPE_PANE); // "Панель формы бисера"
@@ -309,7 +312,7 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
             PumpEvents();
         }
     ASSERT_TRUE(chart->HasPreview());
-    EXPECT_EQ(chart->GetSelectedSquare(), 1);
+    EXPECT_EQ(chart->GetSelectedRow(CLegendDlgStar::IDC_SQUARES), 1);
     EXPECT_GT(DrawnShare(chart), 0.5);
     // The copy and save buttons carry their pictures.
     for (UINT id : {CLegendDlgStar::IDC_COPY, CLegendDlgStar::IDC_SAVE}) {
@@ -325,7 +328,8 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     wxListCtrl* squares = chart->GetList(CLegendDlgStar::IDC_SQUARES);
     squares->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     PumpEvents();
-    EXPECT_EQ(chart->GetSelectedSquare(), 3);
+    EXPECT_TRUE(chart->GetTitle().EndsWith(wxASCII_STR(" 4")))
+        << "the caption names the square shown: " << chart->GetTitle().utf8_string();
     EXPECT_TRUE(chart->HasPreview());
     EXPECT_GT(DrawnShare(chart), 0.5);
     CScreenshots("started-controls").Take("star-word-chart-square");
@@ -344,16 +348,17 @@ TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([&](platform::uitest::IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
-            sheet.SetActivePage(&sheet.GetShortcutPage());
-            CCustShortcutKeyPage& page = sheet.GetShortcutPage();
+            sheet.SetActivePage(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet));
+            CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(sheet);
             for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
-                page.SelectTab(tab);
+                platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), tab);
                 found = page.ChooseCommand(kCommand);
             }
             if (!found)
                 return;
-            page.GetHotKeyCtrl()->OnKeyDownCode('J', wxMOD_CONTROL | wxMOD_SHIFT);
-            page.GetHotKeyCtrl()->OnKeyUpCode();
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
+                ->OnKeyDownCode('J', wxMOD_CONTROL | wxMOD_SHIFT);
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
         })
         .Press(IDOK);
     stitchora.Command(ID_APP_PREFERENCES);
@@ -376,10 +381,14 @@ TEST(StartedControls, ToolbarPageNamesEveryButton) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([&](platform::uitest::IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
-            ASSERT_NE(sheet.GetToolbarPage(), nullptr);
-            sheet.SetActivePage(sheet.GetToolbarPage());
+            ASSERT_NE(platform::uitest::PageOf<CCustTbBtnPage>(sheet), nullptr);
+            sheet.SetActivePage(platform::uitest::PageOf<CCustTbBtnPage>(sheet));
             PumpEvents();
-            rows = sheet.GetToolbarPage()->GetEntryTexts();
+            auto* list = dynamic_cast<wxListCtrl*>(
+                platform::uitest::PageOf<CCustTbBtnPage>(sheet)->GetDlgItem(CCustTbBtnPage::IDC_ENTRIES));
+            ASSERT_NE(list, nullptr);
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                rows.push_back(platform::FromWx(list->GetItemText(row)));
             CScreenshots("started-controls").Take("toolbar-page");
         })
         .Press(IDCANCEL);
@@ -494,8 +503,19 @@ TEST(StartedControls, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     ASSERT_NE(dialog, nullptr);
     auto* list = dynamic_cast<CColorListCtrlEx*>(dialog->GetColorList());
     ASSERT_NE(list, nullptr) << "the list with each colour's bead shape";
-    EXPECT_GT(list->GetBeadIcons().GetImageCount(), 20);
     ASSERT_GE(list->GetItemCount(), 2);
+    {
+        // Row 0's bead shape shows as its icon at the first column's end.
+        CRect row;
+        ASSERT_TRUE(list->GetItemRect(0, &row));
+        const CRect icon = GetBeadIconRect(row, list->GetColumnWidth(0));
+        const wxImage shown = platform::uitest::WindowPixels(list);
+        std::set<COLORREF> colours;
+        for (int y = std::max(0, int(icon.top)); y < std::min(int(icon.bottom), shown.GetHeight()); ++y)
+            for (int x = std::max(0, int(icon.left)); x < std::min(int(icon.right), shown.GetWidth()); ++x)
+                colours.insert(RGB(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)));
+        EXPECT_GT(colours.size(), 2u) << "no bead-shape icon in row 0";
+    }
     ClickRow(list, 0);
     ClickRow(list, 1, {.control = true});
     EXPECT_EQ(list->GetSelectedIndices().size(), 2u);
@@ -631,9 +651,9 @@ TEST(StartedControls, TheDepthPageShowsTheBeadEffectPreview) {
     PumpEvents();
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(stitchora.View()->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
-    sheet->SetActivePage(&sheet->GetDepthPage());
+    sheet->SetActivePage(platform::uitest::PageOf<CEffectDepthPage>(*sheet));
     PumpEvents();
-    CEffectDepthPage& page = sheet->GetDepthPage();
+    CEffectDepthPage& page = *platform::uitest::PageOf<CEffectDepthPage>(*sheet);
     auto* preview = dynamic_cast<CBeadEffectStatic*>(page.GetDlgItem(CEffectDepthPage::IDC_PREVIEW));
     ASSERT_NE(preview, nullptr);
     page.SelectShape(3);
@@ -685,9 +705,9 @@ TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndAResta
         auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
         if (sheet == nullptr)
             return nullptr;
-        sheet->SetActivePage(&sheet->GetBackgroundPage());
+        sheet->SetActivePage(platform::uitest::PageOf<CSelectColorPage>(*sheet));
         PumpEvents();
-        return FindChild<CBtnContainer>(sheet->GetBackgroundPage().GetHostWindow());
+        return FindChild<CBtnContainer>(platform::uitest::PageOf<CSelectColorPage>(*sheet)->GetHostWindow());
     };
     COLORREF added[2] = {};
     for (const int round : {0, 1}) {
@@ -697,14 +717,14 @@ TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndAResta
         CBtnContainer* palette = openPalette(run);
         ASSERT_NE(palette, nullptr);
         // A standard colour becomes the picker's; the own page's next slot takes it by "Добавить".
-        ui::XClickAt(ui::ScreenPoint(palette->StandardRadio()));
+        ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kStandardRadioId)));
         ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(5 + round)->IsShownOnScreen(); }));
         added[round] = palette->Button(5 + round)->GetColor();
         ui::XClickAt(ui::ScreenPoint(palette->Button(5 + round)));
-        ui::XClickAt(ui::ScreenPoint(palette->OwnRadio()));
+        ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kOwnRadioId)));
         ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(64 + round)->IsShownOnScreen(); }));
         ui::XClickAt(ui::ScreenPoint(palette->Button(64 + round)));
-        ui::XClickAt(ui::ScreenPoint(palette->AddButton()));
+        ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kAddId)));
         ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(64 + round)->GetColor() == added[round]; }));
         auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
         ASSERT_NE(sheet, nullptr);

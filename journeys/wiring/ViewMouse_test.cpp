@@ -11,6 +11,7 @@
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/PanePaletteList.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -248,7 +249,7 @@ TEST_F(ViewMouse, TheDisplayPagesFastOutputPaintsTheShrunkDesignBySampling) {
     run.Command(ID_DESIGN_SETTINGS);
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
-    CVirtualScreenSizePage& page = sheet->GetDisplayPage();
+    CVirtualScreenSizePage& page = *platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet);
     ASSERT_EQ(sheet->GetActivePage(), &page);
     Settle();
     wxWindow* fast = page.GetDlgItem(CVirtualScreenSizePage::IDC_FAST);

@@ -15,14 +15,18 @@
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/ChooserDriver.h"
+#include "platform/ui/DCImage.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
-#include "platform/ui/DCImage.h"
-#include "platform/ui/WindowDC.h"
-#include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "output/ui/PdfDataPage.h"
+#include "output/ui/PdfSheet.h"
+#include "output/ui/StarPdfParamDlg.h"
 #include "tools/ui/BallParamPage.h"
 #include "view/DesignViewWindow.h"
 #include "view/ui/ColorPanels.h"
@@ -33,7 +37,12 @@
 #include "view/ui/ScaleCombo.h"
 #include "view/ui/TabView.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <unistd.h>
 
 #include <wx/bookctrl.h>
 #include <wx/combobox.h>
@@ -43,6 +52,7 @@
 #include <glib.h>
 // Last: the X headers define names the others use.
 #include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
 
 namespace wiring_xinput_test {
 
@@ -98,7 +108,7 @@ TEST_F(XInput, AZoomTypedIntoTheNavigationWindowAndEnterZoomsTheView) {
     ASSERT_NE(navigation, nullptr);
     for (const int percent : {150, 75}) {
         ASSERT_NE(Zoom(view), percent);
-        TypeZoom(navigation->GetScaleCombo(), percent);
+        TypeZoom(navigation->GetDlgItem(CNavigationDlg::IDC_SCALE), percent);
         EXPECT_TRUE(ui::PumpUntil([&] { return Zoom(view) == percent; })) << percent << " typed, the view shows "
                                                                           << Zoom(view);
         EXPECT_TRUE(navigation->IsShown()) << "Enter in the zoom box does not close the window";
@@ -199,7 +209,8 @@ TEST_F(XInput, CancellingTheNewDesignWizardKeepsTheViewsZoom) {
         CStitchoraRun run;
         ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
         CTabView* view = run.View();
-        wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
+        wxComboBox* zoomBox =
+            platform::uitest::ByCommand<wxComboBox>(run.Frame()->GetToolbar(), CBmToolbar::kZoomBoxId);
         ASSERT_NE(zoomBox, nullptr);
         TypeZoom(zoomBox, 150);
         ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 150; })) << Zoom(view);
@@ -485,7 +496,7 @@ TEST_F(XInput, ThePaneColourListTakenRoundItsLooksShowsItsRowsAsBefore) {
     Settle();
     CCtrlPane* pane = run.Frame()->GetCtrlPane();
     CStyleButton* corner = nullptr;
-    for (wxWindow* child : pane->GetPaletteGroup()->GetChildren())
+    for (wxWindow* child : pane->GetControl(IDC_PANE_PALETTE_GROUP)->GetChildren())
         if (auto* button = dynamic_cast<CStyleButton*>(child))
             corner = button;
     ASSERT_NE(corner, nullptr);
@@ -518,7 +529,7 @@ TEST_F(XInput, TheFittedSampleShowsItsLastRowWhole) {
     Settle();
     CTabView* view = run.View();
     ASSERT_NE(view->GetPatternImageView(), nullptr);
-    wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
+    wxComboBox* zoomBox = platform::uitest::ByCommand<wxComboBox>(run.Frame()->GetToolbar(), CBmToolbar::kZoomBoxId);
     ASSERT_NE(zoomBox, nullptr);
     TypeZoom(zoomBox, 100);
     ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 100; }));
@@ -556,6 +567,112 @@ TEST_F(XInput, TheFittedSampleShowsItsLastRowWhole) {
         shownBeads += RGB(shot.GetRed(x, drawn.bottom - 1), shot.GetGreen(x, drawn.bottom - 1),
                           shot.GetBlue(x, drawn.bottom - 1)) != back;
     EXPECT_GT(shownBeads, drawn.Width() / 4) << "the screen shows the last row";
+}
+
+// What the process writes to its standard error while the object lives, kept in a file of the test's own; the
+// text is written on to the terminal afterwards, so a run's log still shows it.
+class CCapturedStderr {
+public:
+    CCapturedStderr() : m_path(std::filesystem::temp_directory_path() / "captured-stderr.txt") {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int file = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (file >= 0) {
+            dup2(file, STDERR_FILENO);
+            close(file);
+        }
+    }
+    ~CCapturedStderr() { Text(); }
+    // Everything written so far; from then on, standard error is the terminal's again.
+    std::string Text() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+            std::ifstream in(m_path);
+            m_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::fputs(m_text.c_str(), stderr);
+        }
+        return m_text;
+    }
+
+private:
+    std::filesystem::path m_path;
+    int m_saved = -1;
+    std::string m_text;
+};
+
+// A double click: both clicks reach the server before the program runs again, as a person's quick hand gives them.
+void XDoubleClickAt(CPoint at) {
+    ui::XMoveTo(at);
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+// A star's "Параметры" on the PDF data page, clicked through the X server as a person clicks it (a click, a
+// double click, a press that wanders on the button before its release), opens the squares dialog once each time;
+// clicks on the sheet while it is up open nothing more, and Esc closes it. GTK has nothing to complain of
+// meanwhile (once it reported events given to widgets not realised for them, dozens of times, from the dialog's
+// loop).
+TEST_F(XInput, AStarsSquareOptionsOpenFromTheirButtonAndCloseWithoutGtkComplaints) {
+    CJourneyHome home("wiring-x-star-params");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Geometric(41, 5), "Star.wvd")}));
+    CCapturedStderr captured;
+    int shown = 0;
+    int closed = 0;
+    CPoint buttonAt;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CPdfSheet::IDS_CAPTION)
+            .Then([&](platform::uitest::IModalWindow& sheet) {
+                wxWindow* button = platform::uitest::ScriptControl(sheet, CPdfDataPage::IDC_STAR_PARAMS);
+                ASSERT_NE(button, nullptr);
+                ASSERT_TRUE(button->IsShown());
+                const CPoint at = ui::ScreenPoint(button);
+                buttonAt = at;
+                const std::function<void()> clicks[] = {
+                    [&] { ui::XClickAt(at); },
+                    [&] { XDoubleClickAt(at); },
+                    [&] { ui::XDragTo(CPoint(at.x - 3, at.y), CPoint(at.x + 3, at.y + 1), 6); },
+                };
+                for (const auto& click : clicks) {
+                    const int before = closed;
+                    ui::XFocus(button);
+                    click();
+                    EXPECT_TRUE(ui::PumpUntil([&] { return closed > before; }, 15000)) << "the dialog came and went";
+                }
+            })
+            .Press(IDCANCEL);
+        for (int i = 0; i < 3; ++i)
+            script.When(CStarPdfParamDlg::IDD).Then([&](platform::uitest::IModalWindow& options) {
+                ++shown;
+                // The hand goes on: the pointer back over the sheet's button, clicked again, across the dialog.
+                ui::PumpUntil([&] { return ui::IsOnScreen(options.GetModalWindow()); }, 5000);
+                ui::XClickAt(buttonAt);
+                ui::XQuickClickAt(buttonAt);
+                ui::XMoveTo(ui::ScreenPoint(options.GetModalWindow(), CPoint(5, 5)));
+                ui::XMoveTo(ui::ScreenPoint(options.GetModalWindow()));
+                ui::XMoveTo(buttonAt);
+                ui::XFocus(options.GetModalWindow());
+                ui::XPressKey(WXK_ESCAPE);
+                if (ui::PumpUntil([&] { return !options.IsModalRunning(); }, 10000))
+                    ++closed;
+            });
+        run.Command(ID_EXPORT_PDF);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(closed, 3) << "Esc closed each";
+    const std::string text = captured.Text();
+    EXPECT_EQ(text.find("Gtk-CRITICAL"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Gtk-WARNING"), std::string::npos) << text;
 }
 
 } // namespace wiring_xinput_test

@@ -47,16 +47,24 @@ namespace wordchart_order_test {
 using platform::pdf::PdfRecorder;
 
 // Colour i is named "C<i>"; its symbol is a character of its own while there are enough of them.
-constexpr int kSymbolCount = 222;
+constexpr int kSymbolCount = 220;
+
+// From '!' on, but for the recorder's own separator '|' and the quotes the chart sets digit symbols in.
+int NthSymbol(int n) {
+    int code = 32;
+    for (int k = 0; k <= n; ++k)
+        do
+            ++code;
+        while (code == '|' || code == 0xAB || code == 0xBB);
+    return code;
+}
 
 CColorSet NumberedPalette(int count) {
     CColorSet palette;
     for (int i = 0; i < count; ++i) {
         CPaletteColor color(CRgbColor(RGB((i * 37) % 256, (i * 91) % 256, (i * 53) % 256)), "C" + std::to_string(i), 0,
                             i + 1);
-        // From '!' on, but for the recorder's own separator '|'.
-        const int symbol = 33 + i % kSymbolCount;
-        color.m_symbolCode = static_cast<BYTE>(symbol < '|' ? symbol : symbol + 1);
+        color.m_symbolCode = static_cast<BYTE>(NthSymbol(i % kSymbolCount));
         palette.AddColor(color);
     }
     return palette;
@@ -230,7 +238,7 @@ void ReadRuns(const std::string& text, std::vector<int>& beads) {
         const int count = (*it)[1].length() ? std::stoi((*it)[1]) : 1;
         const std::string code = (*it)[2];
         std::smatch m;
-        static const std::regex named(R"(^\s*C(\d+)\s*$)");
+        static const std::regex named(R"(^\s*(?:«)?C(\d+)(?:»)?\s*$)");
         const int bead = std::regex_match(code, m, named) ? std::stoi(m[1])
                          : code == "Пропуск"              ? kSkipBead
                                                           : kUnreadable;
@@ -287,16 +295,20 @@ std::vector<ChartRow> ReadRoundChart(const std::string& text) {
 
 // A chart read piece by piece, whatever its brackets and counts and the blanks that keep numbers and codes
 // apart: a row starts at its label; a count is a piece of digits, with a blank or the opening code
-// bracket when there is one; a colour is a piece of its own; the skip text alone is a skipped bead.
+// bracket when there is one; a colour is a piece of its own, the quotes round a digit symbol pieces of their
+// own; the skip text alone is a skipped bead.
 std::vector<ChartRow> ReadPieces(const Flow& flow) {
     static const std::regex label("^\x01 *([0-9]*)\x02$");
     static const std::regex count(R"(^ ?(\d+)[ (\[{]?$)");
     static const std::regex code(R"(^ ?C(\d+)$)");
+    static const std::regex quote("^ ?(«|»)$");
     std::vector<ChartRow> rows;
     int pending = 1;
     for (const std::string& piece : flow.pieces) {
         std::smatch m;
-        if (std::regex_match(piece, m, label)) {
+        if (std::regex_match(piece, quote)) {
+            continue;
+        } else if (std::regex_match(piece, m, label)) {
             rows.push_back({m[1], "", {}});
         } else if (std::regex_match(piece, m, count)) {
             pending = std::stoi(m[1]);

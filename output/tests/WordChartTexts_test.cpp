@@ -107,6 +107,37 @@ TEST_F(WordChartTexts, SplitCutsAtEachBracketedCode) {
     EXPECT_EQ(segments[1].m_options, "s fillcolor={rgb 0.00 1.00 0.00}");
 }
 
+// By symbol, a name that begins with a digit comes in quotes in the text font, whether a symbol or the code of a
+// colour without one; by code or by number (and by code for a coding of no meaning) the names stand as they are. A bracketed code of a flat row keeps
+// its quotes round the symbol.
+TEST_F(WordChartTexts, DigitNamesBySymbolComeInQuotes) {
+    const auto color = [](int symbol, const char* mfg) {
+        CPaletteColor entry(CRgbColor(RGB(1, 2, 3)), mfg);
+        entry.m_symbolCode = symbol;
+        entry.m_index = 7;
+        return entry;
+    };
+    const std::vector<std::tuple<CPaletteColor, int, CChartColorName>> cases = {
+        {color('x', "A1"), 0, {"", "x", "", true}},
+        {color('4', "A1"), 0, {"\xAB", "4", "\xBB", true}},
+        {color(0, "401"), 0, {"\xAB", "401", "\xBB", false}},
+        {color(0, "DB401"), 0, {"", "DB401", "", false}},
+        {color('4', "401"), 1, {"", "401", "", false}},
+        {color('4', "A1"), 2, {"", "7", "", false}},
+        {color('4', "A1"), 3, {"", "A1", "", false}},
+    };
+    for (const auto& [entry, coding, expected] : cases)
+        EXPECT_EQ(NameChartColor(entry, coding), expected) << entry.m_mfgCode << " " << coding;
+
+    m_palette.FindColorByMfg("B2")->m_symbolCode = '0';
+    std::vector<CPdfTextSegment> segments;
+    SplitColorCodes("12(B2) 3(A1)", m_palette, "base", "sym", false, segments);
+    const std::vector<CPdfTextSegment> expected = {{"12(", "base"}, {"\xAB", "base"}, {"0", "sym"},
+                                                   {"\xBB", "base"}, {") 3(", "base"}, {"x", "sym"},
+                                                   {")", "base"}};
+    EXPECT_EQ(segments, expected);
+}
+
 TEST_F(WordChartTexts, TitleNamesStyleOrderAndCoding) {
     CPattern loom;
     loom.m_kind = KIND_LOOM;

@@ -414,10 +414,7 @@ void CPdfDataPage::UpdatePixelText() {
 void CPdfDataPage::UpdateStarButtonText() {
     if (!m_design.IsAnyStar())
         return;
-    int rays = 0;
-    m_design.IsAnyStar(&rays);
-    SetDlgItemText(IDC_STAR_PARAMS,
-                   PdfFormat(LoadResString(166).c_str(), m_design.m_starRecord.CountSelectedRays(rays)));
+    SetDlgItemText(IDC_STAR_PARAMS, PdfFormat(LoadResString(166).c_str(), m_design.CountSelectedStarRays()));
 }
 
 bool CPdfDataPage::SaveToData() {
@@ -502,14 +499,7 @@ bool CPdfDataPage::ValidateForExport() {
                                     RoundToInt(record.m_resolution * piece.m_physicalHeight));
                    std::max(size.cx, size.cy) > GetMaxImageSize()) {
             // The options dialog opens once the sheet has shown its refusal, and says why it opened.
-            if (wxWindow* host = GetHostWindow(); host != nullptr && !m_starParamsQueued) {
-                m_starParamsQueued = true;
-                const int dpi = record.m_resolution;
-                host->CallAfter([this, dpi, size] {
-                    m_starParamsQueued = false;
-                    OnStarParams(dpi, size);
-                });
-            }
+            QueueStarParams(record.m_resolution, size);
             return false;
         }
     }
@@ -529,10 +519,6 @@ void CPdfDataPage::FillExportColorList(std::vector<CPaletteColor>& colors) const
     for (int item = 0; item < model.GetItemCount(); ++item)
         if (const CPaletteColor* entry = model.GetItemEntry(item))
             colors.push_back(*entry);
-}
-
-bool CPdfDataPage::HasTargetFile() const {
-    return !m_data->targetFile.empty();
 }
 
 void CPdfDataPage::StoreListColumns() {
@@ -564,6 +550,17 @@ void CPdfDataPage::ForwardToLayoutPage(UINT message) {
     sheet->SetActivePage(1);
     if (CPropertyPage* layout = sheet->GetPage(1); layout != nullptr && layout->IsCreated())
         PostMessage(layout->GetHostWindow(), message);
+}
+
+void CPdfDataPage::QueueStarParams(int oversizeDpi, const CSize& oversize) {
+    wxWindow* host = GetHostWindow();
+    if (host == nullptr || m_starParamsQueued)
+        return;
+    m_starParamsQueued = true;
+    host->CallAfter([this, oversizeDpi, oversize] {
+        m_starParamsQueued = false;
+        OnStarParams(oversizeDpi, oversize);
+    });
 }
 
 void CPdfDataPage::OnStarParams(int oversizeDpi, const CSize& oversize) {
@@ -658,7 +655,9 @@ BOOL CPdfDataPage::OnCommand(UINT id, UINT code) {
         EnableWordChartControls();
         return TRUE;
     case IDC_STAR_PARAMS:
-        OnStarParams();
+        // A modal loop run inside the button's own GTK event would leave that event half delivered while the
+        // dialog runs.
+        QueueStarParams(0, CSize(0, 0));
         return TRUE;
     case IDC_MAP_BACKGROUND:
         if (code == BN_CLICKED) {

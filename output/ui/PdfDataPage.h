@@ -67,7 +67,6 @@ public:
     // The star square and picture size checks.
     bool ValidateForExport();
     void FillExportColorList(std::vector<CPaletteColor>& colors) const;
-    bool HasTargetFile() const;
     void StoreListColumns();
     // The design's visible star side back as the page found it.
     void RestoreStarSide();
@@ -96,7 +95,9 @@ private:
     void UpdatePixelText();
     void UpdateStarButtonText();
     // With an oversize DPI: the export sent the user, since the square's picture at it would be that large.
-    void OnStarParams(int oversizeDpi = 0, const CSize& oversize = CSize(0, 0));
+    void OnStarParams(int oversizeDpi, const CSize& oversize);
+    // Opens the options once the event that asked for them is over; asked again meanwhile, still once.
+    void QueueStarParams(int oversizeDpi, const CSize& oversize);
     void OnBrowse();
     void OnSymbols();
     void ForwardToLayoutPage(UINT message);

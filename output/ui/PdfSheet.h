@@ -25,8 +25,6 @@ public:
               wxWindow* parent, UINT firstPage = 0);
 
     CPdfDataPage& DataPage() { return m_dataPage; }
-    CPdfLayoutPage& LayoutPage() { return m_layoutPage; }
-    CPdfProtectPage& ProtectPage() { return m_protectPage; }
 
 protected:
     void CreateControls() override;

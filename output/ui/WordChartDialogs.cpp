@@ -1044,7 +1044,6 @@ bool CLegendDlgStar::BuildPreview(int square) {
     m_impl->preview.reset();
     if (m_previewRect.IsRectEmpty())
         return false;
-    ++m_previewBuilds;
     auto bitmap = std::make_unique<CBitmap>();
     CRenderRequest request;
     request.m_width = m_previewRect.Width();

@@ -35,7 +35,6 @@ public:
     bool Open();
     void CloseToolWindow() override { CloseDialog(); }
     virtual void CloseDialog();
-    bool IsInitialised() const { return m_initialised; }
 
     // The report list of a control id (tests reach the lists by their ids).
     wxListCtrl* GetList(UINT id) const;
@@ -204,8 +203,6 @@ public:
     void DrawSelection(CDC* dc, const CRect& drawRect) override;
     void OnBeadRightClick(int beadIndex) override;
     void SelectRowOfBead(int beadIndex) override;
-    const CWordChartRowList& GetUpperRows() const { return m_upper; }
-    const CWordChartRowList& GetLowerRows() const { return m_lower; }
 
 protected:
     void CreateControls() override;
@@ -243,8 +240,6 @@ public:
     void DrawSelection(CDC* dc, const CRect& drawRect) override;
     void OnBeadRightClick(int beadIndex) override;
     void SelectRowOfBead(int beadIndex);
-    int GetCurrentSide() const { return m_side; }
-    const CPodSideRows& GetSideRows() const { return m_sideRows; }
 
 protected:
     void CreateControls() override;
@@ -308,12 +303,6 @@ public:
     void OnBeadRightClick(int beadIndex) override;
     void ShowBead(int beadIndex);
     void SetMode(int mode);
-    int GetMode() const { return m_mode; }
-    int GetSelectedSquare() const { return m_selectedSquare; }
-    int GetSelectedRowIndex() const { return m_selectedRow; }
-    int GetLastBead() const { return m_lastBead; }
-    // How many times a preview was rendered.
-    int GetPreviewBuildCount() const { return m_previewBuilds; }
     const CPattern& GetSquareDesign() const;
     bool HasPreview() const;
     // The preview painted as the window shows it, into the context at its rectangle.
@@ -344,7 +333,6 @@ private:
     int m_selectedSquare = -1;
     int m_selectedRow = -1;
     int m_lastBead = -1;
-    int m_previewBuilds = 0;
     CRect m_previewRect;
 };
 

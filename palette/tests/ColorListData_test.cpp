@@ -56,12 +56,12 @@ TEST(ColorListData, DefaultsByKind) {
 
 TEST(ColorListData, ColumnLookups) {
     const CColorListData kind0(0), kind1(1);
-    EXPECT_EQ(kind0.FindSymbolIdColumn(), 0);
-    EXPECT_EQ(kind0.FindColorKindColumn(), 1);
-    EXPECT_EQ(kind0.FindMfgCodeColumn(), 2);
-    EXPECT_EQ(kind0.FindCountColumn(), 3);
-    EXPECT_EQ(kind1.FindSymbolIdColumn(), -1);
-    EXPECT_EQ(kind1.FindCountColumn(), -1);
+    EXPECT_EQ(kind0.FindColumn(COLUMN_SYMBOL_ID), 0);
+    EXPECT_EQ(kind0.FindColumn(COLUMN_COLOR), 1);
+    EXPECT_EQ(kind0.FindColumn(COLUMN_MFG_CODE), 2);
+    EXPECT_EQ(kind0.FindColumn(COLUMN_COUNT), 3);
+    EXPECT_EQ(kind1.FindColumn(COLUMN_SYMBOL_ID), -1);
+    EXPECT_EQ(kind1.FindColumn(COLUMN_COUNT), -1);
     EXPECT_EQ(CColumnInfo(3, 10), CColumnInfo(3, -7));
     EXPECT_FALSE(CColumnInfo(3, 10) == CColumnInfo(4, 10));
 }

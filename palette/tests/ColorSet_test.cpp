@@ -64,31 +64,19 @@ TEST(ColorSet, LookupsFindTheFirstMatch) {
     set.AddColor(MakeColor(2, 2, 2, "D"));
     set.AddColor(MakeColor(3, 3, 3, "D"));
     set.AddColor(MakeColor(2, 2, 2, "E"));
-    set.m_colors[2].m_index = 40;
-    set.m_colors[3].m_index = 40;
 
     int index = -5;
     ASSERT_EQ(set.FindColorByMfg("D", &index), &set.m_colors[1]);
     EXPECT_EQ(index, 1);
-    EXPECT_EQ(set.FindColorPtrByMfg("D"), &set.m_colors[1]);
     EXPECT_EQ(set.FindColorIndexByMfg("D"), 1);
-    CPaletteColor out(CRgbColor(), "?");
-    EXPECT_TRUE(set.LookupColorByMfg("D", out));
-    EXPECT_EQ(out.m_color, CRgbColor(2, 2, 2));
 
     index = -5;
     EXPECT_EQ(set.FindColorByMfg("d", &index), nullptr); // exact, case-sensitive
     EXPECT_EQ(index, -5);
     EXPECT_EQ(set.FindColorIndexByMfg("Q"), -1);
-    EXPECT_FALSE(set.LookupColorByMfg("Q", out));
 
     EXPECT_EQ(set.FindColorIndexByRgb(CRgbColor(2, 2, 2)), 1);
     EXPECT_EQ(set.FindColorIndexByRgb(CRgbColor(2, 2, 3)), -1); // exact equality, not nearest
-
-    int position = -1;
-    EXPECT_EQ(set.FindColorByIndex(40, &position), &set.m_colors[2]);
-    EXPECT_EQ(position, 2);
-    EXPECT_EQ(set.FindColorByIndex(41), nullptr);
 }
 
 TEST(ColorSet, CopyAndMoveLeaveTheFileHeadAndAssignmentKeepsIt) {

@@ -151,16 +151,14 @@ TEST(ColorUsage, UsedColorOrderKeepsTheUsersOrder) {
     }
 }
 
-TEST(ColorUsage, DefaultSymbols) {
+TEST(ColorUsage, SymbolUsage) {
     CColorSet set = Palette(4);
     const DWORD counts[] = {5, 0, 3, 1};
-    for (int i = 0; i < 4; ++i)
+    const BYTE symbols[] = {33, 7, 34, 35};
+    for (int i = 0; i < 4; ++i) {
         set.m_colors[i].m_count = counts[i];
-    set.AssignDefaultSymbols();
-    std::vector<int> symbols;
-    for (const CPaletteColor& c : set.m_colors)
-        symbols.push_back(c.m_symbolCode);
-    EXPECT_EQ(symbols, (std::vector<int>{33, 7, 34, 35}));
+        set.m_colors[i].m_symbolCode = symbols[i];
+    }
     EXPECT_EQ(set.GetSymbolUsage(34), 3u);
     EXPECT_EQ(set.GetSymbolUsage(7), 0u);
     EXPECT_EQ(set.GetSymbolUsage(99), 0u);
@@ -201,14 +199,8 @@ TEST(ColorUsage, SymbolsByMfgCode) {
     EXPECT_TRUE(set.SetSymbolByMfg("B", '#'));
     EXPECT_EQ(set.m_colors[1].m_symbolCode, '#');
     EXPECT_EQ(set.m_colors[2].m_symbolCode, 0);
-    CString text = "keep";
-    EXPECT_TRUE(set.GetSymbolTextByMfg("B", text));
-    EXPECT_EQ(text, "#");
-    EXPECT_FALSE(set.SetSymbolByMfg("Z", '#'));
     // An unknown code answers false and changes nothing.
-    text = "keep";
-    EXPECT_FALSE(set.GetSymbolTextByMfg("Z", text));
-    EXPECT_EQ(text, "keep");
+    EXPECT_FALSE(set.SetSymbolByMfg("Z", '#'));
     EXPECT_EQ(set.m_colors[0].m_symbolCode, 'x');
 }
 

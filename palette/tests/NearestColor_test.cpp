@@ -11,6 +11,7 @@
 namespace {
 
 using palette_test::MakeColor;
+using palette_test::PlainNearest;
 
 TEST(NearestColor, AllDisabled) {
     CColorSet set;
@@ -22,9 +23,10 @@ TEST(NearestColor, AllDisabled) {
     EXPECT_EQ(set.FindNearestColor(12, 12, 12, distance, &shape), -1);
     EXPECT_EQ(distance, 100000);
     EXPECT_EQ(shape, 77);
-    float distanceF = 0;
-    EXPECT_EQ(set.FindNearestColorF(12, 12, 12, distanceF), -1);
-    EXPECT_EQ(distanceF, 1000.0f);
+    CNearestColorCache cache(set);
+    shape = 77;
+    EXPECT_EQ(cache.FindNearest(RGB(12, 12, 12), shape), -1);
+    EXPECT_EQ(shape, 77);
     EXPECT_EQ(set.FindNearestToColorRef(RGB(12, 12, 12)), -1);
     EXPECT_EQ(set.FindNearestToRgb(CRgbColor(12, 12, 12)), -1);
     EXPECT_EQ(set.FindNearestOfKindLab(CRgbColor(12, 12, 12), 0), -1);
@@ -46,8 +48,7 @@ TEST(NearestColor, TiesGoToTheEarlierColourInEveryMetric) {
     BYTE shape = 0;
     EXPECT_EQ(set.FindNearestColor(44, 80, 70, distance, &shape), 1);
     EXPECT_EQ(shape, 5);
-    float distanceF = 0;
-    EXPECT_EQ(set.FindNearestColorF(44, 80, 70, distanceF), 1);
+    EXPECT_EQ(CNearestColorCache(set).FindNearest(query.GetColorRef(), shape), 1);
     EXPECT_EQ(set.FindNearestColorOfKind(0, 44, 80, 70, distance), 1);
     EXPECT_EQ(set.FindNearestAnyColor(query.GetColorRef()), 1);
     for (int metric : {0, 1, 2}) {
@@ -61,8 +62,8 @@ TEST(NearestColor, ListMatcherTruncatesDistances) {
     CColorSet set;
     set.AddColor(MakeColor(3, 1, 2, "3.79"));
     set.AddColor(MakeColor(3, 1, 0, "3.22"));
-    float distance = 0;
-    EXPECT_EQ(set.FindNearestColorF(0, 0, 0, distance), 1);
+    BYTE shape = 0;
+    EXPECT_EQ(CNearestColorCache(set).FindNearest(RGB(0, 0, 0), shape), 1);
     EXPECT_EQ(FindNearestColorOfKindInList(set.m_colors, CRgbColor(0, 0, 0), 0, nullptr, 1), 0); // both 3
 }
 
@@ -152,8 +153,7 @@ TEST(NearestColor, CacheKeepsTiesOfRoundedDistances) {
             set.AddColor(MakeColor(255, 255, 255, "filler"));
         set.m_colors[earlier] = MakeColor(1, 17, 0, "earlier");
         set.m_colors[later] = MakeColor(0, 13, 13, "later");
-        float distance = 0;
-        ASSERT_EQ(set.FindNearestColorF(0, 0, 0, distance), earlier);
+        ASSERT_EQ(set.m_colors[earlier].m_color.GetDistance(0, 0, 0), set.m_colors[later].m_color.GetDistance(0, 0, 0));
         CNearestColorCache cache(set);
         BYTE shape = 0;
         EXPECT_EQ(cache.FindNearest(RGB(0, 0, 0), shape), earlier) << earlier << " " << later;
@@ -191,8 +191,7 @@ TEST(NearestColor, WeightedCacheEqualsThePlainScan) {
     CNearestColorCache cache(set);
     for (COLORREF q : SeededQueries(100000, 7)) {
         BYTE cachedShape = 99, plainShape = 99;
-        float distance = 0;
-        const int plain = set.FindNearestColorF(GetRValue(q), GetGValue(q), GetBValue(q), distance, &plainShape);
+        const int plain = PlainNearest(set, GetRValue(q), GetGValue(q), GetBValue(q), &plainShape);
         ASSERT_EQ(cache.FindNearest(q, cachedShape), plain) << std::hex << q;
         ASSERT_EQ(cachedShape, plainShape) << std::hex << q;
     }
@@ -231,10 +230,9 @@ TEST(NearestColor, BaselineScanKernelEqualsThePlainScan) {
     }
     std::vector<float> sums(red.size());
     for (COLORREF q : SeededQueries(20000, 5)) {
-        float distance = 0;
         const int r = GetRValue(q), g = GetGValue(q), b = GetBValue(q);
         ASSERT_EQ(ScanWeighted(red.data(), green.data(), blue.data(), red.size(), r, g, b, 1000.0f, sums.data()),
-                  set.FindNearestColorF(r, g, b, distance));
+                  PlainNearest(set, r, g, b));
     }
 }
 
@@ -297,9 +295,8 @@ TEST(NearestColor, WeightedCacheEqualsThePlainScanAroundACrowd) {
     for (int r = 40; r < 104; ++r)
         for (int g = 80; g < 144; g += 2)
             for (int b = 180; b < 244; b += 3) {
-                float distance = 0;
                 BYTE shape = 0;
-                ASSERT_EQ(cache.FindNearest(RGB(r, g, b), shape), set.FindNearestColorF(r, g, b, distance))
+                ASSERT_EQ(cache.FindNearest(RGB(r, g, b), shape), PlainNearest(set, r, g, b))
                     << r << " " << g << " " << b;
             }
 }

@@ -196,7 +196,7 @@ TEST(PaletteFile, BinaryFileNamesItsColoursAndSource) {
     WriteBytes(folder / "Czech Beads.bpl", palette_test::BinaryPaletteFile(2, ImageOf(TwoColours())));
     const CString path = platform::FromOsPath(folder / "Czech Beads.bpl");
     CColorSet set;
-    ASSERT_TRUE(set.ReadBinaryFile(path));
+    ASSERT_TRUE(palette_test::ReadPalette(set, path));
     EXPECT_TRUE(set.IsLoaded());
     EXPECT_EQ(set.m_path, path);
     EXPECT_EQ(set.m_colors[0].m_paletteName, "Czech Beads");
@@ -207,7 +207,7 @@ TEST(PaletteFile, BinaryFileNamesItsColoursAndSource) {
     EXPECT_EQ(set.m_sources[0].m_kind, 0);
     EXPECT_EQ(set.m_sources[0].m_colorCount, 2);
 
-    EXPECT_FALSE(set.ReadBinaryFile(platform::FromOsPath(folder / "none.bpl")));
+    EXPECT_FALSE(palette_test::ReadPalette(set, platform::FromOsPath(folder / "none.bpl")));
     EXPECT_FALSE(set.IsLoaded());
 }
 
@@ -216,14 +216,14 @@ TEST(PaletteFile, SavingKeepsTheFormatCodeReadButWritesHead1) {
     const std::string path = folder / "old.bpl";
     WriteBytes(path, palette_test::BinaryPaletteFile(6, ImageOf(TwoColours())));
     CColorSet set;
-    ASSERT_TRUE(set.ReadBinaryFile(platform::FromOsPath(path)));
+    ASSERT_TRUE(palette_test::ReadPalette(set, platform::FromOsPath(path)));
     EXPECT_EQ(set.m_formatCode, 103);
     ASSERT_TRUE(set.SaveFile(platform::FromOsPath(path)));
     EXPECT_EQ(set.m_formatCode, 103);
     const ByteVector file = ReadBytes(path);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 64), palette_test::FileHead(1));
     CColorSet again;
-    ASSERT_TRUE(again.ReadBinaryFile(platform::FromOsPath(path)));
+    ASSERT_TRUE(palette_test::ReadPalette(again, platform::FromOsPath(path)));
     EXPECT_EQ(again.m_formatCode, 100);
     EXPECT_EQ(again.GetColorCount(), 2);
 }
@@ -236,7 +236,7 @@ TEST(PaletteFile, ReadOnlyPaletteIsReplaced) {
     CColorSet set = TwoColours();
     ASSERT_TRUE(set.CreateBinaryFile(platform::FromOsPath(path)));
     CColorSet read;
-    EXPECT_TRUE(read.ReadBinaryFile(platform::FromOsPath(path)));
+    EXPECT_TRUE(palette_test::ReadPalette(read, platform::FromOsPath(path)));
     EXPECT_EQ(read.GetColorCount(), 2);
     EXPECT_EQ(TempFolder::List(folder.Path()), std::vector<std::string>{"locked.bpl"});
     // The new file carries the mark of the old one.
@@ -267,7 +267,7 @@ TEST(PaletteFile, AKilledSaveKeepsTheOldFileAndItsMark) {
     EXPECT_EQ(TempFolder::List(folder.Path()), std::vector<std::string>{"kept.bpl"});
     EXPECT_EQ(mode(), 0444u);
     CColorSet read;
-    ASSERT_TRUE(read.ReadBinaryFile(target));
+    ASSERT_TRUE(palette_test::ReadPalette(read, target));
     EXPECT_EQ(read.GetColorCount(), 2000);
 }
 

@@ -26,6 +26,30 @@ inline CPaletteColor MakeColor(BYTE r, BYTE g, BYTE b, const CString& mfg, DWORD
     return CPaletteColor(CRgbColor(r, g, b), mfg, count);
 }
 
+// The plain scan the nearest-colour caches must agree with: the first enabled colour of the least weighted RGB
+// distance below 1000, and its bead shape; -1 (the shape untouched) when none is.
+inline int PlainNearest(const CColorSet& set, int r, int g, int b, BYTE* beadShape = nullptr) {
+    float best = 1000.0f;
+    int found = -1;
+    for (int i = 0; i < set.GetColorCount(); ++i) {
+        const CPaletteColor& c = set.m_colors[static_cast<size_t>(i)];
+        const float d = c.m_color.GetDistance(r, g, b);
+        if (c.m_enabled != 0 && d < best) {
+            best = d;
+            found = i;
+            if (beadShape != nullptr)
+                *beadShape = c.GetBeadShape();
+        }
+    }
+    return found;
+}
+
+// A palette file read as the program reads it, its error text dropped.
+inline bool ReadPalette(CColorSet& set, const CString& path) {
+    CString error;
+    return set.ReadPaletteFile(path, error);
+}
+
 // The bytes the palette writes as its binary image.
 inline std::vector<BYTE> ImageOf(const CColorSet& set) {
     std::vector<BYTE> image(set.GetBinarySize());

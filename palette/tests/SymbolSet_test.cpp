@@ -139,22 +139,6 @@ TEST(SymbolSet, FontHeightFollowsTheBead) {
     }
 }
 
-TEST(SymbolSet, ExtentsAreMeasuredAgainAfterANewSymbolFont) {
-    CSymbolSet set;
-    CFont small, large;
-    ASSERT_TRUE(set.CreateSymbolFont(CRect(0, 0, 10, 10), small, 100));
-    ASSERT_TRUE(set.CreateSymbolFont(CRect(0, 0, 40, 40), large, 100));
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    dc.SelectObject(&small);
-    const CSize first = GetSymbolTextExtent("W", &dc);
-    dc.SelectObject(&large);
-    EXPECT_EQ(GetSymbolTextExtent("W", &dc), first);
-    CFont again;
-    ASSERT_TRUE(set.CreateSymbolFont(CRect(0, 0, 40, 40), again, 100));
-    EXPECT_GT(GetSymbolTextExtent("W", &dc).cx, first.cx);
-}
-
 TEST(SymbolSet, SavedForm) {
     CSymbolSet set;
     set.m_name = "Mine";

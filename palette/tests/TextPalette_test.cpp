@@ -242,7 +242,7 @@ TEST(BtcPalette, Layouts) {
 void ExpectSavedAndReadBackEqual(CColorSet& set, const std::string& path) {
     ASSERT_TRUE(set.CreateBinaryFile(platform::FromOsPath(path)));
     CColorSet read;
-    ASSERT_TRUE(read.ReadBinaryFile(platform::FromOsPath(path)));
+    ASSERT_TRUE(palette_test::ReadPalette(read, platform::FromOsPath(path)));
     ASSERT_EQ(read.GetColorCount(), set.GetColorCount());
     for (int i = 0; i < set.GetColorCount(); ++i) {
         SCOPED_TRACE(i);
@@ -288,7 +288,7 @@ TEST(PaletteTexts, AZeroByteEndsATextAndTheSavedPaletteReadsBack) {
     set.AddColor(MakeColor(4, 5, 6, "Z"));
     ASSERT_TRUE(set.CreateBinaryFile(platform::FromOsPath(folder / "made.bpl")));
     CColorSet made;
-    ASSERT_TRUE(made.ReadBinaryFile(platform::FromOsPath(folder / "made.bpl")));
+    ASSERT_TRUE(palette_test::ReadPalette(made, platform::FromOsPath(folder / "made.bpl")));
     ASSERT_EQ(made.GetColorCount(), 2);
     EXPECT_EQ(made.m_colors[0].m_mfgCode, "X");
     EXPECT_EQ(made.m_colors[1].m_mfgCode, "Z");

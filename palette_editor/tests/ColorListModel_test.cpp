@@ -56,7 +56,8 @@ TEST_F(ColorList, DefaultRecordIsFiveColumns) {
     EXPECT_EQ(m_list.GetSettingsSize(), 114u);
     ASSERT_TRUE(m_list.SaveSettings());
     CColorListModel again("TestList");
-    again.SetSort(3, false);
+    again.OnColumnClick(3);
+    again.OnColumnClick(3); // the clicked column the other way round
     again.LoadSettings();
     EXPECT_EQ(again.GetSortColumn(), 0);
     EXPECT_TRUE(again.GetSortDirection());

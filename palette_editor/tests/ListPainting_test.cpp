@@ -102,7 +102,11 @@ TEST_F(ListPainting, SwatchColumnFollowsASidewaysScroll) {
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
     CBitmap* old = dc.SelectObject(&bitmap);
     dc.FillSolidRect(0, 0, 100, 45, RGB(255, 255, 255));
-    PaintSwatchColumn(dc, list, rows, 30);
+    // The cells painted as the list's window paints them: each filled in its colour.
+    const auto fill = [&dc](const RECT& cell, COLORREF color) {
+        dc.FillSolidRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, color);
+    };
+    ForEachSwatchCell(list, rows, 30, fill);
     EXPECT_EQ(dc.GetPixel(29, 5), RGB(255, 255, 255));
     EXPECT_EQ(dc.GetPixel(30, 5), RGB(200, 0, 0));
     EXPECT_EQ(dc.GetPixel(89, 15), RGB(0, 0, 200));
@@ -113,11 +117,14 @@ TEST_F(ListPainting, SwatchColumnFollowsASidewaysScroll) {
 
     // The layout list's fourth column, items without a colour left alone.
     dc.FillSolidRect(0, 0, 100, 45, RGB(255, 255, 255));
-    CLayoutList::PaintColorColumn(dc, {10, 10, 10, 20}, rows, 5, [](int item) -> std::optional<COLORREF> {
-        if (item == 0)
-            return RGB(0, 128, 0);
-        return std::nullopt;
-    });
+    CLayoutList::ForEachColorCell(
+        {10, 10, 10, 20}, rows, 5,
+        [](int item) -> std::optional<COLORREF> {
+            if (item == 0)
+                return RGB(0, 128, 0);
+            return std::nullopt;
+        },
+        fill);
     EXPECT_EQ(dc.GetPixel(25, 9), RGB(0, 128, 0));
     EXPECT_EQ(dc.GetPixel(45, 5), RGB(255, 255, 255));
     EXPECT_EQ(dc.GetPixel(30, 15), RGB(255, 255, 255));

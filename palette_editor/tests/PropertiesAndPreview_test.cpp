@@ -116,7 +116,7 @@ TEST_F(PaletteProperties, PackageAverageApplyAndTicks) {
     const std::vector<CString> codes = ticks.TickedCodes(list);
     EXPECT_EQ(codes, std::vector<CString>{"2"});
     // A refill in another order keeps the tick on the colour.
-    list.SetSort(COLUMN_MFG, false);
+    list.OnColumnClick(COLUMN_MFG); // the sorted column clicked: the other way round
     list.SetColorSet(palette, true);
     ticks.Retick(list, codes);
     EXPECT_EQ(list.GetItemEntry(0)->m_mfgCode, "2");

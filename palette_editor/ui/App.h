@@ -27,7 +27,6 @@ public:
 
     CEditorSettings& GetSettings() { return m_settings; }
     CMainFrame* GetMainFrame() const { return m_frame; }
-    bool WereSettingsLoaded() const { return m_settingsLoaded; }
 
 private:
     void PlaceMainWindow(CSize screen);

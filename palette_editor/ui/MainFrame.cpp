@@ -691,12 +691,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     m_settings.m_topRow = m_list->GetItemCount() > 0 ? m_list->GetTopItem() : -1;
     m_settings.m_lastPalette = m_work.GetPath();
     m_settings.m_maximized = IsMaximized() ? 1 : 0;
-    // Maximised, the rectangle kept is the one the restore button goes back to at the next start.
-    const wxRect rect = GetScreenRect();
-    const CRect normal = GetNormalRect();
-    m_settings.m_windowRect = IsMaximized() && !normal.IsRectEmpty()
-                                  ? RECT{normal.left, normal.top, normal.right, normal.bottom}
-                                  : RECT{rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
+    const CRect kept = GetRectToKeep();
+    m_settings.m_windowRect = RECT{kept.left, kept.top, kept.right, kept.bottom};
     m_settings.Save();
     m_recent.Save();
     m_work.GetList().SaveSettings();

@@ -40,7 +40,6 @@ public:
     CPaletteWork& GetWork() { return m_work; }
     CEditorSettings& GetSettings() { return m_settings; }
     CColorListCtrl* GetList() const { return m_list; }
-    CCommonUndo& GetUndo() { return m_undo; }
     CRecentPaletteList& GetRecent() { return m_recent; }
     CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
     platform::Link::Endpoint& GetEndpoint() { return m_endpoint; }
@@ -53,14 +52,8 @@ public:
     void ApplyShortcuts();
     // Code 100 to the main program, when it runs.
     void SendStartNotice();
-    // The status pane's text, as last shown.
-    CString GetStatusPaneText() const { return m_statusText; }
     void SelectRow(int item);
     void ScrollRowToTop(int item);
-    // The modeless windows while they are open.
-    CFindBeadDlg* GetFindWindow() const { return m_find; }
-    CGroupActionDlg* GetGroupWindow() const { return m_group; }
-    CEyeDropperAreaDlg* GetEyeDropper() const { return m_eyeDropper; }
     // The colour under the pointer, as the capture window reports it.
     void OnCaptureReadout(COLORREF color, bool buttonHeld);
     // The capture window's hot key: the last captured colour is added.

@@ -22,7 +22,6 @@ public:
     void UpdatePreview();
     // A selection change polls at once, as the next tick would.
     void OnFileNameChange() override { UpdatePreview(); }
-    CPalettePreview& GetPreview() { return m_preview; }
 
 protected:
     void CreateControls(platform::CDlgHost& host, wxWindow* panel) override;

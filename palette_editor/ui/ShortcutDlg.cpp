@@ -226,14 +226,6 @@ void CCustShortcutKeyDlg::TakeKey(BYTE flags, WORD key) {
     RefreshKeys();
 }
 
-void CCustShortcutKeyDlg::SelectTab(int index) {
-    if (index >= 0 && index < static_cast<int>(m_tabs->GetPageCount())) {
-        m_tabs->SetSelection(static_cast<size_t>(index));
-        g_rememberedTab = index;
-        FillTree(index);
-    }
-}
-
 bool CCustShortcutKeyDlg::SelectCommand(UINT command) {
     for (wxTreeListItem item = m_tree->GetFirstItem(); item.IsOk(); item = m_tree->GetNextItem(item)) {
         const auto* data = static_cast<CCommandData*>(m_tree->GetItemData(item));
@@ -253,14 +245,6 @@ CString CCustShortcutKeyDlg::GetShownKey(UINT command) const {
             return platform::FromWx(m_tree->GetItemText(item, 1));
     }
     return CString();
-}
-
-CString CCustShortcutKeyDlg::GetDescription() const {
-    return GetDlgItemText(IDC_DESCRIPTION);
-}
-
-bool CCustShortcutKeyDlg::IsKeyFieldEnabled() const {
-    return m_key->IsEnabled();
 }
 
 void CCustShortcutKeyDlg::OnOK() {

@@ -34,12 +34,9 @@ public:
     // The table as edited; after OK also stored.
     const CAcceleratorStore& GetTable() const { return m_table; }
     // What the user does: chooses a tab, a command, presses a key (modifier flags 1 Shift, 2 Ctrl, 4 Alt).
-    void SelectTab(int index);
     bool SelectCommand(UINT command);
     void TakeKey(BYTE flags, WORD key);
     CString GetShownKey(UINT command) const;
-    CString GetDescription() const;
-    bool IsKeyFieldEnabled() const;
 
 protected:
     void CreateControls() override;

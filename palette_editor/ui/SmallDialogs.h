@@ -49,11 +49,8 @@ public:
     CSelectDisplayingColumnsDlg(const std::vector<CColumnInfo>& columns, bool remember, wxWindow* parent);
     std::vector<CColumnInfo> GetChosenColumns() const { return m_choice.GetChosenColumns(); }
     bool GetRememberSelection() const { return m_remember != 0; }
-    CColumnChoice& GetChoice() { return m_choice; }
     // A drop as the mouse would make it; the lists are filled again.
     void DropColumn(CColumnChoice::EList source, int index, CColumnChoice::EList target, int targetIndex);
-    // The column's title that follows the pointer while a column is dragged; null between drags.
-    wxWindow* GetDragImage() const { return m_dragImage; }
 
 protected:
     void CreateControls() override;

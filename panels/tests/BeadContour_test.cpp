@@ -59,7 +59,7 @@ TEST_F(BeadContour, EditingNeedsCustomModeARowAndContours) {
     }
     EXPECT_FALSE(model.SetMode(2)) << "the same mode again changes nothing";
     design.m_contourColorMode = 9;
-    EXPECT_EQ(model.GetMode(), 0);
+    EXPECT_EQ(model.GetContourMode(), 0);
 }
 
 TEST_F(BeadContour, WidthComboWritesTheRowAndThePaletteAtOnce) {

@@ -57,9 +57,7 @@ TEST(ColorImageList, NoColourGivesNoImage) {
     const COLORREF none = static_cast<COLORREF>(-1);
     EXPECT_EQ(images.GetColorImageIndex(none), -1);
     EXPECT_EQ(images.GetImageIndex(none, symbols, 'A', true, nullptr, nullptr), -1);
-    EXPECT_FALSE(images.ReplaceSwatch(0, none, symbols, 'A', true, nullptr, nullptr));
     EXPECT_EQ(images.GetImageCount(), 0);
-    EXPECT_EQ(MakeColorSwatchIcon(CSize(32, 32), 0, none, symbols, 'A'), nullptr);
 }
 
 TEST(ColorImageList, RemoveAllDrawsAnew) {
@@ -110,16 +108,4 @@ TEST(ColorImageList, ABeadSwatchLeavesTheDesignAsItWas) {
     EXPECT_GE(images.GetPaletteColorImageIndex(entry, symbols, 'A', false, &design, nullptr), 0);
     EXPECT_FALSE(design.HasParts());
     EXPECT_FALSE(design.IsModified());
-}
-
-TEST(ColorImageList, SwatchIconIsAPlainTile) {
-    const CSymbolSet symbols;
-    HICON icon = MakeColorSwatchIcon(CSize(32, 32), RGB(0, 0, 202), RGB(0, 128, 0), symbols, 'X');
-    ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(GetIconSize(icon).cx, 32);
-    const uint32_t* argb = GetIconPixels(icon);
-    EXPECT_EQ(argb[0] & 0xFFFFFF, Rgb(RGB(0, 128, 0)));
-    EXPECT_GT(std::count_if(argb, argb + 32 * 32, [](uint32_t p) { return (p & 0xFFFFFF) == Rgb(RGB(0, 0, 202)); }),
-              10);
-    DestroyIcon(icon);
 }

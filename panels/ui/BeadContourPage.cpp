@@ -116,7 +116,7 @@ void CBeadContourPage::CreateControls() {
 
 BOOL CBeadContourPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    const int mode = m_design.m_contourColorMode;
+    const int mode = m_model.GetContourMode();
     CheckRadioButton(IDC_MODE_BW, IDC_MODE_CUSTOM,
                      mode == 1 ? IDC_MODE_REVERSED : mode == 2 ? IDC_MODE_CUSTOM : IDC_MODE_BW);
     auto* parts = dynamic_cast<wxChoice*>(GetDlgItem(IDC_PART));
@@ -143,7 +143,7 @@ BOOL CBeadContourPage::OnInitDialog() {
         }
     m_ready = true;
     UpdateEnabled();
-    m_picker->EnableExtraButton(m_design.m_contourColorMode == 2);
+    m_picker->EnableExtraButton(mode == 2);
     CheckDlgButton(IDC_SHOW_CONTOUR, m_design.IsContourShown() ? 1 : 0);
     m_hint = std::make_unique<CColorStatic>(0x004060, "Tahoma", 12, false, false);
     m_hint->SubclassDlgItem(IDC_HINT, *this);

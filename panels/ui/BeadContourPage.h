@@ -49,7 +49,6 @@ public:
 
     const CBeadContourModel& GetModel() const { return m_model; }
     CColorListCtrl* GetList() const { return m_list; }
-    CColorSelector* GetPicker() const { return m_picker.get(); }
     int GetSelectedRow() const;
 
     BOOL OnApply() override;

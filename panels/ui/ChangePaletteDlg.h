@@ -24,7 +24,6 @@ public:
     CChangePaletteDlg(wxWindow* parent, IPanelsHost& host, std::vector<CString> paths = {});
 
     const CChangePaletteModel& GetModel() const { return m_model; }
-    CStaticPatternPreview* GetTryPreview() const { return m_tryPreview; }
     // Buttons 1828 and 1829: the picture window of the design or of the try; null when none opened.
     wxWindow* ShowDesignWindow(bool tried);
 

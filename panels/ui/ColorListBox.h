@@ -39,7 +39,6 @@ public:
 
     // The swatch style (0 beads, 1 plain tiles) is the colour list's: the palette control points it there.
     void SetSwatchStyle(const int32_t* style) { m_swatchStyle = style; }
-    CColorImageList& GetImages() { return m_images; }
 
     // Fills, right clicks and the painted selection are told to this window (the parent by default).
     void SetMessageWindow(wxWindow* window) { m_messageWindow = window; }

@@ -82,7 +82,6 @@ public:
     void ApplyViewStyle();
     // 0: 0xF2F2F2, 1: 0xEEEEEE, else white.
     void SetBackgroundShade(int shade);
-    COLORREF GetBackColor() const { return m_backColor; }
     // The rows' swatches: drawn at the next fill after this.
     void ClearImageList();
     // The swatches, every row's made.

@@ -11,7 +11,6 @@ public:
     ~CColorListCtrlDrag() override;
 
     bool IsDragging() const { return m_dragging; }
-    int GetDragItem() const { return m_dragItem; }
 
 protected:
     void OnBeginDrag(int item, const CPoint& point) override;

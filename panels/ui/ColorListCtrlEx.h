@@ -15,7 +15,6 @@ public:
 
     // The owner calls it once the window exists: the 16 x 16 icons of the bead effects 0..36, in order.
     void LoadBeadIcons();
-    const CImageList& GetBeadIcons() const { return m_beadIcons; }
 
 protected:
     void DrawItem(CDC* dc, const CRect& rect, int item, UINT state) override;

@@ -20,11 +20,6 @@ void CColorPanelsImpl::ToggleEyeDropper(wxWindow* frame) {
         OpenEyeDropper(frame);
 }
 
-int CColorPanelsImpl::GetEyeDropperRadius() const {
-    const CEyeDropperAreaDlg* open = GetOpenEyeDropper();
-    return open != nullptr ? open->GetZone() : -1;
-}
-
 platform::ScopedHook<IColorPanels*> InstallColorPanels() {
     static CColorPanelsImpl panels;
     return RegisterColorPanels(&panels);

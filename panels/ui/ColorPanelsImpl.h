@@ -10,7 +10,6 @@ public:
     bool RunHandPick(CPattern& design, wxWindow* parent, std::vector<int>& chosen) override;
     bool HasEyeDropper() const override { return true; }
     void ToggleEyeDropper(wxWindow* frame) override;
-    int GetEyeDropperRadius() const override;
 };
 
 // Registers the colour panels for the program's run.

@@ -43,7 +43,6 @@ public:
 
     const CViewByMfgCodeModel& GetModel() const { return m_model; }
     CMultiColorList* GetColorList() const { return m_colors; }
-    wxListCtrl* GetShapeList() const { return m_shapes; }
 
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }

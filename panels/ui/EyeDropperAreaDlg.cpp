@@ -213,10 +213,6 @@ void CEyeDropperAreaDlg::ShowStatus() {
     m_status->SetText(text);
 }
 
-bool CEyeDropperAreaDlg::IsHotKeyRegistered() const {
-    return m_grab->IsRegistered();
-}
-
 void CEyeDropperAreaDlg::RegisterHotKey() {
     // A key the desktop will not give only leaves the window tracking.
     m_grab->Register(this, CHotKeyItem::kId, platform::HotKeyFlagsToModifiers(static_cast<BYTE>(m_hotKey.m_modifiers)),

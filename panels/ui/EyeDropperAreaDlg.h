@@ -69,9 +69,7 @@ public:
     bool Sample(const CPoint& pointer);
     void OnHotKey();
     bool IsPaused() const { return m_tracker.IsPaused(); }
-    bool IsHotKeyRegistered() const;
     int GetZone() const { return m_settings.m_zone; }
-    const CHotKeyItem& GetHotKeyItem() const { return m_hotKey; }
     CShowCapturingColor* GetSwatches() const { return m_swatches; }
 
     // CToolWindow

@@ -26,7 +26,6 @@ public:
     // The palette indices of the selected rows, top to bottom; the first of them (-1 for none).
     std::vector<int> GetSelectedIndices() const;
     int GetFirstSelectedIndex() const;
-    bool IsIndexSelected(int index) const { return m_selected.count(index) != 0; }
     // Selects the row of a palette index and brings it into view, keeping or dropping the other rows; false
     // when no row shows it.
     bool SelectIndex(int index, bool keepOthers);

@@ -69,7 +69,7 @@ BOOL CNearestColors::OnInitDialog() {
     m_captionPrefix = GetDlgItemText(IDC_CAPTION);
     m_list->SetupColumns(LoadResString(kNearestCodeTitle), LoadResString(kNearestCountTitle));
     FillMetricCombo(*this, IDC_METRIC, m_model.GetMetric());
-    CheckDlgButton(IDC_MARK, BST_CHECKED);
+    CheckDlgButton(IDC_MARK, m_model.IsMarkOn() ? BST_CHECKED : BST_UNCHECKED);
     const std::pair<UINT, UINT> icons[] = {{IDC_REPLACE, 839}, {IDC_BACK, 637}, {IDC_ADD, 818}};
     for (const auto& [id, icon] : icons)
         if (auto* button = dynamic_cast<CSoftButton*>(GetDlgItem(id)))

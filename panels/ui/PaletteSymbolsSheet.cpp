@@ -54,7 +54,6 @@ constexpr UINT kSymbolCodeTitle = 1656;
 constexpr UINT kSymbolCountTitle = 497;
 constexpr UINT kUsedColumnTitles[] = {kUsedSymbolsTitle, kSymbolCodeTitle, kSymbolCountTitle};
 constexpr UINT kSheetFontCaption = 1632;
-constexpr UINT kPreviewId = 10;
 const char* const kSizesListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
 constexpr int kSizesListKind = 9;
 constexpr COLORREF kFreeColor = 0x008000;
@@ -605,8 +604,9 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     parts->InvalidateBestSize();
     parts->SetMinSize(wxSize(std::max(138, parts->GetBestSize().x), -1));
     auto* mark = made(IDC_MARK, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMarkText))));
-    auto* preview = made(kPreviewId, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(34, 34),
-                                                      wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
+    auto* preview =
+        made(IDC_PREVIEW, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(34, 34),
+                                           wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
     auto* multi = made(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMultiText))));
     // The size controls and the mark box hide on the default sets' page and keep their room there: a layout made
     // meanwhile (a page growing the sheet) left the others moved over them once shown again.
@@ -654,7 +654,7 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     m_spin->SetValue(design.m_symbolSize);
     SetDlgItemText(IDC_SIZE_VALUE, FormatString("%u", static_cast<unsigned>(design.m_symbolSize)));
     m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { OnSizeSpin(); });
-    EnableDlgItem(IDC_PART, GetListCount(IDC_PART) > 1);
+    EnableDlgItem(IDC_PART, m_model.IsPartComboEnabled());
     CheckDlgButton(IDC_MARK, m_model.m_markFlag ? 1 : 0);
     CheckDlgButton(IDC_MULTI, m_multi ? 1 : 0);
     ShowFontName();
@@ -709,8 +709,7 @@ void CPaletteSymbolsSheet::ApplySymbolSet(const CSymbolSet& set) {
 }
 
 void CPaletteSymbolsSheet::ShowSymbolPreview(int code, COLORREF color, const CSymbolSet* set) {
-    m_previewCode = code;
-    if (wxWindow* preview = GetDlgItem(kPreviewId)) {
+    if (wxWindow* preview = GetDlgItem(IDC_PREVIEW)) {
         if (set != nullptr) {
             LOGFONT font{};
             set->GetLogFont(font);

@@ -51,8 +51,6 @@ public:
     void OnPartChanged();
     BOOL OnSetActive() override;
 
-    CFreeSymbolListBox* GetFreeTable() const { return m_free; }
-    CUsedSymbolsListCtrl* GetUsedTable() const { return m_used; }
     // Button 1513: the selected free symbol to the selected used colour.
     void Change();
 
@@ -97,7 +95,6 @@ public:
     void SelectSymbolOfColor(const CString& mfgCode);
     BOOL OnSetActive() override;
 
-    CAllSymbolListBox* GetSymbolList() const { return m_symbols; }
     void SelectCode(int code);
 
 protected:
@@ -169,6 +166,8 @@ public:
     static constexpr UINT IDC_PART = 1777;
     static constexpr UINT IDC_MARK = 777;
     static constexpr UINT IDC_MULTI = 778;
+    // The symbol last picked, in the part's symbol font.
+    static constexpr UINT IDC_PREVIEW = 10;
 
     // `slot` holds the sheet while it is open. `multi` is the program's one-symbol-for-many-colours setting;
     // `startPage` the page it opens on, written back when it closes; `sets` the user's symbol sets (null: a
@@ -192,17 +191,10 @@ public:
     void ShowSymbolPreview(int code, COLORREF color, const CSymbolSet* set = nullptr);
     // The default-sets page's "Применить к дизайну".
     void ApplySymbolSet(const CSymbolSet& set);
-    int GetPreviewCode() const { return m_previewCode; }
 
     // The view's clicks on a bead of the part; false when the sheet takes no right click.
     void OnDesignLeftClick(const CString& mfgCode, int part);
     bool OnDesignRightClick(const CString& mfgCode, int part);
-
-    CPaletteSymbolsByTablesPage1& Page1() { return m_page1; }
-    CPaletteSymbolsByDesignWindowPage2& Page2() { return m_page2; }
-    CPaletteSymbolsByDefaultPage3& Page3() { return m_page3; }
-    CPaletteSymbolsCustomizeColorPage4& Page4() { return m_page4; }
-    CPaletteSymbolsCustomizeColorPage5& Page5() { return m_page5; }
 
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }
@@ -244,6 +236,5 @@ private:
     std::unique_ptr<wxFont> m_textFont;
     std::unique_ptr<CColorStatic> m_fontName;
     wxSpinButton* m_spin = nullptr;
-    int m_previewCode = -1;
     bool m_closing = false;
 };

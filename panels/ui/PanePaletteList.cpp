@@ -114,14 +114,16 @@ void CPanePaletteList::Fill(const CPattern& design, int part, int mode) {
         list->ClearImageList();
     if (part < 0 || part >= design.GetPartCount())
         return;
-    // The counts shown are taken from the design now, whatever counted into the palette last.
+    // The counts shown are taken from the design now, whatever counted into the palette last: on a star, the beads
+    // of the side in view (both when both are shown), as the status bar and the hand-pick list count them.
+    const CEditedSidesDesign inView(design, false);
     CColorSet palette = design.GetPart(part).m_palette;
-    CColorUsageStats stats(design);
+    CColorUsageStats stats(inView);
     palette.CountDesignUsage(stats);
     if (mode == 2)
         m_palette->ShowPickedOrOther(palette, true);
     else
-        m_palette->SetColorSet(std::move(palette), mode == 0 ? LIST_MODE_STORED_ORDER : LIST_MODE_USED, &design);
+        m_palette->SetColorSet(std::move(palette), mode == 0 ? LIST_MODE_STORED_ORDER : LIST_MODE_USED, &inView);
 }
 
 bool CPanePaletteList::GetSelectedEntry(CPaletteColor& entry, int& index) const {

@@ -35,8 +35,6 @@ public:
     // A right click on a bead: the row of its colour.
     void SelectColorByMfg(const CString& mfgCode);
     CColorListCtrl* GetColorList() const { return m_list; }
-    CColorSelector* GetSelector() const { return m_selector.get(); }
-    COLORREF GetHintColor() const { return m_hintColor; }
     bool IsChanged() const { return m_changed; }
 
     // The selector's messages.

@@ -119,20 +119,10 @@ void CSymbolListBoxBase::SetCurSel(int item) {
     Invalidate();
 }
 
-int CSymbolListBoxBase::FindItemData(ULONG_PTR data) const {
-    const auto found = std::find(m_items.begin(), m_items.end(), data);
-    return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
-}
-
 void CSymbolListBoxBase::SetColumnWidth(int width) {
     m_columnWidth = std::max(1, width);
     ScrollColumns(0);
     UpdateScrollBar();
-    Invalidate();
-}
-
-void CSymbolListBoxBase::SetItemHeight(int height) {
-    m_itemHeight = std::max(1, height);
     Invalidate();
 }
 

@@ -36,12 +36,9 @@ public:
     int GetCurSel() const { return m_selected; }
     // Selects and scrolls into view (-1 clears); sends nothing.
     void SetCurSel(int item);
-    // The index of the first item whose data is `data`; -1 when none.
-    int FindItemData(ULONG_PTR data) const;
 
     void SetColumnWidth(int width);
     int GetColumnWidth() const { return m_columnWidth; }
-    int GetItemHeight() const { return m_itemHeight; }
     CRect GetItemRect(int item) const { return Layout().GetItemRect(item); }
     int ItemFromPoint(const CPoint& client) const { return Layout().ItemFromPoint(client, GetCount()); }
     int GetFirstColumn() const { return m_firstColumn; }
@@ -57,7 +54,6 @@ protected:
     virtual void OnLeftDown(wxMouseEvent& event);
     CMultiColumnLayout Layout() const;
     void ScrollColumns(int delta);
-    void SetItemHeight(int height);
     // Selects by the user's hand and tells the parent.
     void ChooseItem(int item);
 

@@ -64,8 +64,6 @@ public:
     void FillSetSymbols();
     int GetSelectedSet() const;
     void SelectSet(int row);
-    wxListCtrl* GetSetList() const { return m_sets; }
-    CSymbolListBox* GetSymbolList() const { return m_symbols; }
     int GetColumnCount() const;
 
     // The Delete and Insert keys, and a symbol dropped on another.

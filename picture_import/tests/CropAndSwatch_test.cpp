@@ -113,7 +113,6 @@ TEST_F(Crop, InvertedDrawingRestoresAndMarksOnlyWideSelections) {
 class FilterSwatch : public WithStore {};
 
 TEST_F(FilterSwatch, TextColourFollowsTheChannelSum) {
-    EXPECT_EQ(CalcFilterSwatchRect(CRect(5, 10, 200, 40)), CRect(2, 43, 140, 63));
     const struct {
         COLORREF colour;
         COLORREF text;

@@ -36,7 +36,6 @@ public:
     enum : UINT { IDC_BEFORE = 1572, IDC_AFTER = 1576 };
 
     CAdjustPage(CAdjustSheet& sheet, int page, UINT templateId, UINT compactTemplateId);
-    int GetPageNumber() const { return m_page; }
     void SetPictures(const CImage* before, const CImage* after);
     // Moves the sliders to the session's positions and rewrites the labels.
     void ShowPositions();

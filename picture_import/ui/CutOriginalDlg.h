@@ -37,7 +37,6 @@ public:
 
     CCutOriginalDlg(const CImage* picture, UINT templateId = IDD, wxWindow* parent = nullptr);
     bool GetCroppedImage(std::unique_ptr<CImage>& cropped) const;
-    CCutImageCtrl* GetCropControl() const { return m_crop; }
 
 protected:
     long GetDialogStyle() const override;

@@ -693,7 +693,6 @@ void CImportPhotoDlg::OnImport() {
 }
 
 void CImportPhotoDlg::ShowStatus(const CString& text) {
-    m_status = text;
     if (auto* frame = dynamic_cast<wxFrame*>(GetParent()); frame != nullptr && frame->GetStatusBar() != nullptr)
         frame->SetStatusText(platform::ToWx(text));
 }

@@ -56,7 +56,6 @@ public:
     CFilterDlg(CImportPhotoDlg& owner, CColorFilterData& filter, wxWindow* parent);
     void PickColor(COLORREF color);
     void TogglePicking() { m_picking = !m_picking; }
-    bool IsPicking() const { return m_picking; }
 
 protected:
     void CreateControls() override;
@@ -92,9 +91,6 @@ public:
     // Reads the boxes into the rule; true when any is ticked.
     bool CollectTicks();
     CImportLocationRule& GetRule() { return m_rule; }
-    const std::vector<wxCheckBox*>& GetOuterBoxes() const { return m_outer; }
-    const std::vector<wxCheckBox*>& GetInnerBoxes() const { return m_inner; }
-    bool IsRotated() const { return m_rotated; }
 
 protected:
     void CreateControls() override;
@@ -151,14 +147,10 @@ public:
     void CloseToolWindow() override { Close(); }
 
     const CImage* GetPicture() const { return m_picture.get(); }
-    CSelectImportAreaDlg* GetPictureWindow() const { return m_pictureWindow; }
     CFilterDlg* GetFilterDlg() const { return m_filterDlg; }
-    CCheckLocationDlg* GetLocationDlg() const { return m_locationDlg; }
-    CColorFilterData& GetFilter() { return m_filter; }
     int GetOpacity() const { return m_opacity; }
     CPictureImportSession& GetSession() { return m_session; }
     CTabView& GetView() { return m_view; }
-    const CString& GetLastStatus() const { return m_status; }
 
     // Told by the windows it owns when they go.
     void OnPictureWindowClosed();
@@ -200,6 +192,5 @@ private:
     CCheckLocationDlg* m_locationDlg = nullptr;
     bool m_pictureReady = false;
     bool m_closing = false;
-    CString m_status;
     std::unique_ptr<platform::ScopedHook<std::function<void()>>> m_pickToggle;
 };

@@ -19,7 +19,6 @@ public:
     CPhotoDlg(const CPattern& design, wxWindow* parent = nullptr);
 
     CImageView* GetImageView() const { return m_imageView.get(); }
-    CDlgImageScrollView* GetScrollView() const { return m_scrollView; }
 
 protected:
     long GetDialogStyle() const override;

@@ -83,16 +83,10 @@ void CDC::SetBitmap(BitmapRecord* record) {
     BitmapRecord* old = m_s.bitmap.Get();
     if (old == record)
         return;
-    if (old) {
-        if (old->NeedsSync())
-            old->SurfaceToDib();
+    if (old)
         --old->selections;
-    }
-    if (record) {
-        if (record->NeedsSync())
-            record->DibToSurface();
+    if (record)
         ++record->selections;
-    }
     m_s.bitmap.Reset(record);
     m_surface = record ? &record->surface : nullptr;
 }

@@ -142,7 +142,6 @@ public:
     // Figures.
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
-    BOOL Polyline(const POINT* points, int count);
     // Each line as MoveTo and LineTo with a 1-pixel solid pen of its colour would draw it, in order, through the
     // current ROP2 and clip; the pen and the current position stay as they are. Many short lines in one pass.
     void DrawColorLines(const CColorLine* lines, size_t count);

@@ -346,17 +346,6 @@ BOOL CDC::LineTo(int x, int y) {
     return TRUE;
 }
 
-BOOL CDC::Polyline(const POINT* points, int count) {
-    if (points == nullptr || count < 2)
-        return FALSE;
-    thread_local std::vector<double> xy;
-    xy.resize(static_cast<size_t>(count) * 2);
-    for (int i = 0; i < count; ++i)
-        xy[2 * i] = points[i].x, xy[2 * i + 1] = points[i].y;
-    FigurePolygon(xy.data(), count, false, false);
-    return TRUE;
-}
-
 BOOL CDC::Polygon(const POINT* points, int count) {
     if (points == nullptr || count < 2)
         return FALSE;

@@ -202,49 +202,7 @@ void DibFormat::WriteRow(const uint32_t* in, uint8_t* row, int count) const {
     }
 }
 
-void BitmapRecord::DibToSurface() {
-    const auto* base = static_cast<const uint8_t*>(dibBits);
-    for (int y = 0; y < dib.height; ++y)
-        dib.ReadRow(base + dib.stride * dib.StoredRow(y), surface.Row(y), 0, dib.width);
-}
-
-void BitmapRecord::SurfaceToDib() {
-    auto* base = static_cast<uint8_t*>(dibBits);
-    for (int y = 0; y < dib.height; ++y)
-        dib.WriteRow(surface.Row(y), base + dib.stride * dib.StoredRow(y), dib.width);
-}
-
 } // namespace platform::detail
-
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void*, DWORD) {
-    if (bits)
-        *bits = nullptr;
-    auto r = std::make_unique<BitmapRecord>();
-    if (!r->dib.Parse(info, usage))
-        return nullptr;
-    try {
-        r->dibStorage.assign(r->dib.ImageBytes(), 0);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    r->dibSection = true;
-    r->dibBits = r->dibStorage.data();
-    r->bitsPixel = r->dib.bitCount;
-    const int w = r->dib.width, h = r->dib.height;
-    if (r->dib.bitCount == 32 && r->dib.masks[0] == 0xFF0000 && r->dib.masks[1] == 0xFF00 && r->dib.masks[2] == 0xFF) {
-        // The DC draws straight into the section's own bits.
-        auto* base = reinterpret_cast<uint32_t*>(r->dibStorage.data());
-        if (r->dib.topDown)
-            r->surface.Attach(base, w, h, w);
-        else
-            r->surface.Attach(base + static_cast<ptrdiff_t>(h - 1) * w, w, h, -static_cast<ptrdiff_t>(w));
-    } else if (!r->surface.Allocate(w, h)) {
-        return nullptr;
-    }
-    if (bits)
-        *bits = r->dibBits;
-    return r.release();
-}
 
 HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage) {
@@ -271,8 +229,6 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, B
         return 0;
     BITMAPINFOHEADER& h = info->bmiHeader;
     const int w = bitmap->surface.Width(), height = bitmap->surface.Height();
-    if (bitmap->NeedsSync() && bitmap->selections > 0)
-        bitmap->SurfaceToDib();
     if (bits == nullptr) {
         if (h.biBitCount == 0) {
             h.biWidth = w;
@@ -323,7 +279,5 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* b
             break;
         fmt.ReadRow(in + fmt.stride * (s - startScan), bitmap->surface.Row(y), 0, cols);
     }
-    if (bitmap->NeedsSync())
-        bitmap->SurfaceToDib();
     return done;
 }

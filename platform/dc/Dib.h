@@ -3,8 +3,6 @@
 
 #include "platform/dc/Gdi.h"
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section = nullptr,
-                         DWORD offset = 0);
 // A 32-bit colour bitmap of the header's size, filled from the bits when init has CBM_INIT.
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage);

@@ -384,34 +384,14 @@ int CBitmap::GetBitmap(BITMAP* bm) const {
     bm->bmHeight = r->surface.Height();
     bm->bmPlanes = 1;
     bm->bmBitsPixel = static_cast<WORD>(r->bitsPixel);
-    if (r->dibSection) {
-        bm->bmWidthBytes = static_cast<LONG>(r->dib.stride);
-        bm->bmBits = r->dibBits;
-    } else {
-        bm->bmWidthBytes = ((bm->bmWidth * r->bitsPixel + 15) / 16) * 2;
-        bm->bmBits = nullptr;
-    }
+    bm->bmWidthBytes = ((bm->bmWidth * r->bitsPixel + 15) / 16) * 2;
+    bm->bmBits = nullptr;
     return sizeof(BITMAP);
 }
 
 CSize CBitmap::GetBitmapDimension() const {
     auto* r = static_cast<BitmapRecord*>(m_hObject);
     return r ? CSize(r->surface.Width(), r->surface.Height()) : CSize();
-}
-
-DWORD CBitmap::SetBitmapBits(DWORD count, const void* bits) {
-    auto* r = static_cast<BitmapRecord*>(m_hObject);
-    if (r == nullptr || bits == nullptr)
-        return 0;
-    const size_t rowBytes = size_t(r->surface.Width()) * 4;
-    const auto* in = static_cast<const uint8_t*>(bits);
-    size_t done = 0;
-    for (int y = 0; y < r->surface.Height() && done < count; ++y) {
-        const size_t n = std::min<size_t>(rowBytes, count - done);
-        std::memcpy(r->surface.Row(y), in + done, n);
-        done += n;
-    }
-    return static_cast<DWORD>(done);
 }
 
 Surface* CBitmap::GetSurface() const {

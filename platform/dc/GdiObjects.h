@@ -87,9 +87,7 @@ public:
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     int GetBitmap(BITMAP* bm) const;
     CSize GetBitmapDimension() const;
-    // 32-bit rows, top-down.
-    DWORD SetBitmapBits(DWORD count, const void* bits);
-    // The pixels themselves; writes show in the next drawing call.
+    // The pixels themselves, 32-bit rows top-down; writes show in the next drawing call.
     platform::Surface* GetSurface() const;
     operator HBITMAP() const;
     static CBitmap* FromHandle(HBITMAP handle);

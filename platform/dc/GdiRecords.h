@@ -108,7 +108,6 @@ struct DibFormat {
 
     // False for a header this layer cannot read (bad sizes, compression, depth, table).
     bool Parse(const BITMAPINFO* info, UINT usage);
-    size_t ImageBytes() const { return stride * static_cast<size_t>(height); }
     // Stored row index of the image row counted from the top.
     int StoredRow(int y) const { return topDown ? y : height - 1 - y; }
     void ReadRow(const uint8_t* row, uint32_t* out, int x0, int count) const;
@@ -118,18 +117,10 @@ struct DibFormat {
 struct BitmapRecord : GdiRecord {
     Surface surface;
     int bitsPixel = 32;
-    // DIB sections: the bits handed out, and for depths other than 32 the format they are kept in.
-    bool dibSection = false;
-    void* dibBits = nullptr;
-    std::vector<uint8_t> dibStorage;
-    DibFormat dib;
     int selections = 0;
     CBitmap facade;
     BitmapRecord() : GdiRecord(OBJ_BITMAP) { Borrow(facade, this); }
     CGdiObject& Facade() override { return facade; }
-    bool NeedsSync() const { return dibSection && dib.bitCount != 32; }
-    void DibToSurface();
-    void SurfaceToDib();
 };
 
 struct RgnRecord : GdiRecord {

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+class CBitmap;
+class CDC;
+
 namespace platform::detail {
 struct IconRecord {
     int width = 0;

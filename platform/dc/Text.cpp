@@ -762,21 +762,4 @@ bool Type1FontFilesFor(const char* faceName, bool bold, bool italic, std::string
     return !font.empty();
 }
 
-bool FontHasChar(const char* faceName, char32_t ch) {
-    const std::string file = FontFileFor(faceName);
-    if (file.empty())
-        return false;
-    FontSystem& fs = FontSystem::Get();
-    std::lock_guard<std::mutex> hold(fs.Lock());
-    int count = 0;
-    FcBlanks* blanks = nullptr;
-    FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, blanks, &count);
-    if (p == nullptr)
-        return false;
-    FcCharSet* set = nullptr;
-    const bool has = FcPatternGetCharSet(p, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, ch);
-    FcPatternDestroy(p);
-    return has;
-}
-
 } // namespace platform

@@ -60,7 +60,5 @@ std::string FontFileFor(const char* faceName, bool bold = false, bool italic = f
 // The Type 1 font of the face fontconfig picks, with the metrics file beside it (for writers that embed Type 1
 // but not OpenType outlines); false when there is none.
 bool Type1FontFilesFor(const char* faceName, bool bold, bool italic, std::string& font, std::string& metrics);
-// Whether that file has a glyph for the character.
-bool FontHasChar(const char* faceName, char32_t ch);
 
 } // namespace platform

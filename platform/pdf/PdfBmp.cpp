@@ -70,38 +70,4 @@ bool DecodeBmp(std::span<const BYTE> bytes, KitImage& image) {
     return true;
 }
 
-std::string EncodeBmp24(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi) {
-    if (topRow == nullptr || width <= 0 || height <= 0)
-        return {};
-    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    const size_t size = 54 + rowBytes * static_cast<size_t>(height);
-    std::string bmp(size, '\0');
-    auto put = [&](size_t at, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            bmp[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    bmp[0] = 'B', bmp[1] = 'M';
-    put(2, static_cast<uint32_t>(size), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<uint32_t>(width), 4);
-    put(22, static_cast<uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, static_cast<uint32_t>(rowBytes * static_cast<size_t>(height)), 4);
-    const uint32_t ppm = dpi > 0 ? static_cast<uint32_t>(dpi * 10000.0 / 254 + 0.5) : 0;
-    put(38, ppm, 4);
-    put(42, ppm, 4);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = topRow + static_cast<ptrdiff_t>(y) * stride;
-        char* out = bmp.data() + 54 + rowBytes * static_cast<size_t>(height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            out[3 * x] = static_cast<char>(row[x] & 0xFF);
-            out[3 * x + 1] = static_cast<char>((row[x] >> 8) & 0xFF);
-            out[3 * x + 2] = static_cast<char>((row[x] >> 16) & 0xFF);
-        }
-    }
-    return bmp;
-}
-
 } // namespace platform::pdf

@@ -1,5 +1,5 @@
 #pragma once
-// Uncompressed BMP files (8, 24 and 32 bits) for the PDF writer's pictures; every length is checked.
+// Uncompressed BMP files (8, 24 and 32 bits) read for the PDF writer's pictures; every length is checked.
 
 #include "platform/imagekit/KitImage.h"
 
@@ -11,8 +11,5 @@
 namespace platform::pdf {
 
 bool DecodeBmp(std::span<const BYTE> bytes, KitImage& image);
-// A bottom-up 24-bit BMP file of width x height pixels of 0x00RRGGBB words, rows from the top `stride` words
-// apart; its header gives `dpi` (none for 0 or less).
-std::string EncodeBmp24(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi);
 
 } // namespace platform::pdf

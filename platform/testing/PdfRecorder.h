@@ -5,12 +5,18 @@
 
 #include "platform/pdf/PdfLib.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace platform::pdf {
+
+// A bottom-up 24-bit BMP file of width x height pixels of 0x00RRGGBB words, rows from the top `stride` words
+// apart; its header gives `dpi` (none for 0 or less).
+std::string EncodeBmp24(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi);
 
 class PdfRecorder final : public IPdfLib {
 public:

@@ -195,37 +195,13 @@ TEST(DcBlit, EveryDepthAndRowOrderDrawsAlike) {
                 const HandDib dib = MakeDib(w, h, d.bits, topDown, d.rgb565);
                 const std::string what =
                     std::to_string(d.bits) + (d.rgb565 ? " 565" : "") + (topDown ? " top-down" : "");
-                TestCanvas a(w, h), b(w, h), s(w, h);
+                TestCanvas a(w, h), b(w, h);
                 EXPECT_EQ(a.dc.SetDIBitsToDevice(0, 0, w, h, 0, 0, 0, h, dib.bits.data(), dib.Info(), DIB_RGB_COLORS),
                           h)
                     << what;
                 EXPECT_TRUE(a.SameAs(reference)) << what;
                 b.dc.StretchDIBits(0, 0, w, h, 0, 0, w, h, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
                 EXPECT_TRUE(b.SameAs(reference)) << what;
-                // A section of that format takes drawing and reads back.
-                void* bits = nullptr;
-                HBITMAP section = CreateDIBSection(nullptr, dib.Info(), DIB_RGB_COLORS, &bits);
-                ASSERT_NE(section, nullptr) << what;
-                std::memcpy(bits, dib.bits.data(), dib.bits.size());
-                CBitmap sb;
-                sb.Attach(section);
-                CDC mem;
-                mem.CreateCompatibleDC(nullptr);
-                CBitmap* old = mem.SelectObject(&sb);
-                s.dc.BitBlt(0, 0, w, h, &mem, 0, 0, SRCCOPY);
-                EXPECT_TRUE(s.SameAs(reference)) << what;
-                mem.SetPixelV(0, 0, bw ? kWhite : RGB(0, 255, 255)); // black in the picture
-                mem.SelectObject(old);
-                const uint8_t* base = static_cast<const uint8_t*>(bits);
-                EXPECT_NE(std::memcmp(base, dib.bits.data(), dib.bits.size()), 0) << what;
-                // Reading it back through GetDIBits in 24 bits.
-                std::vector<uint8_t> info24(sizeof(BITMAPINFOHEADER) + 1024);
-                auto* bi = reinterpret_cast<BITMAPINFO*>(info24.data());
-                bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-                std::vector<uint8_t> out(size_t(((w * 24 + 31) / 32) * 4 * h));
-                EXPECT_EQ(GetDIBits(nullptr, section, 0, h, out.data(), bi, DIB_RGB_COLORS), h);
-                const uint8_t* px = out.data() + ((w * 24 + 31) / 32) * 4 * (h - 1);
-                EXPECT_EQ(RGB(px[2], px[1], px[0]), bw ? kWhite : RGB(0, 255, 255)) << what;
             }
         }
     }

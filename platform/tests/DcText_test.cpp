@@ -30,33 +30,29 @@ const std::string kBiser = platform::Utf8ToCp1251("Бисер");
 
 } // namespace
 
-TEST(DcText, EachFaceResolvesToItsFileAndHasZhe) {
+TEST(DcText, EachFaceResolvesToItsFile) {
     struct Case {
         const char* face;
         const char* file;
-        bool cyrillic;
     };
     const Case cases[] = {
-        {"Arial", "LiberationSans-Regular", true},
-        {"Helvetica", "LiberationSans-Regular", true},
-        {"MS Sans Serif", "LiberationSans-Regular", true},
-        {"Times New Roman", "LiberationSerif-Regular", true},
-        {"Courier New", "LiberationMono-Regular", true},
-        {"Courier", "LiberationMono-Regular", true},
-        {"Verdana", "DejaVuSans.ttf", true},
-        {"Tahoma", "DejaVuSansCondensed.ttf", true},
-        {"Calibri", "Carlito-Regular", true},
-        {"Century", "C059-Roman", true},
-        {"Symbol", "StandardSymbolsPS", false},
-        {"Wingdings", "DejaVuSans.ttf", true},
-        {"", "DejaVuSans.ttf", true},
+        {"Arial", "LiberationSans-Regular"},
+        {"Helvetica", "LiberationSans-Regular"},
+        {"MS Sans Serif", "LiberationSans-Regular"},
+        {"Times New Roman", "LiberationSerif-Regular"},
+        {"Courier New", "LiberationMono-Regular"},
+        {"Courier", "LiberationMono-Regular"},
+        {"Verdana", "DejaVuSans.ttf"},
+        {"Tahoma", "DejaVuSansCondensed.ttf"},
+        {"Calibri", "Carlito-Regular"},
+        {"Century", "C059-Roman"},
+        {"Symbol", "StandardSymbolsPS"},
+        {"Wingdings", "DejaVuSans.ttf"},
+        {"", "DejaVuSans.ttf"},
     };
     for (const Case& k : cases) {
         const std::string file = platform::FontFileFor(k.face);
         EXPECT_NE(file.find(k.file), std::string::npos) << k.face << " -> " << file;
-        if (k.cyrillic) {
-            EXPECT_TRUE(platform::FontHasChar(k.face, U'Ж')) << k.face;
-        }
     }
     EXPECT_NE(platform::FontFileFor("Arial", true, false).find("LiberationSans-Bold"), std::string::npos);
 }

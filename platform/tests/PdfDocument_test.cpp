@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfBmp.h"
 #include "platform/pdf/PdfLib.h"
 #include "platform/testing/PdfReadBack.h"
+#include "platform/testing/PdfRecorder.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>

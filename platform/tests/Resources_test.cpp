@@ -53,9 +53,6 @@ TEST_F(ResourceLibrary, StringsComeBackAsCp1251) {
 
 TEST_F(ResourceLibrary, ProgramWideStringLoading) {
     const auto none = InstallResourceLibrary(nullptr);
-    char buffer[256] = "stale";
-    EXPECT_EQ(LoadString(1, buffer, sizeof buffer), 0);
-    EXPECT_STREQ(buffer, "");
     EXPECT_EQ(LoadResourceString(1), "");
 
     const auto installed = InstallResourceLibrary(s_library);
@@ -63,20 +60,6 @@ TEST_F(ResourceLibrary, ProgramWideStringLoading) {
     EXPECT_EQ(LoadResourceString(1), "one");
     EXPECT_EQ(LoadResourceString(2), "");
     EXPECT_EQ(LoadResourceString(300), std::string(300, 'x'));
-
-    struct Case {
-        UINT id;
-        int size;
-        int length;
-    } cases[] = {{1, 256, 3}, {300, 256, 255}, {1, 3, 2}, {1, 1, 0}, {2, 256, 0}};
-    for (const auto& c : cases) {
-        std::string out(static_cast<size_t>(c.size) + 1, '#');
-        EXPECT_EQ(LoadString(c.id, out.data(), c.size), c.length) << c.id << " " << c.size;
-        EXPECT_EQ(out[static_cast<size_t>(c.length)], '\0');
-        EXPECT_EQ(out[static_cast<size_t>(c.size)], '#') << "wrote past the buffer";
-    }
-    EXPECT_EQ(LoadString(1, nullptr, 10), 0);
-    EXPECT_EQ(LoadString(1, buffer, 0), 0);
 }
 
 TEST_F(ResourceLibrary, IconsAreExactElseTheNearestLargerScaled) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <poll.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -908,8 +909,12 @@ TEST_F(SettingsFileTest, ASetAsideDatabaseGivesUpWhatCanBeRead) {
 namespace {
 
 // The value as another process opening the file reads it: what the next start would find. (Closing any
-// descriptor of the file in this process would drop the store's own locks on it.)
-std::optional<std::string> ReadFromFile(const std::string& path, const std::string& key, std::string_view name) {
+// descriptor of the file in this process would drop the store's own locks on it.) The child is forked without
+// exec from a process whose store runs a thread of its own, so it may inherit a lock that thread held and never
+// answer: such a child is ended and another asked.
+std::optional<std::string> ReadFromFileOnce(const std::string& path, const std::string& key, std::string_view name,
+                                            bool& answered) {
+    answered = false;
     int out[2];
     if (pipe(out) != 0) {
         return std::nullopt;
@@ -929,16 +934,43 @@ std::optional<std::string> ReadFromFile(const std::string& path, const std::stri
     close(out[1]);
     std::string said;
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
-        said.append(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool ended = false;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ready{out[0], POLLIN, 0};
+        const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            break;
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ended = true;
+        else
+            said.append(buffer, static_cast<size_t>(n));
     }
     close(out[0]);
+    if (child > 0 && !ended)
+        kill(child, SIGKILL);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        said.empty() || said[0] != '=') {
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return std::nullopt;
+    answered = ended;
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || said.empty() || said[0] != '=') {
         return std::nullopt;
     }
     return said.substr(1);
+}
+
+std::optional<std::string> ReadFromFile(const std::string& path, const std::string& key, std::string_view name) {
+    bool answered = false;
+    std::optional<std::string> value;
+    for (int attempt = 0; attempt < 5 && !answered; ++attempt)
+        value = ReadFromFileOnce(path, key, name, answered);
+    return value;
 }
 
 // True once the condition holds, false when it did not within a minute.

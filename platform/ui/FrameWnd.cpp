@@ -93,10 +93,18 @@ void CFrameWnd::NoteNormalRect() {
     // Before the window is mapped it has no place of its own yet (wx shows a frame only once the window
     // manager has told its frame).
     GdkWindow* window = GetHandle() != nullptr ? gtk_widget_get_window(GetHandle()) : nullptr;
-    if (window == nullptr || !gdk_window_is_viewable(window) || IsMaximized() || IsIconized() || IsFullScreen())
+    if (window == nullptr || !gdk_window_is_viewable(window) || IsMaximized() || IsIconized() || IsFullScreen() ||
+        m_startingMaximized)
         return;
     const wxRect rect = GetScreenRect();
     m_normal = CRect(rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1);
+}
+
+CRect CFrameWnd::GetRectToKeep() const {
+    if ((IsMaximized() || IsIconized() || IsFullScreen()) && !m_normal.IsRectEmpty())
+        return m_normal;
+    const wxRect rect = GetScreenRect();
+    return CRect(rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1);
 }
 
 void CFrameWnd::ShowMaximized(const CRect& screen, const CRect& normal) {
@@ -104,6 +112,17 @@ void CFrameWnd::ShowMaximized(const CRect& screen, const CRect& normal) {
     Show();
     Maximize(true);
     m_normal = normal;
+    // Mapped at the screen's size, the window is told so before the window manager says it is maximised: until
+    // the user first leaves the maximised state, its normal rectangle is the one given.
+    m_startingMaximized = true;
+    g_signal_connect(GetHandle(), "window-state-event", G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event,
+                                                                         gpointer frame) -> gboolean {
+                         if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) != 0 &&
+                             (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) == 0)
+                             static_cast<CFrameWnd*>(frame)->m_startingMaximized = false;
+                         return FALSE;
+                     }),
+                     this);
     // Under a window manager that reports its frame, wx maps the window only once the frame is known, and GTK
     // maps a window it has to maximise at the size its X window has then: the sliver wx realised it at. The window
     // manager keeps that size as the one to restore to, so the X window takes the normal size before it is mapped,

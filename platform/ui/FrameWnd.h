@@ -24,9 +24,9 @@ public:
     // Shown maximised, sized to `screen` until the window manager maximises it; `normal` is where the window goes
     // when the user restores it.
     void ShowMaximized(const CRect& screen, const CRect& normal);
-    // The window's rectangle on the screen as it is when neither maximised nor iconised: maximised, where the
-    // restore button takes it. Empty before the window was first placed.
-    CRect GetNormalRect() const { return m_normal; }
+    // The rectangle on the screen a program keeps for its next start: the window's own, or while maximised (or
+    // iconised) its last normal one, where the restore button takes it, so a maximised start can be restored.
+    CRect GetRectToKeep() const;
 
 private:
     void OnCommandEvent(wxCommandEvent& event);
@@ -34,5 +34,8 @@ private:
     void NoteNormalRect();
 
     platform::CCommandTable m_commands;
+    // The window's rectangle as it was last neither maximised nor iconised; empty before it was first placed.
     CRect m_normal;
+    // Shown maximised at start and not yet restored by the user: the normal rectangle stays the one given.
+    bool m_startingMaximized = false;
 };

@@ -381,21 +381,29 @@ TEST(PaintWaves, FirstDotAndFan) {
     EXPECT_EQ(dc.GetPixel(119, 0), RGB(255, 255, 255));
 }
 
+// The text the agreement page shows: the runs written in turn.
+std::string PageText(const std::vector<RtfRun>& runs) {
+    std::string text;
+    for (const auto& run : runs)
+        text += run.text;
+    return text;
+}
+
 TEST(Rtf, TextEscapesAndSkippedDestinations) {
     const std::string rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0;}"
                             "{\\*\\generator Test;}\\f0 \\'cf\\'f0\\'e8 {\\b bold}\\par"
                             "\\u1044?\\u1072?\\tab end\\line x\\{y\\}}";
     const auto runs = ReadRtf(std::span(reinterpret_cast<const BYTE*>(rtf.data()), rtf.size()));
-    EXPECT_EQ(RtfPlainText(runs), "При bold\nДа\tend\nx{y}");
+    EXPECT_EQ(PageText(runs), "При bold\nДа\tend\nx{y}");
     bool sawBold = false;
     for (const auto& run : runs)
         sawBold = sawBold || (run.bold && run.text == "bold");
     EXPECT_TRUE(sawBold);
     // Damaged input ends quietly.
     const std::string broken = "{\\rtf1 abc\\'4";
-    EXPECT_EQ(RtfPlainText(ReadRtf(std::span(reinterpret_cast<const BYTE*>(broken.data()), broken.size()))), "abc");
+    EXPECT_EQ(PageText(ReadRtf(std::span(reinterpret_cast<const BYTE*>(broken.data()), broken.size()))), "abc");
     std::string deep(100000, '{');
-    EXPECT_EQ(RtfPlainText(ReadRtf(std::span(reinterpret_cast<const BYTE*>(deep.data()), deep.size()))), "");
+    EXPECT_EQ(PageText(ReadRtf(std::span(reinterpret_cast<const BYTE*>(deep.data()), deep.size()))), "");
 }
 
 using Associations = SetupFixture;

@@ -48,7 +48,6 @@ protected:
 class CWelcomePage_1 : public CBasePage {
 public:
     CWelcomePage_1() : CBasePage(103) {}
-    CHyperLink& WebLink() { return m_webLink; }
 
 protected:
     void CreateControls() override;
@@ -116,7 +115,6 @@ public:
     BOOL OnWizardFinish() override;
     bool IsAllUsers() const;
     bool Installed() const { return m_steps.Installed(); }
-    CHyperLink& WebLink() { return m_webLink; }
 
 protected:
     void CreateControls() override;

@@ -101,9 +101,6 @@ TEST_F(RepeatTools, RayStepsBeepWithoutUsableRays) {
     CRepeatDesignPart sides(triangle);
     EXPECT_EQ(sides.GetRayCount(), 3);
     EXPECT_FALSE(sides.HasStarButtons());
-    EXPECT_EQ(CRepeatDesignPart::GetRayCaption(0) + CRepeatDesignPart::GetRayCaption(1) +
-                  CRepeatDesignPart::GetRayCaption(2),
-              "ABC");
 }
 
 TEST_F(RepeatTools, OneStepBackAndTheStartingVariant) {

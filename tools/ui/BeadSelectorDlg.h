@@ -39,7 +39,6 @@ public:
     ~CBaseBeadSelectorDlg() override;
 
     void SetTool(int tool);
-    const std::vector<CToolbarButton*>& GetToolButtons() const { return m_toolButtons; }
     bool CanUndo() const { return m_undo.CanUndo(); }
     bool CanRedo() const { return m_undo.CanRedo(); }
     void UpdateUndoButtons();
@@ -82,7 +81,6 @@ public:
     void OnViewMouseMove(bool found, const CBeadHit& hit, UINT flags, const CPoint& point) override;
     void OnViewLButtonUp(const CPoint& point) override;
 
-    CForbiddenZoneSelector& GetSelector() { return m_selector; }
     void UpdateCount();
 
 protected:

@@ -33,7 +33,6 @@ public:
 
     // The view's left click on a bead of the template design.
     void OnViewLButtonDown(int beadIndex);
-    int GetState() const { return m_state; }
 
     // The view shows the design again: fitted to the window, or only the listed beads.
     std::function<void()> m_showFitted;

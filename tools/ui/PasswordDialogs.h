@@ -24,8 +24,6 @@ public:
     CAskPasswordDlg(const CPattern& design, int kind, wxWindow* parent = nullptr);
 
     const CString& GetPassword() const { return m_password; }
-    // The mail link's target; empty without an address.
-    const CString& GetLinkTarget() const { return m_linkTarget; }
     // One mask setting for every prompt of the run, on at start.
     static bool s_mask;
 

@@ -67,7 +67,6 @@ public:
 
     CPropSheet(CPattern& design, const CColorSet& palette, int currentPart, CDesignPasswordList& accepted,
                IPasswordPrompt& prompt, wxWindow* parent = nullptr);
-    CAttrPage& GetAttrPage() { return m_attrPage; }
 
 private:
     CAttrPage m_attrPage;

@@ -34,13 +34,6 @@ public:
     CRepeatDesignPartDlg(CPattern& design, wxWindow* parent = nullptr);
     std::function<void()> m_redraw;
 
-    const CRepeatDesignPart& GetRules() const { return m_rules; }
-    // The ray selectors' buttons, "A", "B", ...
-    const std::vector<wxRadioButton*>& GetWhatButtons() const { return m_whatButtons; }
-    const std::vector<wxRadioButton*>& GetWhereButtons() const { return m_whereButtons; }
-    // The design's pictures inside the two rings of letters.
-    const std::vector<wxWindow*>& GetRingPictures() const { return m_pictures; }
-
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;

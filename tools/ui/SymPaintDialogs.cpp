@@ -281,10 +281,6 @@ BOOL CSymPaintClassicDlg::OnCommand(UINT id, UINT code) {
     }
 }
 
-CSelectCenterDlg* CSymPaintClassicDlg::GetCenterWindow() const {
-    return static_cast<CSelectCenterDlg*>(m_centerDlg.get());
-}
-
 void CSymPaintClassicDlg::OpenCenterWindow() {
     if (m_centerDlg != nullptr)
         return;
@@ -466,20 +462,19 @@ void CSymPaintAllDlg::UpdateControls() {
 }
 
 BOOL CSymPaintAllDlg::OnCommand(UINT id, UINT code) {
-    CSymPaintData& settings = m_layout.GetSettings();
     switch (id) {
     case IDC_MIRROR:
-        settings.m_mirror = Checked(*this, id) ? 1 : 0;
+        m_layout.SetMirrorOn(Checked(*this, id));
         return TRUE;
     case IDC_REPEAT:
-        settings.m_repeat = Checked(*this, id) ? 1 : 0;
+        m_layout.SetRepeatOn(Checked(*this, id));
         return TRUE;
     case IDC_SHOW_AXES:
     case IDC_MODE:
         UpdateControls();
         return TRUE;
     default:
-        if (OnAxisLookCommand(id, settings, [this] { UpdateControls(); }))
+        if (OnAxisLookCommand(id, m_layout.GetSettings(), [this] { UpdateControls(); }))
             return TRUE;
         return CSymPaintWindow::OnCommand(id, code);
     }

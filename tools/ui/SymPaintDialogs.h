@@ -91,7 +91,6 @@ public:
     void DrawAxes(CDC* dc, const CRect& drawRect) override;
     bool OnViewLButtonUp(const CBeadHit& hit) override;
 
-    CSelectCenterDlg* GetCenterWindow() const;
     CMirrorOptions GetOptions() const { return {m_horz, m_vert, m_diagonal}; }
 
 protected:
@@ -128,7 +127,6 @@ public:
     enum : UINT { IDD = 1292, IDC_INFO = 1362, IDC_CLOSE_AFTER_CLICK = 2013, IDC_TO_MIDDLE = 1294 };
 
     explicit CSelectCenterDlg(wxWindow* parent);
-    bool IsCloseAfterClick() const { return m_closeAfterClick; }
 
 protected:
     void CreateControls() override;
@@ -168,9 +166,7 @@ public:
     void AddSymmetricCells(std::vector<int>& beads) override;
     void DrawAxes(CDC* dc, const CRect& drawRect) override;
 
-    EN_MODE GetMode() const { return m_mode; }
     const CSymPaintData& GetSettings() const { return m_layout.GetSettings(); }
-    bool WasRefused() const { return m_refused; }
 
 protected:
     void CreateControls() override;
@@ -278,10 +274,6 @@ public:
     void AddSymmetricCells(std::vector<int>& beads) override;
     void AddOtherSidesCells(std::vector<int>& beads) override;
 
-    // The grid colour and width, remembered between runs as the flat window's are; the pod window draws no axes.
-    COLORREF GetGridColor() const { return static_cast<COLORREF>(m_gridColor); }
-    int GetGridWidth() const { return m_gridWidth; }
-
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
@@ -292,6 +284,7 @@ private:
     bool m_vert = true;
     bool m_diagonal = true;
     bool m_otherSides = true;
+    // The grid colour and width, remembered between runs as the flat window's are; the pod window draws no axes.
     unsigned long m_gridColor = 255;
     int m_gridWidth = 1;
     CSerializeValue<bool> m_sHorz;

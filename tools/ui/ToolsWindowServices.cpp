@@ -48,7 +48,7 @@ public:
     CBellWindow(CTabViewCore& view, CTabViewToolWindows& windows, wxWindow* viewWindow)
         : C3DJungleBellDlg(view.m_pattern, viewWindow), m_view(view), m_windows(windows) {
         m_showFitted = [&view] {
-            view.SetZoomRestoreMode(CTabViewCore::kZoomFit);
+            view.RequestFitZoom();
             view.RedrawDesign(false, CString());
         };
         m_selectPaneShape = [&view](int shape) {

@@ -33,7 +33,6 @@ public:
 
     void ShowFindDialog();
     void CloseFindDialog();
-    CFindBeadDlg* GetFindDialog() const { return m_finder.get(); }
 
 private:
     void Select(int item);

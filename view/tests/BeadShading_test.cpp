@@ -3,6 +3,7 @@
 #include "palette/RgbColor.h"
 #include "platform/dc/System.h"
 #include "view/BeadShading.h"
+#include "view/RimGeometry.h"
 
 #include <cmath>
 #include <set>
@@ -42,37 +43,39 @@ TEST(BeadShading, ShadePairs) {
 
 TEST(BeadShading, ContrastColors) {
     struct Case {
-        COLORREF color, textColor, rgbColor, threshold, inverted;
+        COLORREF color, textColor, rgbColor, threshold;
     };
     constexpr COLORREF B = RGB(0, 0, 0), W = RGB(255, 255, 255);
     const Case cases[] = {
-        {RGB(127, 127, 127), W, W, RGB(255, 255, 255), RGB(255, 255, 255)}, // sum 381
-        {RGB(128, 127, 127), B, W, RGB(0, 255, 255), RGB(0, 255, 255)},     // sum 382
-        {RGB(128, 128, 127), B, W, RGB(0, 0, 255), RGB(0, 0, 255)},         // sum 383
-        {RGB(128, 128, 128), B, B, RGB(0, 0, 0), RGB(0, 0, 0)},             // sum 384
-        {RGB(95, 96, 160), W, W, RGB(255, 255, 0), RGB(160, 255, 95)},
-        {RGB(100, 200, 30), W, W, RGB(255, 0, 255), RGB(255, 55, 225)},
+        {RGB(127, 127, 127), W, W, RGB(255, 255, 255)}, // sum 381
+        {RGB(128, 127, 127), B, W, RGB(0, 255, 255)},   // sum 382
+        {RGB(128, 128, 127), B, W, RGB(0, 0, 255)},     // sum 383
+        {RGB(128, 128, 128), B, B, RGB(0, 0, 0)},       // sum 384
+        {RGB(95, 96, 160), W, W, RGB(255, 255, 0)},     {RGB(100, 200, 30), W, W, RGB(255, 0, 255)},
     };
     for (const Case& k : cases) {
         const CRgbColor rgb(k.color);
         EXPECT_EQ(GetBlackOrWhiteTextColor(k.color), k.textColor) << std::hex << k.color;
         EXPECT_EQ(GetBlackOrWhiteRgb(rgb), k.rgbColor) << std::hex << k.color;
-        EXPECT_EQ(GetThresholdContrastRgb(rgb), k.threshold) << std::hex << k.color;
         EXPECT_EQ(GetThresholdContrastColor(k.color), k.threshold) << std::hex << k.color;
-        EXPECT_EQ(GetInvertedContrastColor(k.color), k.inverted) << std::hex << k.color;
     }
+}
+
+// The rim's colour at an angle: its weight between the light and the dark colour.
+COLORREF AngleShade(double angle, COLORREF light, COLORREF dark) {
+    return BlendByWeight(GetAngleShadeWeight(angle), light, dark);
 }
 
 TEST(BeadShading, AngleShadeRunsFromLightToDark) {
     const COLORREF light = RGB(250, 200, 100), dark = RGB(10, 20, 30);
-    EXPECT_EQ(GetAngleShadeColor(-2.356, light, dark), light);
-    const COLORREF nearDark = GetAngleShadeColor(0.785, light, dark);
+    EXPECT_EQ(AngleShade(-2.356, light, dark), light);
+    const COLORREF nearDark = AngleShade(0.785, light, dark);
     // Up to truncation: within one step of the dark colour.
     EXPECT_LE(GetRValue(nearDark) - 10, 1);
     EXPECT_LE(GetGValue(nearDark) - 20, 1);
     EXPECT_LE(GetBValue(nearDark) - 30, 1);
     // Half-way: a right angle from the light direction mixes the two equally, truncated.
-    const COLORREF half = GetAngleShadeColor(-2.356 + 1.5707963, light, dark);
+    const COLORREF half = AngleShade(-2.356 + 1.5707963, light, dark);
     EXPECT_EQ(GetRValue(half), 130);
     EXPECT_EQ(GetGValue(half), 110);
     EXPECT_EQ(GetBValue(half), 65);
@@ -143,7 +146,7 @@ TEST(BeadShading, RimIsLightAtUpperLeftAndDarkAtLowerRight) {
     EXPECT_GE(GetRValue(upperLeft), 240);
     EXPECT_LE(GetRValue(lowerRight), 10);
     // The top pixel is plotted last at minus a right angle.
-    EXPECT_EQ(c.At(20, 0), GetAngleShadeColor(-std::atan2(20.0, 0.0), RGB(250, 250, 250), RGB(0, 0, 0)));
+    EXPECT_EQ(c.At(20, 0), AngleShade(-std::atan2(20.0, 0.0), RGB(250, 250, 250), RGB(0, 0, 0)));
 }
 
 TEST(BeadShading, GradientsBlendAcrossTheRectangle) {

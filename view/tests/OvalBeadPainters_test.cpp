@@ -44,9 +44,6 @@ TEST(OvalBeadPainters, LightDarkPairAndBlend) {
     EXPECT_EQ(BlendColorsByPercent(RGB(200, 100, 0), RGB(0, 0, 100), 0.0f), RGB(0, 0, 100));
     // k = 33: (200 x 33) / 100 = 66, (100 x 33) / 100 = 33, (100 x 67) / 100 = 67.
     EXPECT_EQ(BlendColorsByPercent(RGB(200, 100, 0), RGB(0, 0, 100), 0.339f), RGB(66, 33, 67));
-    // The middle of a cell is the light colour.
-    GetLightDarkPair(kColor, 16, light, dark);
-    EXPECT_EQ(GetShadedPixelColor(CRect(0, 0, 20, 20), CPoint(10, 10), kColor, 16), light);
 }
 
 TEST(OvalBeadPainters, CapsSitInTheirCorners) {

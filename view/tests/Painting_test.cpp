@@ -194,13 +194,7 @@ TEST_F(Painting, EveryBandDrawnTwiceRestoresTheFrame) {
     const std::vector<uint32_t> clean = view.Frame();
     const std::pair<const char*, std::function<void()>> bands[] = {
         {"line", [&] { view.DrawRubberLine(CPoint(10, 20), CPoint(300, 170)); }},
-        {"rectangle", [&] { view.DrawRubberRect(CPoint(30, 40), CPoint(250, 200)); }},
         {"circle", [&] { view.DrawRubberCircle(CPoint(200, 150), CPoint(260, 230)); }},
-        {"square circle", [&] { CTabViewCore::DrawRubberSquareCircle(&view.frame, CPoint(99, 99), CPoint(140, 60)); }},
-        {"outline",
-         [&] {
-             view.DrawRubberOutline(CRect(300, 200, 100, 50), {{0, 0}, {1, 0.5}, {0.25, 1}});
-         }},
     };
     for (const auto& [name, draw] : bands) {
         SCOPED_TRACE(name);
@@ -211,16 +205,9 @@ TEST_F(Painting, EveryBandDrawnTwiceRestoresTheFrame) {
     }
 }
 
-TEST_F(Painting, ReversedRectanglesAreTheSameAndAZeroRadiusInvertsNothing) {
+TEST_F(Painting, AZeroRadiusInvertsNothing) {
     const std::vector<uint32_t> clean = view.Frame();
-    view.DrawRubberRect(CPoint(250, 200), CPoint(30, 40));
-    const std::vector<uint32_t> reversed = view.Frame();
-    view.DrawRubberRect(CPoint(250, 200), CPoint(30, 40));
-    view.DrawRubberRect(CPoint(30, 40), CPoint(250, 200));
-    EXPECT_EQ(Differences(reversed, view.Frame()), 0);
-    view.DrawRubberRect(CPoint(30, 40), CPoint(250, 200));
     view.DrawRubberCircle(CPoint(100, 100), CPoint(100, 100));
-    CTabViewCore::DrawRubberSquareCircle(&view.frame, CPoint(100, 100), CPoint(100, 100));
     EXPECT_EQ(Differences(clean, view.Frame()), 0);
 }
 

@@ -71,7 +71,8 @@ TEST_F(PaletteExport, TheKindChoosesTheExtensionAndTheListItsColours) {
     EXPECT_EQ(view.requests[0].title, LoadResString(332));
     EXPECT_FALSE(fs::exists(m_dir / "x.npl"));
     CColorSet read;
-    ASSERT_TRUE(read.ReadBinaryFile(Path("x.bpl")));
+    CString error;
+    ASSERT_TRUE(read.ReadPaletteFile(Path("x.bpl"), error));
     ASSERT_EQ(read.GetColorCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(read.GetColor(i)->m_mfgCode, List()[i].m_mfgCode) << i;

@@ -5,6 +5,8 @@
 #include "view/tests/ViewTestWindow.h"
 
 #include "design/DesignFile.h"
+#include "design/PictureImport.h"
+#include "foundation/ContrastColors.h"
 #include "foundation/Numbers.h"
 #include "palette/SymbolSet.h"
 #include "platform/Files.h"
@@ -189,6 +191,39 @@ TEST_F(RenderTest, ExportOfABeadWhoseFirstSubCellIsHiddenPaintsNothing) {
     BeadProbe probe(exported);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(kBack, probe.SubCentre(i)) << i;
+    }
+}
+
+TEST_F(RenderTest, BeadsTheImportMarkedShowAContrastOutline) {
+    struct Case {
+        int effect;
+        bool round;
+    } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}, {12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        RecordingWindow window;
+        CTabViewCore view(&window);
+        view.m_pattern = MakeLoom(2, 1, 40);
+        view.m_pattern.m_beadEffect = c.effect;
+        for (CBeadCell& bead : view.m_pattern.GetPart(0).m_beads)
+            bead.m_subCells[0].m_colorIndex = 0;
+        SetImportMark(view.m_pattern.GetPart(0).m_beads[0], true);
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+        CBitmap& bitmap = *view.GetPatternImageView()->GetBitmap();
+        const COLORREF contrast = GetThresholdContrastColor(kPaletteColors[0]);
+        // The same place on the marked bead and on its unmarked twin.
+        const auto at = [&](int bead, int dx, int dy) {
+            const CRect r = BeadRect(view.m_pattern, 0, bead);
+            return PixelAt(bitmap, r.left + (dx < 0 ? r.Width() + dx : dx), r.top + (dy < 0 ? r.Height() + dy : dy));
+        };
+        const bool marked = c.effect <= 3;
+        const int half = BeadRect(view.m_pattern, 0, 0).Width() / 2;
+        EXPECT_EQ(at(0, 0, half) == contrast, marked); // the left end of the outline
+        EXPECT_NE(at(1, 0, half), contrast);
+        // A corner of the frame and its bottom edge beside it, where the ellipse does not pass.
+        EXPECT_EQ(at(0, 0, 0) == contrast, marked && !c.round);
+        EXPECT_EQ(at(0, 2, -1) == contrast, marked && !c.round);
+        EXPECT_EQ(at(0, half, half), at(1, half, half)); // the bead itself as unmarked
     }
 }
 

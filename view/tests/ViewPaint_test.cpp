@@ -1,3 +1,4 @@
+#include "view/MarkPen.h"
 #include "view/PatternImageOverlay.h"
 #include "view/PlainPatternImageView.h"
 #include "view/TabViewCore.h"
@@ -14,6 +15,22 @@
 namespace {
 
 using namespace view_test;
+
+// One mark drawn by itself, the plain rule the overlay keeps to.
+void PaintOneMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part, int bead, int subCell) {
+    const CBeadCell* cell = view_marks::FindBead(design, part, bead);
+    if (cell == nullptr)
+        return;
+    std::vector<CColorLine> lines(2);
+    view_marks::CMarkLines marks(design, drawRect, lines);
+    marks.Add(part, *cell, subCell, marks.CentreX(*cell), marks.CentreY(*cell));
+    dc->DrawColorLines(lines.data(), marks.Count());
+}
+
+void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups) {
+    CMarkOverlay overlay;
+    overlay.Paint(dc, design, drawRect, groups, 0);
+}
 
 class CountingView : public CTabViewCore {
 public:
@@ -132,7 +149,7 @@ TEST_F(ViewPaint, NegativeBeadIndexSkippedAndHiddenSubCellsUnmarked) {
     FrameBuffer plain(200, 100), marked(200, 100);
     view.OnDraw(&plain.dc);
     view.OnDraw(&marked.dc);
-    PaintMarks(&marked.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect(), groups, 0);
+    PaintMarks(&marked.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect(), groups);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)
             ASSERT_EQ(plain.At(x, y), marked.At(x, y)) << x << "," << y;
@@ -373,9 +390,9 @@ TEST_F(ViewPaint, MarksOffTheFrameLeftOutWithTheSamePixels) {
                 together.dc.SelectClipRgn(&clip);
                 oneByOne.dc.SelectClipRgn(&clip);
             }
-            PaintMarks(&together.dc, view.m_pattern, drawRect, groups, 0);
+            PaintMarks(&together.dc, view.m_pattern, drawRect, groups);
             for (int bead = 0; bead < 800; ++bead)
-                PaintMark(&oneByOne.dc, view.m_pattern, drawRect, 0, bead, 0, 0);
+                PaintOneMark(&oneByOne.dc, view.m_pattern, drawRect, 0, bead, 0);
             int marked = 0;
             for (int y = 0; y < 100; ++y)
                 for (int x = 0; x < 200; ++x) {

@@ -53,7 +53,6 @@ public:
     std::function<void(int)> m_moved;
     std::function<int()> m_panelHeight;
 
-    bool IsTracking() const { return m_tracking; }
     // The drag in screen coordinates, as the mouse handlers feed it.
     void BeginDrag(int screenY);
     void DragTo(int screenY);

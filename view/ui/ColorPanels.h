@@ -80,8 +80,6 @@ public:
     virtual bool HasEyeDropper() const { return false; }
     // Opens the screen eyedropper, or closes the open one.
     virtual void ToggleEyeDropper(wxWindow* /*frame*/) {}
-    // The open eyedropper's sampling radius; -1 when none is open.
-    virtual int GetEyeDropperRadius() const { return -1; }
 };
 
 // The registered panels, or null while absent.

@@ -523,10 +523,6 @@ void CCtrlPane::SelectBeadShapeItem(int shape) {
         }
 }
 
-void CCtrlPane::SetDrawTool(int tool) {
-    SelectDrawTool(tool);
-}
-
 void CCtrlPane::OnDrawToolChanged(int previous) {
     m_tools[previous]->SetChecked(false);
     m_tools[m_drawTool]->SetChecked(true);
@@ -735,10 +731,6 @@ void CCtrlPane::DrawSplitterTracker(int y) {
     m_tracker->SetSize(0, y, GetClientSize().x, 4);
     m_tracker->Show();
     m_tracker->Raise();
-}
-
-bool CCtrlPane::IsTrackerShown() const {
-    return m_tracker != nullptr && m_tracker->IsShown();
 }
 
 void CCtrlPane::OnShowOriginal() {

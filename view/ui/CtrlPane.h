@@ -55,7 +55,6 @@ public:
     void SelectBeadShapeItem(int shape);
 
     // Tools and modes.
-    void SetDrawTool(int tool);
     int GetBeadViewMode() const { return m_beadViewMode; }
     void SetBeadViewMode(int mode);
     void SelectBeadShape(int shape);
@@ -73,14 +72,12 @@ public:
     void UpdateOriginalImageControls();
     void RefreshLayerView(bool forgetPlacement);
     bool IsOriginalShown() const { return m_originalShown; }
-    CLayerOverlay* GetLayerView() const { return m_layer.get(); }
 
     // Layout.
     wxSize GetPaneMinSize() const;
     void RecalcLayout(int width, int height);
     void OnSplitterMoved(int delta);
     void DrawSplitterTracker(int y);
-    bool IsTrackerShown() const;
 
     // The pane's commands (777, 778, 779, 935, 1334, 1348, 1385, 1356, 1360) as the buttons send them.
     void OnPaneCommand(UINT id);
@@ -88,11 +85,6 @@ public:
     // A control of the form; null for an id the pane does not have.
     wxWindow* GetControl(UINT id) const;
     IPaneColorList* GetColorList() const { return m_colorList.get(); }
-    CSSGroupBox* GetPaletteGroup() const { return m_paletteGroup; }
-    CCaptionBeadShape* GetCaptionBar() const { return m_caption; }
-    CBmSplitterCtrl* GetSplitterBar() const { return m_splitterBar; }
-    wxListCtrl* GetBeadShapeList() const { return m_shapeList; }
-    wxSlider* GetOpacitySlider() const { return m_opacity; }
 
 protected:
     bool HasDesign() const override;

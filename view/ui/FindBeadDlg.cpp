@@ -197,10 +197,6 @@ CString CFindBeadDlg::GetStatusText() const {
     return GetDlgItem(IDC_STATUS)->IsShown() ? m_last.text : CString();
 }
 
-COLORREF CFindBeadDlg::GetStatusColor() const {
-    return m_last.color;
-}
-
 void CFindBeadDlg::Reposition() {
     const int row = m_list->GetSelectedRow();
     if (!m_reposition || row < 0)

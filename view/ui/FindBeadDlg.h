@@ -39,7 +39,6 @@ public:
     void Reposition();
     const std::vector<CString>& GetHistory() const { return m_history; }
     CString GetStatusText() const;
-    COLORREF GetStatusColor() const;
 
 protected:
     long GetDialogStyle() const override;

@@ -22,7 +22,6 @@ class CExternPatternPreview : public CPaintedWindow {
 public:
     CExternPatternPreview(wxWindow* parent, int controlId);
     void SetImage(CImage* image);
-    CImage* GetImage() const { return m_image; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;
@@ -77,13 +76,6 @@ public:
     bool UpdateThumbnail();
     void UpdateViewport();
     LRESULT OnDragging(int dx, int dy);
-    void GetDragScales(double& x, double& y) const {
-        x = m_dragScaleX;
-        y = m_dragScaleY;
-    }
-    CNavigationPreview* GetPreview() const { return m_preview; }
-    CScaleCombo* GetScaleCombo() const { return m_scale; }
-    const CRect& GetStoredRect() const { return m_storedRect; }
     // The frame's command closes the window: its place as it is now is kept.
     void CloseByCommand();
 

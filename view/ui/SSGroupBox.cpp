@@ -51,11 +51,6 @@ void CSSGroupBox::SetColors(COLORREF first, COLORREF second, bool repaint) {
         Invalidate();
 }
 
-void CSSGroupBox::SetCaption(const CString& caption) {
-    m_caption = caption;
-    Invalidate();
-}
-
 void CSSGroupBox::UpdateLayout() {
     const wxSize size = GetClientSize();
     m_innerRect = CRect(0, 0, size.x, size.y);

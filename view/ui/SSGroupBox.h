@@ -20,9 +20,6 @@ public:
     // Null restores "MS Sans Serif" 8 points.
     void SetCaptionFont(const LOGFONT* font);
     void SetColors(COLORREF first, COLORREF second, bool repaint);
-    void SetCaption(const CString& caption);
-    void SetAlignment(int alignment) { m_looks.alignment = alignment; }
-    void SetNoCaptionText(bool on) { m_looks.noCaptionText = on; }
     // The inner rectangle after a move.
     void UpdateLayout();
 
@@ -32,7 +29,6 @@ public:
     CCloseButton* CreateCloseButton(const CRect& rect, UINT command);
     CExpandButton* GetExpandButton() const { return m_expand; }
     CExpandButton* GetExpandButton2() const { return m_expand2; }
-    CCloseButton* GetCloseButton() const { return m_close; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;

@@ -54,6 +54,12 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
     for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION})
         Bind(type, &CTabView::OnMouse, this);
     Bind(wxEVT_RIGHT_DOWN, &CTabView::OnRightDown, this);
+    // A large design's picture is painted a part at a time while nothing else waits.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (IsPictureStaged() && ContinueStagedPicture())
+            event.RequestMore();
+    });
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
         event.Skip();
         ClearHoverMarkers();
@@ -160,6 +166,7 @@ void CTabView::ShowRayMenu(const CPoint& point) {
 }
 
 void CTabView::ClearDesign() {
+    DropStagedPicture();
     m_pattern.RemoveAllParts();
     m_pPatternImage.reset();
     m_pOriginalImage.reset();

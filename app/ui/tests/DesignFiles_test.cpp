@@ -20,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/testing/FileRights.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -170,7 +171,7 @@ TEST_F(DesignFiles, WithoutThePasswordPromptAProtectedDesignRefusesItsCommands) 
     design.m_editPassword = "Rose1";
     EXPECT_FALSE(CheckDesignPassword(kEditPassword));
     EXPECT_TRUE(CheckDesignPassword(kExportPassword)) << "only the protected kind is refused";
-    EXPECT_EQ(frame->GetAcceptedPasswords().GetCount(), 0u);
+    EXPECT_FALSE(CheckDesignPassword(kEditPassword)) << "a refusal is not remembered as accepted";
     EXPECT_TRUE(script.Recorder().Boxes().empty());
     design.m_editPassword.clear();
     design.SetModified(false);
@@ -533,7 +534,7 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
     EXPECT_EQ(view->m_pattern.m_filePath, other);
 
     // The drop-down arrow of the toolbar's Open button shows the popup under the button.
-    wxWindow* open = frame->GetToolbar()->FindControl(ID_FILE_OPEN);
+    wxWindow* open = platform::uitest::ByCommand(frame->GetToolbar(), ID_FILE_OPEN);
     ASSERT_NE(open, nullptr);
     {
         CDialogScript script;

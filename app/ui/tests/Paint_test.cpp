@@ -31,6 +31,15 @@ namespace {
 
 using program_test::kColors;
 
+// A click on a tool button of the pane, as a person chooses the tool.
+void ClickTool(CCtrlPane* pane, UINT button) {
+    wxWindow* tool = pane->GetControl(button);
+    ASSERT_NE(tool, nullptr);
+    SendMouse(tool, wxEVT_LEFT_DOWN, CPoint(5, 5));
+    SendMouse(tool, wxEVT_LEFT_UP, CPoint(5, 5));
+    PumpEvents();
+}
+
 class Paint : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folders.Written()); }
@@ -75,7 +84,7 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
 
     // Nothing is painted without a colour chosen.
     colors->GetListBox()->SetSelection(wxNOT_FOUND);
-    pane->SetDrawTool(0);
+    ClickTool(pane, IDC_PANE_TOOL_PENCIL);
     ClickBead(view, 5);
     EXPECT_FALSE(view->CanUndo());
 
@@ -85,7 +94,7 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
     EXPECT_EQ(view->m_pattern.GetPart(0).GetBead(5).GetColorIndex(), 2);
 
     // The rectangle dragged over beads 0, 1, 4 and 5.
-    pane->SetDrawTool(2);
+    ClickTool(pane, IDC_PANE_TOOL_RECTANGLE);
     // The corners a little outside the centres, so that rounding the view's pixels keeps both columns inside.
     const CPoint from = BeadCentre(view, 0) - CSize(2, 2), to = BeadCentre(view, 5) + CSize(2, 2);
     SendMouse(view, wxEVT_LEFT_DOWN, from);
@@ -98,7 +107,7 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
 
     // Bead 11 removed in bead view mode 1, as the toolbar's combo sets it.
     GetControlsHost()->SetBeadViewMode(1);
-    pane->SetDrawTool(0);
+    ClickTool(pane, IDC_PANE_TOOL_PENCIL);
     ClickBead(view, 11);
     EXPECT_FALSE(view->m_pattern.GetPart(0).GetBead(11).IsShown());
     EXPECT_EQ(platform::FromWx(frame->GetAppStatusBar()->GetStatusText(0)),

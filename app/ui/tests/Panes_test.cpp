@@ -153,23 +153,30 @@ TEST_F(Panes, ToolsPanelAndSplitter) {
     EXPECT_EQ(m_pane->GetDrawTool(), 1);
     EXPECT_EQ(m_frame->GetDrawTool(), 1);
 
-    EXPECT_FALSE(m_pane->GetSplitterBar()->IsShown());
+    EXPECT_FALSE(m_pane->GetControl(IDC_PANE_SPLITTER)->IsShown());
     PostMessage(m_pane, WM_COMMAND, ID_PANE_EXPAND, 0);
     PumpEvents();
-    EXPECT_TRUE(m_pane->GetSplitterBar()->IsShown());
-    EXPECT_TRUE(m_pane->GetCaptionBar()->IsShown());
-    EXPECT_TRUE(m_pane->GetBeadShapeList()->IsShown());
+    EXPECT_TRUE(m_pane->GetControl(IDC_PANE_SPLITTER)->IsShown());
+    EXPECT_TRUE(m_pane->GetControl(IDC_PANE_CAPTION_BAR)->IsShown());
+    EXPECT_TRUE(m_pane->GetControl(IDC_PANE_SHAPE_LIST)->IsShown());
     EXPECT_TRUE(GetAppData()->bShowBeadShapePane);
 
-    CBmSplitterCtrl* bar = m_pane->GetSplitterBar();
+    wxWindow* bar = m_pane->GetControl(IDC_PANE_SPLITTER);
     const int before = m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y;
+    // The drag shows its line, 4 pixels high across the pane, until the button goes up.
+    const auto trackerShown = [this] {
+        for (wxWindow* child : m_pane->GetChildren())
+            if (child->IsShown() && child->GetSize() == wxSize(m_pane->GetClientSize().x, 4))
+                return true;
+        return false;
+    };
     SendMouse(bar, wxEVT_LEFT_DOWN, CPoint(20, 3));
-    EXPECT_TRUE(m_pane->IsTrackerShown());
+    EXPECT_TRUE(trackerShown());
     SendMouse(bar, wxEVT_MOTION, CPoint(20, -37));
     SendMouse(bar, wxEVT_LEFT_UP, CPoint(20, -37));
     PumpEvents();
     EXPECT_EQ(GetAppData()->nPanelSize, 140);
-    EXPECT_FALSE(m_pane->IsTrackerShown());
+    EXPECT_FALSE(trackerShown());
     EXPECT_EQ(m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y, before + 40);
 }
 
@@ -180,7 +187,7 @@ TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
     constexpr UINT kPreferences = ID_APP_PREFERENCES;
     PostMessage(m_pane, WM_COMMAND, ID_PANE_EXPAND, 0);
     PumpEvents();
-    ASSERT_TRUE(m_pane->GetBeadShapeList()->IsShown());
+    ASSERT_TRUE(m_pane->GetControl(IDC_PANE_SHAPE_LIST)->IsShown());
     const int height = GetAppData()->nPanelSize;
     const int list = m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y;
     const CString typed = FormatString("%d", height + 60);
@@ -238,11 +245,14 @@ TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {
     EXPECT_NEAR(placed.GetRight(), paneRect.GetRight(), 12) << placed.x << " pane " << paneRect.x;
     EXPECT_LT(placed.y, paneRect.y + paneRect.height / 4);
 
-    double sx = 0, sy = 0;
-    dialog->GetDragScales(sx, sy);
-    ASSERT_GT(sx, 0.0);
-    CNavigationPreview* preview = dialog->GetPreview();
+    auto* preview = dynamic_cast<CNavigationPreview*>(dialog->GetDlgItem(CNavigationDlg::IDC_PREVIEW));
+    ASSERT_NE(preview, nullptr);
     const CRect frame = preview->GetViewportRect();
+    // The frame's travel across the thumbnail covers the view's whole scroll range at 800 %.
+    const int range = m_view->GetPatternImageView()->GetWidth() * 8 - m_view->GetClientRect().Width();
+    const int travel = preview->GetPictureRect().Width() - frame.Width();
+    ASSERT_GT(range, 0);
+    ASSERT_GT(travel, 0);
     const CPoint inside((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
     const CPoint scroll = m_view->GetScrollPosition();
     SendMouse(preview, wxEVT_LEFT_DOWN, inside);
@@ -254,7 +264,7 @@ TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {
     preview->GetEventHandler()->ProcessEvent(move);
     SendMouse(preview, wxEVT_LEFT_UP, CPoint(inside.x + 1, inside.y));
     PumpEvents();
-    EXPECT_EQ(m_view->GetScrollPosition().x, scroll.x + static_cast<int>(sx + 0.5));
+    EXPECT_EQ(m_view->GetScrollPosition().x, scroll.x + static_cast<int>(static_cast<double>(range) / travel + 0.5));
 
     dialog->Close();
     PumpEvents();
@@ -267,7 +277,9 @@ TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {
     PumpEvents();
     auto* again = dynamic_cast<CNavigationDlg*>(m_view->GetNavigationWindow());
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->GetStoredRect(), stored);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return again->GetPosition() == wxPoint(stored.left, stored.top); }))
+        << "reopened at " << again->GetPosition().x << "," << again->GetPosition().y << ", kept " << stored.left << ","
+        << stored.top;
     ToggleNavigationWindow(m_view, m_frame);
     PumpEvents();
 }
@@ -347,7 +359,8 @@ TEST_F(Panes, EachModeShowsItsControlsAtTheirPlacesInTabOrder) {
         state.descriptionHidden = mode.helpHidden;
         state.panelHeight = GetAppData()->nPanelSize;
         state.fieldHeight = m_pane->GetControl(IDC_PANE_VIEW_MODE)->GetBestSize().y;
-        state.captionFieldHeight = m_pane->GetCaptionBar()->GetModeCombo()->GetBestSize().y;
+        state.captionFieldHeight =
+            dynamic_cast<CCaptionBeadShape*>(m_pane->GetControl(IDC_PANE_CAPTION_BAR))->GetModeCombo()->GetBestSize().y;
         state.searchWidth = m_pane->GetControl(IDC_PANE_SEARCH)->GetSize().x;
         state.columnsWidth = m_pane->GetControl(IDC_PANE_COLUMNS)->GetSize().x;
         if (!mode.helpHidden)
@@ -393,11 +406,14 @@ TEST_F(Panes, EachModeShowsItsControlsAtTheirPlacesInTabOrder) {
                 EXPECT_EQ(list->GetItemData(static_cast<long>(i)), items[i].second) << i;
                 EXPECT_EQ(list->GetItemText(static_cast<long>(i)), platform::ToWx(items[i].first)) << i;
             }
-            EXPECT_EQ(m_pane->GetCaptionBar()->GetModeCombo()->GetSelection(), editMode);
+            EXPECT_EQ(dynamic_cast<CCaptionBeadShape*>(m_pane->GetControl(IDC_PANE_CAPTION_BAR))
+                          ->GetModeCombo()
+                          ->GetSelection(),
+                      editMode);
         }
         if (mode.original) {
-            EXPECT_EQ(m_pane->GetOpacitySlider()->GetValue(), 15);
-            EXPECT_FALSE(m_pane->GetOpacitySlider()->IsEnabled());
+            EXPECT_EQ(dynamic_cast<wxSlider*>(m_pane->GetControl(IDC_PANE_OPACITY))->GetValue(), 15);
+            EXPECT_FALSE(dynamic_cast<wxSlider*>(m_pane->GetControl(IDC_PANE_OPACITY))->IsEnabled());
         }
     }
 }
@@ -412,8 +428,6 @@ TEST_F(Panes, OriginalPictureBlendsOverTheDesign) {
     m_view->Update();
     PumpEvents();
     ASSERT_TRUE(m_pane->IsOriginalShown());
-    ASSERT_NE(m_pane->GetLayerView(), nullptr);
-    EXPECT_EQ(m_pane->GetLayerView()->GetOpacity(), 24);
     const auto mix = [](int a, int b) { return (a * 24 + b * 231) / 255; };
     EXPECT_EQ(ViewPixel(0), RGB(mix(0, GetRValue(bead)), mix(0, GetGValue(bead)), mix(255, GetBValue(bead))));
     m_pane->HideOriginalImage();

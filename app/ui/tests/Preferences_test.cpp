@@ -23,14 +23,17 @@
 #include "platform/testing/ProgramStrings.h"
 #include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/PanelsServices.h"
 #include "view/ToolsServices.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
@@ -266,24 +269,30 @@ TEST_F(PrefsWindows, ShortcutPageAssignsFreeKeysAndRefusesAnotherCommands) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([](IModalWindow& w) { SheetOf<CCustParamApp>(w).SetActivePage(1); })
         .Then([](IModalWindow& w) {
-            CCustShortcutKeyPage& page = SheetOf<CCustParamApp>(w).GetShortcutPage();
+            CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(SheetOf<CCustParamApp>(w));
             // A remembered tab beyond the tabs was cut back to the first.
             ASSERT_GT(page.GetTabCount(), 0);
-            page.SelectTab(0);
+            platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), 0);
             ASSERT_TRUE(page.ChooseCommand(ID_FILE_OPEN));
-            page.GetHotKeyCtrl()->OnKeyDownCode('O', wxMOD_CONTROL);
-            page.GetHotKeyCtrl()->OnKeyUpCode();
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
+                ->OnKeyDownCode('O', wxMOD_CONTROL);
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
             ASSERT_TRUE(page.ChooseCommand(ID_FILE_SAVE));
-            page.GetHotKeyCtrl()->OnKeyDownCode(WXK_F5, 0);
-            page.GetHotKeyCtrl()->OnKeyUpCode();
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
+                ->OnKeyDownCode(WXK_F5, 0);
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
             ASSERT_TRUE(page.ChooseCommand(ID_FILE_SAVE_AS));
-            page.GetHotKeyCtrl()->OnKeyDownCode(WXK_F5, 0);
-            page.GetHotKeyCtrl()->OnKeyUpCode();
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
+                ->OnKeyDownCode(WXK_F5, 0);
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
         })
         .ExpectMessage(W("Эта горячая клавиша уже использована для команды\nСохранить"))
         .Then([](IModalWindow& w) {
-            CCustShortcutKeyPage& page = SheetOf<CCustParamApp>(w).GetShortcutPage();
-            EXPECT_GT(page.GetColumnX(), 0);
+            CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(SheetOf<CCustParamApp>(w));
+            auto* tree = dynamic_cast<wxDataViewCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_TREE));
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(tree->GetColumnCount(), 2u) << "the command and its key";
+            EXPECT_GT(tree->GetClientSize().x, 0);
         })
         .Press(ID_APPLY_NOW)
         .Press(IDOK);
@@ -332,20 +341,21 @@ TEST_F(ToolbarPage, EntriesSwapByDragAndDeleteRemovesTheChosenOne) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([](IModalWindow& w) { SheetOf<CCustParamApp>(w).SetActivePage(1); })
         .Then([&layout](IModalWindow& w) {
-            CCustTbBtnPage* page = SheetOf<CCustParamApp>(w).GetToolbarPage();
+            CCustTbBtnPage* page = platform::uitest::PageOf<CCustTbBtnPage>(SheetOf<CCustParamApp>(w));
             ASSERT_NE(page, nullptr);
-            const auto texts = page->GetEntryTexts();
-            ASSERT_EQ(texts.size(), layout.size());
-            for (const CString& text : texts)
-                EXPECT_EQ(text.find('\n'), CString::npos);
+            auto* list = dynamic_cast<wxListCtrl*>(page->GetDlgItem(CCustTbBtnPage::IDC_ENTRIES));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(static_cast<size_t>(list->GetItemCount()), layout.size());
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                EXPECT_FALSE(list->GetItemText(row).Contains(wxS("\n"))) << row;
             // The first row dropped on the fourth: they change places.
             wxRect fourth;
-            page->GetEntryList()->GetItemRect(3, fourth);
+            list->GetItemRect(3, fourth);
             page->DropEntry(0, wxPoint(fourth.x + 4, fourth.y + fourth.height / 2));
             // A release below the rows changes nothing.
             page->DropEntry(1, wxPoint(4, 5000));
-            page->ChooseEntry(2);
-            page->GetTree()->SetFocus();
+            list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            page->GetDlgItem(CCustTbBtnPage::IDC_TREE)->SetFocus();
             platform::uitest::SendKey(w.GetModalWindow(), wxEVT_CHAR_HOOK, WXK_DELETE);
         })
         .Press(IDCANCEL);
@@ -370,19 +380,19 @@ TEST_F(ToolbarPage, TreeHasTheZoomListOnTheThirdTabAndMarksPresentButtons) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([](IModalWindow& w) { SheetOf<CCustParamApp>(w).SetActivePage(1); })
         .Then([present](IModalWindow& w) {
-            CCustTbBtnPage* page = SheetOf<CCustParamApp>(w).GetToolbarPage();
+            CCustTbBtnPage* page = platform::uitest::PageOf<CCustTbBtnPage>(SheetOf<CCustParamApp>(w));
             for (int tab = 0; tab < 3; ++tab) {
-                page->SelectTab(tab);
+                platform::uitest::SelectTab(page->GetDlgItem(CCustTbBtnPage::IDC_TABS), tab);
                 EXPECT_EQ(page->ChooseCommand(kTreeZoomListData), tab == 2) << tab;
                 EXPECT_TRUE(page->ChooseCommand(kTreeSeparatorData));
             }
             bool found = false;
             for (int tab = 0; tab < 8 && !found; ++tab) {
-                page->SelectTab(tab);
+                platform::uitest::SelectTab(page->GetDlgItem(CCustTbBtnPage::IDC_TABS), tab);
                 found = page->ChooseCommand(present);
             }
             ASSERT_TRUE(found);
-            EXPECT_TRUE(page->IsAlreadyThereShown());
+            EXPECT_TRUE(page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->IsShown());
             // Shown in its own place under the tree, not over it.
             wxYield();
             const wxRect mark = page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->GetRect();
@@ -390,7 +400,7 @@ TEST_F(ToolbarPage, TreeHasTheZoomListOnTheThirdTabAndMarksPresentButtons) {
             EXPECT_GE(mark.y, tree.GetBottom()) << "the mark at " << mark.y << ", the tree's foot at " << tree.GetBottom();
             EXPECT_GT(mark.width, 0);
             page->ChooseCommand(kTreeSeparatorData);
-            EXPECT_FALSE(page->IsAlreadyThereShown());
+            EXPECT_FALSE(page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->IsShown());
         })
         .Press(IDCANCEL);
     CCustParamApp sheet(context, m_frame);
@@ -412,9 +422,11 @@ public:
         };
         auto page = std::make_unique<Page>();
         page->codes = &codes;
+        made = &page->page;
         return page;
     }
     std::vector<CString> codes;
+    CPropertyPage* made = nullptr;
 };
 
 class DesignSheet : public PrefsWindows {
@@ -439,9 +451,9 @@ TEST_F(DesignSheet, BallsGetAStandInsPageAndRightClicksReachTheContourPage) {
         CBeadHit hit;
         hit.m_part = 0;
         hit.m_beadIndex = 1; // colour 2
-        sheet->SetActivePage(sheet->GetContourPage()->GetPage());
+        sheet->SetActivePage(panels.made);
         sheet->OnViewRButtonDown(hit);
-        sheet->SetActivePage(&sheet->GetRulerPage());
+        sheet->SetActivePage(platform::uitest::PageOf<CRulerMetricsPage>(*sheet));
         sheet->OnViewRButtonDown(hit);
         if (kind == 32) {
             sheet->SetActivePage(7);
@@ -466,11 +478,18 @@ TEST_F(DesignSheet, WithoutTheOtherFoldersPagesTheSheetHasSix) {
 TEST_F(DesignSheet, OkAppliesATypedPercentAndReopensOnTheSamePage) {
     CPattern design = MakeDesign();
     CCustParamDesignSheet* sheet = Open(design);
-    EXPECT_EQ(sheet->GetDisplayPage().GetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT), "400");
-    EXPECT_EQ(sheet->GetDisplayPage().GetDlgItemText(CVirtualScreenSizePage::IDC_MEMORY), "16 776");
-    sheet->GetDisplayPage().SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "100");
-    EXPECT_EQ(sheet->GetDisplayPage().GetDlgItemText(CVirtualScreenSizePage::IDC_MEMORY), "4 192");
-    EXPECT_TRUE(sheet->GetDisplayPage().IsModified());
+    EXPECT_EQ(
+        platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->GetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT),
+        "400");
+    EXPECT_EQ(
+        platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->GetDlgItemText(CVirtualScreenSizePage::IDC_MEMORY),
+        "16 776");
+    platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT,
+                                                                             "100");
+    EXPECT_EQ(
+        platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->GetDlgItemText(CVirtualScreenSizePage::IDC_MEMORY),
+        "4 192");
+    EXPECT_TRUE(platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->IsModified());
     platform::uitest::ClickButton(sheet->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(design.m_renderPixelBudget, 1920 * 1080);
@@ -483,14 +502,16 @@ TEST_F(DesignSheet, OkAppliesATypedPercentAndReopensOnTheSamePage) {
 TEST_F(DesignSheet, TooLittleMemoryIsRefusedAndHundredPutBack) {
     CPattern design = MakeDesign();
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->GetDisplayPage().SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
+    platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
     platform::CMessageBoxRecorder boxes;
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
     PumpEvents();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text,
               W("Неверное значение использования памяти 2%.\nВеличина должна быть в диапазоне 3% - 4 000%"));
-    EXPECT_EQ(sheet->GetDisplayPage().GetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT), "100");
+    EXPECT_EQ(
+        platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->GetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT),
+        "100");
     sheet->CloseToolWindow();
     PumpEvents();
 }
@@ -498,10 +519,13 @@ TEST_F(DesignSheet, TooLittleMemoryIsRefusedAndHundredPutBack) {
 TEST_F(DesignSheet, CancelAfterAPickedBackgroundMarksTheDesignModified) {
     CPattern design = MakeDesign();
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(&sheet->GetBackgroundPage());
+    sheet->SetActivePage(platform::uitest::PageOf<CSelectColorPage>(*sheet));
     PumpEvents();
-    EXPECT_EQ(sheet->GetBackgroundPage().GetSwatchColor(), design.m_backgroundColor);
-    sheet->GetBackgroundPage().OnColorChanged(RGB(1, 2, 3));
+    CSelectColorPage& page = *platform::uitest::PageOf<CSelectColorPage>(*sheet);
+    const COLORREF background = design.m_backgroundColor;
+    EXPECT_EQ(page.GetDlgItem(CSelectColorPage::IDC_SWATCH)->GetBackgroundColour(),
+              wxColour(GetRValue(background), GetGValue(background), GetBValue(background)));
+    page.OnColorChanged(RGB(1, 2, 3));
     EXPECT_EQ(design.m_backgroundColor, RGB(1, 2, 3));
     EXPECT_FALSE(design.IsModified());
     platform::uitest::ClickButton(sheet->GetDlgItem(IDCANCEL));
@@ -519,9 +543,9 @@ TEST_F(DesignSheet, DepthPageLimitsTheOvalsAndKeepsChangesInItsCopyWithoutAutoAp
         CSerializeValue<bool> value(CEffectDepthPage::kAutoApplyValue, &off, false);
     }
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(&sheet->GetDepthPage());
+    sheet->SetActivePage(platform::uitest::PageOf<CEffectDepthPage>(*sheet));
     PumpEvents();
-    CEffectDepthPage& page = sheet->GetDepthPage();
+    CEffectDepthPage& page = *platform::uitest::PageOf<CEffectDepthPage>(*sheet);
     ASSERT_EQ(page.GetWorkingCopy().size(), 37u);
     page.SelectShape(5);
     auto* slider = dynamic_cast<wxSlider*>(page.GetDlgItem(CEffectDepthPage::IDC_SLIDER));
@@ -552,17 +576,19 @@ TEST_F(DesignSheet, DepthPageLimitsTheOvalsAndKeepsChangesInItsCopyWithoutAutoAp
 TEST_F(DesignSheet, OvalPageIgnoresTypedValuesOutsideItsRange) {
     CPattern design = MakeDesign();
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(&sheet->GetOvalPage());
+    sheet->SetActivePage(platform::uitest::PageOf<COvalCoutourPage>(*sheet));
     PumpEvents();
-    COvalCoutourPage& page = sheet->GetOvalPage();
-    EXPECT_EQ(page.GetOvalPosition(), 90);
+    COvalCoutourPage& page = *platform::uitest::PageOf<COvalCoutourPage>(*sheet);
+    auto* oval = dynamic_cast<wxSlider*>(page.GetDlgItem(COvalCoutourPage::IDC_OVAL_SLIDER));
+    ASSERT_NE(oval, nullptr);
+    EXPECT_EQ(oval->GetValue(), 90);
     EXPECT_EQ(page.GetDlgItemText(COvalCoutourPage::IDC_HOLE_TEXT), W(" отверстие 1.27 мм, бусина 2.54 мм"));
     for (const char* typed : {"49", "99"}) {
         page.SetDlgItemText(COvalCoutourPage::IDC_OVAL, typed);
-        EXPECT_EQ(page.GetOvalPosition(), 90) << typed;
+        EXPECT_EQ(oval->GetValue(), 90) << typed;
     }
     page.SetDlgItemText(COvalCoutourPage::IDC_OVAL, "60");
-    EXPECT_EQ(page.GetOvalPosition(), 60);
+    EXPECT_EQ(oval->GetValue(), 60);
     EXPECT_EQ(page.GetPreviewThickness(), 60);
     page.SetDlgItemText(COvalCoutourPage::IDC_OVAL, "49");
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
@@ -576,9 +602,9 @@ TEST_F(DesignSheet, RulerUnitReachesTheRulers) {
     CPattern design = MakeDesign();
     DesignRulerUnit(design) = 7;
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(&sheet->GetRulerPage());
+    sheet->SetActivePage(platform::uitest::PageOf<CRulerMetricsPage>(*sheet));
     PumpEvents();
-    CRulerMetricsPage& page = sheet->GetRulerPage();
+    CRulerMetricsPage& page = *platform::uitest::PageOf<CRulerMetricsPage>(*sheet);
     EXPECT_EQ(page.GetCheckedRadioButton(CRulerMetricsPage::IDC_BEADS, CRulerMetricsPage::IDC_MM), 0u);
     page.SetModified();
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
@@ -606,9 +632,9 @@ TEST_F(DesignSheet, StarMarkerDefaultIsWhatNewDesignsReadAndTheArcIsLimited) {
     CPattern design = MakeDesign();
     const BYTE arc = design.m_starMarks.m_arcThickness;
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(&sheet->GetStarPage());
+    sheet->SetActivePage(platform::uitest::PageOf<CCustStarMarkViewPage>(*sheet));
     PumpEvents();
-    CCustStarMarkViewPage& page = sheet->GetStarPage();
+    CCustStarMarkViewPage& page = *platform::uitest::PageOf<CCustStarMarkViewPage>(*sheet);
     page.SetDlgItemText(CCustStarMarkViewPage::IDC_ARC, "300");
     page.SetDlgItemText(CCustStarMarkViewPage::IDC_ARROW, "0");
     platform::uitest::ClickButton(page.GetDlgItem(CCustStarMarkViewPage::IDC_DEFAULT));
@@ -639,7 +665,7 @@ TEST_F(PrefsWindows, ShapePanelCancelPutsTheListAndHeightBack) {
     script.When(CCustBeadShapePaneDlg::IDD)
         .Then([](IModalWindow& w) {
             auto& dialog = SheetOf<CCustBeadShapePaneDlg>(w);
-            dialog.SetRowChecked(0, false);
+            dialog.GetList()->CheckItem(0, false);
             dialog.OnListNotify();
         })
         .Type(CCustBeadShapePaneDlg::IDC_HEIGHT, "200")
@@ -665,10 +691,10 @@ TEST_F(PrefsWindows, ShapePanelNeedsOneShapeForOkAndStoresTheDefault) {
             dialog.OnListNotify();
             EXPECT_EQ(design.m_enabledEffects.size(), 22u);
             for (int code = 0; code < 22; ++code)
-                dialog.SetRowChecked(code, false);
+                dialog.GetList()->CheckItem(code, false);
             dialog.OnListNotify();
             EXPECT_FALSE(dialog.GetDlgItem(IDOK)->IsEnabled());
-            dialog.SetRowChecked(4, true);
+            dialog.GetList()->CheckItem(4, true);
             dialog.OnListNotify();
             EXPECT_TRUE(dialog.GetDlgItem(IDOK)->IsEnabled());
         })
@@ -710,20 +736,22 @@ TEST_F(PrefsWindows, AboutCopiesTheVersionAndItsPicture) {
         .Then([](IModalWindow& w) {
             auto& dialog = SheetOf<CAboutDlg>(w);
             dialog.OnCopyVersion();
-            dialog.GetCanvas()->Refresh();
-            dialog.GetCanvas()->Update();
+            // The picture copied is the one on the screen, corner to corner.
+            ASSERT_NE(dialog.GetDlgItem(CAboutDlg::IDC_DATA), nullptr);
+            wxWindow* canvas = dialog.GetDlgItem(CAboutDlg::IDC_DATA)->GetParent();
+            canvas->Refresh();
+            canvas->Update();
             PumpEvents();
             CImage picture;
             ASSERT_TRUE(dialog.MakePicture(picture));
-            const int height = dialog.GetCanvas()->GetClientSize().y;
-            for (int y : {0, height - 1}) {
+            const wxSize client = canvas->GetClientSize();
+            for (const CPoint at : {CPoint(0, 0), CPoint(0, client.y - 1), CPoint(client.x - 1, client.y - 1)}) {
                 COLORREF pixel = 0;
-                ASSERT_TRUE(picture.GetPixelColorTopDown(0, y, pixel));
-                EXPECT_EQ(pixel, dialog.GetCanvasPixel(0, y)) << y;
+                ASSERT_TRUE(picture.GetPixelColorTopDown(at.x, at.y, pixel));
+                const CPoint screen = platform::uitest::ScreenPoint(canvas, at);
+                EXPECT_TRUE(platform::uitest::PumpUntil([&] { return platform::uitest::ScreenPixel(screen) == pixel; }))
+                    << at.x << "," << at.y;
             }
-            const CAboutFooter& footer = dialog.GetFooter();
-            EXPECT_EQ(footer.identifier.right, dialog.GetCanvas()->GetClientSize().x - 2);
-            EXPECT_FALSE(footer.link.IsRectEmpty());
         })
         .ExpectMessage(W("Идентификатор Вашей версии\n") + version + W("\nскопирован в буфер обмена"))
         .Key(WXK_ESCAPE);

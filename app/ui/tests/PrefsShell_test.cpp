@@ -11,10 +11,11 @@
 #include "foundation/AppData.h"
 #include "foundation/BuildDate.h"
 #include "platform/CodePage.h"
-#include "platform/testing/HeldDatabase.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/HeldDatabase.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -33,6 +34,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/listctrl.h>
 
 namespace fs = std::filesystem;
 using platform::uitest::IModalWindow;
@@ -152,16 +154,17 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([](IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
-            sheet.SetActivePage(&sheet.GetShortcutPage());
-            CCustShortcutKeyPage& page = sheet.GetShortcutPage();
+            sheet.SetActivePage(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet));
+            CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(sheet);
             bool found = false;
             for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
-                page.SelectTab(tab);
+                platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), tab);
                 found = page.ChooseCommand(ID_VIEW_BEAD_OUTLINE);
             }
             ASSERT_TRUE(found);
-            page.GetHotKeyCtrl()->OnKeyDownCode('K', wxMOD_CONTROL | wxMOD_SHIFT);
-            page.GetHotKeyCtrl()->OnKeyUpCode();
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
+                ->OnKeyDownCode('K', wxMOD_CONTROL | wxMOD_SHIFT);
+            dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
         })
         .Press(ID_APPLY_NOW)
         .Press(IDOK);
@@ -236,8 +239,8 @@ TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->HasFlag(wxSTAY_ON_TOP)) << "above its main window only, not above every program's windows";
     EXPECT_EQ(wxGetTopLevelParent(sheet->GetParent()), frame);
-    sheet->SetActivePage(&sheet->GetDisplayPage());
-    sheet->GetDisplayPage().SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
+    sheet->SetActivePage(platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet));
+    platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
     platform::CMessageBoxRecorder boxes;
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
     PumpEvents();
@@ -264,7 +267,7 @@ TEST_F(PrefsShell, ShapePanelCancelKeepsTheDesignsList) {
     script.When(CCustBeadShapePaneDlg::IDD)
         .Then([](IModalWindow& w) {
             auto& dialog = *dynamic_cast<CCustBeadShapePaneDlg*>(w.GetModalWindow());
-            dialog.SetRowChecked(3, false);
+            dialog.GetList()->CheckItem(3, false);
             dialog.OnListNotify();
         })
         .Press(IDCANCEL);

@@ -15,6 +15,7 @@
 #include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/OfficeMenuPopup.h"
 #include "controls/ui/ProgressWindows.h"
+#include "controls/ui/testing/OpenMenuEntry.h"
 
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
@@ -27,6 +28,7 @@
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignViewWindow.h"
@@ -77,7 +79,7 @@ private:
     void OnIdle(wxIdleEvent& event) {
         event.Skip();
         COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
-        const bool open = m_bar->GetOpenIndex() == m_index && tracker != nullptr && tracker->IsOpen() &&
+        const bool open = controls_uitest::OpenMenuEntry(*m_bar) == m_index && tracker != nullptr &&
                           tracker->GetLevelWindow(0) != nullptr;
         if (!open && --m_tries > 0) {
             event.RequestMore();
@@ -168,7 +170,7 @@ TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
         CTabView* view = frame->GetTabView();
         ASSERT_TRUE(view->HasDesign());
         EXPECT_EQ(platform::FromWx(frame->GetTitle()), "Rose - " + kAppTitle);
-        EXPECT_TRUE(frame->GetSplitter()->IsSplit());
+        EXPECT_TRUE(platform::uitest::ChildOf<wxSplitterWindow>(frame)->IsSplit());
         for (int bead = 0; bead < 4; ++bead) {
             const CPoint c = BeadCentre(view, bead);
             EXPECT_EQ(platform::uitest::WindowPixel(view, c.x, c.y), kColors[bead]) << bead;
@@ -224,7 +226,7 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
     CBmToolbar* bar = frame->GetToolbar();
-    ASSERT_EQ(bar->GetControlCount(), 33u);
+    ASSERT_EQ(bar->GetChildren().GetCount(), 33u);
     EXPECT_EQ(bar->GetParent(), frame);
 
     // Commands whose windows this start-up lacks are greyed; a click on a tool runs the frame's handler.
@@ -234,10 +236,10 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     frame->Commands().OnCommand(ID_FILE_SAVE, [&ran](UINT id) { ran.push_back(id); });
     frame->Commands().OnUpdate(ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(TRUE); });
     frame->UpdateCommandUI();
-    EXPECT_FALSE(bar->FindControl(ID_FILE_NEW)->IsEnabled());
-    EXPECT_FALSE(bar->FindControl(ID_EDIT_UNDO)->IsEnabled());
-    ASSERT_TRUE(bar->FindControl(ID_FILE_SAVE)->IsEnabled());
-    wxWindow* save = bar->FindControl(ID_FILE_SAVE);
+    EXPECT_FALSE(platform::uitest::ByCommand(bar, ID_FILE_NEW)->IsEnabled());
+    EXPECT_FALSE(platform::uitest::ByCommand(bar, ID_EDIT_UNDO)->IsEnabled());
+    ASSERT_TRUE(platform::uitest::ByCommand(bar, ID_FILE_SAVE)->IsEnabled());
+    wxWindow* save = platform::uitest::ByCommand(bar, ID_FILE_SAVE);
     platform::uitest::SendMouse(save, wxEVT_LEFT_DOWN, CPoint(10, 10));
     platform::uitest::SendMouse(save, wxEVT_LEFT_UP, CPoint(10, 10));
     PumpEvents();
@@ -246,7 +248,7 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     // The zoom field shows the fitted picture's zoom.
     IPatternImageView* image = frame->GetTabView()->GetPatternImageView();
     ASSERT_NE(image, nullptr);
-    wxComboBox* zoom = bar->GetZoomBox();
+    wxComboBox* zoom = platform::uitest::ByCommand<wxComboBox>(bar, CBmToolbar::kZoomBoxId);
     frame->GetTabView()->Update();
     PumpEvents();
     frame->UpdateCommandUI();
@@ -275,14 +277,14 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
 
     // The frame's progress shows over the status bar and keeps the frame from input until it ends.
     frame->BeginProgress(1000, "Export");
-    ASSERT_NE(frame->GetProgress(), nullptr);
-    EXPECT_TRUE(frame->GetProgress()->IsShown());
-    EXPECT_EQ(frame->GetProgress()->GetBar()->GetParent(), static_cast<wxWindow*>(frame->GetAppStatusBar()));
+    auto* progressBar = platform::uitest::ChildOf<CGradientProgressCtrl>(frame->GetAppStatusBar());
+    ASSERT_NE(progressBar, nullptr);
+    EXPECT_TRUE(progressBar->IsShown());
     EXPECT_FALSE(frame->IsEnabled());
     frame->SetProgressPos(500);
-    EXPECT_EQ(frame->GetProgress()->GetPos(), 500);
+    EXPECT_EQ(progressBar->GetPos() * 2, progressBar->GetHigh());
     frame->EndProgress();
-    EXPECT_EQ(frame->GetProgress(), nullptr);
+    EXPECT_EQ(platform::uitest::ChildOf<CGradientProgressCtrl>(frame->GetAppStatusBar()), nullptr);
     EXPECT_TRUE(frame->IsEnabled());
 
     Close(frame);
@@ -298,7 +300,7 @@ TEST_F(Shell, TheZoomDropDownHighlightsTheCurrentZoom) {
     CMainFrame* frame = shell.GetMainFrame();
     IPatternImageView* image = frame->GetTabView()->GetPatternImageView();
     ASSERT_NE(image, nullptr);
-    wxComboBox* zoom = frame->GetToolbar()->GetZoomBox();
+    wxComboBox* zoom = platform::uitest::ByCommand<wxComboBox>(frame->GetToolbar(), CBmToolbar::kZoomBoxId);
     ASSERT_NE(zoom, nullptr);
     for (const int percent : {125, 800, 137, 50}) {
         SCOPED_TRACE(percent);
@@ -495,7 +497,7 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
-    COfficeMenuBar* bar = frame->GetOfficeMenuBar();
+    COfficeMenuBar* bar = platform::uitest::ChildOf<COfficeMenuBar>(frame);
     CMSOfficeMenu* menu = frame->GetMainMenu();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(menu, nullptr);
@@ -606,7 +608,8 @@ TEST_F(Shell, BeadShapeButtonShowsTheDesignsAppearance) {
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
     frame->UpdateCommandUI();
-    auto* face = dynamic_cast<CButtonFaceBase*>(frame->GetToolbar()->FindControl(CBmToolbar::kAppearanceButtonId));
+    auto* face = dynamic_cast<CButtonFaceBase*>(
+        platform::uitest::ByCommand(frame->GetToolbar(), CBmToolbar::kAppearanceButtonId));
     ASSERT_NE(face, nullptr);
     CImageList looks;
     ASSERT_TRUE(looks.Create(24, 24, ILC_COLOR24 | ILC_MASK, 24, 1));
@@ -664,7 +667,7 @@ TEST_F(Shell, ToolbarButtonsAndMenuCommandsShowTheirPictures) {
     for (const auto& placed : frame->GetToolbar()->GetPlacements()) {
         if (placed.kind != 0 || placed.image <= 0)
             continue;
-        auto* face = dynamic_cast<CButtonFaceBase*>(frame->GetToolbar()->FindControl(placed.id));
+        auto* face = dynamic_cast<CButtonFaceBase*>(platform::uitest::ByCommand(frame->GetToolbar(), placed.id));
         ASSERT_NE(face, nullptr) << placed.id;
         EXPECT_NE(face->GetIcon(), nullptr) << placed.id;
         ++buttons;

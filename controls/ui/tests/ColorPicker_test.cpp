@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -49,6 +50,11 @@ protected:
         top->Destroy();
         PumpEvents();
     }
+    // The picker's parts, found under the page as they are shown.
+    CMirrorSelector* Field() const { return ChildOf<CMirrorSelector>(panel); }
+    CLumSelector* Slider() const { return ChildOf<CLumSelector>(panel); }
+    CSampleColor* Sample() const { return ChildOf<CSampleColor>(panel); }
+
     static inline std::shared_ptr<const platform::CResourceLibrary> s_library;
     std::optional<platform::ScopedResourceLibrary> m_library;
     std::optional<platform::ScopedSettingsStore> m_store;
@@ -80,33 +86,33 @@ void ClickAt(wxWindow* window, CPoint point) {
 TEST_F(ColorPickerWindows, PartsSitInTheirRectanglesAndPicksReachTheOwner) {
     CColorSelector selector(RGB(200, 40, 40), kChangeMessage);
     ASSERT_TRUE(selector.Create(panel, CRect(0, 0, 300, 200), 136));
-    const wxRect field = selector.GetField()->GetRect();
+    const wxRect field = Field()->GetRect();
     EXPECT_EQ(field, wxRect(82, 0, 184, 184));
-    EXPECT_EQ(selector.GetSlider()->GetRect(), wxRect(271, 0, 29, 184));
-    EXPECT_EQ(selector.GetSample()->GetRect(), wxRect(82, 184, 218, 16));
+    EXPECT_EQ(Slider()->GetRect(), wxRect(271, 0, 29, 184));
+    EXPECT_EQ(Sample()->GetRect(), wxRect(82, 184, 218, 16));
     EXPECT_EQ(selector.GetPalette()->GetRect(), wxRect(0, 0, 81, 200));
 
     // A click at the field's top-left corner: hue 0, full saturation.
-    ClickAt(selector.GetField(), CPoint(0, 0));
+    ClickAt(Field(), CPoint(0, 0));
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], selector.GetColor());
-    EXPECT_EQ(selector.GetSample()->GetColor(), selector.GetColor());
-    EXPECT_EQ(selector.GetSlider()->Face().GetBaseColor(), selector.GetColor());
+    EXPECT_EQ(Sample()->GetColor(), selector.GetColor());
+    EXPECT_EQ(Slider()->Face().GetBaseColor(), selector.GetColor());
 
     // The slider's handle dragged to a lower row darkens the colour; the base stays.
-    const COLORREF base = selector.GetSlider()->Face().GetBaseColor();
-    const CRect handle = CLumSelectorFace::HandleRect(CRect(0, 0, 29, 184), selector.GetSlider()->GetLightness());
+    const COLORREF base = Slider()->Face().GetBaseColor();
+    const CRect handle = CLumSelectorFace::HandleRect(CRect(0, 0, 29, 184), Slider()->GetLightness());
     const CPoint onHandle(handle.left + 4, handle.top + 6);
-    SendMouse(selector.GetSlider(), wxEVT_LEFT_DOWN, onHandle);
-    SendMouse(selector.GetSlider(), wxEVT_MOTION, CPoint(onHandle.x, 150));
-    SendMouse(selector.GetSlider(), wxEVT_LEFT_UP, CPoint(onHandle.x, 150));
+    SendMouse(Slider(), wxEVT_LEFT_DOWN, onHandle);
+    SendMouse(Slider(), wxEVT_MOTION, CPoint(onHandle.x, 150));
+    SendMouse(Slider(), wxEVT_LEFT_UP, CPoint(onHandle.x, 150));
     PumpEvents();
     EXPECT_EQ(changes.size(), 2u);
-    EXPECT_EQ(selector.GetSlider()->Face().GetBaseColor(), base);
-    EXPECT_FALSE(selector.GetSlider()->HasCapture());
+    EXPECT_EQ(Slider()->Face().GetBaseColor(), base);
+    EXPECT_FALSE(Slider()->HasCapture());
 
     // The sample paints its swatch 136 wide.
-    EXPECT_EQ(Painted(selector.GetSample(), 100, 8), selector.GetColor());
+    EXPECT_EQ(Painted(Sample(), 100, 8), selector.GetColor());
 }
 
 // Laid into an area of a white page, as the hosts' pages are: the lit right and bottom edges of the slider's and
@@ -116,8 +122,8 @@ TEST_F(ColorPickerWindows, PartsLaidIntoAnAreaShowTheirLitEdgesOnAWhitePage) {
     auto* area = new wxPanel(panel, wxID_ANY, wxPoint(10, 10), wxSize(420, 200));
     CColorSelector selector(RGB(200, 40, 40), kChangeMessage);
     selector.CreateIn(area);
-    const wxRect slider = selector.GetSlider()->GetRect();
-    const wxRect sample = selector.GetSample()->GetRect();
+    const wxRect slider = Slider()->GetRect();
+    const wxRect sample = Sample()->GetRect();
     const auto screen = [area](int x, int y) { return ScreenPixel(ScreenPoint(area, CPoint(x, y))); };
     // The slider's dark top-left corner on the screen: the parts have painted.
     ASSERT_TRUE(PumpUntil([&] { return screen(slider.x, slider.y) == RGB(0x30, 0x30, 0x30); }));
@@ -136,26 +142,26 @@ TEST_F(ColorPickerWindows, PartsLaidIntoAnAreaShowTheirLitEdgesOnAWhitePage) {
 TEST_F(ColorPickerWindows, ChangeMessageZeroPostsNothingAndDisablingEndsADrag) {
     CColorSelector selector(RGB(10, 200, 10), 0);
     ASSERT_TRUE(selector.Create(panel, CRect(0, 0, 300, 200), 0));
-    ClickAt(selector.GetField(), CPoint(50, 50));
+    ClickAt(Field(), CPoint(50, 50));
     EXPECT_TRUE(changes.empty());
-    EXPECT_EQ(selector.GetSample()->GetColor(), selector.GetColor());
+    EXPECT_EQ(Sample()->GetColor(), selector.GetColor());
 
-    SendMouse(selector.GetField(), wxEVT_LEFT_DOWN, CPoint(20, 20));
-    EXPECT_TRUE(selector.GetField()->Face().IsDragging());
+    SendMouse(Field(), wxEVT_LEFT_DOWN, CPoint(20, 20));
+    EXPECT_TRUE(Field()->Face().IsDragging());
     const COLORREF before = selector.GetColor();
     selector.Enable(false);
-    EXPECT_FALSE(selector.GetField()->Face().IsDragging());
-    EXPECT_FALSE(selector.GetField()->HasCapture());
-    EXPECT_FALSE(selector.GetPalette()->AddButton()->IsEnabled());
+    EXPECT_FALSE(Field()->Face().IsDragging());
+    EXPECT_FALSE(Field()->HasCapture());
+    EXPECT_FALSE(selector.GetPalette()->FindWindow(CBtnContainer::kAddId)->IsEnabled());
     EXPECT_EQ(selector.GetColor(), before);
     PumpEvents();
     // Disabled looks: the field in the face colour of the slider's track, the slider without its gradient.
-    const COLORREF face = Painted(selector.GetSlider(), 20, 20);
-    EXPECT_EQ(Painted(selector.GetField(), 90, 90), face);
-    EXPECT_EQ(Painted(selector.GetSlider(), 5, 90), face);
+    const COLORREF face = Painted(Slider(), 20, 20);
+    EXPECT_EQ(Painted(Field(), 90, 90), face);
+    EXPECT_EQ(Painted(Slider(), 5, 90), face);
 
     selector.Enable(true);
-    EXPECT_TRUE(selector.GetPalette()->StandardRadio()->IsEnabled());
+    EXPECT_TRUE(selector.GetPalette()->FindWindow(CBtnContainer::kStandardRadioId)->IsEnabled());
 }
 
 TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
@@ -170,14 +176,14 @@ TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
     CBtnContainer* palette = selector.GetPalette();
     EXPECT_TRUE(palette->Button(0)->IsShown());
     EXPECT_FALSE(palette->Button(64)->IsShown());
-    EXPECT_FALSE(palette->AddButton()->IsEnabled());
+    EXPECT_FALSE(palette->FindWindow(CBtnContainer::kAddId)->IsEnabled());
     ASSERT_NE(palette->ExtraButton(), nullptr);
     // The buttons stand clear of the radios, the extra one under Add.
-    const wxRect add = palette->AddButton()->GetRect();
+    const wxRect add = palette->FindWindow(CBtnContainer::kAddId)->GetRect();
     const wxRect extra = palette->ExtraButton()->GetRect();
     for (const wxRect& button : {add, extra}) {
-        EXPECT_FALSE(button.Intersects(palette->StandardRadio()->GetRect()));
-        EXPECT_FALSE(button.Intersects(palette->OwnRadio()->GetRect()));
+        EXPECT_FALSE(button.Intersects(palette->FindWindow(CBtnContainer::kStandardRadioId)->GetRect()));
+        EXPECT_FALSE(button.Intersects(palette->FindWindow(CBtnContainer::kOwnRadioId)->GetRect()));
     }
     EXPECT_EQ(extra.x, add.x);
     EXPECT_GT(extra.y, add.GetBottom());
@@ -190,7 +196,7 @@ TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
 
     palette->OnPageRadio(1);
     EXPECT_TRUE(palette->Button(64)->IsShown());
-    EXPECT_TRUE(palette->AddButton()->IsEnabled());
+    EXPECT_TRUE(palette->FindWindow(CBtnContainer::kAddId)->IsEnabled());
     palette->OnAdd();
     EXPECT_EQ(palette->Button(64)->GetColor(), first);
 

@@ -11,17 +11,21 @@
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/panel.h>
 
 #include <cstring>
 
 namespace {
+
+using platform::uitest::ChildOf;
 
 void Pump() {
     for (int i = 0; i < 5; ++i) {
@@ -86,10 +90,13 @@ TEST_F(Windows, SoftButtonHoversClicksAndPaintsItsFace) {
     wxMouseEvent enter(wxEVT_ENTER_WINDOW);
     button->ProcessWindowEvent(enter);
     EXPECT_TRUE(button->IsHovering());
+    PaintNow(button);
+    const COLORREF raised = Pixel(button, 0, 1);
     wxMouseEvent down(wxEVT_LEFT_DOWN);
     down.SetPosition(wxPoint(5, 5));
     button->ProcessWindowEvent(down);
-    EXPECT_TRUE(button->IsPressed());
+    PaintNow(button);
+    EXPECT_NE(Pixel(button, 0, 1), raised) << "a pressed button shows its bevel sunk";
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.SetPosition(wxPoint(5, 5));
     button->ProcessWindowEvent(up);
@@ -146,14 +153,15 @@ TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
         EXPECT_TRUE(progress.IsShown());
         EXPECT_EQ(statusBar->GetChildren().GetCount(), 2u);
         ASSERT_NE(progress.GetCaption(), nullptr);
-        ASSERT_NE(progress.GetBar(), nullptr);
+        auto* bar = ChildOf<CGradientProgressCtrl>(statusBar);
+        ASSERT_NE(bar, nullptr);
         EXPECT_EQ(progress.GetCaption()->GetControlId(), 8);
-        EXPECT_EQ(progress.GetBar()->GetControlId(), 7);
-        EXPECT_EQ(progress.GetBar()->GetPosition().x, progress.GetCaption()->GetSize().x);
-        EXPECT_EQ(progress.GetBar()->GetHigh(), 64);
+        EXPECT_EQ(bar->GetControlId(), 7);
+        EXPECT_EQ(bar->GetPosition().x, progress.GetCaption()->GetSize().x);
+        EXPECT_EQ(bar->GetHigh(), 64);
         progress.SetPos(1000);
         EXPECT_EQ(progress.GetPos(), 62);
-        EXPECT_EQ(progress.GetBar()->GetPos(), 62);
+        EXPECT_EQ(bar->GetPos(), 62);
     }
     EXPECT_EQ(host.m_cleared, 1);
     EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);
@@ -162,8 +170,9 @@ TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
     {
         CCaptionedProgress progress(&host, 50, CString(200, 'W'), true, false);
         EXPECT_EQ(progress.GetCaption(), nullptr);
-        ASSERT_NE(progress.GetBar(), nullptr);
-        EXPECT_EQ(progress.GetBar()->GetPosition().x, 0);
+        auto* bar = ChildOf<CGradientProgressCtrl>(statusBar);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetPosition().x, 0);
     }
     {
         CCaptionedProgress progress(&host, 1, "Saving", true, false);
@@ -210,10 +219,14 @@ TEST_F(Windows, PlainProgressRunsFromOne) {
         CPlainProgress progress(&host, 10, "Saving");
         ASSERT_NE(progress.GetCaption(), nullptr);
         EXPECT_EQ(progress.GetCaption()->GetSize().x, 200);
-        ASSERT_NE(progress.GetBar(), nullptr);
-        EXPECT_EQ(progress.GetBar()->GetRange(), 9);
+        wxGauge* bar = nullptr;
+        for (wxWindow* child : statusBar->GetChildren())
+            if (auto* gauge = dynamic_cast<wxGauge*>(child))
+                bar = gauge;
+        ASSERT_NE(bar, nullptr) << "no bar on the status bar";
+        EXPECT_EQ(bar->GetRange(), 9);
         progress.SetPos(4);
-        EXPECT_EQ(progress.GetBar()->GetValue(), 3);
+        EXPECT_EQ(bar->GetValue(), 3);
     }
     EXPECT_EQ(host.m_cleared, 1);
     EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);
@@ -229,20 +242,24 @@ TEST_F(Windows, HotKeyDialogStoresFlagsAndVirtualKey) {
     CHotKeyEye::CHotKey key{7, HOTKEYF_ALT, 'Q'};
     {
         CHotKeyEye dialog(key, frame);
-        // Keys pressed in the field; a modifier alone is no key.
+        auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CHotKeyEye::kHotKeyControlId));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetValue(), wxASCII_STR("Alt + Q"));
+        // Keys pressed in the field; a modifier alone is no key, and OK leaves the dialog open.
         wxKeyEvent shift(wxEVT_KEY_DOWN);
         shift.m_keyCode = WXK_SHIFT;
         shift.m_shiftDown = true;
-        dialog.GetField()->ProcessWindowEvent(shift);
-        EXPECT_EQ(dialog.GetFieldKey(), 0u);
+        field->ProcessWindowEvent(shift);
+        EXPECT_EQ(field->GetValue(), wxASCII_STR("Shift + "));
         dialog.OnOK();
+        EXPECT_NE(dialog.GetReturnCode(), wxID_OK);
         EXPECT_EQ(dialog.GetHotKey().m_virtualKey, UINT('Q'));
         wxKeyEvent press(wxEVT_KEY_DOWN);
         press.m_keyCode = 'E';
         press.m_controlDown = true;
         press.m_shiftDown = true;
-        dialog.GetField()->ProcessWindowEvent(press);
-        EXPECT_EQ(dialog.GetField()->GetValue(), wxASCII_STR("Ctrl + Shift + E"));
+        field->ProcessWindowEvent(press);
+        EXPECT_EQ(field->GetValue(), wxASCII_STR("Ctrl + Shift + E"));
         dialog.OnOK();
         EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
         EXPECT_EQ(dialog.GetHotKey().m_value, 7u);

@@ -45,6 +45,13 @@ protected:
     wxPanel* panel = nullptr;
 };
 
+// The sideways scroll bar's thumb dragged to `left`, as the bar reports a drag.
+void DragThumbTo(wxWindow* list, int left) {
+    wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, left, wxHORIZONTAL);
+    drag.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(drag);
+}
+
 } // namespace
 
 TEST_F(PaintedLists, ItemCallsSelectionAndScrolling) {
@@ -204,7 +211,7 @@ TEST_F(PaintedLists, WideColumnsScrollSideways) {
     EXPECT_EQ(list->HeaderHitTest(160), 1);
     platform::uitest::PressKey(list, WXK_RIGHT);
     EXPECT_GT(list->GetScrollX(), 0);
-    list->SetScrollX(40);
+    DragThumbTo(list, 40);
     EXPECT_EQ(list->HeaderHitTest(120), 1) << "the header moves with the rows";
     EXPECT_EQ(list->HeaderHitTest(100), 0);
     CRect row;
@@ -212,7 +219,7 @@ TEST_F(PaintedLists, WideColumnsScrollSideways) {
     EXPECT_EQ(row.left, -40);
     EXPECT_EQ(row.right, 300 - 40);
     EXPECT_EQ(list->HitTest(CPoint(5, row.top + 1)), 1);
-    list->SetScrollX(1000);
+    DragThumbTo(list, 1000);
     EXPECT_EQ(list->GetScrollX(), 300 - width);
     // Narrower columns than the window leave nothing to scroll.
     list->SetColumnWidth(1, 10);
@@ -281,7 +288,7 @@ TEST_F(PaintedLists, TallRowsAreGreyWithoutFocusAndBlueWithIt) {
     const int y = list->GetRowHeight() + 2;
     other->SetFocus();
     PumpEvents();
-    if (GetFocusWnd() == list)
+    if (wxWindow::FindFocus() == list)
         GTEST_SKIP() << "the display gives no focus";
     EXPECT_EQ(WindowPixel(list, 290, y), 0x00CACACAu);
     EXPECT_EQ(WindowPixel(list, 290, 2), 0x00FFFFFFu);

@@ -2,6 +2,7 @@
 
 #include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/OfficeMenuPopup.h"
+#include "controls/ui/testing/OpenMenuEntry.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Messages.h"
@@ -175,7 +176,7 @@ private:
     void OnIdle(wxIdleEvent& event) {
         event.Skip();
         COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
-        const bool open = m_bar->GetOpenIndex() == m_index && tracker != nullptr && tracker->IsOpen();
+        const bool open = controls_uitest::OpenMenuEntry(*m_bar) == m_index && tracker != nullptr;
         if (!open && --m_tries > 0) {
             event.RequestMore();
             return;
@@ -217,7 +218,7 @@ TEST_F(Menus, MenuBarOpensWithF10MovesWithRightAndChooses) {
     PumpEvents();
     PumpEvents();
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
-    EXPECT_EQ(bar->GetOpenIndex(), -1);
+    EXPECT_EQ(controls_uitest::OpenMenuEntry(*bar), -1);
     EXPECT_EQ(chosen, std::vector<UINT>{103});
 
     // Alt with a mnemonic, then Esc: nothing chosen.
@@ -229,6 +230,6 @@ TEST_F(Menus, MenuBarOpensWithF10MovesWithRightAndChooses) {
     PumpEvents();
     PumpEvents();
     EXPECT_EQ(seen.size(), 3u);
-    EXPECT_EQ(bar->GetOpenIndex(), -1);
+    EXPECT_EQ(controls_uitest::OpenMenuEntry(*bar), -1);
     EXPECT_EQ(chosen.size(), 1u);
 }

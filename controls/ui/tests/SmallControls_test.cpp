@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -165,8 +168,13 @@ TEST_F(SmallControls, IconModeButtonTogglesTheSwatchStyleAndAsStyleButtonOnlyCli
 
 TEST_F(SmallControls, ExpandCloseIconAndAdjustButtonsKeepTheirStateAndClick) {
     auto* expand = new CExpandButton(panel, 10, 0, wxPoint(2, 2), wxSize(16, 16));
+    PumpEvents();
+    const wxImage open = WindowPixels(expand);
     expand->SetState(1);
-    EXPECT_EQ(expand->GetState(), 1);
+    const wxImage folded = WindowPixels(expand);
+    ASSERT_EQ(open.GetSize(), folded.GetSize());
+    EXPECT_NE(0, memcmp(open.GetData(), folded.GetData(), static_cast<size_t>(open.GetWidth()) * open.GetHeight() * 3))
+        << "the folded button shows the same picture as the open one";
     auto* close = new CCloseButton(panel, 11, wxPoint(30, 2), wxSize(16, 16));
     int closes = 0;
     panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { closes += e.GetInt() == 11; });
@@ -271,8 +279,9 @@ TEST_F(SmallControls, ColorStaticColoursFontsAndLinks) {
     CColorStatic plain(0x0000FF, "", 14, false, false);
     plain.SetText("before"); // no window yet: nothing
     EXPECT_EQ(label->GetLabel(), wxASCII_STR("text"));
+    const wxFont dialogFont = label->GetFont();
     plain.SubclassWindow(label);
-    EXPECT_FALSE(plain.HasOwnFont());
+    EXPECT_EQ(label->GetFont(), dialogFont) << "no face name keeps the dialog's font";
     EXPECT_EQ(label->GetForegroundColour(), wxColour(255, 0, 0));
     plain.SetText("after");
     EXPECT_EQ(label->GetLabel(), wxASCII_STR("after"));
@@ -280,12 +289,11 @@ TEST_F(SmallControls, ColorStaticColoursFontsAndLinks) {
     plain.SetTextColor(0x00FF00);
     EXPECT_EQ(label->GetForegroundColour(), wxColour(0, 255, 0));
     plain.SetLogFont(MakeColorStaticFont("Arial", 12, false, true));
-    EXPECT_TRUE(plain.HasOwnFont());
+    EXPECT_TRUE(label->GetFont().GetUnderlined());
 
     auto* own = new wxStaticText(panel, wxID_ANY, wxASCII_STR("own"));
     CColorStatic bold(0, "Arial", 16, true, false);
     bold.SubclassWindow(own);
-    EXPECT_TRUE(bold.HasOwnFont());
     EXPECT_EQ(own->GetFont().GetWeight(), wxFONTWEIGHT_HEAVY);
 }
 

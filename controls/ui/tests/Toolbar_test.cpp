@@ -8,6 +8,7 @@
 #include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -19,6 +20,7 @@
 
 namespace {
 
+using platform::uitest::ByCommand;
 using platform::uitest::PumpEvents;
 
 class ToolbarWindow : public testing::Test {
@@ -56,7 +58,6 @@ protected:
 
 TEST_F(ToolbarWindow, DefaultLayoutMakesItsControlsAtTheirPlaces) {
     ASSERT_EQ(bar->GetLayout().size(), 33u);
-    EXPECT_EQ(bar->GetControlCount(), 33u);
     EXPECT_EQ(bar->GetChildren().GetCount(), 33u);
     const auto& placements = bar->GetPlacements();
     // Each control is made at its place, with its size, in the order of the layout (the order keyboard focus
@@ -64,12 +65,12 @@ TEST_F(ToolbarWindow, DefaultLayoutMakesItsControlsAtTheirPlaces) {
     const wxWindowList& children = bar->GetChildren();
     size_t order = 0;
     for (const auto& p : placements) {
-        wxWindow* window = bar->FindControl(p.id);
-        ASSERT_NE(window, nullptr) << p.id;
         ASSERT_LT(order, children.GetCount());
         wxWindow* const inOrder = children[order++];
         if (p.kind == 3)
             continue; // separators share one id
+        wxWindow* window = ByCommand(bar, p.id);
+        ASSERT_NE(window, nullptr) << p.id;
         EXPECT_EQ(inOrder, window) << p.id;
         EXPECT_EQ(window->GetPosition().x, p.rect.left) << p.id;
         if (p.kind == 1 || p.kind == 2) {
@@ -78,25 +79,27 @@ TEST_F(ToolbarWindow, DefaultLayoutMakesItsControlsAtTheirPlaces) {
             EXPECT_EQ(window->GetMinSize(), wxSize(p.rect.Width(), p.rect.Height())) << p.id;
         }
     }
-    EXPECT_EQ(bar->GetZoomBox()->GetId(), platform::WxCommandId(CBmToolbar::kZoomBoxId));
-    EXPECT_EQ(bar->GetModeBox()->GetId(), platform::WxCommandId(CBmToolbar::kModeBoxId));
+    auto* zoomBox = ByCommand<wxComboBox>(bar, CBmToolbar::kZoomBoxId);
+    auto* modeBox = ByCommand<wxBitmapComboBox>(bar, CBmToolbar::kModeBoxId);
+    ASSERT_NE(zoomBox, nullptr);
+    ASSERT_NE(modeBox, nullptr);
     EXPECT_EQ(placements[0].rect.left, 2);
     EXPECT_EQ(placements[1].rect.left, 32);
     // Boxes are at least as wide as the toolkit draws them.
-    EXPECT_GE(bar->GetZoomBox()->GetSize().x, 60);
+    EXPECT_GE(zoomBox->GetSize().x, 60);
     EXPECT_GE(bar->GetSize().y, 30);
-    EXPECT_FALSE(bar->GetModeBox()->IsEnabled());
-    EXPECT_EQ(bar->GetModeBox()->GetCount(), 3u);
-    EXPECT_EQ(bar->GetZoomBox()->GetCount(), 15u);
+    EXPECT_FALSE(modeBox->IsEnabled());
+    EXPECT_EQ(modeBox->GetCount(), 3u);
+    EXPECT_EQ(zoomBox->GetCount(), 15u);
     EXPECT_EQ(bar->GetZoomText(), "100%");
 }
 
 TEST_F(ToolbarWindow, AButtonClickIsItsCommand) {
-    Click(bar->FindControl(ID_FILE_SAVE), wxPoint(10, 10));
+    Click(ByCommand(bar, ID_FILE_SAVE), wxPoint(10, 10));
     PumpEvents();
     EXPECT_EQ(commands, std::vector<UINT>{ID_FILE_SAVE});
     // The arrow part of open is told apart from its body.
-    Click(bar->FindControl(ID_FILE_OPEN), wxPoint(35, 10));
+    Click(ByCommand(bar, ID_FILE_OPEN), wxPoint(35, 10));
     CRect rect;
     EXPECT_TRUE(bar->GetDropDownRect(ID_FILE_OPEN, rect));
     EXPECT_EQ(rect.Width(), 40);
@@ -109,14 +112,14 @@ TEST_F(ToolbarWindow, UpdateHandlersCheckAndGreyButtons) {
     frame->Commands().OnUpdate(ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(FALSE); });
     frame->Commands().OnUpdate(ID_DESIGN_WINDOW, [](CCmdUI* ui) { ui->SetCheck(1); });
     frame->UpdateCommandUI();
-    EXPECT_FALSE(bar->FindControl(ID_FILE_SAVE)->IsEnabled());
-    EXPECT_TRUE(dynamic_cast<CTbBtn*>(bar->FindControl(ID_DESIGN_WINDOW))->GetCheck());
+    EXPECT_FALSE(ByCommand(bar, ID_FILE_SAVE)->IsEnabled());
+    EXPECT_TRUE(dynamic_cast<CTbBtn*>(ByCommand(bar, ID_DESIGN_WINDOW))->GetCheck());
     // Buttons without a handler keep their state.
-    EXPECT_TRUE(bar->FindControl(ID_FILE_NEW)->IsEnabled());
+    EXPECT_TRUE(ByCommand(bar, ID_FILE_NEW)->IsEnabled());
 }
 
 TEST_F(ToolbarWindow, TypedZoomIsRequestedAndShownWithItsPercentSign) {
-    wxComboBox* zoom = bar->GetZoomBox();
+    wxComboBox* zoom = ByCommand<wxComboBox>(bar, CBmToolbar::kZoomBoxId);
     zoom->ChangeValue(wxASCII_STR("250x"));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
     enter.SetEventObject(zoom);
@@ -145,9 +148,9 @@ TEST_F(ToolbarWindow, ATreeDragInsertsAButton) {
     ASSERT_TRUE(tree->EndDrag(over));
     EXPECT_EQ(bar->GetDropMarker(), -1);
     EXPECT_EQ(bar->GetLayout()[2].id, ID_FILE_SAVE_AS);
-    EXPECT_EQ(bar->GetControlCount(), 34u);
-    ASSERT_NE(bar->FindControl(ID_FILE_SAVE_AS), nullptr);
-    EXPECT_EQ(bar->FindControl(ID_FILE_SAVE_AS)->GetPosition().x, 74);
+    EXPECT_EQ(bar->GetChildren().GetCount(), 34u);
+    ASSERT_NE(ByCommand(bar, ID_FILE_SAVE_AS), nullptr);
+    EXPECT_EQ(ByCommand(bar, ID_FILE_SAVE_AS)->GetPosition().x, 74);
     EXPECT_EQ(host.m_calls, (std::vector<std::string>{"cursor 2", "cursor 0", "refill 2"}));
     PumpEvents();
     EXPECT_EQ(bar->GetChildren().GetCount(), 34u);

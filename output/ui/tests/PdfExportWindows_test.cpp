@@ -150,7 +150,7 @@ TEST_F(PdfExportProgram, OkWritesTheChosenSectionsInTheChosenFontAndOpensTheDocu
     script.Then([](IModalWindow& w) { SheetOf<CPdfSheet>(w).SetActivePage(1); })
         .Then([](IModalWindow& w) {
             // The title's font row: another face.
-            auto& layout = SheetOf<CPdfSheet>(w).LayoutPage();
+            auto& layout = dynamic_cast<CPdfLayoutPage&>(*SheetOf<CPdfSheet>(w).GetPage(1));
             layout.SelectFontRow(0);
         })
         .Choose(CPdfLayoutPage::IDC_FACE, 2) // "Arial,Italic"
@@ -288,6 +288,8 @@ TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
         .Tick(CPdfDataPage::IDC_WORD_CHART)
         .Type(CPdfDataPage::IDC_TARGET, m_target)
         .Press(CPdfDataPage::IDC_STAR_PARAMS)
+        // The options open once the click is over, before the user can reach OK.
+        .Then([](IModalWindow&) { PumpEvents(); })
         .Press(IDOK);
     script.When(CStarPdfParamDlg::IDD)
         .Press(CStarPdfParamDlg::IDC_CLEAR_ALL)
@@ -411,7 +413,7 @@ TEST_F(PdfExportProgram, StarColourListShowsEachColoursSymbol) {
         .Then([&](IModalWindow& w) {
             auto* list = dynamic_cast<CColorListCtrl*>(ScriptControl(w, CPdfDataPage::IDC_LIST));
             ASSERT_NE(list, nullptr);
-            const int position = list->GetViewParams().FindSymbolIdColumn();
+            const int position = list->GetViewParams().FindColumn(COLUMN_SYMBOL_ID);
             ASSERT_GE(position, 0) << "the list shows its symbol column";
             int left = 0;
             for (int column = 0; column < position; ++column)
@@ -606,7 +608,8 @@ TEST_F(PdfSheetWindows, DataPageStoresWhatItShowsAndTheListBecomesTheColourTable
         .Press(IDOK)
         .Then([](IModalWindow& w) {
             EXPECT_EQ(SheetOf<CPdfSheet>(w).GetActiveIndex(), 2);
-            SheetOf<CPdfSheet>(w).ProtectPage().SetDlgItemText(CPdfProtectPage::IDC_MASTER, "b");
+            dynamic_cast<CPdfProtectPage&>(*SheetOf<CPdfSheet>(w).GetPage(2))
+                .SetDlgItemText(CPdfProtectPage::IDC_MASTER, "b");
         })
         .Press(IDOK);
     CPdfSheet second(again, again.GetPart(0).m_palette, table, CPdfDataPage::IDD_FLAT, nullptr);
@@ -626,8 +629,9 @@ TEST_F(PdfSheetWindows, LinksOpenTheLayoutPageOnTheirRows) {
             kMsgLinkGridFont.Send(sheet.DataPage().GetHostWindow());
             PumpEvents();
             EXPECT_EQ(sheet.GetActiveIndex(), 1);
-            EXPECT_EQ(sheet.LayoutPage().GetSelectedFontRow(), 6);
-            EXPECT_EQ(sheet.LayoutPage().GetSelectedOrientationRow(), 2);
+            auto& layout = dynamic_cast<CPdfLayoutPage&>(*sheet.GetPage(1));
+            EXPECT_EQ(layout.GetSelectedFontRow(), 6);
+            EXPECT_EQ(layout.GetSelectedOrientationRow(), 2);
             // The font link only leads to the page.
             sheet.SetActivePage(0);
             kMsgLinkFontSize.Send(sheet.DataPage().GetHostWindow());

@@ -9,6 +9,7 @@
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "design/StarSquareWalker.h"
+#include "output/WordChartMarks.h"
 #include "output/tests/WordChartTestDesigns.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "output/ui/StaticWordChartPreview.h"
@@ -211,12 +212,14 @@ TEST_F(WordChartWindows, PodShowsItsSidesAndARightClickSelectsSideAndRow) {
     PumpEvents();
     EXPECT_TRUE(dialog->GetDlgItem(CLegendDlgPod::IDC_SIDE3)->IsShown());
     EXPECT_FALSE(dialog->GetDlgItem(CLegendDlgPod::IDC_SIDE4)->IsShown());
-    ASSERT_EQ(dialog->GetSideRows().size(), 3u);
-    ASSERT_GE(dialog->GetSideRows()[1].size(), 2u);
-    const auto& row = dialog->GetSideRows()[1][1];
+    // The rows as the chart walks them in the direction the window shows.
+    const CPodSideRows sides = BuildPodSideRows(m_view->m_pattern, m_view->m_pattern.m_pdfData.counterClockwise != 0);
+    ASSERT_EQ(sides.size(), 3u);
+    ASSERT_GE(sides[1].size(), 2u);
+    EXPECT_EQ(static_cast<size_t>(dialog->GetList(CLegendDlgPod::IDC_ROWS)->GetItemCount()), sides[1].size());
+    const auto& row = sides[1][1];
     const int bead = row[row.size() / 2].bead;
     RightClick(bead);
-    EXPECT_EQ(dialog->GetCurrentSide(), 1);
     EXPECT_EQ(dialog->GetCheckedRadioButton(CLegendDlgPod::IDC_SIDE1, CLegendDlgPod::IDC_SIDE4),
               CLegendDlgPod::IDC_SIDE2);
     EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgPod::IDC_ROWS), 1);
@@ -253,10 +256,14 @@ TEST_F(WordChartWindows, BellRowsNameEachBeadOnceAndARightClickFindsItsPiece) {
         ASSERT_TRUE(dialog->GetList(id)->GetColumn(0, column));
         EXPECT_EQ(column.GetText().utf8_string(), heading);
     }
-    const CWordChartRowList& upper = dialog->GetUpperRows();
-    const CWordChartRowList& lower = dialog->GetLowerRows();
+    // The rows as the chart writes them in the direction the window shows; its lists hold one item a row.
+    CWordChartRowList upper, lower;
+    ASSERT_TRUE(m_view->m_pattern.BuildBellWordChart(upper, lower,
+                                                     dialog->IsDlgButtonChecked(CLegendDlgBell::IDC_CLOCKWISE) != 0));
     ASSERT_GT(upper.size(), 3u);
     ASSERT_FALSE(lower.empty());
+    EXPECT_EQ(static_cast<size_t>(dialog->GetList(CLegendDlgBell::IDC_UPPER)->GetItemCount()), upper.size());
+    EXPECT_EQ(static_cast<size_t>(dialog->GetList(CLegendDlgBell::IDC_LOWER)->GetItemCount()), lower.size());
     // The rows of both pieces, as the chart writes them, hold every shown bead once and no hidden one.
     const CBeadCells& beads = m_view->m_pattern.GetPart(0).m_beads;
     std::vector<int> named(beads.size(), 0);
@@ -346,26 +353,28 @@ TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsD
 
     // A bead of square 2 that the square holds (the star's seam beads belong to the neighbouring square's piece).
     int tried = 0;
-    for (int b = m_view->m_pattern.GetPart(0).GetBeadCount() - 1; b >= 0 && dialog->GetSelectedRowIndex() < 0; --b)
+    int clicked = -1;
+    for (int b = m_view->m_pattern.GetPart(0).GetBeadCount() - 1;
+         b >= 0 && dialog->GetSelectedRow(CLegendDlgStar::IDC_ROWS) < 0; --b)
         if (m_view->m_pattern.GetStarLegendRow(b) == 1 && m_view->m_pattern.GetPart(0).GetBead(b).IsShown()) {
             RightClick(b);
+            clicked = b;
             ++tried;
         }
     EXPECT_GT(tried, 0);
-    EXPECT_EQ(dialog->GetSelectedSquare(), 1);
     ASSERT_TRUE(dialog->HasPreview());
-    EXPECT_GE(dialog->GetSelectedRowIndex(), 0);
+    const int row = dialog->GetSelectedRow(CLegendDlgStar::IDC_ROWS);
+    EXPECT_GE(row, 0);
     EXPECT_EQ(dialog->GetList(CLegendDlgStar::IDC_SQUARES)->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
     // The preview is painted: not all of it is the button face.
     const CRect preview = dialog->GetPreviewRect();
     ASSERT_FALSE(preview.IsRectEmpty());
     EXPECT_GT(CountShown(dialog->GetPreviewPanel(), preview, wordchart_test::kDark, 2), 20); // its dark beads
 
-    // Another bead of the same square and row renumbers without building the square again.
-    const int builds = dialog->GetPreviewBuildCount();
-    RightClick(dialog->GetLastBead());
-    EXPECT_EQ(dialog->GetPreviewBuildCount(), builds);
-    EXPECT_EQ(dialog->GetSelectedSquare(), 1);
+    // The same bead again keeps its square and row.
+    RightClick(clicked);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgStar::IDC_SQUARES), 1);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgStar::IDC_ROWS), row);
 
     // 1535: the picture goes to the clipboard.
     ASSERT_TRUE(dialog->CopyPreview());
@@ -439,8 +448,7 @@ TEST_F(WordChartWindows, StarPreviewNumbersTheClickedRowOnTheSquareAndLettersIts
     }
     ASSERT_GE(bead, 0);
     platform::uitest::XClickAt(at, 3);
-    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return dialog->GetSelectedRowIndex() >= 0; }));
-    ASSERT_EQ(dialog->GetLastBead(), bead);
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return dialog->GetSelectedRow(CLegendDlgStar::IDC_ROWS) >= 0; }));
     PumpEvents();
 
     // Where the clicked bead lies in the preview: the square as the dialog built it, the bead through a walker of

@@ -22,6 +22,7 @@
 #include "platform/testing/PdfReadBack.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -190,7 +191,7 @@ TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
 
 TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
     m_frame->ExecuteCommand(ID_FIND_COLOR);
-    CFindBeadDlg* find = m_frame->GetFindWindow();
+    CFindBeadDlg* find = platform::uitest::ShownTopLevel<CFindBeadDlg>();
     ASSERT_NE(find, nullptr);
     find->SetDlgItemText(CFindBeadDlg::IDC_COLUMN, CString());
     find->SetListCurSel(CFindBeadDlg::IDC_COLUMN, 0);
@@ -200,12 +201,12 @@ TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
     EXPECT_EQ(find->GetDlgItemText(CFindBeadDlg::IDC_RESULT), Cp("Всего цветов 1"));
     find->DestroyWindow();
     PumpEvents();
-    EXPECT_EQ(m_frame->GetFindWindow(), nullptr);
+    EXPECT_EQ(platform::uitest::ShownTopLevel<CFindBeadDlg>(), nullptr);
 }
 
 TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
     m_frame->ExecuteCommand(ID_GROUP_ACTIONS);
-    CGroupActionDlg* group = m_frame->GetGroupWindow();
+    CGroupActionDlg* group = platform::uitest::ShownTopLevel<CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(m_frame->GetWork().GetList().CountSelectedItems(), 2);
     const int misc = [&] {
@@ -226,7 +227,7 @@ TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
     EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("B2")->m_miscInfo, CString());
     platform::uitest::ClickButton(group->GetDlgItem(IDOK));
     PumpEvents();
-    EXPECT_EQ(m_frame->GetGroupWindow(), nullptr);
+    EXPECT_EQ(platform::uitest::ShownTopLevel<CGroupActionDlg>(), nullptr);
     EXPECT_FALSE(m_frame->GetWork().GetList().IsMultipleSelection());
     m_frame->ExecuteCommand(ID_EDIT_UNDO);
     PumpEvents();
@@ -376,7 +377,7 @@ TEST_F(TintariumDialogs, WritingIntoAReadOnlyFolderNamesTheFileAndTheReason) {
 TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     m_frame->GetSettings().m_addWithoutDialog = 1;
     m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
-    CEyeDropperAreaDlg* eye = m_frame->GetEyeDropper();
+    CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
     ASSERT_NE(eye, nullptr);
     eye->GetMirror()->m_grab = [](const POINT&, int radius) {
         return CMirrorBlock(static_cast<size_t>(2 * radius + 1) * (2 * radius + 1), RGB(200, 10, 10));
@@ -400,7 +401,7 @@ TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     EXPECT_EQ(m_frame->GetWork().GetList().GetItemCount(), 5);
     m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
     PumpEvents();
-    EXPECT_EQ(m_frame->GetEyeDropper(), nullptr);
+    EXPECT_EQ(platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>(), nullptr);
 }
 
 TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMarked) {
@@ -426,7 +427,7 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
     m_frame->ExecuteCommand(ID_FILE_NEW_PALETTE);
     ASSERT_EQ(m_frame->GetList()->GetItemCount(), 0);
     m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
-    CEyeDropperAreaDlg* eye = m_frame->GetEyeDropper();
+    CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
     ASSERT_NE(eye, nullptr);
     eye->GetMirror()->m_grab = [](const POINT&, int radius) {
         return CMirrorBlock(static_cast<size_t>(2 * radius + 1) * (2 * radius + 1), RGB(200, 10, 10));

@@ -23,6 +23,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ScreenGrab.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -319,10 +320,10 @@ TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
                 ASSERT_NE(dialog, nullptr);
                 // The first tab, "Файл": its commands without the mnemonic and tab parts.
                 ASSERT_TRUE(dialog->SelectCommand(ID_FILE_SAVE_PALETTE));
-                EXPECT_TRUE(dialog->IsKeyFieldEnabled());
+                EXPECT_TRUE(dialog->GetDlgItem(CCustShortcutKeyDlg::IDC_KEY)->IsEnabled());
                 dialog->TakeKey(2, 'S');
                 EXPECT_EQ(dialog->GetShownKey(ID_FILE_SAVE_PALETTE), "Ctrl+S");
-                dialog->SelectTab(1);
+                platform::uitest::SelectTab(dialog->GetDlgItem(CCustShortcutKeyDlg::IDC_TABS), 1);
                 ASSERT_TRUE(dialog->SelectCommand(ID_ADD_COLOR));
                 dialog->TakeKey(0, 116);
                 ASSERT_TRUE(dialog->SelectCommand(ID_DELETE_COLOR));

@@ -10,6 +10,7 @@
 
 #include "controls/ui/ColorSelector.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
@@ -54,13 +55,17 @@ TEST_F(BeadContourWindow, ContourOnCustomModeWidthAndColourThenApply) {
             .Tick(CBeadContourPage::IDC_SHOW_CONTOUR)
             .Press(CBeadContourPage::IDC_MODE_CUSTOM)
             .Then([&](IModalWindow&) {
-                pickerAfter = page.GetPicker()->IsEnabled();
+                // The picker's colour field, as the person sees it take clicks or not.
+                auto* field = platform::uitest::FindDescendant<CMirrorSelector>(page.GetHostWindow());
+                ASSERT_NE(field, nullptr);
+                pickerAfter = field->IsEnabled();
                 pickedCode = page.GetModel().GetRow(page.GetSelectedRow())->m_mfgCode;
             })
             .Choose(CBeadContourPage::IDC_WIDTH_SCREEN, 2)
             .Then([&](IModalWindow&) {
                 screenSel = page.GetListCurSel(CBeadContourPage::IDC_WIDTH_SCREEN);
-                kMsgColorChanged.Send(page.GetPicker()->GetField()->GetParent(), RGB(10, 20, 30));
+                kMsgColorChanged.Send(platform::uitest::ChildOf<CMirrorSelector>(page.GetHostWindow())->GetParent(),
+                                      RGB(10, 20, 30));
             })
             .Press(IDOK);
         EXPECT_EQ(sheet.DoModal(), IDOK);

@@ -89,7 +89,9 @@ TEST_F(ChangePaletteWindow, PreviewsFollowTheTriesAndPictureWindowsShowDesignAnd
     script.When(CChangePaletteDlg::IDD)
         .Then([&](IModalWindow& w) {
             auto& dialog = dynamic_cast<CChangePaletteDlg&>(*w.GetModalWindow());
-            EXPECT_TRUE(dialog.GetTryPreview()->HasImage());
+            auto* tried = dynamic_cast<CStaticPatternPreview*>(dialog.GetDlgItem(CChangePaletteDlg::IDC_PREVIEW_TRY));
+            ASSERT_NE(tried, nullptr);
+            EXPECT_TRUE(tried->HasImage());
             EXPECT_NE(dialog.ShowDesignWindow(false), nullptr);
         })
         .Choose(CChangePaletteDlg::IDC_PALETTES, 0)

@@ -27,6 +27,9 @@ using platform::uitest::SendMouse;
 
 namespace {
 
+// The rows' background while the list is not shaded.
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
 class ColorListWindow : public WithProgramStrings {
 protected:
     void SetUp() override {
@@ -68,6 +71,13 @@ protected:
     wxFrame* top = nullptr;
     wxPanel* panel = nullptr;
 };
+
+// The sideways scroll bar's thumb dragged to `left`, as the bar reports a drag.
+void DragThumbTo(wxWindow* list, int left) {
+    wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, left, wxHORIZONTAL);
+    drag.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(drag);
+}
 
 } // namespace
 
@@ -152,12 +162,12 @@ TEST_F(ColorListWindow, SidewaysScrollKeepsTheColumnsWhereTheRowsAre) {
         notices.emplace_back(w, l);
         return 1;
     });
-    list->SetScrollX(150);
+    DragThumbTo(list, 150);
     EXPECT_EQ(list->GetScrollX(), 150);
-    list->SetScrollX(100000);
+    DragThumbTo(list, 100000);
     const int widest = list->GetColumnsWidth() - list->GetClientSize().x;
     EXPECT_EQ(list->GetScrollX(), widest) << "no further than the last column";
-    list->SetScrollX(150);
+    DragThumbTo(list, 150);
     CRect row;
     list->GetItemRect(3, &row);
     EXPECT_EQ(row.left, -150);
@@ -244,7 +254,7 @@ TEST_F(ColorListWindow, BeadShapeIconsAtTheFirstColumnsEnd) {
         int painted = 0;
         for (int y = square.top; y < square.bottom; ++y)
             for (int x = square.left; x < square.right; ++x)
-                painted += platform::uitest::WindowPixel(list, x, y) != list->GetBackColor();
+                painted += platform::uitest::WindowPixel(list, x, y) != kWhite; // an unshaded list's rows
         return painted;
     };
     EXPECT_GT(iconPixels(1), 0) << "shape 0 has its icon";
@@ -294,7 +304,7 @@ TEST_F(ColorListWindow, SwatchesMadeLaterAreThoseTheFillDrew) {
         int ink = 0;
         for (int x = row.left + 1; x < row.left + 17; ++x)
             for (int y = row.top; y < row.bottom - 1; ++y)
-                ink += platform::uitest::WindowPixel(list, x, y) != list->GetBackColor();
+                ink += platform::uitest::WindowPixel(list, x, y) != fill.back;
         EXPECT_GT(ink, 20);
         drawnAtOnce.SetBackColor(fill.back);
         CDC screen;

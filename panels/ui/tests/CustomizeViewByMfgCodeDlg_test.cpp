@@ -46,7 +46,8 @@ TEST_F(ViewByMfgCodeWindow, ShapeToSelectedRowsIndividualApplyAndOk) {
     CCustomizeViewByMfgCodeDlg* dialog = Open();
     EXPECT_EQ(host.design.m_beadEffect, EFFECT_BY_COLOR_CODE);
     EXPECT_EQ(dialog->GetColorList()->GetItemCount(), 3) << "only the used colours";
-    const wxListCtrl* shapes = dialog->GetShapeList();
+    const auto* shapes = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_SHAPES));
+    ASSERT_NE(shapes, nullptr);
     for (int item = 0; item < shapes->GetItemCount(); ++item)
         EXPECT_LE(shapes->GetItemData(item), 21);
 
@@ -95,7 +96,8 @@ TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesAndTryShowsTheDesignByColourC
     CFakePictureWindows fake;
     auto registered = RegisterPictureImportServices(&fake);
     CCustomizeViewByMfgCodeDlg* dialog = Open();
-    const wxListCtrl* shapes = dialog->GetShapeList();
+    const auto* shapes = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_SHAPES));
+    ASSERT_NE(shapes, nullptr);
     ASSERT_GT(shapes->GetItemCount(), 0);
     const wxImageList* pictures = shapes->GetImageList(wxIMAGE_LIST_SMALL);
     ASSERT_NE(pictures, nullptr);

@@ -13,11 +13,17 @@
 #include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The upper list: the colours of the design that the window replaces.
+CMultiColorList* UpperList(const CEditColorGroup* dialog) {
+    return platform::uitest::DlgItem<CMultiColorList>(*dialog, CEditColorGroup::IDC_UPPER);
+}
 
 using namespace panels_test;
 using platform::uitest::CDialogScript;
@@ -45,7 +51,7 @@ protected:
 TEST_F(EditColorGroupWindow, ApplyUndoRedoThenCancelRestores) {
     CEditColorGroup* dialog = Open();
     ASSERT_EQ(slot, dialog);
-    EXPECT_EQ(dialog->GetUpperList()->GetItemCount(), 3) << "the used colours";
+    EXPECT_EQ(UpperList(dialog)->GetItemCount(), 3) << "the used colours";
     EXPECT_EQ(dialog->GetLowerList().GetCount(), 4) << "every colour";
     EXPECT_FALSE(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO)->IsEnabled());
     // The buttons paint the short Undo and Redo texts.
@@ -58,8 +64,8 @@ TEST_F(EditColorGroupWindow, ApplyUndoRedoThenCancelRestores) {
 
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     EXPECT_EQ(BoxTexts(), (std::vector<CString>{Cp("Пожалуйста выделите цвет в верхнем списке")}));
-    ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(1, false));
-    dialog->GetUpperList()->SelectIndex(2, true);
+    ASSERT_TRUE(UpperList(dialog)->SelectIndex(1, false));
+    UpperList(dialog)->SelectIndex(2, true);
     ASSERT_TRUE(dialog->SelectTarget(3));
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{0, 3, 3, 3}));
@@ -83,9 +89,9 @@ TEST_F(EditColorGroupWindow, ApplyUndoRedoThenCancelRestores) {
 TEST_F(EditColorGroupWindow, RightClickSelectsTheBeadsColourAndOkKeepsTheDesign) {
     CEditColorGroup* dialog = Open();
     const CBeadHit hit = HitOf(2);
-    dialog->GetUpperList()->SelectIndex(0, false);
+    UpperList(dialog)->SelectIndex(0, false);
     dialog->OnBeadRightClick(hit);
-    EXPECT_EQ(dialog->GetUpperList()->GetSelectedIndices(), (std::vector<int>{2}));
+    EXPECT_EQ(UpperList(dialog)->GetSelectedIndices(), (std::vector<int>{2}));
     dialog->SelectTarget(0);
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{0, 1, 0, 1}));
@@ -134,7 +140,7 @@ TEST_F(EditColorGroupWindow, AutoSortPutsTheNearestTargetsFirstAndMarkingFollows
     CEditColorGroup* dialog = Open();
     dialog->CheckDlgButton(CEditColorGroup::IDC_AUTO_SORT, BST_CHECKED);
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_AUTO_SORT));
-    ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(2, false));
+    ASSERT_TRUE(UpperList(dialog)->SelectIndex(2, false));
     // The palette's colours step evenly: the source itself, then its neighbours, the farthest last.
     CPaletteCtrl& lower = dialog->GetLowerList();
     ASSERT_EQ(lower.GetCount(), 4);
@@ -146,7 +152,7 @@ TEST_F(EditColorGroupWindow, AutoSortPutsTheNearestTargetsFirstAndMarkingFollows
     EXPECT_TRUE(host.design.IsColorInGroup(0, 2, 0));
     const CBeadHit hit = HitOf(1);
     dialog->OnBeadRightClick(hit);
-    EXPECT_EQ(dialog->GetUpperList()->GetSelectedIndices(), (std::vector<int>{1}));
+    EXPECT_EQ(UpperList(dialog)->GetSelectedIndices(), (std::vector<int>{1}));
     EXPECT_TRUE(host.design.IsColorInGroup(0, 1, 0));
     EXPECT_TRUE(host.design.IsColorInGroup(0, 3, 0));
     EXPECT_FALSE(host.design.IsColorInGroup(0, 2, 0));
@@ -162,14 +168,14 @@ TEST_F(EditColorGroupWindow, ListButtonsOpenTheColumnChooserAndTheFinders) {
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_UPPER_COLUMNS));
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_LOWER_COLUMNS));
     EXPECT_EQ(script.Pending(), 0u);
-    const int columns = dialog->GetUpperList()->GetColumnCount();
+    const int columns = UpperList(dialog)->GetColumnCount();
     EXPECT_GT(columns, 0) << "Cancel keeps the columns";
 
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_UPPER_FIND));
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_LOWER_FIND));
     PumpEvents();
     int finders = 0;
-    for (wxWindow* list : {static_cast<wxWindow*>(dialog->GetUpperList()), dialog->GetLowerList().GetShownWindow()})
+    for (wxWindow* list : {static_cast<wxWindow*>(UpperList(dialog)), dialog->GetLowerList().GetShownWindow()})
         for (wxWindow* child : list->GetChildren())
             finders += dynamic_cast<CFindBeadDlg*>(child) != nullptr ? 1 : 0;
     EXPECT_EQ(finders, 2);

@@ -13,6 +13,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "platform/ui/tests/LoopHelpers.h"
@@ -150,7 +151,6 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
     ASSERT_NE(eye, nullptr);
     EXPECT_EQ(m_view->m_pEyeDropperDlg, eye);
     EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_HOT_KEY), "Shift+F11");
-    ASSERT_TRUE(eye->IsHotKeyRegistered());
     // The zone's buttons step the number beside them; the zone is kept when the window closes.
     EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_ZONE_EDIT), "2");
     auto* spin = dynamic_cast<wxSpinButton*>(eye->GetDlgItem(CEyeDropperAreaDlg::IDC_ZONE));
@@ -233,10 +233,12 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
         script.When(CHandPickColorDlg::IDD)
             .Then([](platform::uitest::IModalWindow& window) {
                 auto& dialog = dynamic_cast<CHandPickColorDlg&>(*window.GetModalWindow());
-                EXPECT_EQ(dialog.GetUsedList()->GetItemCount(), 4);
-                EXPECT_EQ(dialog.GetOtherList()->GetItemCount(), 0);
-                CColorListCtrl* used = dialog.GetUsedList();
-                CColorListCtrl* other = dialog.GetOtherList();
+                auto* used = platform::uitest::DlgItem<CColorListCtrl>(dialog, CHandPickColorDlg::IDC_USED);
+                auto* other = platform::uitest::DlgItem<CColorListCtrl>(dialog, CHandPickColorDlg::IDC_OTHER);
+                ASSERT_NE(used, nullptr);
+                ASSERT_NE(other, nullptr);
+                EXPECT_EQ(used->GetItemCount(), 4);
+                EXPECT_EQ(other->GetItemCount(), 0);
                 // Used row 0 onto the other list; back onto the used list below its last row: appended.
                 DragRow(used, 0, other, CPoint(10, other->GetClientSize().y - 5));
                 EXPECT_EQ(dialog.GetModel().GetOther(), (std::vector<int>{0}));

@@ -6,6 +6,7 @@
 #include "panels/ColorListRecord.h"
 #include "panels/ui/MultiColorList.h"
 #include "platform/SettingsStore.h"
+#include "platform/dc/System.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -100,8 +101,26 @@ TEST_F(ColourWindowLists, SelectionFollowsTheColoursThroughASortAndARefill) {
     list->SelectIndices({1, 4});
     list->OnColumnClick(1);
     list->OnColumnClick(1);
-    EXPECT_TRUE(list->IsIndexSelected(1));
-    EXPECT_TRUE(list->IsIndexSelected(4));
+    // The rows that show colours 1 and 4 after the sort are the ones painted selected.
+    const wxImage shown = platform::uitest::WindowPixels(list);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const auto highlighted = [&](int item) {
+        CRect row;
+        if (!list->GetItemRect(item, &row))
+            return 0;
+        int count = 0;
+        for (int y = std::max(0, int(row.top)); y < std::min(int(row.bottom), shown.GetHeight()); ++y)
+            for (int x = std::max(0, int(row.left)); x < std::min(int(row.right), shown.GetWidth()); ++x)
+                count += RGB(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == highlight ? 1 : 0;
+        return count;
+    };
+    for (int item = 0; item < list->GetItemCount(); ++item) {
+        const int index = list->GetIndexOfItem(item);
+        if (index == 1 || index == 4)
+            EXPECT_GT(highlighted(item), 40) << "colour " << index << " in row " << item;
+        else
+            EXPECT_EQ(highlighted(item), 0) << "colour " << index << " in row " << item;
+    }
     EXPECT_EQ(list->GetSelectedIndices().size(), 2u);
     list->Fill(palette, LIST_MODE_STORED_ORDER, nullptr);
     EXPECT_EQ(list->GetSelectedIndices(), (std::vector<int>{1, 4}));

@@ -9,12 +9,15 @@
 #include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
 
 
 namespace {
+
+namespace ui = platform::uitest;
 
 using namespace panels_test;
 using platform::uitest::ClickButton;
@@ -38,7 +41,17 @@ protected:
         PumpEvents();
         return sheet;
     }
-    static int Find(const CSymbolListBoxBase* list, int data) { return list->FindItemData(static_cast<ULONG_PTR>(data)); }
+    static int Find(const CSymbolListBoxBase* list, int data) {
+        for (int item = 0; item < list->GetCount(); ++item)
+            if (list->GetItemData(item) == static_cast<ULONG_PTR>(data))
+                return item;
+        return -1;
+    }
+    // The symbol the sheet's preview shows.
+    static std::string PreviewText(const CPaletteSymbolsSheet* sheet) {
+        const wxWindow* preview = sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_PREVIEW);
+        return preview != nullptr ? preview->GetLabel().utf8_string() : std::string("(no preview)");
+    }
     static int Find(const COwnerDrawList* list, int data) {
         for (int item = 0; item < list->GetItemCount(); ++item)
             if (list->GetItemData(item) == static_cast<ULONG_PTR>(data))
@@ -56,10 +69,14 @@ protected:
 TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
     CPaletteSymbolsSheet* sheet = Open();
     ASSERT_EQ(slot, sheet);
-    CPaletteSymbolsByTablesPage1& page = sheet->Page1();
-    EXPECT_EQ(page.GetUsedTable()->GetItemCount(), 2);
-    EXPECT_EQ(page.GetFreeTable()->GetCount(), 254) << "A and B are taken";
-    EXPECT_EQ(Find(page.GetFreeTable(), 'A'), -1);
+    CPaletteSymbolsByTablesPage1& page = (*ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet));
+    auto* used = ui::DlgItem<CUsedSymbolsListCtrl>(page, CPaletteSymbolsByTablesPage1::IDC_USED);
+    auto* free = ui::DlgItem<CFreeSymbolListBox>(page, CPaletteSymbolsByTablesPage1::IDC_FREE);
+    ASSERT_NE(used, nullptr);
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(used->GetItemCount(), 2);
+    EXPECT_EQ(free->GetCount(), 254) << "A and B are taken";
+    EXPECT_EQ(Find(free, 'A'), -1);
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_PART)->IsEnabled()) << "one part";
     // GTK's buttons are taller than the room the sheet's own controls leave them: nothing lies over OK or Cancel.
     for (const UINT button : {UINT(IDOK), UINT(IDCANCEL)})
@@ -67,19 +84,19 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
             sheet->GetDlgItem(button)->GetRect()))
             << button;
 
-    page.GetUsedTable()->SelectItem(Find(page.GetUsedTable(), 1));
-    page.GetFreeTable()->SetCurSel(Find(page.GetFreeTable(), 'Z'));
+    used->SelectItem(Find(used, 1));
+    free->SetCurSel(Find(free, 'Z'));
     ClickButton(page.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
     EXPECT_EQ(SymbolOf(1), 'Z');
     EXPECT_TRUE(host.design.IsModified());
-    EXPECT_EQ(Find(page.GetFreeTable(), 'Z'), -1);
-    EXPECT_NE(Find(page.GetFreeTable(), 'B'), -1) << "B is free again";
+    EXPECT_EQ(Find(free, 'Z'), -1);
+    EXPECT_NE(Find(free, 'B'), -1) << "B is free again";
 
     // Multi-symbol offers every code.
     sheet->CheckDlgButton(CPaletteSymbolsSheet::IDC_MULTI, BST_CHECKED);
     ClickButton(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI));
     EXPECT_TRUE(multi);
-    EXPECT_EQ(page.GetFreeTable()->GetCount(), 256);
+    EXPECT_EQ(free->GetCount(), 256);
 
     ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
@@ -90,10 +107,12 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
 
 TEST_F(SymbolsSheetWindow, DesignWindowPageGivesTheSelectedSymbolToAClickedColour) {
     CPaletteSymbolsSheet* sheet = Open(1);
-    CPaletteSymbolsByDesignWindowPage2& page = sheet->Page2();
+    CPaletteSymbolsByDesignWindowPage2& page = (*ui::PageOf<CPaletteSymbolsByDesignWindowPage2>(*sheet));
     ASSERT_TRUE(page.IsCreated());
-    EXPECT_EQ(page.GetSymbolList()->GetCount(), 256);
-    EXPECT_NE(Find(page.GetSymbolList(), 'A' + 256), -1) << "a used code is marked";
+    auto* symbols = ui::DlgItem<CAllSymbolListBox>(page, CPaletteSymbolsByDesignWindowPage2::IDC_SYMBOLS);
+    ASSERT_NE(symbols, nullptr);
+    EXPECT_EQ(symbols->GetCount(), 256);
+    EXPECT_NE(Find(symbols, 'A' + 256), -1) << "a used code is marked";
 
     // A used symbol without multi-symbol: a beep only.
     page.SelectCode('A');
@@ -103,13 +122,13 @@ TEST_F(SymbolsSheetWindow, DesignWindowPageGivesTheSelectedSymbolToAClickedColou
 
     page.SelectCode('Q');
     EXPECT_EQ(page.GetDlgItemText(CPaletteSymbolsByDesignWindowPage2::IDC_STATUS), Cp("Символ свободен"));
-    EXPECT_EQ(sheet->GetPreviewCode(), 'Q');
+    EXPECT_EQ(PreviewText(sheet), "Q") << "the sheet's preview shows the picked symbol";
     sheet->OnDesignLeftClick("C1", 0);
     EXPECT_EQ(SymbolOf(1), 'Q');
 
     // A right click selects the colour's symbol and answers the mark flag.
     EXPECT_TRUE(sheet->OnDesignRightClick("C0", 0));
-    EXPECT_EQ(sheet->GetPreviewCode(), 'A');
+    EXPECT_EQ(PreviewText(sheet), "A");
 
     ClickButton(sheet->GetDlgItem(IDOK));
     PumpEvents();
@@ -132,7 +151,7 @@ TEST_F(SymbolsSheetWindow, ClosingOnTheWayBackToThePdfExportSendsItsCommands) {
 
 TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
     CPaletteSymbolsSheet* sheet = Open(4);
-    CPaletteSymbolsCustomizeColorPage5& page = sheet->Page5();
+    CPaletteSymbolsCustomizeColorPage5& page = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage5>(*sheet));
     ASSERT_TRUE(page.IsCreated());
     EXPECT_EQ(page.GetColorList()->GetItemCount(), 2) << "the used colours of part 0";
     ASSERT_TRUE(page.GetColorList()->SelectItemByMfgCode("C1"));
@@ -162,7 +181,7 @@ TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
 
 TEST_F(SymbolsSheetWindow, SizesPageFindButtonSearchesItsList) {
     CPaletteSymbolsSheet* sheet = Open(4);
-    CPaletteSymbolsCustomizeColorPage5& page = sheet->Page5();
+    CPaletteSymbolsCustomizeColorPage5& page = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage5>(*sheet));
     ASSERT_TRUE(page.IsCreated());
     wxWindow* button = page.GetDlgItem(CPaletteSymbolsCustomizeColorPage5::IDC_FIND);
     ASSERT_TRUE(button->IsEnabled());

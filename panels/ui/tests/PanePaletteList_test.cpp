@@ -23,6 +23,9 @@ using platform::uitest::WindowPixel;
 
 namespace {
 
+// The rows' background of the pane's list while the pane is not in the replacing mode: its lighter shade.
+constexpr COLORREF kPaneRowBack = RGB(0xF2, 0xF2, 0xF2);
+
 class PanePaletteList : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,7 +94,7 @@ TEST_F(PanePaletteList, ListsTheUsedColoursAndMarksTheRightClickedOnes) {
     int ink = 0, back = 0;
     for (int x = row.left + 19; x < row.left + list->GetColumnWidth(0); ++x)
         for (int y = row.top; y < row.bottom - 1; ++y)
-            (WindowPixel(list, x, y) == list->GetBackColor() ? back : ink) += 1;
+            (WindowPixel(list, x, y) == kPaneRowBack ? back : ink) += 1;
     EXPECT_GT(ink, 3);
     EXPECT_GT(back, ink);
     CPaletteColor entry{CRgbColor(), CString()};

@@ -12,6 +12,7 @@
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"
+#include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignAppSettings.h"
@@ -23,14 +24,17 @@
 #include "platform/Files.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "view/CtrlPaneRules.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/ctrlsub.h>
 #include <wx/listctrl.h>
 
 #include <cctype>
@@ -38,6 +42,16 @@
 #include <map>
 
 namespace {
+
+namespace ui = platform::uitest;
+
+// The item of the free-symbol list that shows the code; -1 when none does.
+int FreeItemOfCode(const CSymbolListBoxBase* list, int code) {
+    for (int item = 0; item < list->GetCount(); ++item)
+        if (list->GetItemData(item) == static_cast<ULONG_PTR>(code))
+            return item;
+    return -1;
+}
 
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
@@ -75,6 +89,38 @@ std::map<CString, int> CountsOf(const CPattern& design) {
             counts[palette.GetColor(i)->m_mfgCode] = static_cast<int>(palette.GetColor(i)->m_count);
     return counts;
 }
+
+// The palette's own counts of part 0, which the hand-pick list shows.
+std::map<CString, int> PaletteCounts(const CPattern& design) {
+    std::map<CString, int> counts;
+    const CColorSet& palette = design.GetPart(0).m_palette;
+    for (int i = 0; i < palette.GetColorCount(); ++i)
+        if (palette.GetColor(i)->m_count != 0)
+            counts[palette.GetColor(i)->m_mfgCode] = static_cast<int>(palette.GetColor(i)->m_count);
+    return counts;
+}
+
+// The bead count of the status bar's design text, after its last comma, its digits grouped by spaces; empty when
+// the text has none.
+std::string StatusBeadCount(CMainFrame* frame) {
+    const std::string status = platform::Cp1251ToUtf8(frame->GetAppStatusBar()->FormatStatusText(1));
+    const size_t comma = status.rfind(", ");
+    std::string digits;
+    for (size_t i = comma == std::string::npos ? status.size() : comma + 2;
+         i < status.size() && (std::isdigit(static_cast<unsigned char>(status[i])) || status[i] == ' '); ++i)
+        if (status[i] != ' ')
+            digits += status[i];
+    return digits;
+}
+
+int Total(const std::map<CString, int>& counts) {
+    int total = 0;
+    for (const auto& [code, count] : counts)
+        total += count;
+    return total;
+}
+
+const char* const kHoledStar = "/Design/Samples/Звезда с отверстием.wvd";
 
 class PanelsShell : public ::testing::Test {
 protected:
@@ -126,7 +172,7 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
     PumpEvents();
     auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(1, false));
+    ASSERT_TRUE(platform::uitest::DlgItem<CMultiColorList>(*dialog, CEditColorGroup::IDC_UPPER)->SelectIndex(1, false));
     ASSERT_TRUE(dialog->SelectTarget(3));
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     PumpEvents();
@@ -149,13 +195,48 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
     EXPECT_EQ(PaneCounts(frame), CountsOf(view->m_pattern));
 }
 
+// The holed star sample as shipped: the control pane lists the beads of the side in view, as the status bar and
+// the palette's own counts (the hand-pick list) count them, in both of its lists of the design's colours; never
+// the beads of the side turned away, the star's hole or the second record of a bead its two sides share.
+TEST_F(PanelsShell, ThePaneCountsTheHoledStarsSideInViewAsTheStatusBarDoes) {
+    CApp::Options options = Options();
+    options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
+    ASSERT_TRUE(m_shell.InitInstance(options));
+    PumpEvents();
+    CMainFrame* frame = m_shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
+    ASSERT_EQ(view->m_pattern.m_visibleSide, 0);
+    const std::map<CString, int> inPalette = PaletteCounts(view->m_pattern);
+    const std::string status = StatusBeadCount(frame);
+    ASSERT_FALSE(status.empty()) << platform::Cp1251ToUtf8(frame->GetAppStatusBar()->FormatStatusText(1));
+    ASSERT_EQ(std::to_string(Total(inPalette)), status);
+    ASSERT_LT(Total(inPalette), Total(CountsOf(view->m_pattern))) << "the star has beads on its other side";
+
+    auto* modes = dynamic_cast<wxItemContainer*>(frame->GetCtrlPane()->GetControl(IDC_PANE_VIEW_MODE));
+    ASSERT_NE(modes, nullptr);
+    for (const int mode : {0, 1}) {
+        // The display mode chosen as the combo box sends it.
+        auto* combo = frame->GetCtrlPane()->GetControl(IDC_PANE_VIEW_MODE);
+        modes->SetSelection(mode);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+        chosen.SetEventObject(combo);
+        chosen.SetInt(mode);
+        combo->GetEventHandler()->ProcessEvent(chosen);
+        PumpEvents();
+        const std::map<CString, int> pane = PaneCounts(frame);
+        EXPECT_EQ(pane, inPalette) << "display mode " << mode;
+        EXPECT_EQ(std::to_string(Total(pane)), StatusBeadCount(frame)) << "display mode " << mode;
+    }
+}
+
 // The holed star sample as shipped, its colours replaced: the upper list counts the beads of the side in view as
-// the status bar and the palette's counts (the hand-pick list) do, and with both sides as the pane does; never the
-// star's hole or the second record of a bead its two sides share.
+// the pane, the status bar and the palette's counts (the hand-pick list) do, and with both sides the beads of both;
+// never the star's hole or the second record of a bead its two sides share.
 TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusBarDo) {
     CApp::Options options = Options();
-    options.arguments = {
-        platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/Звезда с отверстием.wvd")};
+    options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
     ASSERT_TRUE(m_shell.InitInstance(options));
     PumpEvents();
     CMainFrame* frame = m_shell.GetMainFrame();
@@ -163,20 +244,8 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
     const std::map<CString, int> pane = PaneCounts(frame);
-    // The status bar's count, after its last comma, its digits grouped by spaces.
-    const std::string status = platform::Cp1251ToUtf8(frame->GetStatusInfoText(1));
-    const size_t comma = status.rfind(", ");
-    ASSERT_NE(comma, std::string::npos) << status;
-    std::string digits;
-    for (size_t i = comma + 2; i < status.size() && (std::isdigit(status[i]) || status[i] == ' '); ++i)
-        if (status[i] != ' ')
-            digits += status[i];
-    // The palette's own counts, which the hand-pick list shows.
-    std::map<CString, int> inPalette;
-    const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
-    for (int i = 0; i < palette.GetColorCount(); ++i)
-        if (palette.GetColor(i)->m_count != 0)
-            inPalette[palette.GetColor(i)->m_mfgCode] = static_cast<int>(palette.GetColor(i)->m_count);
+    const std::string status = StatusBeadCount(frame);
+    const std::map<CString, int> inPalette = PaletteCounts(view->m_pattern);
 
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->ExecuteCommand(ID_REPLACE_COLOR));
@@ -185,7 +254,7 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     ASSERT_NE(dialog, nullptr);
     const auto listed = [dialog] {
         std::map<CString, int> counts;
-        CMultiColorList* upper = dialog->GetUpperList();
+        CMultiColorList* upper = platform::uitest::DlgItem<CMultiColorList>(*dialog, CEditColorGroup::IDC_UPPER);
         for (int item = 0; item < upper->GetItemCount(); ++item)
             if (const CPaletteColor* row = upper->GetColorOfItem(item); row != nullptr && row->m_count != 0)
                 counts[row->m_mfgCode] += static_cast<int>(row->m_count);
@@ -194,15 +263,13 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     ASSERT_FALSE(dialog->IsDlgButtonChecked(CEditColorGroup::IDC_BOTH_SIDES));
     const std::map<CString, int> inView = listed();
     EXPECT_EQ(inView, inPalette) << "the side in view";
-    int total = 0;
-    for (const auto& [code, count] : inView)
-        total += count;
-    EXPECT_EQ(std::to_string(total), digits) << "the status bar \"" << status << "\"";
-    // Both sides edited: the pane's counts.
+    EXPECT_EQ(inView, pane) << "the side in view";
+    EXPECT_EQ(std::to_string(Total(inView)), status) << "the status bar";
+    // Both sides edited: the beads of both, each threaded bead once.
     dialog->CheckDlgButton(CEditColorGroup::IDC_BOTH_SIDES, BST_CHECKED);
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
     PumpEvents();
-    EXPECT_EQ(listed(), pane) << "both sides";
+    EXPECT_EQ(listed(), CountsOf(view->m_pattern)) << "both sides";
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
 }
@@ -276,19 +343,22 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(0);
     PumpEvents();
-    CUsedSymbolsListCtrl* used = sheet->Page1().GetUsedTable();
-    CFreeSymbolListBox* free = sheet->Page1().GetFreeTable();
+    auto& tables = (*ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet));
+    auto* used = ui::DlgItem<CUsedSymbolsListCtrl>(tables, CPaletteSymbolsByTablesPage1::IDC_USED);
+    auto* free = ui::DlgItem<CFreeSymbolListBox>(tables, CPaletteSymbolsByTablesPage1::IDC_FREE);
+    ASSERT_NE(used, nullptr);
+    ASSERT_NE(free, nullptr);
     ASSERT_EQ(used->GetItemCount(), 4);
     int row = -1;
     for (int item = 0; item < used->GetItemCount(); ++item)
         if (used->GetItemData(item) == 2)
             row = item;
-    const int code = free->FindItemData('#');
+    const int code = FreeItemOfCode(free, '#');
     ASSERT_GE(row, 0);
     ASSERT_GE(code, 0);
     used->SelectItem(row);
     free->SetCurSel(code);
-    ClickButton(sheet->Page1().GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
+    ClickButton(tables.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
     PumpEvents();
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, '#');
     EXPECT_TRUE(view->m_pattern.IsModified());
@@ -318,7 +388,8 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
     sheet->SetActivePage(2);
     PumpEvents();
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_FONT)->IsEnabled());
-    CSymbolListBox* symbols = sheet->Page3().GetSymbolList();
+    CSymbolListBox* symbols = ui::DlgItem<CSymbolListBox>((*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet)),
+                                                          CPaletteSymbolsByDefaultPage3::IDC_SYMBOLS);
     ASSERT_EQ(symbols->GetCount(), static_cast<int>(codes.size()));
     // The first symbol dragged onto the third: the two change places in the program's list.
     const CRect first = symbols->GetItemRect(0), third = symbols->GetItemRect(2);
@@ -331,7 +402,7 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
 
     sheet->SetActivePage(3);
     PumpEvents();
-    CPaletteSymbolsCustomizeColorPage4& colours = sheet->Page4();
+    CPaletteSymbolsCustomizeColorPage4& colours = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet));
     const UINT custom = CPaletteSymbolsCustomizeColorPage4::IDC_MODE_CUSTOM;
     colours.CheckRadioButton(CPaletteSymbolsCustomizeColorPage4::IDC_MODE_BW, custom, custom);
     ClickButton(colours.GetDlgItem(custom));

@@ -12,6 +12,7 @@
 #include "panels/ui/ColorListCtrl.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 
@@ -27,12 +28,31 @@
 
 namespace {
 
+namespace ui = platform::uitest;
+
+// The item of the symbol list that shows the code; -1 when none does.
+int ItemOfCode(const CSymbolListBoxBase* list, int code) {
+    for (int item = 0; item < list->GetCount(); ++item)
+        if (list->GetItemData(item) == static_cast<ULONG_PTR>(code))
+            return item;
+    return -1;
+}
+
 using namespace panels_test;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
 using platform::uitest::SendKey;
 using platform::uitest::SendMouse;
 using platform::uitest::WindowPixel;
+
+// The colour of the page's hint text as it is drawn.
+COLORREF HintColor(const CPaletteSymbolsCustomizeColorPage4& page) {
+    const wxWindow* hint = page.GetDlgItem(CPaletteSymbolsCustomizeColorPage4::IDC_HINT);
+    if (hint == nullptr)
+        return CLR_INVALID;
+    const wxColour colour = hint->GetForegroundColour();
+    return RGB(colour.Red(), colour.Green(), colour.Blue());
+}
 
 // A frame with one list in a panel that records the swaps the list posts.
 class SymbolListWindows : public WithStoreAndBoxes {
@@ -193,33 +213,34 @@ protected:
 
 TEST_F(SymbolSheetPages, ADoubleClickOnTheFreeTableGivesItsSymbolToTheSelectedColour) {
     CPaletteSymbolsSheet* sheet = Open(0);
-    CPaletteSymbolsByTablesPage1& page = sheet->Page1();
-    CUsedSymbolsListCtrl* used = page.GetUsedTable();
+    CPaletteSymbolsByTablesPage1& page = (*ui::PageOf<CPaletteSymbolsByTablesPage1>(*sheet));
+    CUsedSymbolsListCtrl* used = ui::DlgItem<CUsedSymbolsListCtrl>(page, CPaletteSymbolsByTablesPage1::IDC_USED);
     ASSERT_EQ(used->GetItemCount(), 2);
     EXPECT_EQ(used->GetItemData(0), 1u) << "most beads first";
     used->SelectItem(0);
-    CFreeSymbolListBox* free = page.GetFreeTable();
-    const int q = free->FindItemData('Q');
+    CFreeSymbolListBox* free = ui::DlgItem<CFreeSymbolListBox>(page, CPaletteSymbolsByTablesPage1::IDC_FREE);
+    const int q = ItemOfCode(free, 'Q');
     ASSERT_GE(q, 0);
     free->SetCurSel(q);
     SendMouse(free, wxEVT_LEFT_DCLICK, free->GetItemRect(q).CenterPoint());
     PumpEvents();
     EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(1)->m_symbolCode, 'Q');
-    EXPECT_EQ(free->FindItemData('Q'), -1) << "taken now";
+    EXPECT_EQ(ItemOfCode(free, 'Q'), -1) << "taken now";
     EXPECT_EQ(used->GetNextSelectedItem(-1), 0) << "the row stays selected by position";
     Close(sheet, IDCANCEL);
 }
 
 TEST_F(SymbolSheetPages, DefaultSetsPageListsTheSetsAndHidesTheSizeControls) {
     CPaletteSymbolsSheet* sheet = Open(2);
-    CPaletteSymbolsByDefaultPage3& page = sheet->Page3();
+    CPaletteSymbolsByDefaultPage3& page = (*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet));
     ASSERT_TRUE(page.IsCreated());
-    wxListCtrl* list = page.GetSetList();
+    wxListCtrl* list = ui::DlgItem<wxListCtrl>(page, CPaletteSymbolsByDefaultPage3::IDC_SETS);
     ASSERT_EQ(list->GetItemCount(), 3);
     EXPECT_EQ(list->GetItemText(0, 2), wxASCII_STR("+"));
     EXPECT_EQ(list->GetItemText(1, 2), wxString());
     EXPECT_EQ(page.GetSelectedSet(), 0);
-    EXPECT_EQ(page.GetSymbolList()->GetCount(), static_cast<int>(sets.m_sets[0].m_codes.size()));
+    EXPECT_EQ(ui::DlgItem<CSymbolListBox>(page, CPaletteSymbolsByDefaultPage3::IDC_SYMBOLS)->GetCount(),
+              static_cast<int>(sets.m_sets[0].m_codes.size()));
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_FONT)->IsEnabled());
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_SIZE_SPIN)->IsShown());
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MARK)->IsShown());
@@ -252,7 +273,7 @@ TEST_F(SymbolSheetPages, TheBottomRowStaysApartWhenAPageMadeAfterTheDefaultSetsL
     platform::uitest::XClickAt(TabCentre(sheet->GetBookCtrl(), 2));
     ASSERT_TRUE(platform::uitest::PumpUntil(
         [&] { return sheet->GetActiveIndex() == 2 && !sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MARK)->IsShown(); }));
-    ASSERT_FALSE(sheet->Page4().IsCreated());
+    ASSERT_FALSE((*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet)).IsCreated());
     int resized = 0;
     sheet->Bind(wxEVT_SIZE, [&resized](wxSizeEvent& event) {
         event.Skip();
@@ -281,7 +302,7 @@ TEST_F(SymbolSheetPages, TheBottomRowStaysApartWhenAPageMadeAfterTheDefaultSetsL
 
 TEST_F(SymbolSheetPages, ANewSetNeedsANewNameAndLandsBelowTheSelection) {
     CPaletteSymbolsSheet* sheet = Open(2);
-    CPaletteSymbolsByDefaultPage3& page = sheet->Page3();
+    CPaletteSymbolsByDefaultPage3& page = (*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet));
     page.SelectSet(1);
     const CString taken = sets.m_sets[2].m_name;
     {
@@ -302,13 +323,15 @@ TEST_F(SymbolSheetPages, ANewSetNeedsANewNameAndLandsBelowTheSelection) {
     EXPECT_EQ(sets.m_sets[2].m_name, "Mine");
     EXPECT_EQ(sets.m_sets[2].m_faceName, "Arial");
     EXPECT_EQ(page.GetSelectedSet(), 2);
-    EXPECT_EQ(platform::FromWx(page.GetSetList()->GetItemText(2)), "Mine");
+    EXPECT_EQ(platform::FromWx(ui::DlgItem<wxListCtrl>(page, CPaletteSymbolsByDefaultPage3::IDC_SETS)->GetItemText(2)),
+              "Mine");
 
     // A rename takes any text, a cancelled one nothing.
     page.OnEndLabelEdit(2, "Ours", false);
     page.OnEndLabelEdit(2, "Not this", true);
     EXPECT_EQ(sets.m_sets[2].m_name, "Ours");
-    EXPECT_EQ(platform::FromWx(page.GetSetList()->GetItemText(2)), "Ours");
+    EXPECT_EQ(platform::FromWx(ui::DlgItem<wxListCtrl>(page, CPaletteSymbolsByDefaultPage3::IDC_SETS)->GetItemText(2)),
+              "Ours");
 
     ClickButton(page.GetDlgItem(CPaletteSymbolsByDefaultPage3::IDC_DELETE));
     EXPECT_EQ(sets.m_sets.size(), 3u);
@@ -318,9 +341,9 @@ TEST_F(SymbolSheetPages, ANewSetNeedsANewNameAndLandsBelowTheSelection) {
 
 TEST_F(SymbolSheetPages, DeleteAndInsertKeysAndDropsEditTheSelectedSet) {
     CPaletteSymbolsSheet* sheet = Open(2);
-    CPaletteSymbolsByDefaultPage3& page = sheet->Page3();
+    CPaletteSymbolsByDefaultPage3& page = (*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet));
     page.SelectSet(1);
-    CSymbolListBox* symbols = page.GetSymbolList();
+    CSymbolListBox* symbols = ui::DlgItem<CSymbolListBox>(page, CPaletteSymbolsByDefaultPage3::IDC_SYMBOLS);
     ASSERT_EQ(symbols->GetCount(), 3);
 
     // 'x' dropped on 'z': the two change places.
@@ -367,7 +390,7 @@ TEST_F(SymbolSheetPages, DeleteAndInsertKeysAndDropsEditTheSelectedSet) {
 
 TEST_F(SymbolSheetPages, ApplyingASetGivesSymbolsByUseAndCancelTakesThemBack) {
     CPaletteSymbolsSheet* sheet = Open(2);
-    CPaletteSymbolsByDefaultPage3& page = sheet->Page3();
+    CPaletteSymbolsByDefaultPage3& page = (*ui::PageOf<CPaletteSymbolsByDefaultPage3>(*sheet));
     page.SelectSet(1);
     sets.m_sets[1].m_faceName = "DejaVu Sans";
     ClickButton(page.GetDlgItem(CPaletteSymbolsByDefaultPage3::IDC_APPLY));
@@ -389,7 +412,8 @@ TEST_F(SymbolSheetPages, ColourPageListsWhatThePaneShows) {
     for (const Case& c : cases) {
         host.design.m_viewMode = c.paneMode;
         CPaletteSymbolsSheet* sheet = Open(3);
-        EXPECT_EQ(sheet->Page4().GetColorList()->GetItemCount(), c.rows) << c.paneMode;
+        EXPECT_EQ((*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet)).GetColorList()->GetItemCount(), c.rows)
+            << c.paneMode;
         Close(sheet, IDCANCEL);
     }
 }
@@ -397,7 +421,7 @@ TEST_F(SymbolSheetPages, ColourPageListsWhatThePaneShows) {
 TEST_F(SymbolSheetPages, ColourModesGreyTheSelectorAndTheSameModeMarksNothing) {
     host.design.m_symbolColorMode = 0;
     CPaletteSymbolsSheet* sheet = Open(3);
-    CPaletteSymbolsCustomizeColorPage4& page = sheet->Page4();
+    CPaletteSymbolsCustomizeColorPage4& page = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet));
     ASSERT_TRUE(page.IsCreated());
     ASSERT_GT(page.GetColorList()->GetItemCount(), 0);
     const auto pick = [&](UINT radio) {
@@ -413,15 +437,15 @@ TEST_F(SymbolSheetPages, ColourModesGreyTheSelectorAndTheSameModeMarksNothing) {
     } cases[] = {{CPaletteSymbolsCustomizeColorPage4::IDC_MODE_REVERSED, 1, false},
                  {CPaletteSymbolsCustomizeColorPage4::IDC_MODE_CUSTOM, 2, true},
                  {CPaletteSymbolsCustomizeColorPage4::IDC_MODE_BW, 0, false}};
-    EXPECT_EQ(page.GetHintColor(), 0x808080u);
-    EXPECT_FALSE(page.GetSelector()->IsEnabled());
+    EXPECT_EQ(HintColor(page), 0x808080u);
+    EXPECT_FALSE(ui::FindDescendant<CMirrorSelector>(page.GetHostWindow())->IsEnabled());
     for (const Case& c : cases) {
         pick(c.radio);
         EXPECT_EQ(host.design.m_symbolColorMode, c.mode);
-        EXPECT_EQ(page.GetSelector()->IsEnabled(), c.editable) << c.mode;
+        EXPECT_EQ(ui::FindDescendant<CMirrorSelector>(page.GetHostWindow())->IsEnabled(), c.editable) << c.mode;
         EXPECT_EQ(page.GetDlgItem(CPaletteSymbolsCustomizeColorPage4::IDC_FROM_CONTOUR)->IsEnabled(), c.editable);
         EXPECT_EQ(page.GetDlgItem(CPaletteSymbolsCustomizeColorPage4::IDC_TO_CONTOUR)->IsEnabled(), c.editable);
-        EXPECT_EQ(page.GetHintColor(), c.editable ? 0x004060u : 0x808080u);
+        EXPECT_EQ(HintColor(page), c.editable ? 0x004060u : 0x808080u);
     }
     const int redraws = host.redraws;
     pick(CPaletteSymbolsCustomizeColorPage4::IDC_MODE_BW);

@@ -13,8 +13,16 @@
 
 namespace import_test {
 
-inline void LayPictureWindowOver(CImportPhotoDlg& dialog, CTabView& view) {
-    CSelectImportAreaDlg* window = dialog.GetPictureWindow();
+// The import's picture window while it is up: a top-level window of its own.
+inline CSelectImportAreaDlg* ShownPictureWindow() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<CSelectImportAreaDlg*>(window); found != nullptr && !window->IsBeingDeleted())
+            return found;
+    return nullptr;
+}
+
+inline void LayPictureWindowOver(CImportPhotoDlg&, CTabView& view) {
+    CSelectImportAreaDlg* window = ShownPictureWindow();
     ASSERT_NE(window, nullptr);
     // The view took the control pane's width when the picture window opened: its picture is laid out anew
     // first, in the X server's time.

@@ -14,9 +14,10 @@
 #include "picture_import/ui/PhotoDlg.h"
 #include "picture_import/ui/PictureImportServicesImpl.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ui/Messages.h"
-#include "platform/CodePage.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -155,6 +156,7 @@ protected:
     void SetUp() override {
         PictureImportWindows::SetUp();
         m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("import"), wxPoint(0, 0), wxSize(500, 500));
+        m_frame->CreateStatusBar(); // where the import tells its mode and bead count
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         m_view = new CTabView(m_frame);
         sizer->Add(m_view, 1, wxEXPAND);
@@ -199,7 +201,7 @@ TEST_F(ImportOverView, AGifWithoutAPictureIsNotTaken) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->LoadPicture(gif));
     EXPECT_EQ(dialog->GetPicture(), nullptr);
-    EXPECT_EQ(dialog->GetPictureWindow(), nullptr);
+    EXPECT_EQ(ShownPictureWindow(), nullptr);
     // Chosen with the Open button, the file is refused with the message that names it.
     {
         platform::uitest::CDialogScript script;
@@ -282,7 +284,9 @@ TEST_F(ImportOverView, ImportThenCancelThenOk) {
     LayOver(*dialog);
     dialog->OnImport();
     EXPECT_EQ(leftAndRight(), std::make_pair(0, 1));
-    EXPECT_EQ(dialog->GetLastStatus().rfind(Cp("Режим видимая сторона, бусинок всего"), 0), 0u);
+    EXPECT_EQ(platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0))
+                  .rfind(Cp("Режим видимая сторона, бусинок всего"), 0),
+              0u);
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);

@@ -173,7 +173,7 @@ void XQuickClickAt(CPoint screen, int button, KeyState keys) {
     Deliver(display);
 }
 
-void XDragTo(CPoint from, CPoint to, int steps) {
+void XDragTo(CPoint from, CPoint to, int steps, const std::function<void()>& eachStep) {
     Display* display = XDisplay();
     if (display == nullptr)
         return;
@@ -185,6 +185,8 @@ void XDragTo(CPoint from, CPoint to, int steps) {
     for (int step = 1; step <= steps; ++step) {
         FakeMotion(display, CPoint(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps));
         Deliver(display);
+        if (eachStep)
+            eachStep();
     }
     FakeButton(display, to, 1, false);
     Deliver(display);

@@ -29,8 +29,9 @@ void XClickAt(CPoint screen, int button = 1, KeyState keys = {});
 void XQuickClickAt(CPoint screen, int button = 1, KeyState keys = {});
 
 // The left button pressed at `from`, the pointer moved to `to` in even steps (each one delivered before the
-// next, as a person's slow drag gives them) and the button let go there.
-void XDragTo(CPoint from, CPoint to, int steps = 15);
+// next, as a person's slow drag gives them) and the button let go there. `eachStep`, when given, runs after
+// each step has been delivered, with the button still down.
+void XDragTo(CPoint from, CPoint to, int steps = 15, const std::function<void()>& eachStep = {});
 
 // The window's top-level window gets the X input focus and the window the keyboard focus, as a click on its
 // title bar and then on the control would give them.

@@ -1,3 +1,4 @@
+#include "platform/dc/Icon.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
 #include "platform/dc/Icon.h"

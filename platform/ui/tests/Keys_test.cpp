@@ -147,7 +147,7 @@ TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
         platform::uitest::PumpUntil([&] { return received != 0; }, 20000);
         EXPECT_EQ(received, 1);
         EXPECT_EQ(LOWORD(DWORD(keys)), MOD_CONTROL | MOD_SHIFT);
-        EXPECT_EQ(HIWORD(DWORD(keys)), 'E');
+        EXPECT_EQ(DWORD(keys) >> 16, DWORD{'E'});
     }
     // Released with its object: the combination can be taken again.
     platform::GlobalHotKey later;

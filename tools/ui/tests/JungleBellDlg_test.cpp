@@ -45,7 +45,7 @@ TEST_F(BellWindow, TemplateClickBellAndFinish) {
     dialog->m_redrawCells = [&](const std::vector<int>& changed) { cells = changed; };
     dialog->m_finished = [&] { ++finished; };
     ASSERT_TRUE(dialog->Create(C3DJungleBellDlg::IDD));
-    EXPECT_EQ(dialog->GetState(), 0);
+    EXPECT_FALSE(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL)->IsEnabled()) << "no template made yet";
     // The template buttons and the bell button carry their 16-pixel pictures, with room before the text, and are
     // as wide as GTK draws picture and text.
     for (UINT id : {C3DJungleBellDlg::IDC_CREATE_TEMPLATE, C3DJungleBellDlg::IDC_DELETE_TEMPLATE,
@@ -66,13 +66,12 @@ TEST_F(BellWindow, TemplateClickBellAndFinish) {
     ClickButton(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
     ASSERT_FALSE(m_boxes.Boxes().empty());
     EXPECT_EQ(m_boxes.Boxes().back().text, Cp("Неверная высота зазора"));
-    EXPECT_EQ(dialog->GetState(), 0);
+    EXPECT_FALSE(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL)->IsEnabled());
 
     dialog->SetDlgItemText(IDC_BELL_GAP, "2");
     ClickButton(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
     ASSERT_EQ(design.m_kind, KIND_BELL_TEMPLATE);
     EXPECT_EQ(design.GetPart(0).GetBeadCount(), 45);
-    EXPECT_EQ(dialog->GetState(), 1);
     EXPECT_EQ(fitted, 1);
     EXPECT_TRUE(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL)->IsEnabled());
 
@@ -86,7 +85,6 @@ TEST_F(BellWindow, TemplateClickBellAndFinish) {
     ClickButton(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
     EXPECT_EQ(design.m_kind, KIND_BELL);
     EXPECT_EQ(design.GetColumnCount(), 30);
-    EXPECT_EQ(dialog->GetState(), 2);
     EXPECT_FALSE(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL)->IsEnabled());
 
     ClickButton(dialog->GetDlgItem(IDCANCEL));

@@ -1,8 +1,11 @@
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
 #include "platform/CodePage.h"
+#include "platform/testing/RecordingOpener.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "tools/ui/PasswordDialogs.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +52,6 @@ TEST_F(PasswordWindows, WrongPasswordKeepsThePromptOpen) {
     CAskPasswordDlg dialog(design, PASSWORD_EDIT);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetPassword(), "pen");
-    EXPECT_EQ(dialog.GetLinkTarget(), "mailto:a@b");
     EXPECT_EQ(author, Cp("Анна"));
     EXPECT_EQ(email, "a@b");
     EXPECT_TRUE(masked);
@@ -65,14 +67,19 @@ TEST_F(PasswordWindows, MailLinkIsAnUnderlinedLinkWithTheHandCursor) {
             label = dynamic_cast<wxStaticText*>(link) != nullptr;
             underlined = link != nullptr && link->GetFont().GetUnderlined() && link->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD;
             hand = link != nullptr && link->GetCursor().IsOk();
+            // A click on it starts a letter to the design's author.
+            platform::uitest::SendMouse(link, wxEVT_LEFT_DOWN, CPoint(3, 3));
+            platform::uitest::SendMouse(link, wxEVT_LEFT_UP, CPoint(3, 3));
         })
         .Press(IDCANCEL);
+    platform::testing::RecordingOpener opener;
     CAskPasswordDlg dialog(design, PASSWORD_EDIT);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(label) << "a link, not a button";
     EXPECT_TRUE(underlined);
     EXPECT_TRUE(hand);
-    EXPECT_EQ(dialog.GetLinkTarget(), "mailto:a@b");
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return !opener.Targets().empty(); }));
+    EXPECT_EQ(opener.Targets(), std::vector<CString>{"mailto:a@b"});
 }
 
 TEST_F(PasswordWindows, MaskFlagIsKeptForTheNextPrompt) {

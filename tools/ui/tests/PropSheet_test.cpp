@@ -2,6 +2,7 @@
 #include "foundation/ClipboardText.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/PasswordDialogs.h"
@@ -55,8 +56,9 @@ TEST_F(PropertiesWindow, StatisticsRowGoesToTheClipboard) {
     CDialogScript script;
     script.When(CPropSheet::kCaption)
         .Then([&](platform::uitest::IModalWindow&) {
-            sheet.GetAttrPage().CopyStatisticsRow(1);
-            bellButton = sheet.GetAttrPage().GetDlgItem(CAttrPage::IDC_SAVE_BELL_TEMPLATE)->IsEnabled();
+            CAttrPage& page = *platform::uitest::PageOf<CAttrPage>(sheet);
+            page.CopyStatisticsRow(1);
+            bellButton = page.GetDlgItem(CAttrPage::IDC_SAVE_BELL_TEMPLATE)->IsEnabled();
         })
         .ExpectMessage(Cp("Сетка: 10 x 10 бусинок\nскопировано в буфере обмена"))
         .Press(IDCANCEL);

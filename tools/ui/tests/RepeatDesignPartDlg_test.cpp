@@ -1,5 +1,7 @@
+#include "controls/ui/PaintedWindow.h"
 #include "design/Pattern.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "tools/tests/ToolsTestSupport.h"
@@ -19,6 +21,18 @@ using tools_test::SameBeads;
 
 class RepeatPartWindow : public design_test::WithStringsAndStore {};
 
+// The ring's radio buttons, "A", "B", ..., found by their ids from the ring's first.
+std::vector<wxRadioButton*> Ring(wxWindow& dialog, int firstId) {
+    std::vector<wxRadioButton*> buttons;
+    while (auto* button = dynamic_cast<wxRadioButton*>(dialog.FindWindow(firstId + static_cast<int>(buttons.size()))))
+        buttons.push_back(button);
+    return buttons;
+}
+
+std::vector<wxRadioButton*> WhereRing(wxWindow& dialog) {
+    return Ring(dialog, CRepeatDesignPartDlg::kWhereFirstId);
+}
+
 void ChooseRay(wxRadioButton* button) {
     button->SetValue(true);
     wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
@@ -34,7 +48,7 @@ TEST_F(RepeatPartWindow, TriangleSelectorsAndStarButtons) {
     CDialogScript script;
     script.When(CRepeatDesignPartDlg::IDD)
         .Then([&](platform::uitest::IModalWindow&) {
-            for (wxRadioButton* button : dialog.GetWhatButtons())
+            for (wxRadioButton* button : Ring(dialog, CRepeatDesignPartDlg::kWhatFirstId))
                 captions += platform::FromWx(button->GetLabel());
             starButtons = dialog.GetDlgItem(CRepeatDesignPartDlg::IDC_COPY_TO_BACK)->IsEnabled() ||
                           dialog.GetDlgItem(CRepeatDesignPartDlg::IDC_COPY_MIRRORED_TO_BACK)->IsEnabled() ||
@@ -51,18 +65,21 @@ TEST_F(RepeatPartWindow, SameRayBeepsAndCancelRestores) {
     const CPattern start = design;
     CRepeatDesignPartDlg dialog(design);
     CDialogScript script;
-    bool rotated = false;
+    bool rotated = false, whereShown = false;
     script.When(CRepeatDesignPartDlg::IDD)
-        .Then([&](platform::uitest::IModalWindow&) { ChooseRay(dialog.GetWhereButtons()[0]); })
+        .Then([&](platform::uitest::IModalWindow&) { ChooseRay(WhereRing(dialog).at(0)); })
         .Press(CRepeatDesignPartDlg::IDC_REPEAT_RAY)
-        .Then([&](platform::uitest::IModalWindow&) { ChooseRay(dialog.GetWhereButtons()[3]); })
+        .Then([&](platform::uitest::IModalWindow&) { ChooseRay(WhereRing(dialog).at(3)); })
         .Press(CRepeatDesignPartDlg::IDC_REPEAT_RAY)
         .Press(CRepeatDesignPartDlg::IDC_CLOCKWISE)
-        .Then([&](platform::uitest::IModalWindow&) { rotated = !SameBeads(design, start); })
+        .Then([&](platform::uitest::IModalWindow&) {
+            rotated = !SameBeads(design, start);
+            whereShown = WhereRing(dialog).at(3)->GetValue();
+        })
         .Press(IDCANCEL);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(script.Recorder().Beeps().size(), 1u);
-    EXPECT_EQ(dialog.GetRules().GetWhere(), 3);
+    EXPECT_TRUE(whereShown) << "the ray chosen last stays chosen";
     EXPECT_TRUE(rotated);
     EXPECT_TRUE(SameBeads(design, start));
 }
@@ -77,10 +94,10 @@ TEST_F(RepeatPartWindow, EachRingHoldsThePictureOfTheDesignClearOfItsLetters) {
         .Then([&](platform::uitest::IModalWindow&) {
             for (UINT group : {CRepeatDesignPartDlg::IDC_WHAT_GROUP, CRepeatDesignPartDlg::IDC_WHERE_GROUP})
                 frames.push_back(dialog.GetDlgItem(group)->GetRect());
-            for (const auto* ring : {&dialog.GetWhatButtons(), &dialog.GetWhereButtons()})
-                for (wxRadioButton* button : *ring)
+            for (const int first : {CRepeatDesignPartDlg::kWhatFirstId, CRepeatDesignPartDlg::kWhereFirstId})
+                for (wxRadioButton* button : Ring(dialog, first))
                     letters.push_back(button->GetRect());
-            for (wxWindow* picture : dialog.GetRingPictures()) {
+            for (wxWindow* picture : platform::uitest::ChildrenOf<CPaintedWindow>(&dialog)) {
                 pictures.push_back(picture->GetRect());
                 const wxImage image = platform::uitest::WindowPixels(picture);
                 std::set<unsigned long> seen;

@@ -1,4 +1,5 @@
 // The symmetric-drawing windows and the forbidden-zone selection over a real design view.
+#include "controls/ui/ButtonWindows.h"
 #include "design/Pattern.h"
 #include "design/SymPaintData.h"
 #include "design/tests/DesignFileTestSupport.h"
@@ -7,8 +8,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/BeadSelectorDlg.h"
 #include "tools/ui/SymPaintDialogs.h"
@@ -98,16 +101,16 @@ TEST_F(SymPaintWindows, FlatDesignPaintsFourBeadsAndPicksTheCentre) {
 
     // "Центр..." and a release over bead (3, 3): the centre moves, nothing is painted and the centre window goes.
     ClickButton(dialog->GetDlgItem(CSymPaintClassicDlg::IDC_CENTER));
-    ASSERT_NE(dialog->GetCenterWindow(), nullptr);
+    ASSERT_TRUE(
+        platform::uitest::PumpUntil([] { return platform::uitest::ShownTopLevel<CSelectCenterDlg>() != nullptr; }));
     EXPECT_TRUE(dialog->IsPickingCenter());
     CBeadHit hit;
     hit.m_part = 0;
     hit.m_beadIndex = 3 * 9 + 3;
     EXPECT_FALSE(dialog->OnViewLButtonUp(hit));
     EXPECT_EQ(view->m_pattern.m_symmetrySetting, 30);
-    for (int i = 0; i < 5 && dialog->GetCenterWindow() != nullptr; ++i)
-        PumpEvents();
-    EXPECT_EQ(dialog->GetCenterWindow(), nullptr);
+    EXPECT_TRUE(
+        platform::uitest::PumpUntil([] { return platform::uitest::ShownTopLevel<CSelectCenterDlg>() == nullptr; }));
     EXPECT_EQ(view->GetUndo().GetStepCount(), 1);
 
     // The command again closes the window and clears the view's pointers.
@@ -160,7 +163,8 @@ TEST_F(SymPaintWindows, TheHoneycombRepeatsAndLeavesRepeatStored) {
     ASSERT_TRUE(GetToolsServices()->ToggleSymmetricPaint());
     auto* dialog = dynamic_cast<CSymPaintHexagonDlg*>(view->m_pSymPaintAllDlg);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->GetMode(), CSymPaintAllDlg::MODE_REPEAT);
+    ASSERT_NE(dialog->GetDlgItem(CSymPaintAllDlg::IDC_MIRROR), nullptr);
+    EXPECT_TRUE(dialog->GetDlgItem(CSymPaintAllDlg::IDC_MIRROR)->IsEnabled()) << "repeat: the ring's choices are open";
     dialog->CloseToolWindow();
     PumpEvents();
     std::vector<BYTE> bytes;
@@ -180,7 +184,7 @@ TEST_F(SymPaintWindows, ForbiddenZoneMarksAndHandsTheZoneBackOnOk) {
     ASSERT_TRUE(GetToolsServices()->OpenSelectForbidden(zone, platform::ToWindowHandle(owner)));
     auto* dialog = dynamic_cast<CSelectForbiddenDlg*>(view->m_pSelectForbiddenDlg);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->GetToolButtons().size(), 3u);
+    EXPECT_EQ(platform::uitest::ChildrenOf<CToolbarButton>(dialog).size(), 3u);
     CBeadHit hit;
     hit.m_part = 0;
     hit.m_beadIndex = 5;

@@ -1,11 +1,11 @@
 #include "controls/ui/StyleButtonWindows.h"
-#include "design/tests/DesignTestSupport.h"
 #include "design/DesignParams.h"
 #include "design/PatternKind.h"
+#include "design/tests/DesignTestSupport.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/Rotation.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/Rotation.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "imaging/Image.h"
@@ -13,9 +13,11 @@
 #include "panels/ColorListRecord.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/WizardColorList.h"
 #include "tools/ui/WizardSheet.h"
@@ -24,7 +26,6 @@
 #include "view/PictureImportServices.h"
 #include "view/TabViewCore.h"
 #include "view/ui/FindBeadDlg.h"
-#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -628,7 +629,8 @@ TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
 
     // The finder selects the colour by its code.
     Press(*palettePage, IDC_WIZ_FIND_COLOR);
-    wxWeakRef<CFindBeadDlg> finder = shown->GetFindDialog();
+    ASSERT_EQ(platform::uitest::ShownTopLevels<CFindBeadDlg>().size(), 1u);
+    wxWeakRef<CFindBeadDlg> finder = platform::uitest::ShownTopLevels<CFindBeadDlg>().front();
     ASSERT_TRUE(finder);
     EXPECT_TRUE(finder->IsShown());
     finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "C3");
@@ -636,7 +638,7 @@ TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
     EXPECT_EQ(shown->GetSelectedEntryIndex(), 2);
     // A second press keeps the one finder.
     Press(*palettePage, IDC_WIZ_FIND_COLOR);
-    EXPECT_EQ(shown->GetFindDialog(), finder.get());
+    EXPECT_EQ(platform::uitest::ShownTopLevels<CFindBeadDlg>(), std::vector<CFindBeadDlg*>{finder.get()});
     {
         platform::uitest::CDialogScript script;
         script.When(135).Press(IDCANCEL);
@@ -663,7 +665,7 @@ TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
         EXPECT_TRUE(page->GetDlgItem(id)->IsShown()) << id;
     ASSERT_NE(colors->GetCornerButton(), nullptr);
     Press(*page, IDC_WIZ_FIND_COLOR);
-    ASSERT_NE(colors->GetFindDialog(), nullptr);
+    ASSERT_EQ(platform::uitest::ShownTopLevels<CFindBeadDlg>().size(), 1u);
     {
         platform::uitest::CDialogScript script;
         script.When(135).Press(IDOK);

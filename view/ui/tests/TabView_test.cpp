@@ -167,11 +167,6 @@ TEST_F(TabViewWindow, AnOpenWordChartDrawsItsSelectionOverThePicture) {
     view->m_pLegendDlgStar = nullptr;
     Paint();
     EXPECT_NE(platform::uitest::WindowPixel(view, drawRect.left + 2, drawRect.top + 2), CFakeChart::kMark);
-
-    CFakeChart groups;
-    view->m_pColorGroupDlg = &groups;
-    view->DetachColorGroupDlg();
-    EXPECT_EQ(view->m_pColorGroupDlg, nullptr);
 }
 
 void CountDraw(GtkWidget*, cairo_t*, gpointer count) {

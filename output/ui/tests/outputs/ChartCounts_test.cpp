@@ -19,8 +19,11 @@
 #include "palette/ColorUsageStats.h"
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
+#include "panels/PaletteSymbolsModel.h"
+#include "panels/tests/PanelsTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/testing/Artifacts.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/PdfReadBack.h"
@@ -265,6 +268,48 @@ protected:
         EXPECT_EQ(Show(read), Show(woven)) << "the chart read by symbol";
     }
 
+    // The chart by symbol, read as a weaver reads it, where colours carry digit symbols: a count is the digits
+    // before a symbol, a digit symbol is read only where the chart sets it apart in quotes. Each colour must come
+    // out with the beads woven of it.
+    void CheckDigitSymbolsReadApart(CPattern design, const std::string& name) {
+        SCOPED_TRACE(name);
+        const CColorSet& palette = design.GetPart(0).m_palette;
+        Counts woven;
+        std::string symbols;
+        for (const auto& [code, n] : WovenBeads(design)) {
+            const CPaletteColor* color = palette.FindColorByMfg(code.c_str());
+            ASSERT_NE(color, nullptr) << code;
+            const CString symbol(1, static_cast<char>(color->m_symbolCode));
+            woven[Utf8(symbol)] += n;
+            const bool digit = symbol[0] >= '0' && symbol[0] <= '9';
+            symbols += (symbols.empty() ? "" : "|") +
+                       (digit ? "«" + Utf8(symbol) + "»"
+                              : std::regex_replace(Utf8(symbol), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"));
+        }
+        const std::string symbol = "(" + symbols + ")";
+        const std::regex naming(design.IsRound() ? "([0-9]*)\\(?" + symbol : "([0-9]*)\\(" + symbol + "\\)");
+        const std::regex notRows("словесное описание|Сторона [0-9]|Страница [0-9]|://|[0-9]{4}$");
+        const std::regex rowNumber("^[0-9]+\\.?(?=[ (])");
+        std::istringstream lines(Export(design, false, 0));
+        // Kept for a look by eye.
+        std::error_code ignored;
+        std::filesystem::copy_file(m_folder / "chart.pdf",
+                                   platform::testing::ArtifactsFolder("pdf") / ("digit-symbols-" + name + ".pdf"),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        std::string rows;
+        for (std::string line; std::getline(lines, line);)
+            if (!std::regex_search(line, notRows))
+                rows += (design.IsRound() ? std::regex_replace(line, rowNumber, "") : line) + "\n";
+        Counts read;
+        for (auto it = std::sregex_iterator(rows.begin(), rows.end(), naming); it != std::sregex_iterator(); ++it) {
+            std::string symbol = (*it)[2].str();
+            if (symbol.rfind("«", 0) == 0)
+                symbol = symbol.substr(std::string("«").size(), 1);
+            read[symbol] += (*it)[1].length() > 0 ? std::stoi((*it)[1].str()) : 1;
+        }
+        EXPECT_EQ(Show(read), Show(woven)) << "the chart read by symbol";
+    }
+
     platform::HookSet m_hooks;
     platform::CMessageBoxRecorder m_boxes;
     size_t m_boxesSeen = 0;
@@ -393,6 +438,68 @@ TEST_F(ChartCounts, ColoursPaintedLaterReadBackBySymbol) {
             for (CBeadSubCell& sub : beads[b].m_subCells)
                 sub.m_colorIndex = later[k % later.size()];
         CheckReadBySymbol(std::move(design), name);
+    }
+}
+
+// Digits given by hand on the symbols sheet, as "4" for a colour of the shipped "Жучок", stay in the design and in
+// the file it is saved to, and the charts of every kind set them apart from the counts: each shipped sample (peyote,
+// triangle, polygons, stars, the star with a hole, the bell) and a design of each other kind whose chart has a
+// writer of its own, its colours given "1".."9" and "0" in turn, saved, opened again and read back by symbol.
+TEST_F(ChartCounts, DigitSymbolsGivenByHandReadApartFromCounts) {
+    std::vector<std::pair<std::string, CPattern>> designs;
+    for (const auto& entry : std::filesystem::directory_iterator(STITCHORA_BIN_DIR "/Design/Samples")) {
+        CPattern design;
+        CDesignLoadResult result;
+        ASSERT_TRUE(LoadDesignFromFile(platform::Utf8ToCp1251(entry.path().string()), design, CSymbolSet(), result));
+        designs.emplace_back(entry.path().stem().string(), std::move(design));
+    }
+    ASSERT_EQ(designs.size(), 11u);
+    designs.emplace_back("loom", Coded(wordchart_test::Flat(KIND_LOOM, 9, 6, CodedPalette())));
+    designs.emplace_back("brick", Coded(wordchart_test::Flat(KIND_BRICK, 9, 6, CodedPalette())));
+    designs.emplace_back("sacred peyote", Coded(wordchart_test::Flat(KIND_SACRED_PEYOTE, 9, 6, CodedPalette())));
+    designs.emplace_back("honeycomb", Coded(wordchart_test::Geometric(KIND_HONEYCOMB, 4)));
+    designs.emplace_back("double star", Coded(wordchart_test::Geometric(112, 4)));
+    designs.emplace_back("pod", Coded(wordchart_test::Geometric(KIND_POD, 5, 0, 3)));
+    {
+        CPattern triangle = wordchart_test::Geometric(KIND_PEYOTE_TRIANGLE, 3);
+        CPattern ball;
+        ASSERT_TRUE(triangle.Build3dBall(0.01, 0.02, 0.005, ball));
+        designs.emplace_back("ball", Coded(ball));
+    }
+    for (auto& [name, design] : designs) {
+        SCOPED_TRACE(name);
+        panels_test::FakeHost host;
+        host.design = std::move(design);
+        host.design.UpdateColorCounts(0);
+        bool manyColours = true;
+        CPaletteSymbolsModel sheet(host, manyColours);
+        std::map<std::string, int> given;
+        const std::vector<int> used = GetUsedSymbolRows(sheet.GetCurPartColorSet());
+        ASSERT_FALSE(used.empty());
+        for (size_t k = 0; k < used.size() && k < 10; ++k) {
+            const CString mfg = sheet.GetCurPartColorSet().GetColor(used[k])->m_mfgCode;
+            const char digit = static_cast<char>('0' + (k + 1) % 10);
+            ASSERT_TRUE(sheet.SetSymbolForMfg(mfg, CString(1, digit)));
+            given[Utf8(mfg)] = digit;
+        }
+        sheet.OnOK();
+        // The file keeps the symbols as given; the charts are made from the design opened from it.
+        const CString path = platform::FromOsPath(m_folder / "digits.wvd");
+        CDesignSaveResult saved;
+        ASSERT_TRUE(WriteDesignFile(host.design, path, nullptr, saved));
+        std::error_code ignored;
+        std::filesystem::copy_file(m_folder / "digits.wvd",
+                                   platform::testing::ArtifactsFolder("designs") / ("digit-symbols-" + name + ".wvd"),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        CPattern opened;
+        CDesignLoadResult loaded;
+        ASSERT_TRUE(LoadDesignFromFile(path, opened, CSymbolSet(), loaded));
+        for (const auto& [mfg, digit] : given) {
+            const CPaletteColor* color = opened.GetPart(0).m_palette.FindColorByMfg(platform::Utf8ToCp1251(mfg));
+            ASSERT_NE(color, nullptr) << mfg;
+            EXPECT_EQ(color->m_symbolCode, digit) << mfg;
+        }
+        CheckDigitSymbolsReadApart(std::move(opened), name);
     }
 }
 

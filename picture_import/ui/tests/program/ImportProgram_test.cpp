@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -168,7 +169,9 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     CImportPhotoDlg* dialog = OpenAndImport();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
-    EXPECT_EQ(dialog->GetLastStatus().rfind(Cp("Режим видимая сторона, бусинок всего"), 0), 0u);
+    EXPECT_EQ(platform::FromWx(static_cast<wxFrame*>(m_frame)->GetStatusBar()->GetStatusText(0))
+                  .rfind(Cp("Режим видимая сторона, бусинок всего"), 0),
+              0u);
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);

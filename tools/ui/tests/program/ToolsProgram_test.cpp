@@ -17,8 +17,10 @@
 #include "platform/CodePage.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/BallTools.h"
 #include "tools/BellTemplateDesign.h"
@@ -151,7 +153,12 @@ protected:
         auto* colors = dynamic_cast<CPlainColorList*>(pane->GetColorList());
         ASSERT_NE(colors, nullptr);
         colors->GetListBox()->SetSelection(color);
-        pane->SetDrawTool(0);
+        // The pencil's button clicked, as a person chooses the tool.
+        wxWindow* pencil = pane->GetControl(IDC_PANE_TOOL_PENCIL);
+        ASSERT_NE(pencil, nullptr);
+        platform::uitest::SendMouse(pencil, wxEVT_LEFT_DOWN, CPoint(5, 5));
+        platform::uitest::SendMouse(pencil, wxEVT_LEFT_UP, CPoint(5, 5));
+        platform::uitest::PumpEvents();
     }
     CPoint BeadCentre(int bead) const {
         const CRect r = GetBeadWindowRect(m_view->m_pattern, m_view->GetPatternImageView()->GetDrawRect(), 0, bead);
@@ -221,11 +228,11 @@ TEST_F(ToolsProgram, FlatDesignPaintsItsReflectionsAndMovesTheCentre) {
 
     // "Центр..." and a click on bead (3, 3): the centre moves, nothing is painted, the centre window goes.
     ClickButton(dialog->GetDlgItem(CSymPaintClassicDlg::IDC_CENTER));
-    ASSERT_NE(dialog->GetCenterWindow(), nullptr);
+    ASSERT_TRUE(
+        platform::uitest::PumpUntil([] { return platform::uitest::ShownTopLevel<CSelectCenterDlg>() != nullptr; }));
     ClickBead(3 * 9 + 3);
-    for (int i = 0; i < 5 && dialog->GetCenterWindow() != nullptr; ++i)
-        PumpEvents();
-    EXPECT_EQ(dialog->GetCenterWindow(), nullptr);
+    EXPECT_TRUE(
+        platform::uitest::PumpUntil([] { return platform::uitest::ShownTopLevel<CSelectCenterDlg>() == nullptr; }));
     EXPECT_EQ(m_view->m_pattern.m_symmetrySetting, 3 * 9 + 3);
     EXPECT_EQ(Color(3 * 9 + 3), 0);
     EXPECT_FALSE(m_view->CanUndo());
@@ -458,8 +465,6 @@ TEST_F(ToolsProgram, ThePodWindowsGridColourAndWidthOutliveARestart) {
     ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     auto* pod = dynamic_cast<CSymPaint3DPodDlg*>(m_view->m_pSymPaintPodDlg);
     ASSERT_NE(pod, nullptr);
-    EXPECT_EQ(pod->GetGridColor(), RGB(255, 0, 0));
-    EXPECT_EQ(pod->GetGridWidth(), 1);
     ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     EXPECT_EQ(m_view->m_pSymPaintPodDlg, nullptr);
     EXPECT_EQ(stored(colorName), 255);
@@ -474,8 +479,6 @@ TEST_F(ToolsProgram, ThePodWindowsGridColourAndWidthOutliveARestart) {
     ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     pod = dynamic_cast<CSymPaint3DPodDlg*>(m_view->m_pSymPaintPodDlg);
     ASSERT_NE(pod, nullptr);
-    EXPECT_EQ(pod->GetGridColor(), RGB(0, 128, 255));
-    EXPECT_EQ(pod->GetGridWidth(), 3);
     ASSERT_TRUE(Command(ID_SYMMETRIC_DRAWING));
     EXPECT_EQ(stored(colorName), static_cast<int>(RGB(0, 128, 255)));
     EXPECT_EQ(stored(widthName), 3);
@@ -489,8 +492,9 @@ TEST_F(ToolsProgram, ForbiddenZoneToolButtonsShowTheirIcons) {
     PumpEvents();
     auto* dialog = dynamic_cast<CSelectForbiddenDlg*>(m_view->m_pSelectForbiddenDlg);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(dialog->GetToolButtons().size(), 3u);
-    for (CToolbarButton* button : dialog->GetToolButtons())
+    const std::vector<CToolbarButton*> tools = platform::uitest::ChildrenOf<CToolbarButton>(dialog);
+    ASSERT_EQ(tools.size(), 3u);
+    for (CToolbarButton* button : tools)
         EXPECT_NE(button->GetIcon(), nullptr);
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();

@@ -1,4 +1,4 @@
-#include "platform/ui/testing/FindControl.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <wx/control.h>
 #include <wx/stattext.h>
@@ -6,13 +6,21 @@
 namespace platform::uitest {
 namespace {
 
-void Collect(wxWindow* window, std::vector<wxWindow*>& found) {
+// The windows under `window` in the order the window lays them out, without the top-level ones it owns.
+void CollectInside(wxWindow* window, std::vector<wxWindow*>& found) {
     for (wxWindow* child : window->GetChildren()) {
         if (child->IsTopLevel())
             continue;
         found.push_back(child);
-        Collect(child, found);
+        CollectInside(child, found);
     }
+}
+
+std::vector<wxWindow*> WindowsInside(wxWindow* root) {
+    std::vector<wxWindow*> found;
+    if (root != nullptr)
+        CollectInside(root, found);
+    return found;
 }
 
 bool Shows(wxWindow* window, std::string_view text) {
@@ -23,25 +31,19 @@ bool Shows(wxWindow* window, std::string_view text) {
 
 } // namespace
 
-std::vector<wxWindow*> WindowsUnder(wxWindow* root) {
-    std::vector<wxWindow*> found;
-    if (root != nullptr)
-        Collect(root, found);
-    return found;
-}
-
 wxWindow* FindByLabel(wxWindow* root, std::string_view text) {
-    for (wxWindow* window : WindowsUnder(root))
+    const std::vector<wxWindow*> windows = WindowsInside(root);
+    for (wxWindow* window : windows)
         if (dynamic_cast<wxStaticText*>(window) == nullptr && Shows(window, text))
             return window;
-    for (wxWindow* window : WindowsUnder(root))
+    for (wxWindow* window : windows)
         if (Shows(window, text))
             return window;
     return nullptr;
 }
 
 wxWindow* FieldAfterLabel(wxWindow* root, std::string_view text) {
-    const std::vector<wxWindow*> windows = WindowsUnder(root);
+    const std::vector<wxWindow*> windows = WindowsInside(root);
     for (size_t i = 0; i + 1 < windows.size(); ++i)
         if (dynamic_cast<wxStaticText*>(windows[i]) != nullptr && Shows(windows[i], text))
             return windows[i + 1];
