@@ -291,7 +291,7 @@ TEST(Journeys, FromAPicture) {
     int chooserIcon = 0;
     {
         platform::uitest::CScriptedCommonDialogs dialogs;
-        dialogs.ChooseFiles({png.string()}, 2, {png.string()}, [&](wxWindow* panel, const std::string&) {
+        dialogs.ChooseFiles({png.string()}, 2, {}, [&](wxWindow* panel, const std::string&) {
             using platform::uitest::FieldAfterLabel;
             using platform::uitest::FindByLabel;
             if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel)))

@@ -78,53 +78,78 @@ GtkWidget* Focused(wxDialog& chooser) {
     return gtk_window_get_focus(GTK_WINDOW(chooser.GetHandle()));
 }
 
-// A text typed key by key where the keyboard is; a character that has no key is typed as GTK's entries take any
+// One character typed where the keyboard is; a character that has no key is typed as GTK's entries take any
 // character: Ctrl+Shift+U, its code, a space.
-void TypeText(const std::string& utf8) {
-    for (const char* c = utf8.c_str(); *c != '\0'; c = g_utf8_next_char(c)) {
-        const gunichar code = g_utf8_get_char(c);
-        if (code >= 0x20 && code < 0x7f) {
-            XPressKey(int(code));
-            continue;
-        }
-        XPressKey('u', KeyState{true, true, false});
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%x ", unsigned(code));
-        XType(hex);
+void TypeCharacter(gunichar code) {
+    if (code >= 0x20 && code < 0x7f) {
+        XPressKey(int(code));
+        return;
     }
+    XPressKey('u', KeyState{true, true, false});
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x ", unsigned(code));
+    XType(hex);
 }
 
-// The chooser's entry for a typed location (its name field in a save chooser): shown with Ctrl+L where the
-// chooser has no name field, its text chosen whole, `text` typed over it and the text the entry shows waited for.
-bool TypeLocation(wxDialog& chooser, const std::string& text) {
-    FocusChooser(chooser);
-    const auto entry = [&chooser] { return GTK_IS_ENTRY(Focused(chooser)); };
-    if (!entry())
-        XPressKey('l', KeyState{false, true, false});
-    if (!PumpUntil(entry, kChooserWait)) {
-        ADD_FAILURE() << "the chooser shows no location to type into";
-        return false;
-    }
-    GtkEntry* field = GTK_ENTRY(Focused(chooser));
-    XPressKey('a', KeyState{false, true, false});
-    TypeText(text);
-    // GTK completes a name that a file of the folder begins with, the completion selected: a person deletes it.
-    const auto shows = [field, &text] {
-        if (text == gtk_entry_get_text(field))
-            return true;
-        int from = 0, to = 0;
-        if (gtk_editable_get_selection_bounds(GTK_EDITABLE(field), &from, &to) && from != to)
-            XPressKey(WXK_DELETE);
-        return false;
-    };
-    if (!PumpUntil(shows, kChooserWait)) {
-        ADD_FAILURE() << "the chooser's location shows \"" << gtk_entry_get_text(field) << "\", not \"" << text
-                      << "\"";
-        return false;
+// The text typed into the entry key by key, each key's result looked at before the next: GTK completes a name
+// that files of the folder begin with, the completion selected, once it has read the folder, and a person
+// deletes it. False when the entry does not show what was typed.
+bool TypeInto(GtkEntry* field, const std::string& utf8) {
+    std::string typed;
+    for (const char* c = utf8.c_str(); *c != '\0'; c = g_utf8_next_char(c)) {
+        TypeCharacter(g_utf8_get_char(c));
+        typed.append(c, static_cast<const char*>(g_utf8_next_char(c)));
+        const auto shows = [field, &typed] {
+            if (typed == gtk_entry_get_text(field))
+                return true;
+            int from = 0, to = 0;
+            if (gtk_editable_get_selection_bounds(GTK_EDITABLE(field), &from, &to) && from != to &&
+                size_t(from) == size_t(g_utf8_strlen(typed.c_str(), -1)))
+                XPressKey(WXK_DELETE);
+            return false;
+        };
+        if (!PumpUntil(shows, kChooserWait / 2))
+            return false;
     }
     return true;
 }
 
+// The chooser's entry for a typed location (its name field in a save chooser): shown with Ctrl+L where the
+// chooser has no name field, its text chosen whole and `text` typed over it. Keys typed while the chooser was
+// still settling can be lost or wiped: a person looks and types the text again.
+bool TypeLocation(wxDialog& chooser, const std::string& text) {
+    GtkEntry* field = nullptr;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        FocusChooser(chooser);
+        // A field of the program's panel under the list may have the keyboard: that is not the location.
+        const auto entry = [&chooser] {
+            GtkWidget* focused = Focused(chooser);
+            GtkWidget* panel = gtk_file_chooser_get_extra_widget(Gtk(chooser));
+            return GTK_IS_ENTRY(focused) &&
+                   (panel == nullptr || (focused != panel && !gtk_widget_is_ancestor(focused, panel)));
+        };
+        if (!entry())
+            XPressKey('l', KeyState{false, true, false});
+        if (!PumpUntil(entry, kChooserWait))
+            continue;
+        field = GTK_ENTRY(Focused(chooser));
+        XPressKey('a', KeyState{false, true, false});
+        if (TypeInto(field, text))
+            return true;
+    }
+    if (field == nullptr)
+        ADD_FAILURE() << "the chooser shows no location to type into";
+    else
+        ADD_FAILURE() << "the chooser's location shows \"" << gtk_entry_get_text(field) << "\", not \"" << text
+                      << "\"";
+    return false;
+}
+
+// The typed location confirmed with Return, as the chooser's default button takes it: a click on the button
+// while GTK's completions are up only closes them.
+void ConfirmLocation() {
+    XPressKey(WXK_RETURN);
+}
 
 // The chooser's list of files: the one tree view in it (its places are a list box).
 GtkTreeView* FileList(GtkWidget* widget) {
@@ -140,30 +165,16 @@ GtkTreeView* FileList(GtkWidget* widget) {
     return found;
 }
 
-// GTK's list of completions under a typed location, while it is up.
-bool IsCompletionShown() {
-    bool shown = false;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* w = windows; w != nullptr; w = w->next) {
-        GtkWindow* window = GTK_WINDOW(w->data);
-        shown = shown || (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP &&
-                          gtk_widget_get_mapped(GTK_WIDGET(window)) && FileList(GTK_WIDGET(window)) != nullptr);
-    }
-    g_list_free(windows);
-    return shown;
-}
-
-// The chooser's accept button clicked where the location was typed; true once the chooser closed.
+// The typed location confirmed; true once the chooser closed.
 bool Accept(wxDialog& chooser) {
-    if (IsCompletionShown()) {
-        XPressKey(WXK_ESCAPE);
-        PumpUntil([] { return !IsCompletionShown(); }, kChooserWait);
-    }
-    return Press(chooser, GTK_RESPONSE_ACCEPT) && PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait);
+    ConfirmLocation();
+    return PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait);
 }
 
-// The chooser's combo of file types.
-GtkComboBox* FilterCombo(GtkWidget* widget) {
+// The chooser's combo of file types, not one of the program's panel under the list (`extra`).
+GtkComboBox* FilterCombo(GtkWidget* widget, GtkWidget* extra) {
+    if (widget == extra)
+        return nullptr;
     if (GTK_IS_COMBO_BOX(widget) && gtk_widget_get_mapped(widget))
         return GTK_COMBO_BOX(widget);
     if (!GTK_IS_CONTAINER(widget))
@@ -171,7 +182,7 @@ GtkComboBox* FilterCombo(GtkWidget* widget) {
     GtkComboBox* found = nullptr;
     GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
     for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
-        found = FilterCombo(GTK_WIDGET(c->data));
+        found = FilterCombo(GTK_WIDGET(c->data), extra);
     g_list_free(children);
     return found;
 }
@@ -227,10 +238,14 @@ bool OpenFolder(wxFileDialog& chooser, const std::string& folder) {
     const auto there = [gtk, &folder] { return Take(gtk_file_chooser_get_current_folder(gtk)) == folder; };
     if (there())
         return true;
-    // A folder typed and accepted is opened, not chosen.
-    if (!TypeLocation(chooser, folder + "/") || !Press(chooser, GTK_RESPONSE_ACCEPT))
+    // A folder typed and confirmed is opened, not chosen.
+    if (!TypeLocation(chooser, folder + "/"))
         return false;
-    if (!PumpUntil(there, kChooserWait)) {
+    ConfirmLocation();
+    // Where Return did not reach the location (the program's panel took the keyboard), the person clicks Open.
+    if (!PumpUntil(there, kChooserWait / 2) && Press(chooser, GTK_RESPONSE_ACCEPT))
+        PumpUntil(there, kChooserWait);
+    if (!there()) {
         ADD_FAILURE() << "the chooser did not open " << folder;
         return false;
     }
@@ -297,7 +312,7 @@ bool FilterShows(const wxFileDialog& chooser, const std::string& path) {
 // Picks the file type of the chooser's combo by the mouse: the combo clicked, the type clicked in its list.
 bool PickFilter(wxFileDialog& chooser, int filterIndex) {
     const std::vector<FileFilter> filters = ParseFileFilter(Utf8ToCp1251(Utf8(chooser.GetWildcard())));
-    GtkComboBox* combo = FilterCombo(chooser.GetHandle());
+    GtkComboBox* combo = FilterCombo(chooser.GetHandle(), gtk_file_chooser_get_extra_widget(Gtk(chooser)));
     if (filterIndex < 1 || filterIndex > int(filters.size()) || combo == nullptr) {
         ADD_FAILURE() << "the chooser has no file type " << filterIndex;
         return false;
@@ -463,6 +478,10 @@ bool AcceptFolder(wxDirDialog& chooser, const std::string& folder) {
     return true;
 }
 
+bool TypeIntoChooser(wxDialog& chooser, const std::string& text) {
+    return TypeLocation(chooser, text);
+}
+
 void CChoosersLeftOpen::AnswerFile(wxFileDialog& chooser) {
     if (!PumpUntil([&chooser] { return !chooser.IsModal(); }, 3 * kChooserWait))
         ADD_FAILURE() << "the test left the chooser open";
@@ -474,9 +493,13 @@ void CChoosersLeftOpen::AnswerFolder(wxDirDialog& chooser) {
 }
 
 void CancelChooser(wxDialog& chooser) {
-    FocusChooser(chooser);
-    XPressKey(WXK_ESCAPE);
-    if (!PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait))
+    // Escape first closes GTK's completions when they are up: the person presses it again.
+    for (int press = 0; press < 3 && chooser.IsModal(); ++press) {
+        FocusChooser(chooser);
+        XPressKey(WXK_ESCAPE);
+        PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait / 2);
+    }
+    if (chooser.IsModal())
         ADD_FAILURE() << "the chooser did not close on Escape";
 }
 

@@ -37,6 +37,9 @@ bool SelectInChooser(wxFileDialog& chooser, const std::string& path);
 bool AcceptFiles(wxFileDialog& chooser, const std::vector<std::string>& paths, int filterIndex = 0);
 // Opens the folder (UTF-8) in the chooser and presses its accept button.
 bool AcceptFolder(wxDirDialog& chooser, const std::string& folder);
+// Types the text (UTF-8) into the chooser's location, or its name field in a save chooser, and waits until the
+// field shows it; false (with the reason as a test failure) when it does not.
+bool TypeIntoChooser(wxDialog& chooser, const std::string& text);
 // Presses the chooser's cancel button.
 void CancelChooser(wxDialog& chooser);
 

@@ -42,6 +42,13 @@ void CScriptedCommonDialogs::AnswerFile(wxFileDialog& chooser) {
                 step.check(panel, selection);
         }
     }
+    // A file still to be made cannot be selected: the panel is looked at as the chooser opened.
+    if (step.selections.empty() && step.check) {
+        if (wxWindow* panel = chooser.GetExtraControl())
+            step.check(panel, std::string());
+        else
+            ADD_FAILURE() << "a file dialog with an extra panel made none";
+    }
     if (step.ok)
         AcceptFiles(chooser, step.paths, step.filterIndex);
 }

@@ -21,7 +21,7 @@ public:
 
     // The next file chooser chooses these paths (UTF-8; a name alone is typed in the folder the chooser shows),
     // with the filter (1-based; 0 keeps the one the chooser showed); before that its selection moves through
-    // `selections`, and `check`, when given, looks at the extra panel after each.
+    // `selections`, and `check`, when given, looks at the extra panel after each (once, at the start, without any).
     void ChooseFiles(std::vector<std::string> paths, int filterIndex = 0, std::vector<std::string> selections = {},
                      SelectionCheck check = {});
     void ChooseFile(std::string path, int filterIndex = 0) { ChooseFiles({std::move(path)}, filterIndex); }
