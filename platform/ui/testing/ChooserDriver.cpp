@@ -91,27 +91,21 @@ void TypeCharacter(gunichar code) {
     XType(hex);
 }
 
-// The text typed into the entry key by key, each key's result looked at before the next: GTK completes a name
-// that files of the folder begin with, the completion selected, once it has read the folder, and a person
-// deletes it. False when the entry does not show what was typed.
+// The text typed into the entry key by key and what the entry shows waited for: GTK completes a name that files
+// of the folder begin with, the completion selected, and a person deletes it. False when the entry does not come
+// to show the text.
 bool TypeInto(GtkEntry* field, const std::string& utf8) {
-    std::string typed;
-    for (const char* c = utf8.c_str(); *c != '\0'; c = g_utf8_next_char(c)) {
+    for (const char* c = utf8.c_str(); *c != '\0'; c = g_utf8_next_char(c))
         TypeCharacter(g_utf8_get_char(c));
-        typed.append(c, static_cast<const char*>(g_utf8_next_char(c)));
-        const auto shows = [field, &typed] {
-            if (typed == gtk_entry_get_text(field))
-                return true;
-            int from = 0, to = 0;
-            if (gtk_editable_get_selection_bounds(GTK_EDITABLE(field), &from, &to) && from != to &&
-                size_t(from) == size_t(g_utf8_strlen(typed.c_str(), -1)))
-                XPressKey(WXK_DELETE);
-            return false;
-        };
-        if (!PumpUntil(shows, kChooserWait / 2))
-            return false;
-    }
-    return true;
+    const auto shows = [field, &utf8] {
+        if (utf8 == gtk_entry_get_text(field))
+            return true;
+        int from = 0, to = 0;
+        if (gtk_editable_get_selection_bounds(GTK_EDITABLE(field), &from, &to) && from != to)
+            XPressKey(WXK_DELETE);
+        return false;
+    };
+    return PumpUntil(shows, kChooserWait / 2);
 }
 
 // The chooser's entry for a typed location (its name field in a save chooser): shown with Ctrl+L where the
