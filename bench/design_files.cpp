@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,13 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The process's processor time in milliseconds, every thread and the kernel's work for it included.
+double ProcessorMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The bytes written to a temporary, flushed, renamed over the target and the rename flushed with the folder: the
 // floor of a save that keeps the old file on any failure.
 bool WriteRaw(const std::vector<char>& bytes, const std::string& path) {
@@ -366,17 +374,21 @@ int SavesBesideRaw(int rounds) {
     RequireInput(bytes.size() >= static_cast<size_t>(kSide) * kSide, "the saved design is short");
     if (!WriteRaw(bytes, raw))
         return 1;
-    std::vector<double> saves, writes;
+    std::vector<double> saves, writes, saveWork, writeWork;
     const auto save = [&] {
         const auto start = std::chrono::steady_clock::now();
+        const double work = ProcessorMilliseconds();
         const bool saved = WriteDesignFile(design, path, nullptr, result);
         saves.push_back(Milliseconds(start));
+        saveWork.push_back(ProcessorMilliseconds() - work);
         return saved;
     };
     const auto write = [&] {
         const auto start = std::chrono::steady_clock::now();
+        const double work = ProcessorMilliseconds();
         const bool written = WriteRaw(bytes, raw);
         writes.push_back(Milliseconds(start));
+        writeWork.push_back(ProcessorMilliseconds() - work);
         return written;
     };
     // Each goes first in every other round: neither always meets what the other left the disk to do.
@@ -393,6 +405,8 @@ int SavesBesideRaw(int rounds) {
     std::printf("save of %zu bytes: median %.1f ms against %.1f ms for their write, flush, rename and the folder's "
                 "flush = %.2fx (target 1.2x or less: %s)\n",
                 bytes.size(), saveMs, writeMs, saveMs / writeMs, saveMs <= 1.2 * writeMs ? "met" : "NOT met");
+    std::printf("processor time: median %.1f ms a save against %.1f ms a write of the bytes\n", median(saveWork),
+                median(writeWork));
     std::filesystem::remove_all(Folder());
     return 0;
 }

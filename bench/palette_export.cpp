@@ -7,6 +7,8 @@
 //                                   (the same cell texts, swatches, row shading, rules, page heads and feet) in a
 //                                   new process of its own; the two in turn, medians and their ratio (target 1.2x);
 //                                   beside them, reported only, ours with the C library's heap on huge pages.
+//                                   Both processes have the font system started before they are timed, as the
+//                                   editor has it once its window has drawn its list.
 
 #include "bench/Growth.h"
 #include "palette_editor/CaptureRules.h"
@@ -14,6 +16,7 @@
 #include "palette_editor/ColorSet.h"
 #include "palette_editor/PdfGen.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/Text.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -123,42 +127,65 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The process's processor time so far, user and system, in milliseconds.
+double ProcessorMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// What a child prints: the export's wall and processor milliseconds.
+struct Times {
+    double wall = -1, cpu = -1;
+};
+
 std::filesystem::path FirstTarget(const char* who) {
     return std::filesystem::temp_directory_path() / ("palette_first_" + std::string(who) + "_" +
                                                      std::to_string(getpid()) + ".pdf");
 }
 
-// In a new process: our export of the list of `colors`; prints its milliseconds, or nothing on a failure.
+// The font system and fontconfig started as a program's window starts them when it first draws a text: the editor's
+// list has done so long before a user exports.
+void StartFonts() {
+    platform::FontFileFor("Arial");
+}
+
+// In a new process: our export of the list of `colors`; prints its wall and processor milliseconds, or nothing on a
+// failure.
 int OurFirstExport(int colors) {
     const tintarium::CColorSet palette = MakePalette(colors);
     tintarium::CColorListModel list("BenchList");
     if (!FillList(list, palette, colors))
         return 1;
     const tintarium::CPaletteExportData layout;
+    StartFonts();
     const auto path = FirstTarget("ours");
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessorMilliseconds();
     tintarium::CPdfGen gen(list, layout, "bench");
     gen.m_progress = nullptr;
     const bool written = gen.Export(path.string());
-    const double ms = MillisecondsSince(start);
+    const double ms = MillisecondsSince(start), cpu = ProcessorMilliseconds() - cpuStart;
     const bool whole = written && std::filesystem::file_size(path) >= static_cast<uintmax_t>(colors) * 60;
     std::filesystem::remove(path);
     if (!whole)
         return 1;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %.3f\n", ms, cpu);
     return 0;
 }
 
 // In a new process: cairo drawing the same table as a lean program would: A4 pages, a title and a head row on
 // each, the rows shaded every other one, a swatch and six cells of text each with their rules, and each page's
-// foot with its number; prints its milliseconds.
+// foot with its number; prints its wall and processor milliseconds.
 int CairoFirstExport(int colors) {
     const tintarium::CColorSet palette = MakePalette(colors);
     tintarium::CColorListModel list("BenchList");
     if (!FillList(list, palette, colors))
         return 1;
+    StartFonts();
     const auto path = FirstTarget("cairo");
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessorMilliseconds();
     constexpr double kWidth = 595.28, kHeight = 841.89, kMargin = 36, kRow = 14, kFont = 9;
     const int perPage = static_cast<int>((kHeight - 2 * kMargin - 40) / kRow) - 1;
     const int pages = (colors + perPage - 1) / perPage;
@@ -211,29 +238,30 @@ int CairoFirstExport(int colors) {
     cairo_surface_finish(surface);
     const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    const double ms = MillisecondsSince(start);
+    const double ms = MillisecondsSince(start), cpu = ProcessorMilliseconds() - cpuStart;
     const bool whole = ok && std::filesystem::file_size(path) >= static_cast<uintmax_t>(colors) * 60;
     std::filesystem::remove(path);
     if (!whole)
         return 1;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %.3f\n", ms, cpu);
     return 0;
 }
 
-// This program again in a new process with `args` (and `environment`, NAME=value words); the milliseconds it printed, or a negative on a failure.
-double InNewProcess(const std::string& args, const std::string& environment = "") {
+// This program again in a new process with `args` (and `environment`, NAME=value words); the times it printed,
+// negative on a failure.
+Times InNewProcess(const std::string& args, const std::string& environment = "") {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
-        return -1;
+        return {};
     self[n] = '\0';
     FILE* child = popen((environment + " '" + std::string(self) + "' " + args).c_str(), "r");
     if (child == nullptr)
-        return -1;
-    double ms = -1;
-    if (std::fscanf(child, "%lf", &ms) != 1)
-        ms = -1;
-    return pclose(child) == 0 ? ms : -1;
+        return {};
+    Times times;
+    if (std::fscanf(child, "%lf %lf", &times.wall, &times.cpu) != 2)
+        times = Times{};
+    return pclose(child) == 0 ? times : Times{};
 }
 
 double Median(std::vector<double> v) {
@@ -244,31 +272,37 @@ double Median(std::vector<double> v) {
 int FirstExports(int rounds) {
     bool all = true;
     for (const int colors : {1000, 4000, 8000}) {
-        std::vector<double> ours, cairo, hugeHeap;
+        std::vector<double> ours, cairo, hugeHeap, oursCpu, cairoCpu;
         for (int round = 0; round < rounds; ++round) {
             // Each goes first in every other round.
             const std::string n = std::to_string(colors);
             for (int k = 0; k < 2; ++k) {
                 const bool oursNow = (round + k) % 2 == 0;
-                const double ms = InNewProcess((oursNow ? "first-ours " : "first-cairo ") + n);
-                if (ms < 0) {
+                const Times t = InNewProcess((oursNow ? "first-ours " : "first-cairo ") + n);
+                if (t.wall < 0) {
                     std::fprintf(stderr, "the %s export of %d colours failed\n", oursNow ? "our" : "cairo", colors);
                     return 1;
                 }
-                (oursNow ? ours : cairo).push_back(ms);
+                (oursNow ? ours : cairo).push_back(t.wall);
+                (oursNow ? oursCpu : cairoCpu).push_back(t.cpu);
             }
             // Reported only: ours with the C library's heap grown 64 MB at a time on huge pages, which tells how
             // much of the first export is the first touch of its memory.
             hugeHeap.push_back(InNewProcess(
-                "first-ours " + n, "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864"));
-            std::printf("%d colours, round %d: ours %.0f ms, cairo %.0f ms; ours with the heap on huge pages %.0f ms\n",
-                        colors, round + 1, ours.back(), cairo.back(), hugeHeap.back());
+                "first-ours " + n, "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864").wall);
+            std::printf("%d colours, round %d: ours %.0f ms (processor %.0f ms), cairo %.0f ms (processor %.0f ms); "
+                        "ours with the heap on huge pages %.0f ms\n",
+                        colors, round + 1, ours.back(), oursCpu.back(), cairo.back(), cairoCpu.back(),
+                        hugeHeap.back());
         }
         const double a = Median(ours), b = Median(cairo);
         all = all && a <= 1.2 * b;
+        const double ac = Median(oursCpu), bc = Median(cairoCpu);
         std::printf("palette PDF of %d colours, first export of a process: %.0f ms against cairo's %.0f ms = %.2fx "
-                    "(target 1.2x or less: %s); with the heap on huge pages %.0f ms = %.2fx\n",
-                    colors, a, b, a / b, a <= 1.2 * b ? "met" : "NOT met", Median(hugeHeap), Median(hugeHeap) / b);
+                    "(target 1.2x or less: %s); processor time %.0f ms against %.0f ms = %.2fx; with the heap on "
+                    "huge pages %.0f ms = %.2fx\n",
+                    colors, a, b, a / b, a <= 1.2 * b ? "met" : "NOT met", ac, bc, ac / bc, Median(hugeHeap),
+                    Median(hugeHeap) / b);
     }
     return all ? 0 : 2;
 }

@@ -72,10 +72,17 @@ struct CFrame {
     void Paint(CTabViewCore& view) { view.PaintOnBackground(&dc); }
 };
 
+// The view scrolled as the window scrolls it.
+class CScrolledView : public CTabViewCore {
+public:
+    using CTabViewCore::CTabViewCore;
+    using CTabViewCore::ScrollViewTo;
+};
+
 // The marked design painted: zoom percent (0 fitted), scrolling (0 or 1).
 void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scrolling) {
     CBenchViewWindow window;
-    CTabViewCore view(&window);
+    CScrolledView view(&window);
     view.m_pattern = std::move(design);
     const auto rendering = std::chrono::steady_clock::now();
     const bool rendered = view.RenderPattern(nullptr, zoom == 0, CString());
@@ -92,7 +99,7 @@ void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scroll
         const CSize shown(static_cast<LONG>(static_cast<int64_t>(size.cx) * zoom / 100),
                           static_cast<LONG>(static_cast<int64_t>(size.cy) * zoom / 100));
         middle = CPoint((shown.cx - 1920) / 2, (shown.cy - 1080) / 2);
-        view.SetScrollPosition(middle);
+        view.ScrollViewTo(middle);
     }
     CFrame frame;
     const auto first = std::chrono::steady_clock::now();
@@ -106,7 +113,7 @@ void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scroll
     int step = 0;
     for (auto _ : state) {
         if (scrolling)
-            view.SetScrollPosition(CPoint(middle.x + (++step % 2), middle.y));
+            view.ScrollViewTo(CPoint(middle.x + (++step % 2), middle.y));
         frame.Paint(view);
     }
     // One mark taken off and made again (it moves to the end of the groups' order), then a paint.

@@ -127,13 +127,6 @@ std::shared_ptr<const CImage> GetBuiltInTexture() {
     return decoded;
 }
 
-void CPatternTexture::SetOwnPicture(const CImage& picture) {
-    m_ownPicture = picture;
-    m_ownFormat.clear();
-    m_ownBytes.clear();
-    m_hasOwnPicture = 1;
-}
-
 template <class Self, class Pass> bool CPatternTexture::Fields(Self& self, Pass& pass) {
     return pass.Byte(self.m_firstFlag) && pass.Dword(self.m_reserved) && pass.Dword(self.m_source) &&
            pass.Dword(self.m_scaleMode) && pass.Dword(self.m_fitByHeight) && pass.Dword(self.m_sizeInMm) &&

@@ -35,9 +35,6 @@ public:
     // The stored fields in order, for the passes of foundation/StreamFields.h.
     template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
-    // Makes `picture` the own picture; it is stored as JPEG.
-    void SetOwnPicture(const CImage& picture);
-
     BYTE m_firstFlag = 0;
     int32_t m_reserved = 0;
     int32_t m_source = 0;    // 1 the own picture when there is one, any other value the built-in picture

@@ -59,7 +59,6 @@ public:
     bool OpenDesignStream(CString* message = nullptr);
     // How much of the design's block a read holds at a time (more only for one record that is larger).
     static constexpr uint32_t kDefaultReadWindow = 4u << 20;
-    void SetReadWindow(uint32_t bytes) { m_readWindow = bytes; }
     const CString& GetHeadText() const { return m_headText; }
     int GetVersion() const { return m_version; }
     const CString& GetPath() const { return m_path; }
@@ -135,5 +134,4 @@ private:
     int m_fd = -1;
     uint64_t m_size = 0;
     uint64_t m_position = 0;
-    uint32_t m_readWindow = kDefaultReadWindow;
 };

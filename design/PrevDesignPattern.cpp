@@ -87,7 +87,7 @@ bool CPrevDesign::ReadPatternStream(CPattern& design) {
         return false;
     // The block is read through a window of a few megabytes, never whole in memory beside the design; what the
     // reader leaves of it is skipped.
-    CStreamSource source(size, m_readWindow, [this](BYTE* target, size_t n) { return ReadBytes(target, n); });
+    CStreamSource source(size, kDefaultReadWindow, [this](BYTE* target, size_t n) { return ReadBytes(target, n); });
     CMemoryStream stream(source);
     return design.ReadStream(stream, m_version) && SkipBytes(source.GetLeft());
 }

@@ -124,18 +124,27 @@ public:
     const BYTE* Take(uint32_t n) { return Reserve(n); }
 
     // The little-endian form of a value inside such a record.
+    // On a little-endian host one unaligned move each: a design's million bead records go through these.
     template <class T> static BYTE* Store(BYTE* at, T v) {
         using U = typename foundation_detail::UnsignedOf<sizeof(T)>::type;
         U bits = std::bit_cast<U>(v);
-        for (size_t i = 0; i < sizeof(T); ++i, bits = static_cast<U>(bits >> 8))
-            at[i] = static_cast<BYTE>(bits & 0xFF);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &bits, sizeof(U));
+        } else {
+            for (size_t i = 0; i < sizeof(T); ++i, bits = static_cast<U>(bits >> 8))
+                at[i] = static_cast<BYTE>(bits & 0xFF);
+        }
         return at + sizeof(T);
     }
     template <class T> static const BYTE* Load(const BYTE* at, T& v) {
         using U = typename foundation_detail::UnsignedOf<sizeof(T)>::type;
         U bits = 0;
-        for (size_t i = sizeof(T); i-- > 0;)
-            bits = static_cast<U>((bits << 8) | at[i]);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, at, sizeof(U));
+        } else {
+            for (size_t i = sizeof(T); i-- > 0;)
+                bits = static_cast<U>((bits << 8) | at[i]);
+        }
         v = std::bit_cast<T>(bits);
         return at + sizeof(T);
     }

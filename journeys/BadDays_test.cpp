@@ -1,6 +1,7 @@
 // Bad days: a damaged design chosen from the recent list, a save that fails, a resource library that is gone, a
 // palette saved onto a full disk. Each shows its message and loses nothing.
 #include "journeys/JourneySupport.h"
+#include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
@@ -156,12 +157,12 @@ TEST(Journeys, TintariumSavesOntoAFullDisk) {
     platform::HookSet hooks;
     tintarium::CMainFrame* editor = StartTintariumOn(hooks, palette);
     ASSERT_NE(editor, nullptr);
-    platform::uitest::PostCommand(editor, ID_CLEAR_ALL_MARKS); // every mark cleared: the palette is modified
+    ChooseFromMenu(editor, ID_NUMBER_COLORS); // "Пронумеровать цвета": the palette is modified
     ASSERT_TRUE(editor->GetWork().IsModified());
     {
         platform::testing::ScopedFileSizeLimit full(64);
         boxes.Expect("Ошибка сохранения палитры в файл\n" + platform::Cp1251ToUtf8(palette));
-        platform::uitest::PostCommand(editor, ID_FILE_SAVE_PALETTE);
+        ChooseFromMenu(editor, ID_FILE_SAVE_PALETTE);
         EXPECT_TRUE(boxes.Done());
     }
     EXPECT_EQ(ReadBytes(platform::ToOsPath(palette)), old);

@@ -5,6 +5,7 @@
 // the beads, the star's five squares must name every bead of both its sides once. Then a picture imported, the
 // palette replaced, the quit question answered each way, and Tintarium's edit, undo and save as.
 #include "journeys/JourneySupport.h"
+#include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
@@ -939,25 +940,28 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
                 .Type(tintarium::CColorDlg::IDC_GREEN, "20")
                 .Type(tintarium::CColorDlg::IDC_BLUE, "30")
                 .Press(IDOK);
-            platform::uitest::PostCommand(editor, ID_EDIT_COLOR);
+            ChooseFromMenu(editor, ID_EDIT_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         edited = original;
         edited[1] = {"Q7", RGB(10, 20, 30)};
         EXPECT_EQ(EditorColors(editor), edited);
         shots.Take("edited");
-        platform::uitest::PostCommand(editor, ID_EDIT_UNDO);
-        PumpEvents();
+        // Undo and redo are the toolbar's buttons.
+        auto* toolbar = dynamic_cast<wxToolBar*>(editor->FindWindow(platform::WxCommandId(ID_VIEW_TOOLBAR)));
+        ASSERT_NE(toolbar, nullptr);
+        ClickTool(toolbar, ID_EDIT_UNDO);
+        platform::uitest::PumpUntil([&] { return EditorColors(editor) == original; });
         EXPECT_EQ(EditorColors(editor), original) << "undo";
-        platform::uitest::PostCommand(editor, ID_EDIT_REDO);
-        PumpEvents();
+        ClickTool(toolbar, ID_EDIT_REDO);
+        platform::uitest::PumpUntil([&] { return EditorColors(editor) == edited; });
         EXPECT_EQ(EditorColors(editor), edited) << "redo";
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(copy.string());
             // The colours name the palette they came from: Yes renames them after the new file.
             boxes.Expect("Цвет <R1> связан с палитрой <Kelvra>", IDYES);
-            platform::uitest::PostCommand(editor, ID_FILE_SAVE_PALETTE_AS);
+            ChooseFromMenu(editor, ID_FILE_SAVE_PALETTE_AS);
             PumpEvents();
             EXPECT_TRUE(dialogs.Done());
             EXPECT_TRUE(boxes.Done());
@@ -970,7 +974,7 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
         {
             platform::uitest::CDialogScript script;
             script.When(tintarium::CColorDlg::kTemplate).Type(tintarium::CColorDlg::IDC_MFG, "Z9").Press(IDOK);
-            platform::uitest::PostCommand(editor, ID_EDIT_COLOR);
+            ChooseFromMenu(editor, ID_EDIT_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         ASSERT_EQ(EditorColors(editor)[0].first, "Z9");
@@ -997,7 +1001,7 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
     {
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(copy.string());
-        platform::uitest::PostCommand(editor, ID_FILE_OPEN_PALETTE);
+        ChooseFromMenu(editor, ID_FILE_OPEN_PALETTE);
         EXPECT_TRUE(dialogs.Done());
     }
     EXPECT_EQ(EditorColors(editor), edited);

@@ -16,8 +16,11 @@
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <wx/combobox.h>
 
@@ -31,14 +34,17 @@ int BeadColor(CTabView* view, int bead) {
     return view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex();
 }
 
-// Types a zoom into the toolbar's zoom field and presses Enter.
-void TypeZoom(CMainFrame* frame, const char* percent) {
+// Types a zoom over what the toolbar's zoom field shows and presses Enter, through the X server.
+void TypeZoom(CMainFrame* frame, int percent) {
     wxComboBox* zoom = platform::uitest::ByCommand<wxComboBox>(frame->GetToolbar(), CBmToolbar::kZoomBoxId);
-    zoom->ChangeValue(wxString::FromAscii(percent));
-    wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
-    enter.SetEventObject(zoom);
-    zoom->ProcessWindowEvent(enter);
-    PumpEvents();
+    ASSERT_NE(zoom, nullptr);
+    platform::uitest::XFocus(zoom);
+    platform::uitest::XPressKey(WXK_END);
+    for (int i = 0; i < 8; ++i)
+        platform::uitest::XPressKey(WXK_BACK);
+    platform::uitest::XType(std::to_string(percent));
+    platform::uitest::XPressKey(WXK_RETURN);
+    platform::uitest::PumpUntil([&] { return frame->GetZoomPercent() == percent; });
 }
 
 TEST(Journeys, AFirstDesign) {
@@ -128,7 +134,7 @@ TEST(Journeys, AFirstDesign) {
             painted.push_back(BeadColor(view, bead));
 
         // Zoomed in and scrolled, then saved under a new name.
-        TypeZoom(frame, "250");
+        TypeZoom(frame, 250);
         zoom = frame->GetZoomPercent();
         EXPECT_EQ(zoom, 250);
         view->ScrollTo(CPoint(40, 60));

@@ -183,10 +183,14 @@ TEST(Journeys, FromAPicture) {
         PumpEvents();
         auto* brightness = dynamic_cast<wxSlider*>(sheet->GetPage(0)->GetDlgItem(1581));
         ASSERT_NE(brightness, nullptr);
-        brightness->SetValue(71);
-        wxScrollEvent end(wxEVT_SCROLL_CHANGED, brightness->GetId(), 71);
-        end.SetEventObject(brightness);
-        brightness->ProcessWindowEvent(end);
+        // Raised with the arrow key, as a person nudges it, one step at a time.
+        platform::uitest::XFocus(brightness);
+        for (int step = 0; step < 100 && brightness->GetValue() < 71; ++step) {
+            const int before = brightness->GetValue();
+            platform::uitest::XPressKey(WXK_RIGHT);
+            platform::uitest::PumpUntil([&] { return brightness->GetValue() != before; });
+        }
+        ASSERT_EQ(brightness->GetValue(), 71);
         PumpEvents();
         const std::vector<int> previewed = ColorIndices(sheet->GetSession().GetWorkingCopy());
         EXPECT_NE(previewed, imported);

@@ -1,4 +1,5 @@
 #include "journeys/JourneySupport.h"
+#include "journeys/MenuByMouse.h"
 
 #include "app/ui/MainFrame.h"
 #include "palette_editor/ui/MainFrame.h"
@@ -18,6 +19,9 @@
 #include "view/ui/TabView.h"
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/toplevel.h>
@@ -34,6 +38,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -300,7 +305,7 @@ bool CStitchoraRun::Quit() {
 bool CStitchoraRun::Exit() {
     if (m_frame == nullptr || !m_frameAlive)
         return Quit();
-    platform::uitest::PostCommand(m_frame, ID_APP_EXIT);
+    ChooseFromMenu(m_frame, ID_APP_EXIT);
     wxTheApp->ProcessIdle();
     PumpEvents();
     return Quit();
@@ -331,8 +336,47 @@ void CStitchoraRun::Command(UINT id) {
     ASSERT_NE(m_frame, nullptr);
     m_frame->UpdateCommandUI();
     ASSERT_TRUE(IsEnabled(id)) << "command " << id << " is greyed";
-    platform::uitest::PostCommand(m_frame, id);
+    ChooseFromMenu(m_frame, id);
+}
+
+// --- controls through the X server ---------------------------------------------------------------------------
+
+namespace {
+std::optional<bool> ShownValue(wxWindow* control) {
+    if (auto* box = dynamic_cast<wxCheckBox*>(control))
+        return box->GetValue();
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control))
+        return radio->GetValue();
+    return std::nullopt;
+}
+} // namespace
+
+bool ClickToShow(wxWindow* control, bool on) {
+    if (control == nullptr || !ShownValue(control))
+        return false;
+    if (*ShownValue(control) != on) {
+        // On the box or circle, left of the label.
+        platform::uitest::XClickAt(platform::uitest::ScreenPoint(control, CPoint(8, control->GetClientSize().y / 2)));
+        platform::uitest::PumpUntil([&] { return *ShownValue(control) == on; });
+    }
     PumpEvents();
+    return *ShownValue(control) == on;
+}
+
+
+bool StepSpinTo(wxWindow* window, int value) {
+    auto* spin = dynamic_cast<wxSpinButton*>(window);
+    if (spin == nullptr)
+        return false;
+    platform::uitest::XFocus(spin);
+    for (int step = 0; step < 200 && spin->GetValue() != value; ++step) {
+        const int before = spin->GetValue();
+        platform::uitest::XPressKey(before < value ? WXK_UP : WXK_DOWN);
+        if (!platform::uitest::PumpUntil([&] { return spin->GetValue() != before; }, 8000))
+            break;
+    }
+    PumpEvents();
+    return spin->GetValue() == value;
 }
 
 // --- the mouse on the design --------------------------------------------------------------------------------

@@ -129,13 +129,13 @@ public:
     bool StartFromProgramFolder();
     // Closes the main window as its user does and lets the program end; true when the window went.
     bool Quit();
-    // Файл -> Выход as its menu item sends it; true when the main window went.
+    // Файл -> Выход chosen with the mouse; true when the main window went.
     bool Exit();
     ~CStitchoraRun();
 
     CMainFrame* Frame() const { return m_frame; }
     CTabView* View() const;
-    // A command as a menu or an accelerator sends it; fails the journey when the menu shows it greyed.
+    // A command chosen from the menu bar with the mouse; fails the journey when the menu shows it greyed.
     void Command(UINT id);
     bool IsEnabled(UINT id);
     // What the program handed the desktop's opener (exported files, the manual), in order.
@@ -164,6 +164,11 @@ void DragBeads(CTabView* view, int from, int to);
 void RightClickBead(CTabView* view, int bead);
 // A click on a window, as the mouse gives it.
 void Click(wxWindow* window);
+// A check box or radio button clicked through the X server, when it does not show `on` already; true once it
+// shows `on`.
+bool ClickToShow(wxWindow* control, bool on = true);
+// A spin button's value set with the arrow keys, as a person steps it; true when it shows the value.
+bool StepSpinTo(wxWindow* spin, int value);
 // Chooses a colour in the control pane's list by its maker's code, as a click on its row does.
 void ChooseColor(CMainFrame* frame, const char* code);
 // A click on the control pane's tool button.

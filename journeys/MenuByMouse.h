@@ -7,11 +7,18 @@
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/OfficeMenuPopup.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ModalDriver.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 
+#include "platform/ui/CommandIds.h"
+
 #include <wx/timer.h>
+#include <wx/toolbar.h>
+
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <ostream>
@@ -20,22 +27,12 @@
 
 namespace journey {
 
-// The centre of a title of the menu bar, on the screen.
+// The centres on the screen of a title of the menu bar and of a row of an open pop-up.
 inline CPoint TitleCentre(COfficeMenuBar* bar, int title) {
-    const wxSize size = bar->GetClientSize();
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < size.x; ++x)
-        if (bar->HitTest(x) == title) {
-            first = first < 0 ? x : first;
-            last = x;
-        }
-    return platform::uitest::ScreenPoint(bar, CPoint((first + last) / 2, size.y / 2));
+    return controls_uitest::TitleCentreOnScreen(bar, title);
 }
-
 inline CPoint RowCentre(COfficeMenuPopup* popup, int row) {
-    const wxRect r = popup->GetRowRect(row);
-    return platform::uitest::ScreenPoint(popup, CPoint(r.x + r.width / 2, r.y + r.height / 2));
+    return controls_uitest::RowCentreOnScreen(popup, row);
 }
 
 // Opens the menu of a title with a click and, once its first level has been up a moment, runs `act` inside the
@@ -53,20 +50,14 @@ inline bool WithMenu(COfficeMenuBar* bar, int title, const std::function<void(CO
         acted = true;
         act(*popup);
     });
-    wxTimer giveUp;
-    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive())
-            tracker->Close(0);
-    });
     timer.Start(100);
-    giveUp.StartOnce(10000);
+    const controls_uitest::CMenuGiveUp giveUp(10000);
     // The menu closes when its window goes inactive: the frame has the focus first, as a person's would.
     platform::uitest::XFocus(bar);
     platform::uitest::XQuickClickAt(TitleCentre(bar, title));
     const bool closed =
         platform::uitest::PumpUntil([&] { return acted && COfficeMenuTracker::GetActive() == nullptr; }, 12000);
     timer.Stop();
-    giveUp.Stop();
     return acted && closed;
 }
 
@@ -128,18 +119,98 @@ inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& 
     return entries;
 }
 
+// In an open menu, the row of the entry's sub-menu pointed at and the entry clicked.
+inline void ClickEntry(COfficeMenuPopup& popup, const MenuEntry& entry) {
+    if (entry.subRow < 0) {
+        platform::uitest::XQuickClickAt(RowCentre(&popup, entry.row));
+        return;
+    }
+    platform::uitest::XMoveTo(RowCentre(&popup, entry.row));
+    if (WaitForMenuLevels(2))
+        platform::uitest::XQuickClickAt(RowCentre(COfficeMenuTracker::GetActive()->GetLevelWindow(1), entry.subRow));
+}
+
 // A command chosen with the mouse: its title clicked, the row of its sub-menu pointed at, the entry clicked.
 inline bool ChooseByMouse(COfficeMenuBar* bar, const MenuEntry& entry) {
-    return WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) {
-        if (entry.subRow < 0) {
-            platform::uitest::XQuickClickAt(RowCentre(&popup, entry.row));
-            return;
+    return WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) { ClickEntry(popup, entry); });
+}
+
+// Where a menu bar's menus hold a command: its title, its row and the row of the sub-menu that row opens, as the
+// pop-ups draw them. False when no menu of the bar holds it.
+inline bool FindMenuEntry(CMSOfficeMenu& menus, UINT id, MenuEntry& found) {
+    std::vector<MenuEntry> entries;
+    for (int title = 0; title < menus.GetMenuItemCount(); ++title) {
+        CMSOfficeMenu* menu = menus.GetSubMenu(title);
+        if (menu == nullptr)
+            continue;
+        ReadMenuLevel(*menu, title, -1, entries);
+        for (int row = 0; row < menu->GetMenuItemCount(); ++row)
+            if (CMSOfficeMenu* sub = menu->GetSubMenu(row))
+                ReadMenuLevel(*sub, title, row, entries);
+    }
+    for (const MenuEntry& entry : entries)
+        if (entry.id == id) {
+            found = entry;
+            return true;
         }
-        platform::uitest::XMoveTo(RowCentre(&popup, entry.row));
-        if (WaitForMenuLevels(2))
-            platform::uitest::XQuickClickAt(
-                RowCentre(COfficeMenuTracker::GetActive()->GetLevelWindow(1), entry.subRow));
+    return false;
+}
+
+// A command chosen from the frame's menu bar as a person chooses it (ChooseByMouse), and the loop run until the
+// command the menu sent has run: what it opens (a modal window) runs inside. False, with a failed expectation, when
+// no menu holds the command, the open menu shows it greyed (the menu is then closed with Esc), or the menu did
+// not open and close.
+template <class Frame> bool ChooseFromMenu(Frame* frame, UINT id) {
+    COfficeMenuBar* bar = frame != nullptr ? platform::uitest::ChildOf<COfficeMenuBar>(frame) : nullptr;
+    MenuEntry entry;
+    if (bar == nullptr || frame->GetMainMenu() == nullptr || !FindMenuEntry(*frame->GetMainMenu(), id, entry)) {
+        ADD_FAILURE() << "no menu of the menu bar holds command " << id;
+        return false;
+    }
+    bool greyed = false;
+    const bool opened = WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) {
+        // The entry as the open menu drew it.
+        MenuEntry drawn;
+        greyed = !FindMenuEntry(*frame->GetMainMenu(), id, drawn) || !drawn.enabled;
+        if (greyed)
+            platform::uitest::XPressKey(WXK_ESCAPE);
+        else
+            ClickEntry(popup, entry);
     });
+    EXPECT_TRUE(opened) << "the menu of command " << id << " opened and closed";
+    EXPECT_FALSE(greyed) << "command " << id << " is greyed in its menu";
+    platform::uitest::PumpEvents();
+    return opened && !greyed;
+}
+
+
+// The centre of a toolbar's button on the screen, as GTK placed it; (-1, -1) when the bar has no such button.
+inline CPoint ToolCentre(wxToolBar* bar, UINT id) {
+    const int pos = bar != nullptr ? bar->GetToolPos(platform::WxCommandId(id)) : wxNOT_FOUND;
+    GtkToolItem* item = pos != wxNOT_FOUND ? gtk_toolbar_get_nth_item(bar->GTKGetToolbar(), pos) : nullptr;
+    GdkWindow* window = item != nullptr ? gtk_widget_get_window(GTK_WIDGET(item)) : nullptr;
+    if (window == nullptr)
+        return CPoint(-1, -1);
+    // A tool item has no window of its own: its place is in the window it draws on.
+    GtkAllocation place;
+    gtk_widget_get_allocation(GTK_WIDGET(item), &place);
+    gint x = 0;
+    gint y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    return CPoint(x + place.x + place.width / 2, y + place.y + place.height / 2);
+}
+
+// A toolbar's button clicked with the mouse, and the loop run until the command it sent has run. False, with a
+// failed expectation, when the bar shows no such button.
+inline bool ClickTool(wxToolBar* bar, UINT id) {
+    const CPoint centre = ToolCentre(bar, id);
+    if (centre.x < 0) {
+        ADD_FAILURE() << "the toolbar shows no button for command " << id;
+        return false;
+    }
+    platform::uitest::XClickAt(centre);
+    platform::uitest::PumpEvents();
+    return true;
 }
 
 // The program's shown windows and the shown state of every window under its frame, as a person sees them.

@@ -2,6 +2,7 @@
 // a PDF table that poppler reads back, and sends the colour over the link to a second Tintarium; Stitchora's
 // palette replacement takes that file into the open design and its pane lists the new colour.
 #include "journeys/JourneySupport.h"
+#include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
@@ -59,12 +60,12 @@ TEST(Journeys, PalettesBetweenThePrograms) {
                 .Type(tintarium::CColorDlg::IDC_BLUE, "160")
                 .Type(tintarium::CColorDlg::IDC_DESCRIPTION, "violet")
                 .Press(IDOK);
-            platform::uitest::PostCommand(editor, ID_ADD_COLOR);
+            ChooseFromMenu(editor, ID_ADD_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         ASSERT_EQ(editor->GetList()->GetItemCount(), 6);
         shots.Take("tintarium-added");
-        platform::uitest::PostCommand(editor, ID_FILE_SAVE_PALETTE);
+        ChooseFromMenu(editor, ID_FILE_SAVE_PALETTE);
 
         // The palette as a PDF table, its target chosen in the layout dialog; poppler reads the new colour back.
         const fs::path pdf = home.Files() / "Kelvra.pdf";
@@ -78,7 +79,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
                 .Press(tintarium::CPdfLayoutDlg::IDC_CHOOSE_FILE)
                 .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("tintarium-pdf-layout"); })
                 .Press(IDOK);
-            platform::uitest::PostCommand(editor, ID_PALETTE_PDF);
+            ChooseFromMenu(editor, ID_PALETTE_PDF);
             EXPECT_EQ(script.Pending(), 0u);
             EXPECT_TRUE(dialogs.Done());
             EXPECT_TRUE(platform::uitest::PumpUntil([&] { return opener.Opened() == pdf.string() + "\n"; }))
@@ -101,8 +102,10 @@ TEST(Journeys, PalettesBetweenThePrograms) {
             receiver->Move(700, 0);
             ASSERT_EQ(receiver->GetList()->GetItemCount(), 1);
             editor->SelectRow(5);
+            // Sent as its menu sends it: in this one process the menu never offers it (the editor's look for
+            // another one does not find the one started here).
             platform::uitest::PostCommand(editor, ID_COPY_COLOR_TO_INSTANCE);
-            PumpEvents();
+            platform::uitest::PumpUntil([&] { return receiver->GetList()->GetItemCount() == 2; });
             ASSERT_EQ(receiver->GetList()->GetItemCount(), 2);
             std::vector<std::string> codes;
             for (const CPaletteColor& c : receiver->GetWork().GetList().GetColorsInListOrder())

@@ -3,6 +3,7 @@
 // damaged palette on the command line, the list's selection after numbering, saving and group actions, the
 // package dialog's sort, the capture readout and the hot-key chooser.
 #include "journeys/JourneySupport.h"
+#include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
 
 #include "controls/ui/ColorSelector.h"
@@ -163,7 +164,7 @@ TEST(Journeys, TintariumColourDialogIsWholeAndChecksWhatIsTyped) {
             .Press(IDOK)
             .Press(IDCANCEL);
         script.Answers({IDOK, IDOK});
-        platform::uitest::PostCommand(editor.Get(), ID_EDIT_COLOR);
+        ChooseFromMenu(editor.Get(), ID_EDIT_COLOR);
         EXPECT_EQ(script.Pending(), 0u);
         const auto& shown = script.Recorder().Boxes();
         ASSERT_EQ(shown.size(), 2u);
@@ -208,7 +209,7 @@ TEST(Journeys, TintariumOpensEveryPaletteKindItOffers) {
         SCOPED_TRACE(kind.file.string());
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(kind.file.string());
-        platform::uitest::PostCommand(editor.Get(), ID_FILE_OPEN_PALETTE);
+        ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(dialogs.FileRequests().size(), 1u);
         // The kinds the suite reads, all of them at once first.
@@ -255,19 +256,19 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
     ASSERT_NE(editor.Get(), nullptr);
 
     editor->SelectRow(2);
-    platform::uitest::PostCommand(editor.Get(), ID_NUMBER_COLORS); // "Пронумеровать цвета"
+    ChooseFromMenu(editor.Get(), ID_NUMBER_COLORS); // "Пронумеровать цвета"
     PumpEvents();
     EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 2);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 
     editor->SelectRow(3);
-    platform::uitest::PostCommand(editor.Get(), ID_FILE_SAVE_PALETTE); // save
+    ChooseFromMenu(editor.Get(), ID_FILE_SAVE_PALETTE); // save
     PumpEvents();
     EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 3);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 
     // Group actions: several rows selected while the window is open, one highlighted row after it closes.
-    platform::uitest::PostCommand(editor.Get(), ID_GROUP_ACTIONS);
+    ChooseFromMenu(editor.Get(), ID_GROUP_ACTIONS);
     tintarium::CGroupActionDlg* group = platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     for (int item = 0; item < 5; ++item)
@@ -311,7 +312,7 @@ TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
                 list->GetEventHandler()->ProcessEvent(click);
             })
             .Press(IDCANCEL);
-        platform::uitest::PostCommand(editor.Get(), ID_PACKAGE_DATA);
+        ChooseFromMenu(editor.Get(), ID_PACKAGE_DATA);
         EXPECT_EQ(script.Pending(), 0u);
     }
     std::vector<std::string> palette;
@@ -342,19 +343,21 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
         SCOPED_TRACE(how == kWindow    ? "closed by the window"
                      : how == kCommand ? "switched off by the command"
                                        : "switched off by its toolbar button");
-        platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
+        ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
         ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
         editor->OnCaptureReadout(RGB(12, 34, 56), false);
         EXPECT_NE(status->GetStatusText(0).Find(wxString::FromUTF8("12")), wxNOT_FOUND);
         if (how == kWindow) {
             platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->DestroyWindow();
         } else if (how == kCommand) {
-            platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
+            ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
         } else {
-            toolbar->OnMouseEnter(platform::WxCommandId(ID_CAPTURE_COLOR));
+            // The pointer onto the button, a readout meanwhile, the click, and the pointer off the bar.
+            platform::uitest::XMoveTo(ToolCentre(toolbar, ID_CAPTURE_COLOR));
+            PumpEvents();
             editor->OnCaptureReadout(RGB(12, 34, 57), false);
-            platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
-            toolbar->OnMouseEnter(wxID_ANY);
+            ClickTool(toolbar, ID_CAPTURE_COLOR);
+            platform::uitest::XMoveTo(platform::uitest::ScreenPoint(editor->GetList()));
         }
         PumpEvents();
         EXPECT_EQ(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
@@ -426,7 +429,7 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
             })
             .Press(IDOK);
-        platform::uitest::PostCommand(editor.Get(), ID_SHORTCUT_KEYS);
+        ChooseFromMenu(editor.Get(), ID_SHORTCUT_KEYS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     CString key;
@@ -481,7 +484,7 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
     tintarium::CColorListModel& model = editor->GetWork().GetList();
     ASSERT_EQ(model.CountMarkedRows(), 12);
 
-    platform::uitest::PostCommand(editor.Get(), ID_GROUP_ACTIONS); // Правка > Групповые операции
+    ChooseFromMenu(editor.Get(), ID_GROUP_ACTIONS); // Правка > Групповые операции
     tintarium::CGroupActionDlg* group = platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     // Beside the editor, so that the rows stay in sight.
@@ -575,6 +578,7 @@ TEST(Journeys, TintariumToolbarTipGoesWhenADialogOpens) {
                 tipOverDialog = !platform::uitest::PumpUntil([] { return !platform::uitest::IsTooltipShown(); });
             })
             .Press(IDCANCEL);
+        // Sent as its menu sends it, the pointer still on the button (a click on the menu would move it).
         platform::uitest::PostCommand(editor.Get(), ID_SHORTCUT_KEYS); // Настройки > Горячие клавиши...
         EXPECT_EQ(script.Pending(), 0u);
     }
@@ -623,7 +627,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
                 shots.Take("mfg-moved");
             })
             .Press(IDOK);
-        platform::uitest::PostCommand(editor.Get(), ID_CHOOSE_COLUMNS);
+        ChooseFromMenu(editor.Get(), ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(afterFirst, first);
@@ -716,7 +720,7 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                 EXPECT_TRUE(fresh().empty()) << "the title goes with the drop";
             })
             .Press(IDCANCEL);
-        platform::uitest::PostCommand(editor.Get(), ID_CHOOSE_COLUMNS);
+        ChooseFromMenu(editor.Get(), ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_TRUE(imageSeen) << "no title followed the pointer";
@@ -786,7 +790,7 @@ TEST(Journeys, TintariumOpenDialogLeavesTheWindowsIcon) {
         if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel)))
             chooserIcon = IconWidth(chooser);
     });
-    platform::uitest::PostCommand(editor.Get(), ID_FILE_OPEN_PALETTE);
+    ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
     EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(chooserIcon, 16);
     EXPECT_EQ(IconWidth(editor.Get()), windowIcon);
@@ -862,7 +866,7 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
             EXPECT_TRUE(platform::uitest::PumpUntil([&] { return dialog->Selector().GetColor() == chosen; }));
         })
         .Press(IDOK);
-    platform::uitest::PostCommand(editor.Get(), ID_PALETTE_PDF);
+    ChooseFromMenu(editor.Get(), ID_PALETTE_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_NE(chosen, colors[1]);
 }
@@ -884,7 +888,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     editor->ListChanged();
     editor->SelectRow(0);
     PumpEvents();
-    platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
+    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
     ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The pointer over the blue row's colour cell.
@@ -918,7 +922,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     shots.Take("shown-again");
     EXPECT_EQ(model.GetSelectedItem(), 3);
     EXPECT_EQ(editor->GetLastCapturedColor(), blue);
-    platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
+    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
@@ -954,7 +958,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     PumpEvents();
     const long top = editor->GetList()->GetTopItem();
     ASSERT_GT(top, 0);
-    platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
+    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
     ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The middle of a row's colour cell on the screen.
@@ -973,7 +977,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     }
     // The nearest palette colour is selected all the same: the first row's.
     EXPECT_EQ(model.GetSelectedMfgCode(), "C0");
-    platform::uitest::PostCommand(editor.Get(), ID_CAPTURE_COLOR);
+    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
@@ -1022,7 +1026,7 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     } answers;
     answers.path = csv.string();
     const auto answering = platform::uitest::AnswerChoosers(&answers);
-    platform::uitest::PostCommand(editor.Get(), ID_FILE_IMPORT_CSV);
+    ChooseFromMenu(editor.Get(), ID_FILE_IMPORT_CSV);
     ASSERT_TRUE(answers.typed) << "the chooser never took the typed name";
     ASSERT_EQ(editor->GetList()->GetItemCount(), 3) << "the chooser did not take the typed name";
     // Each cell's middle on the screen, with its colour: the chooser just closed over the list.
@@ -1118,7 +1122,7 @@ TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
     });
     driver.Start(300);
     rescue.StartOnce(30000);
-    platform::uitest::PostCommand(editor.Get(), ID_FILE_OPEN_PALETTE);
+    ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
     rescue.Stop();
     ASSERT_TRUE(done) << "the chooser never showed";
     // The head text of the palette, up to its version, the line's breaks read as the spaces they stand for.

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "tools/WizardParameterRules.h"
 #include "tools/WizardSheetRules.h"
 #include "tools/WizardSourceRules.h"
@@ -77,11 +78,9 @@ inline void PressOnPage(CWizardSheet* sheet, UINT id) {
 inline void ChooseRadio(CPropertyPage* page, UINT id) {
     auto* radio = dynamic_cast<wxRadioButton*>(page->GetDlgItem(id));
     ASSERT_NE(radio, nullptr) << id;
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-    event.SetEventObject(radio);
-    event.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(event);
+    // A click on the button's circle, through the X server.
+    platform::uitest::XClickAt(platform::uitest::ScreenPoint(radio, CPoint(8, radio->GetClientSize().y / 2)));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return radio->GetValue(); })) << id;
     platform::uitest::PumpEvents();
 }
 

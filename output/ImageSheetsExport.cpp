@@ -253,7 +253,7 @@ bool CImageSheetsExport::WriteBmpSheet(CBmpByRows& picture, const Sheet& sheet, 
     if (!file.IsOpen())
         return false;
     // Bands of rows from the bottom, each written bottom row first as the file keeps them.
-    const int band = std::clamp(m_bandPixels / W, 1, H);
+    const int band = std::clamp(kBandPixels / W, 1, H);
     std::vector<BYTE> row(static_cast<size_t>(layout.GetStride()), 0);
     platform::Surface surface;
     bool ok = file.Write(header, sizeof header);

@@ -44,9 +44,6 @@ public:
     static CString MakeSheetFileName(const CString& target, int a, int b);
     static COLORREF GetMarkColor(int index);
 
-    // BMP sheets are made a band of rows at a time, of about this many pixels.
-    void SetBandPixels(int pixels) { m_bandPixels = std::max(1, pixels); }
-
     void LinkSheets();
     const std::vector<CSheetMarks>& GetSheetMarks() const { return m_sheetMarks; }
 
@@ -88,5 +85,6 @@ private:
     int m_colorCounter = 0;
     int m_labelCounter = 0;
     std::vector<uint32_t> m_canvas;
-    int m_bandPixels = 2 * 1024 * 1024; // 8 MB
+    // BMP sheets are made a band of rows at a time, of about this many pixels.
+    static constexpr int kBandPixels = 2 * 1024 * 1024; // 8 MB
 };

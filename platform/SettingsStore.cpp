@@ -233,23 +233,26 @@ private:
 // purpose. Only a regular file is ever opened: a link, folder, FIFO or device in the file's place is left exactly
 // as it is (no link followed, no FIFO waited on) and no store is kept there.
 // `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be changed by opening.
+// An existing file is only looked at through a path descriptor: closing any other descriptor of it would drop
+// every lock the database's connections in this process hold on it, as such locks belong to the process.
 OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
-    const int error = errno;
-    bool writable = fd >= 0;
-    if (fd < 0) {
-        why = path + ": " + std::strerror(error);
-        if (error == ELOOP || error == EISDIR) {
-            return OpenResult::NotOurs;
-        }
-        fd = open(path.c_str(), O_RDONLY | kFlags);
-        if (fd < 0) {
-            if (errno == ELOOP || errno == EISDIR) {
-                return OpenResult::NotOurs;
-            }
+    constexpr int kLook = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(path.c_str(), kLook);
+    if (fd < 0 && errno == ENOENT) {
+        // A new file: no connection can hold it yet.
+        const int made = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int error = errno;
+        if (made >= 0) {
+            close(made);
+        } else if (error != EEXIST) {
+            why = path + ": " + std::strerror(error);
             return error == EACCES || error == EPERM ? OpenResult::Damaged : OpenResult::Failed;
         }
+        fd = open(path.c_str(), kLook);
+    }
+    if (fd < 0) {
+        why = path + ": " + std::strerror(errno);
+        return OpenResult::Failed;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -257,11 +260,24 @@ OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
         close(fd);
         return OpenResult::NotOurs;
     }
+    // The file the descriptor holds, whatever its name leads to meanwhile.
+    const std::string held = "/proc/self/fd/" + std::to_string(fd);
+    const bool writable = faccessat(AT_FDCWD, held.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+    const int error = errno;
+    const bool readable = writable || faccessat(AT_FDCWD, held.c_str(), R_OK, AT_EACCESS) == 0;
+    if (!readable) {
+        why = path + ": " + std::strerror(error);
+        close(fd);
+        return error == EACCES || error == EPERM ? OpenResult::Damaged : OpenResult::Failed;
+    }
     empty = writable && st.st_size == 0;
     if (writable && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
-        fchmod(fd, 0600);
+        chmod(held.c_str(), 0600);
     }
     close(fd);
+    if (!writable) {
+        why = path + ": " + std::strerror(error);
+    }
     return writable ? OpenResult::Ok : OpenResult::Failed;
 }
 

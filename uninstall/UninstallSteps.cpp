@@ -215,7 +215,8 @@ void RemoveEmptyKeys(CString path) {
     }
 }
 
-// The store's database, with its log and folder, once no root holds a key or a value.
+// The store's database, with its log, the writes kept beside it and its folder, once no root holds a key or a
+// value (as this run sees it, its own writes that wait for a held database included).
 void RemoveEmptySettingsStore() {
     const std::shared_ptr<platform::SettingsStore> store = platform::SettingsStore::Current();
     if (!store || store->FilePath().empty())
@@ -228,8 +229,10 @@ void RemoveEmptySettingsStore() {
         if (key.EnumKey(0, name) != ERROR_NO_MORE_ITEMS || key.EnumValue(0, name) != ERROR_NO_MORE_ITEMS)
             return;
     }
+    // The run's last step with its settings: nothing may wait to be kept beside the store after it is gone.
+    store->WriteWaitingBeforeExit();
     const std::string path = store->FilePath();
-    for (const char* tail : {"", "-wal", "-shm", "-journal"})
+    for (const char* tail : {"", "-wal", "-shm", "-journal", ".unwritten", ".unwritten-journal"})
         unlink((path + tail).c_str());
     rmdir(path.substr(0, path.rfind('/')).c_str());
 }

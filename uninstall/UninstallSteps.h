@@ -42,10 +42,10 @@ bool DeleteProgramGroup(CString& errorText);
 std::vector<CString> RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view);
 
 // What the suite leaves once its keys and files are gone, when it holds nothing of the user's: the keys above
-// the program key and the uninstall entry that are left empty, the settings store when no key is left in it,
-// the folders of the user's data folder that hold no file, the menu and desktop folders the set-up wrote into
-// when they are empty. What stays in the install folder's suite folders and in the user's data folder: the
-// user's own.
+// the program key and the uninstall entry that are left empty, the settings store with the writes kept beside it
+// when no key is left in it, the folders of the user's data folder that hold no file, the menu and desktop
+// folders the set-up wrote into when they are empty. What stays in the install folder's suite folders and in
+// the user's data folder: the user's own.
 std::vector<CString> RemoveEmptyTraces(const CString& folder);
 
 // The install folder once nothing is left in it; true when it is gone.

@@ -277,7 +277,7 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
     // The kept layer is laid again where a few beads changed, else all of it.
     bool relay = m_layerValid;
     size_t changedCount = 0;
-    const int threads = m_stripThreads > 0 ? m_stripThreads : CMarkStripWorkers::GetMachineThreads();
+    const int threads = CMarkStripWorkers::GetMachineThreads();
     for (size_t p = 0; p < parts; ++p) {
         const CDesignPart& part = design.GetPart(static_cast<int>(p));
         BeadGrid& grid = m_grids[p];
@@ -295,7 +295,7 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
         const int lines = free != nullptr ? CFreeBeadMarks::BlockCount(*free) : grid.rows;
         // Four strips a thread: a thread that wakes late takes one of the last, small shares.
         constexpr int kStripsAThread = 4;
-        const int partThreads = m_stripThreads > 0 || part.GetBeadCount() >= kBeadsForStrips ? threads : 1;
+        const int partThreads = part.GetBeadCount() >= kBeadsForStrips ? threads : 1;
         const int strips = std::clamp(partThreads > 1 ? partThreads * kStripsAThread : 1, 1, std::max(lines, 1));
         m_colorReads.resize(static_cast<size_t>(strips));
         for (int i = 0; i < strips; ++i) {
@@ -650,8 +650,7 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
     // Many marks: the strip threads and the layer's memory (a full HD window's, its pages faulted in) are made
     // now rather than by the first paints, where they cost milliseconds (a fresh huge page alone can).
     if (groups.size() >= kMarksMadeAhead) {
-        if (m_stripThreads == 0)
-            CMarkStripWorkers::Get().Prepare(CMarkStripWorkers::GetMachineThreads(), kStripThreadsAwake);
+        CMarkStripWorkers::Get().Prepare(CMarkStripWorkers::GetMachineThreads(), kStripThreadsAwake);
         if (m_layerRoom < kLayerRoomMadeAhead)
             MakeLayerRoom(kLayerRoomMadeAhead);
     }

@@ -630,7 +630,7 @@ bool CMarkOverlay::MarkPaint::LayArea(Pen& pen, const CRect& area, CMarkLines& l
 // it back. Every strip is done when this returns.
 // With `beside`, the picture under the marks is drawn by this thread while the strip threads lay them.
 bool CMarkOverlay::MarkPaint::LayRegion(const CRect& region, const CDC::DirectPixels* direct, int beside) {
-    // Marks are laid on the painting thread alone unless strips are asked for (SetStripThreads). On a machine of
+    // Marks are laid on the painting thread alone unless the picture is drawn beside them. On a machine of
     // 4 to 8 cores, threads woken for a paint wrote the frame's and the layer's pixels two to eight times
     // slower than the painting thread for their first milliseconds, so that a paint laid in strips waited
     // longer than one thread took (and over beads in no grid each strip reads every block's box).
@@ -638,7 +638,7 @@ bool CMarkOverlay::MarkPaint::LayRegion(const CRect& region, const CDC::DirectPi
     constexpr int kStripsAThread = 2;
     Laying lay;
     lay.region = region, lay.direct = direct, lay.beside = beside;
-    lay.threads = std::max(beside > 1 ? beside : m_overlay.m_stripThreads, 1);
+    lay.threads = beside > 1 ? beside : 1;
     lay.strips = std::min(lay.threads > 1 ? lay.threads * kStripsAThread : 1, region.Height());
     // Beside the picture, this thread takes a seat of its own first.
     const int seats = beside > 1 ? 1 : 0;
@@ -820,27 +820,25 @@ void CMarkOverlay::MarkPaint::MergeMeetingBoxes(std::vector<CRect>& boxes) {
 }
 
 // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture. A layer of
-// fresh memory costs its pages: the first paint of a picture draws lines instead, unless threads lay marks so dense
-// (one for every two pixels) that lines cost more.
+// fresh memory costs its pages: the first paint of a picture lays them straight into its pixels or draws lines
+// instead, unless the layer's room is there already.
 void CMarkOverlay::MarkPaint::LayOrDraw() {
     const int64_t area = static_cast<int64_t>(m_markArea.Width()) * m_markArea.Height();
     const CRect last = m_overlay.m_lastDrawRect;
-    const bool again = last == m_drawRect, firstOfPicture = last == CRect();
+    const bool again = last == m_drawRect;
     // A picture scrolled is likely to be scrolled again; one of a new render or zoom to be painted again as it is.
     const bool scrolled = !again && last.Size() == m_drawRect.Size();
     m_overlay.m_lastDrawRect = m_drawRect;
-    const int stripThreads = m_overlay.m_stripThreads;
     const size_t layerRoom = m_overlay.m_layerRoom;
-    const bool layered = again || static_cast<size_t>(area) <= layerRoom ||
-                         (stripThreads > 1 && (!firstOfPicture || m_shownMarks * 2 >= static_cast<double>(area)));
+    const bool layered = again || static_cast<size_t>(area) <= layerRoom;
     const bool dense = m_copying && m_culled && m_shownMarks * 16 >= static_cast<double>(area);
     // The picture not drawn yet: the marks go into the layer on the strip threads while it is, rather than
     // straight into its pixels after it.
-    const int besideThreads = stripThreads != 0 ? stripThreads : CMarkStripWorkers::GetMachineThreads();
+    const int besideThreads = CMarkStripWorkers::GetMachineThreads();
     const bool beside = !m_under.Asked() && besideThreads > 1 && dense && layered;
     // A new picture laid by this thread alone where the layer's room is there: into the layer, which costs a put
     // more than laying straight into the pixels but leaves the paint after it only the put.
-    const bool keepNew = !scrolled && !beside && stripThreads <= 1 && static_cast<size_t>(area) <= layerRoom;
+    const bool keepNew = !scrolled && !beside && static_cast<size_t>(area) <= layerRoom;
     if (!beside && !m_under.Draw())
         return;
     if (!again && !beside && !keepNew && dense && LayIntoPixels())

@@ -88,10 +88,6 @@ public:
     // Sorts the beads into bands now, as the view does with each render of a marked design (the render reads
     // every bead anyway), so that even its first paint reads only the beads of the rows it shows.
     void PrepareBands(const CPattern& design, const CColorGroups& groups);
-    // Dense marks are laid by the painting thread alone (0), or in strips of rows on exactly this many threads, even
-    // for a few marks; many beads are read again after an untold change on as many threads as the cores the program
-    // may use (0), or this many.
-    void SetStripThreads(int threads) { m_stripThreads = threads; }
     // How many paints laid or drew marks, rather than only putting the kept layer back.
     uint64_t GetMarkedPaints() const { return m_markedPaints; }
 
@@ -239,7 +235,6 @@ private:
     std::vector<std::vector<uint64_t>> m_tailBits;
     std::vector<std::pair<int, std::pair<int32_t, int32_t>>> m_bandRuns;
     std::vector<CColorLine> m_lines;
-    int m_stripThreads = 0;
     uint64_t m_markedPaints = 0;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_stripRuns;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.

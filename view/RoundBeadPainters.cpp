@@ -73,10 +73,10 @@ struct Placement {
     int moveX = 0, moveY = 0;
 };
 
-// False when the device draws in a way the map does not copy: other ink than copying, smoothing, scaled units.
+// False when the device draws in a way the map does not copy: other ink than copying, scaled units.
 // The turn is read as the XFORM it was set from, as the bead painters set it.
 bool PlaceBall(const CDC* dc, const CRect& r, Placement& place) {
-    if (dc->GetROP2() != R2_COPYPEN || dc->GetSmoothing() || dc->GetMapMode() != MM_TEXT)
+    if (dc->GetROP2() != R2_COPYPEN || dc->GetMapMode() != MM_TEXT)
         return false;
     XFORM xf{1, 0, 0, 1, 0, 0};
     if (dc->GetGraphicsMode() == GM_ADVANCED)

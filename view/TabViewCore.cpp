@@ -3,7 +3,6 @@
 #include "foundation/LogFont.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
-#include "palette/ColorUsageStats.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Region.h"
@@ -672,8 +671,8 @@ void CTabViewCore::UpdatePaletteCounts(bool keepPosition, bool refillList) {
     if (part < 0 || part >= m_pattern.GetPartCount()) {
         part = 0;
     }
-    CColorUsageStats stats(m_pattern);
-    m_pattern.GetPart(part).m_palette.CountDesignUsage(stats);
+    // Counted as the status bar and the pane count them: a star's side in view, each part in its own palette.
+    m_pattern.UpdateColorCounts(part);
     if (m_window != nullptr && refillList) {
         m_window->UpdatePaletteList(keepPosition, part);
     }

@@ -85,7 +85,6 @@ public:
 
     // Scroll position of the picture where it is larger than the client area.
     CPoint GetScrollPosition() const { return m_scroll; }
-    void SetScrollPosition(const CPoint& position) { m_scroll = position; }
 
     void RecountColorUsage();
     // refillList false: the palette counts only, the list shows the design as it is.

@@ -759,11 +759,11 @@ TEST_F(DesignFiles, RecordFormPaletteThatDoesNotParseGives314) {
 
 namespace {
 
-// The design's block is read through a window much smaller than the block: every record that straddles the window's
-// end, the texture's picture and the closing zero run included, must read as it does in one piece.
-TEST_F(DesignFiles, ThePatternBlockReadsTheSameThroughAnyWindow) {
+// The design's block is read through a window of a few megabytes: a design larger than the window reads as it was
+// written wherever the window's end falls, in any record of the tail (the texture's picture and the closing zero
+// run included) or in the last bead.
+TEST_F(DesignFiles, ALargePatternBlockReadsTheSameWhereverTheWindowEnds) {
     CPattern textured = Loom(6, 5);
-    textured.m_name = "windowed";
     textured.m_texture.m_hasOwnPicture = 1;
     textured.m_texture.m_ownPicture = Picture(5, 4);
     textured.m_texture.m_name = "linen";
@@ -778,34 +778,48 @@ TEST_F(DesignFiles, ThePatternBlockReadsTheSameThroughAnyWindow) {
     for (CBeadCell& bead : star.m_parts[0].m_beads)
         bead.m_side = 1;
 
+    const std::string path = Path("large.wvd");
     for (CPattern* design : {&textured, &star}) {
         design->m_withoutOriginal = 1;
-        const std::string path = Path("windowed.wvd");
-        CDesignSaveResult saved;
-        ASSERT_TRUE(WriteDesignFile(*design, path, nullptr, saved));
-        const auto read = [&](uint32_t window, const std::string& from, CPattern& into) {
-            CPrevDesign file(CPrevDesign::modeRead, from);
-            file.SetReadWindow(window);
-            return file.OpenDesignStream() && file.ReadPatternStream(into);
+        CBeadCells& beads = design->m_parts[0].m_beads;
+        const CBeadCell last = beads.back();
+        // The block's size grows by a bead record per bead and by a byte per character of the name.
+        design->m_name = "";
+        const int64_t small = design->GetStreamSize();
+        beads.push_back(last);
+        const int64_t bead = int64_t(design->GetStreamSize()) - small;
+        beads.pop_back();
+        const int64_t tail = small - bead * int64_t(beads.size());
+        ASSERT_GT(bead, 0);
+        const auto sizeTo = [&](int64_t size) {
+            const int64_t count = (size - tail) / bead;
+            beads.resize(static_cast<size_t>(count), last);
+            design->m_name = CString(std::string(static_cast<size_t>(size - tail - count * bead), 'n').c_str());
+            return int64_t(design->GetStreamSize()) == size;
         };
-        CPattern whole;
-        ASSERT_TRUE(read(CPrevDesign::kDefaultReadWindow, path, whole));
-        const std::vector<BYTE> expected = StreamOf(whole);
-        EXPECT_EQ(expected, StreamOf(*design));
-        for (uint32_t window : {1u, 3u, 64u, 1000u}) {
-            SCOPED_TRACE(window);
-            CPattern piecewise;
-            ASSERT_TRUE(read(window, path, piecewise));
-            EXPECT_EQ(StreamOf(piecewise), expected);
+        const int64_t window = CPrevDesign::kDefaultReadWindow;
+        const int64_t reach = tail + bead + 1;
+        // Byte by byte through the last bytes, then in steps through the rest of the tail (a whole design is read
+        // at each, so the steps are few).
+        const int64_t singly = design == &textured ? 16 : 4, steps = design == &textured ? 16 : 8;
+        for (int64_t fromEnd = 0; fromEnd <= reach;
+             fromEnd += fromEnd < singly ? 1 : std::max<int64_t>(1, reach / steps)) {
+            SCOPED_TRACE(fromEnd);
+            ASSERT_TRUE(sizeTo(window + fromEnd));
+            CDesignSaveResult saved;
+            ASSERT_TRUE(WriteDesignFile(*design, path, nullptr, saved));
+            CPrevDesign file(CPrevDesign::modeRead, path);
+            CPattern read;
+            ASSERT_TRUE(file.OpenDesignStream() && file.ReadPatternStream(read));
+            EXPECT_TRUE(StreamOf(read) == StreamOf(*design));
         }
-        // A block cut short fails through any window.
+        // A block cut short fails.
         const std::string bytes = ReadAll(path);
         const std::string cut = Path("cut.wvd");
         WriteAll(cut, bytes.substr(0, bytes.size() / 2));
-        for (uint32_t window : {1u, 64u, CPrevDesign::kDefaultReadWindow}) {
-            CPattern partial;
-            EXPECT_FALSE(read(window, cut, partial)) << window;
-        }
+        CPrevDesign file(CPrevDesign::modeRead, cut);
+        CPattern partial;
+        EXPECT_FALSE(file.OpenDesignStream() && file.ReadPatternStream(partial));
     }
 }
 

@@ -64,9 +64,10 @@ TEST(PatternTexture, OwnPictureWrittenBackByteIdentical) {
     CPatternTexture texture;
     texture.m_name = "linen";
     texture.m_tint = 1;
-    texture.SetOwnPicture(Picture());
+    texture.m_hasOwnPicture = 1;
+    texture.m_ownPicture = Picture();
     const std::vector<BYTE> written = TextureImage(texture);
-    EXPECT_EQ(written, WithBlock(texture, BlockOf(Picture(), ".jpg"))); // a set picture is stored as JPEG
+    EXPECT_EQ(written, WithBlock(texture, BlockOf(Picture(), ".jpg"))); // a new picture is stored as JPEG
 
     // What was read is written back as it was, also in another format, never encoded again.
     for (const char* format : {".jpg", ".png"}) {
@@ -85,8 +86,11 @@ TEST(PatternTexture, OwnPictureWrittenBackByteIdentical) {
 
     // A record without own picture reads none, whatever the record held before.
     CPatternTexture read;
+    std::vector<BYTE> withPicture = WithBlock(texture, BlockOf(Picture(), ".png"));
+    CMemoryStream first(withPicture.data(), static_cast<uint32_t>(withPicture.size()));
+    ASSERT_TRUE(read.ReadStream(first));
+    ASSERT_TRUE(read.m_ownPicture.IsValid());
     std::vector<BYTE> plain = TextureImage(CPatternTexture());
-    read.SetOwnPicture(Picture());
     CMemoryStream stream(plain.data(), static_cast<uint32_t>(plain.size()));
     ASSERT_TRUE(read.ReadStream(stream));
     EXPECT_FALSE(read.m_ownPicture.IsValid());
@@ -95,7 +99,8 @@ TEST(PatternTexture, OwnPictureWrittenBackByteIdentical) {
 
 TEST(PatternTexture, PictureThatDoesNotDecodeFailsTheRead) {
     CPatternTexture texture;
-    texture.SetOwnPicture(Picture());
+    texture.m_hasOwnPicture = 1;
+    texture.m_ownPicture = Picture();
     std::vector<BYTE> bytes = TextureImage(texture);
     // The encoded data starts after the marker, path, reserved bytes, ".jpg" and the length.
     const size_t data = 30 + 37 + 1 + 128 + 5 + 4;

@@ -152,6 +152,20 @@ TEST(MemoryStream, FixedWidthByteImages) {
          },
          {2, 0, 0, 0, 5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"zeros", [](CMemoryStream& s) { return s.WriteByte(BYTE{9}) && s.WriteZeros(3); }, {9, 0, 0, 0}},
+        // A whole record's fields, at odd places as bead records put them.
+        {"record fields",
+         [](CMemoryStream& s) {
+             BYTE* at = s.Reserve(16);
+             if (at == nullptr)
+                 return false;
+             *at++ = 7;
+             at = CMemoryStream::Store(at, -2.0);
+             at = CMemoryStream::Store(at, int32_t{-3});
+             at = CMemoryStream::Store(at, uint16_t{0x1234});
+             *at = 9;
+             return true;
+         },
+         {7, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFD, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +175,20 @@ TEST(MemoryStream, FixedWidthByteImages) {
         EXPECT_EQ(s.GetRemaining(), 0u);
         EXPECT_EQ(buffer, c.expected);
     }
+    // The record's fields read back from those bytes.
+    Bytes record = cases[std::size(cases) - 1].expected;
+    CMemoryStream s(record.data(), static_cast<uint32_t>(record.size()));
+    const BYTE* at = s.Take(16);
+    ASSERT_NE(at, nullptr);
+    double d = 0;
+    int32_t i = 0;
+    uint16_t w = 0;
+    at = CMemoryStream::Load(at + 1, d);
+    at = CMemoryStream::Load(at, i);
+    CMemoryStream::Load(at, w);
+    EXPECT_EQ(d, -2.0);
+    EXPECT_EQ(i, -3);
+    EXPECT_EQ(w, 0x1234);
 }
 
 TEST(MemoryStream, RecordsReadBackAsWritten) {

@@ -140,7 +140,6 @@ void DrawReference(Canvas& canvas, const LOGFONT& font, const CString& text) {
     canvas.dc.SetBkMode(TRANSPARENT);
     canvas.dc.SetTextColor(0xFFFFFF);
     canvas.dc.TextOut(0, 0, text);
-    canvas.dc.SelectStockObject(SYSTEM_FONT);
 }
 
 TEST_F(RasterizeText, PurePixelsColumnByColumn) {

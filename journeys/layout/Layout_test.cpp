@@ -428,6 +428,8 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
         }
         std::cout << "[ command ] " << id << std::endl;
         check.SetRoute("command " + std::to_string(id) + " on the " + design);
+        // Sent as its menu sends it: the walk's point is every window's layout; `MenuBarByMouse` chooses every
+        // command with the pointer.
         check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
     }
     QuitStitchora(frame, hooks);

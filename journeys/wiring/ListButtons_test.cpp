@@ -30,22 +30,11 @@ using platform::uitest::PumpEvents;
 void ClickChoice(CPropertyPage& page, UINT id) {
     wxWindow* control = page.GetDlgItem(id);
     ASSERT_NE(control, nullptr) << id;
-    int state = 1;
-    wxEventType type = wxEVT_RADIOBUTTON;
-    if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
-        box->SetValue(!box->GetValue());
-        type = wxEVT_CHECKBOX;
-        state = box->GetValue() ? 1 : 0;
-    } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
-        radio->SetValue(true);
-    } else {
-        FAIL() << "no check box or radio button " << id;
-    }
-    wxCommandEvent event(type, control->GetId());
-    event.SetInt(state);
-    event.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(event);
-    PumpEvents();
+    auto* box = dynamic_cast<wxCheckBox*>(control);
+    ASSERT_TRUE(box != nullptr || dynamic_cast<wxRadioButton*>(control) != nullptr)
+        << "no check box or radio button " << id;
+    // A check box turns over; a radio button is chosen.
+    ASSERT_TRUE(ClickToShow(control, box == nullptr || !box->GetValue())) << id;
 }
 
 // The page's find and columns buttons act on `list`: the chooser shows the list's own columns, and the finder

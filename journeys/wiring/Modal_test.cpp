@@ -6,10 +6,14 @@
 #include "output/ui/StarPdfParamDlg.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace wiring_modal_test {
 
@@ -26,16 +30,22 @@ TEST(Modal, AStarsSquareOptionsOpenOnceForClicksQueuedBeforeThem) {
     {
         platform::uitest::CDialogScript script;
         script.When(CPdfSheet::IDS_CAPTION)
-            .Then([](platform::uitest::IModalWindow& sheet) {
+            .Then([&optionsShown](platform::uitest::IModalWindow& sheet) {
                 wxWindow* button = platform::uitest::ScriptControl(sheet, CPdfDataPage::IDC_STAR_PARAMS);
                 ASSERT_NE(button, nullptr);
                 ASSERT_TRUE(button->IsShown());
-                // Three clicks the toolkit delivered before the first window took the input.
+                // Three clicks at the server before the program reads the first: all queued before the first
+                // window takes the input.
+                _XDisplay* display = platform::uitest::ProgramXDisplay();
+                ASSERT_NE(display, nullptr);
+                const CPoint at = platform::uitest::ScreenPoint(button);
+                XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
                 for (int i = 0; i < 3; ++i) {
-                    auto* click = new wxCommandEvent(wxEVT_BUTTON, button->GetId());
-                    click->SetEventObject(button);
-                    button->GetEventHandler()->QueueEvent(click);
+                    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+                    XTestFakeButtonEvent(display, 1, False, CurrentTime);
                 }
+                XSync(display, False);
+                platform::uitest::PumpUntil([&] { return optionsShown > 0; });
                 platform::uitest::PumpEvents();
             })
             .Then([&](platform::uitest::IModalWindow&) { sheetAnswered = true; })

@@ -183,12 +183,7 @@ TEST(Wiring, TheListViewButtonStandsInThePaletteGroupsTopBar) {
 void TickLinkSelection(CCtrlPane* pane, bool on) {
     auto* box = dynamic_cast<wxCheckBox*>(pane->GetControl(IDC_PANE_LINK_SELECTION));
     ASSERT_NE(box, nullptr);
-    box->SetValue(on);
-    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
-    click.SetEventObject(box);
-    click.SetInt(on ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(click);
-    PumpEvents();
+    ASSERT_TRUE(ClickToShow(box, on));
 }
 
 TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
@@ -449,13 +444,8 @@ TEST(Wiring, AClipboardSearchShowsTheFoundColour) {
     CFindBeadDlg* finder = OpenFinder(pane);
     ASSERT_NE(finder, nullptr);
     EXPECT_FALSE(finder->GetIcons().IsEmpty()) << "the finder's own small icon";
-    for (UINT box : {CFindBeadDlg::IDC_FROM_CLIPBOARD, CFindBeadDlg::IDC_RUN_FROM_CLIPBOARD}) {
-        finder->CheckDlgButton(box, BST_CHECKED);
-        wxCommandEvent tick(wxEVT_CHECKBOX, finder->GetDlgItem(box)->GetId());
-        tick.SetEventObject(finder->GetDlgItem(box));
-        tick.SetInt(1);
-        finder->GetDlgItem(box)->GetEventHandler()->ProcessEvent(tick);
-    }
+    for (UINT box : {CFindBeadDlg::IDC_FROM_CLIPBOARD, CFindBeadDlg::IDC_RUN_FROM_CLIPBOARD})
+        EXPECT_TRUE(ClickToShow(finder->GetDlgItem(box))) << box;
     finder->Close();
     PumpEvents();
 

@@ -149,14 +149,15 @@ TEST_F(RayMenu, CopiesARayAndPastesItOntoAnotherByMouseAndThroughTheFrame) {
     EXPECT_FALSE(shown[1].enabled) << "a ray is not pasted onto itself unturned";
     EXPECT_TRUE(shown[2].enabled);
 
-    // Over ray 5, the menu closed with Esc: the turned paste sent to the frame as the menu sends it.
+    // Over ray 5, the menu closed with Esc: the turned paste sent to the frame as the menu sends it (the frame's
+    // own dispatch, which keeps the ray after its menu went, is the point here).
     ASSERT_EQ(RayColours(view, 4, kRayColour).second, 0);
     ASSERT_TRUE(WithRayMenu(view, RayBead(view, 4), [&](const std::vector<Item>&) { ui::XPressKey(WXK_ESCAPE); }));
     EXPECT_TRUE(Enabled(frame, ID_RAY_PASTE));
     EXPECT_TRUE(Enabled(frame, ID_RAY_PASTE_ROTATED));
     EXPECT_EQ(platform::Cp1251ToUtf8(State(frame, ID_RAY_PASTE_ROTATED).Text().value_or("")),
               "Вставить и повернуть луч 5 из луча  1 (буфер обмена)");
-    run.Command(ID_RAY_PASTE_ROTATED);
+    ui::PostCommand(frame, ID_RAY_PASTE_ROTATED);
     EXPECT_EQ(RayColours(view, 4, kRayColour).second, rayBeads) << "ray 5 took ray 1's colours, turned over";
 }
 

@@ -146,11 +146,7 @@ TEST(Wiring, TheRecentListKeepsItsChosenLengthAfterARestart) {
                 auto* spin = dynamic_cast<wxSpinButton*>(
                     platform::uitest::PageOf<CStartupOptPage>(*sheet)->GetDlgItem(CStartupOptPage::IDC_RECENT_SPIN));
                 ASSERT_NE(spin, nullptr);
-                spin->SetValue(2);
-                wxSpinEvent moved(wxEVT_SPIN, spin->GetId());
-                moved.SetPosition(2);
-                moved.SetEventObject(spin);
-                spin->ProcessWindowEvent(moved);
+                ASSERT_TRUE(StepSpinTo(spin, 2));
             })
             .Press(IDOK);
         first.Command(kAppPreferences);

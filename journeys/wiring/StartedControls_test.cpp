@@ -552,11 +552,7 @@ TEST(StartedControls, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTit
     EXPECT_NE(dynamic_cast<C3dColorStatic*>(page->GetDlgItem(CWizardPage::IDC_TITLE)), nullptr);
     auto* radio = dynamic_cast<wxRadioButton*>(page->GetDlgItem(IDC_WIZ_TYPE_EXISTING));
     ASSERT_NE(radio, nullptr);
-    radio->SetValue(true);
-    wxCommandEvent choose(wxEVT_RADIOBUTTON, radio->GetId());
-    choose.SetEventObject(radio);
-    choose.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(choose);
+    ASSERT_TRUE(ClickToShow(radio));
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_WIZNEXT));
     PumpEvents();
     ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_EXISTING_DESIGN);

@@ -12,10 +12,10 @@
 #include "foundation/StringResources.h"
 #include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
+#include "output/tests/OutputTestSupport.h"
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
-#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
@@ -373,8 +373,12 @@ TEST_F(PictureExportTest, AColourMapBesideTheBeadsDoesNotStretchTheSheets) {
 }
 
 TEST_F(PictureExportTest, BmpSheetsMadeInBandsEqualSheetsMadeWhole) {
+    // Sheets of 2048 x 1044 pixels (the picture at 100 dpi, 39-pixel margins): a BMP sheet is made in bands of
+    // about 2M pixels, 1024 rows here, so a band edge runs through the number in the top margin.
+    const int sheetWidth = 2048, sheetHeight = 1044, margin = 39;
+    const int width = 2 * (sheetWidth - 2 * margin), height = sheetHeight - 2 * margin;
     const std::string picture = m_folder / "whole.bmp";
-    WriteGradient(picture, 200, 160);
+    WriteGradient(picture, width, height);
     CImageExportParam p;
     p.m_marginsOn = 1;
     p.m_marginLeft = p.m_marginTop = p.m_marginRight = p.m_marginBottom = 10;
@@ -382,33 +386,36 @@ TEST_F(PictureExportTest, BmpSheetsMadeInBandsEqualSheetsMadeWhole) {
     p.m_numberingFont = CLogFont("Arial", 30);
     p.m_marks = 1;
     p.m_markHeight = 36;
-    CBeadAreaInfo area{200, 160, 10, 10, 1};
+    CBeadAreaInfo area{width, height, 10, 10, 1};
     for (const bool mirror : {false, true}) {
-        // Bands of three rows: every text crosses band edges.
-        CImageSheetsExport banded(picture.c_str(), CSize(2, 2), 2.0, 1.6, &area, p, mirror);
-        banded.SetBandPixels(3 * 178);
+        CImageSheetsExport banded(picture.c_str(), CSize(2, 1), width / 100.0, height / 100.0, &area, p, mirror);
         ASSERT_TRUE(banded.Export((m_folder / "b.bmp").c_str()));
-        CImageSheetsExport whole(picture.c_str(), CSize(2, 2), 2.0, 1.6, &area, p, mirror);
+        CImageSheetsExport whole(picture.c_str(), CSize(2, 1), width / 100.0, height / 100.0, &area, p, mirror);
         ASSERT_TRUE(whole.Export((m_folder / "w.png").c_str()));
-        for (const char* sheet : {"_1_1", "_2_1", "_1_2", "_2_2"}) {
+        for (const char* sheet : {"_1_1", "_2_1"}) {
             bool read = false, decoded = false;
             CImage bmp((m_folder / ("b" + std::string(sheet) + ".bmp")).c_str(), &read);
             CImage png((m_folder / ("w" + std::string(sheet) + ".png")).c_str(), &decoded);
             ASSERT_TRUE(read && decoded) << sheet;
-            ASSERT_EQ(bmp.GetWidth(), png.GetWidth()) << sheet;
-            ASSERT_EQ(bmp.GetHeight(), png.GetHeight()) << sheet;
-            const int height = png.GetHeight();
-            int different = 0, dark = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < png.GetWidth(); ++x) {
+            ASSERT_EQ(bmp.GetWidth(), sheetWidth) << sheet;
+            ASSERT_EQ(bmp.GetHeight(), sheetHeight) << sheet;
+            ASSERT_EQ(png.GetWidth(), sheetWidth) << sheet;
+            ASSERT_EQ(png.GetHeight(), sheetHeight) << sheet;
+            int different = 0, darkAbove = 0, darkBelow = 0;
+            const int bandEdge = sheetHeight - 2 * 1024 * 1024 / sheetWidth; // from the top
+            for (int y = 0; y < sheetHeight; ++y)
+                for (int x = 0; x < sheetWidth; ++x) {
                     BYTE r = 0, g = 0, b = 0, r2 = 0, g2 = 0, b2 = 0;
-                    png.GetPixelRGB(x, height - 1 - y, r, g, b);
-                    bmp.GetPixelRGB(x, height - 1 - y, r2, g2, b2);
+                    png.GetPixelRGB(x, sheetHeight - 1 - y, r, g, b);
+                    bmp.GetPixelRGB(x, sheetHeight - 1 - y, r2, g2, b2);
                     different += r != r2 || g != g2 || b != b2;
-                    dark += y < 39 && r2 == 0 && g2 == 0 && b2 == 0;
+                    const bool dark = y < margin && r2 == 0 && g2 == 0 && b2 == 0;
+                    darkAbove += dark && y < bandEdge;
+                    darkBelow += dark && y >= bandEdge;
                 }
             EXPECT_EQ(different, 0) << sheet << " mirrored " << mirror;
-            EXPECT_GT(dark, 10) << sheet << ": the number in the top margin";
+            EXPECT_GT(darkAbove, 10) << sheet << ": the number in the top margin, above the band edge";
+            EXPECT_GT(darkBelow, 10) << sheet << ": the number in the top margin, below the band edge";
         }
     }
 }

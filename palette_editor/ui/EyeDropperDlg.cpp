@@ -75,11 +75,11 @@ CMirrorBlock GrabScreenBlock(const POINT& centre, int radius) {
 }
 
 CMirrorImage::CMirrorImage(wxWindow* parent, int controlId, const wxSize& size)
-    : CPaintedWindow(parent, controlId, wxDefaultPosition, size), m_grab(GrabScreenBlock) {}
+    : CPaintedWindow(parent, controlId, wxDefaultPosition, size) {}
 
 COLORREF CMirrorImage::CapturePoint(const POINT& point) {
     m_point = point;
-    m_block = m_grab ? m_grab(point, m_params.radius) : CMirrorBlock();
+    m_block = GrabScreenBlock(point, m_params.radius);
     Invalidate();
     Update();
     const size_t centre = static_cast<size_t>(m_params.radius) * (2 * m_params.radius + 1) + m_params.radius;

@@ -33,8 +33,6 @@ public:
     int m_zone = 1;
     // Told the average colour of the centre square at every drawing.
     std::function<void(COLORREF)> m_onAverage;
-    // Where the pixels come from; by default the screen.
-    std::function<CMirrorBlock(const POINT&, int radius)> m_grab;
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;
@@ -97,8 +95,6 @@ public:
     // One timer tick at a pointer position; false when nothing was sampled.
     bool Sample(const POINT& pointer);
     void OnHotKey();
-    CMirrorImage* GetMirror() const { return m_mirror; }
-    CCaptureReadout* GetReadout() const { return m_readout; }
 
 protected:
     void CreateControls() override;

@@ -132,8 +132,7 @@ CRect CDC::TakeDirtyRect() {
 }
 
 bool CDC::GetDirectPixels(DirectPixels& target) const {
-    if (!Ready() || !m_offsetOnly || m_s.smoothing || m_s.rop2 != R2_COPYPEN ||
-        m_surface->Stride() < m_surface->Width())
+    if (!Ready() || !m_offsetOnly || m_s.rop2 != R2_COPYPEN || m_surface->Stride() < m_surface->Width())
         return false;
     const Region* clip = Clip();
     if (clip != nullptr && clip->Type() != SIMPLEREGION && clip->Type() != NULLREGION)
@@ -218,11 +217,6 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
     }
 }
 
-CGdiObject* CDC::SelectStockObject(int index) {
-    HGDIOBJ h = GetStockObject(index);
-    return h ? SelectObject(&h->Facade()) : nullptr;
-}
-
 CPen* CDC::GetCurrentPen() const {
     return &m_s.pen->facade;
 }
@@ -290,10 +284,6 @@ int CDC::SetStretchBltMode(int mode) {
 CPoint CDC::MoveTo(int x, int y) {
     m_s.lineStyleStep = 0;
     return std::exchange(m_s.position, CPoint(x, y));
-}
-
-bool CDC::SetSmoothing(bool on) {
-    return std::exchange(m_s.smoothing, on);
 }
 
 // ---- coordinates

@@ -1,6 +1,6 @@
 #pragma once
 // The device context: drawing state and calls in the shape MFC's CDC offers them, over a 32-bit pixel
-// surface. Aliased by default, as GDI draws; smoothing is switched on per DC or per font.
+// surface. Aliased, as GDI draws; text is smoothed where its font asks for it.
 
 #include "platform/dc/Gdi.h"
 #include "platform/dc/GdiObjects.h"
@@ -77,7 +77,6 @@ public:
     CBitmap* SelectObject(CBitmap* bitmap);
     int SelectObject(CRgn* region);
     CGdiObject* SelectObject(CGdiObject* object);
-    CGdiObject* SelectStockObject(int index);
     CPen* GetCurrentPen() const;
     CBrush* GetCurrentBrush() const;
     CFont* GetCurrentFont() const;
@@ -100,9 +99,6 @@ public:
     CPoint GetCurrentPosition() const { return m_s.position; }
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
-    // Grey edges for figures and text (cairo's antialiasing); off by default.
-    bool SetSmoothing(bool on);
-    bool GetSmoothing() const { return m_s.smoothing; }
 
     // Coordinates.
     int SetMapMode(int mode);
@@ -230,7 +226,7 @@ public:
     CRect TakeDirtyRect();
     // Where copied 1-pixel lines may be written straight into the surface's rows (each pixel the line's colour,
     // the top byte 0) by several threads at once, each on rows of its own: a DC with pixels stored top row first,
-    // moved by an offset only, not smoothed, with the copy pen and no clip or a rectangle's. `box` is where lines
+    // moved by an offset only, with the copy pen and no clip or a rectangle's. `box` is where lines
     // can land, in device pixels; logical (x, y) is device (x + offX, y + offY). False where it is not so plain.
     struct DirectPixels {
         platform::Surface* surface = nullptr;
@@ -282,7 +278,6 @@ private:
         // The rectangles the drawing itself cut the clip to (device pixels): the room its texts are given.
         bool hasTextRoom = false;
         CRect textRoom;
-        bool smoothing = false;
         int lineStyleStep = 0;
     };
 

@@ -1,5 +1,4 @@
 // Device context: lines, rectangles, ellipses, arcs, polygons and regions.
-#include "platform/dc/CairoMask.h"
 #include "platform/dc/DC.h"
 
 #include <cmath>
@@ -116,7 +115,7 @@ void CDC::DrawSolidDeviceLine(int x0, int y0, int x1, int y1, const Ink& ink) {
 void CDC::DrawColorLines(const CColorLine* lines, size_t count) {
     if (!Ready() || lines == nullptr || count == 0)
         return;
-    if (!m_offsetOnly || m_s.smoothing) {
+    if (!m_offsetOnly) {
         // Scaled or turned: each line as LineTo draws it.
         CPen pen;
         CPen* old = nullptr;
@@ -215,76 +214,23 @@ void CDC::StrokePath(const double* xy, int count, bool closed) {
         return;
     const double scale = std::sqrt(std::fabs(m_xf.a * m_xf.d - m_xf.b * m_xf.c));
     const double width = m_s.pen->width <= 1 ? 1.0 : std::max(1.0, m_s.pen->width * scale);
-    double minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
-    for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, xy[2 * i]), maxX = std::max(maxX, xy[2 * i]);
-        minY = std::min(minY, xy[2 * i + 1]), maxY = std::max(maxY, xy[2 * i + 1]);
-    }
     // Odd widths run through pixel centres, even ones between pixels, so both cover whole rows.
     const double off = (std::lround(width) % 2 == 1) ? 0.5 : 0.0;
-    if (!m_s.smoothing) {
-        thread_local StrokeScanner stroke;
-        stroke.Reset(width);
-        const int segments = count == 1 ? 1 : (closed ? count : count - 1);
-        for (int i = 0; i < segments; ++i) {
-            const int j = count == 1 ? 0 : (i + 1) % count;
-            stroke.AddSegment(xy[2 * i] + off, xy[2 * i + 1] + off, xy[2 * j] + off, xy[2 * j + 1] + off);
-        }
-        Painter p = MakePainter();
-        const Ink ink = PenInk();
-        stroke.Scan(m_surface->Bounds(), [&](int y, int x0, int x1) { p.Span(y, x0, x1, ink); });
-        return;
+    thread_local StrokeScanner stroke;
+    stroke.Reset(width);
+    const int segments = count == 1 ? 1 : (closed ? count : count - 1);
+    for (int i = 0; i < segments; ++i) {
+        const int j = count == 1 ? 0 : (i + 1) % count;
+        stroke.AddSegment(xy[2 * i] + off, xy[2 * i + 1] + off, xy[2 * j] + off, xy[2 * j + 1] + off);
     }
-    const double grow = width / 2 + 2;
-    CRect area(int(std::floor(minX - grow)), int(std::floor(minY - grow)), int(std::ceil(maxX + grow)) + 1,
-               int(std::ceil(maxY + grow)) + 1);
-    if (!area.IntersectRect(area, m_surface->Bounds()))
-        return;
-    CairoMask mask;
-    cairo_t* cr = mask.Begin(area, m_s.smoothing);
-    if (cr == nullptr)
-        return;
-    cairo_move_to(cr, xy[0] + off, xy[1] + off);
-    for (int i = 1; i < count; ++i)
-        cairo_line_to(cr, xy[2 * i] + off, xy[2 * i + 1] + off);
-    if (count == 1)
-        cairo_line_to(cr, xy[0] + off, xy[1] + off);
-    if (closed)
-        cairo_close_path(cr);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
     Painter p = MakePainter();
-    mask.End(p, PenInk(), ToPixel(m_s.pen->color), m_s.smoothing && m_s.rop2 == R2_COPYPEN);
+    const Ink ink = PenInk();
+    stroke.Scan(m_surface->Bounds(), [&](int y, int x0, int x1) { p.Span(y, x0, x1, ink); });
 }
 
 void CDC::FillPolygonDevice(const double* xy, int count, bool winding, const Ink& ink) {
     if (!Ready() || count < 3)
         return;
-    if (m_s.smoothing && ink.andMask == 0) {
-        double minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
-        for (int i = 1; i < count; ++i) {
-            minX = std::min(minX, xy[2 * i]), maxX = std::max(maxX, xy[2 * i]);
-            minY = std::min(minY, xy[2 * i + 1]), maxY = std::max(maxY, xy[2 * i + 1]);
-        }
-        CRect area(int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 2,
-                   int(std::ceil(maxY)) + 2);
-        if (!area.IntersectRect(area, m_surface->Bounds()))
-            return;
-        CairoMask mask;
-        cairo_t* cr = mask.Begin(area, true);
-        if (cr == nullptr)
-            return;
-        for (int i = 0; i < count; ++i)
-            cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
-        cairo_close_path(cr);
-        cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_fill(cr);
-        Painter p = MakePainter();
-        mask.End(p, ink, ink.xorMask, true);
-        return;
-    }
     thread_local PolygonScanner scanner;
     scanner.Reset();
     for (int i = 0; i < count; ++i)
@@ -305,7 +251,7 @@ void CDC::FigurePolygon(const double* logicalXY, int count, bool closed, bool fi
         FillPolygonDevice(dev, count, m_s.polyFillMode == WINDING, BrushInk(m_s.brush.Get()));
     if (!HasPen())
         return;
-    if (PenWidth() > 1 || m_s.smoothing) {
+    if (PenWidth() > 1) {
         StrokePath(dev, count, closed);
         return;
     }
@@ -332,7 +278,7 @@ void CDC::EllipsePoints(const CRect& box, std::vector<double>& xy) const {
 
 BOOL CDC::LineTo(int x, int y) {
     if (Ready() && HasPen()) {
-        if (PenWidth() == 1 && !m_s.smoothing) {
+        if (PenWidth() == 1) {
             const CPoint a = ToDevicePoint(m_s.position.x, m_s.position.y), b = ToDevicePoint(x, y);
             DrawDeviceLine(a.x, a.y, b.x, b.y);
         } else {
@@ -349,7 +295,7 @@ BOOL CDC::LineTo(int x, int y) {
 BOOL CDC::Polygon(const POINT* points, int count) {
     if (points == nullptr || count < 2)
         return FALSE;
-    if (Ready() && m_offsetOnly && !m_s.smoothing && PenWidth() == 1) {
+    if (Ready() && m_offsetOnly && PenWidth() == 1) {
         // Integer points: no rounding on the way.
         if (HasBrush() && count > 2) {
             thread_local PolygonScanner scanner;
@@ -384,7 +330,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     CRect r(left, top, right, bottom);
     r.NormalizeRect();
     const bool pen = HasPen(), brush = HasBrush();
-    if (m_offsetOnly && !m_s.smoothing && (!pen || (PenWidth() == 1 && m_s.pen->style == PS_SOLID))) {
+    if (m_offsetOnly && (!pen || (PenWidth() == 1 && m_s.pen->style == PS_SOLID))) {
         r.OffsetRect(m_offX, m_offY);
         Painter p = MakePainter();
         if (!pen) {
@@ -410,7 +356,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     }
     const double xy[8] = {double(r.left),      double(r.top),        double(r.right - 1), double(r.top),
                           double(r.right - 1), double(r.bottom - 1), double(r.left),      double(r.bottom - 1)};
-    if (m_offsetOnly && !m_s.smoothing && pen && PenWidth() > 1) {
+    if (m_offsetOnly && pen && PenWidth() > 1) {
         // A wide outline: the inside as the polygon fill takes it (left and top edges kept), then the stroke.
         if (brush) {
             Painter p = MakePainter();
@@ -430,7 +376,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
     CRect r(left, top, right, bottom);
     r.NormalizeRect();
     const bool pen = HasPen(), brush = HasBrush();
-    if (m_offsetOnly && !m_s.smoothing && (!pen || PenWidth() == 1)) {
+    if (m_offsetOnly && (!pen || PenWidth() == 1)) {
         r.OffsetRect(m_offX, m_offY);
         Painter p = MakePainter();
         if (!pen) {
@@ -482,7 +428,7 @@ BOOL CDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, 
     const double start = std::atan2(-(yStart - cy), xStart - cx), end = std::atan2(-(yEnd - cy), xEnd - cx);
     const bool whole = NormalAngle(end - start) < 1e-12;
     const double sweep = whole ? kTwoPi : NormalAngle(end - start);
-    if (m_offsetOnly && !m_s.smoothing && PenWidth() == 1) {
+    if (m_offsetOnly && PenWidth() == 1) {
         Painter p = MakePainter();
         const Ink ink = PenInk();
         if (whole) {

@@ -144,7 +144,7 @@ const TextRun* CDC::Run(std::string_view bytes, bool wide, bool forDrawing) cons
     const FontFace* face = Face();
     if (face == nullptr)
         return nullptr;
-    const bool smooth = face->smooth || m_s.smoothing;
+    const bool smooth = face->smooth;
     double linear[4] = {m_xf.a, m_xf.b, m_xf.c, m_xf.d};
     const bool plain = !forDrawing || (linear[0] == 1 && linear[1] == 0 && linear[2] == 0 && linear[3] == 1);
     // Measuring needs no ink.

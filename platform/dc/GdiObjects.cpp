@@ -173,16 +173,6 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
     return handle ? &handle->Facade() : nullptr;
 }
 
-HGDIOBJ GetStockObject(int index) {
-    if (auto* p = StockPen(index))
-        return p;
-    if (auto* b = StockBrush(index))
-        return b;
-    if (auto* f = StockFont(index))
-        return f;
-    return nullptr;
-}
-
 BOOL DeleteObject(HGDIOBJ handle) {
     if (handle == nullptr)
         return FALSE;

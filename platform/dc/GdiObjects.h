@@ -123,6 +123,5 @@ private:
     bool Ensure();
 };
 
-HGDIOBJ GetStockObject(int index);
 BOOL DeleteObject(HGDIOBJ handle);
 int GetObject(HGDIOBJ handle, int size, void* out);

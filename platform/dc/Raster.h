@@ -36,7 +36,6 @@ public:
     void CoverageRow(int y, int x0, const uint8_t* coverage, int count, Ink ink, uint32_t pixel, bool blend);
     // f(row pointer, x0, x1) for each visible piece of [x0, x1) on row y.
     template <class F> void ForVisible(int y, int x0, int x1, F&& f);
-    const Surface& Target() const { return m_surface; }
 
 private:
     void Touch(int y, int x0, int x1);

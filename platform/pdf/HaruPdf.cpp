@@ -12,6 +12,7 @@
 #include "platform/pdf/PdfLib.h"
 
 #include <hpdf.h>
+#include <hpdf_font.h>
 #include <hpdf_list.h>
 #include <hpdf_objects.h>
 #include <hpdf_pages.h>
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -48,7 +50,11 @@ struct ImageEntry {
 };
 
 struct FlowEntry {
+    explicit FlowEntry(FlowStyles& styles) : flow(styles) {}
     TextFlow flow;
+    // The style and charref the last call's options gave, inline tags not counted: where a next call starts.
+    unsigned style = 0;
+    bool charref = false;
     bool alive = true;
 };
 
@@ -537,8 +543,9 @@ public:
         if (textflow >= 0) {
             if (!NeedFlow(textflow))
                 return -1;
-            style = m_flowStyles[static_cast<size_t>(textflow)];
-            charref = m_flowCharref[static_cast<size_t>(textflow)];
+            const FlowEntry& entry = m_flows[static_cast<size_t>(textflow)];
+            style = m_flowStyles[entry.style];
+            charref = entry.charref;
         }
         if (textflow < 0 && m_newFlowCache && m_newFlowCache->options == options) {
             // A table's cells start their flows with the same options: read once.
@@ -550,9 +557,9 @@ public:
             m_newFlowCache = NewFlowStart{options, style, charref};
         }
         if (textflow < 0) {
-            m_flows.emplace_back();
-            m_flowStyles.push_back(style);
-            m_flowCharref.push_back(charref);
+            m_flows.emplace_back(m_flowStyles);
+            m_flows.back().style = m_flowStyles.Number(style);
+            m_flows.back().charref = charref;
             textflow = static_cast<int>(m_flows.size()) - 1;
         }
         auto tag = [this, &charref](const std::string& body, FlowStyle& s) {
@@ -561,9 +568,10 @@ public:
         };
         if (style.font < 0)
             return Raise(kErrOptionValue, "The text flow has no font"), -1;
-        m_flows[static_cast<size_t>(textflow)].flow.Add(text, style, charref, tag, *this);
-        m_flowStyles[static_cast<size_t>(textflow)] = style;
-        m_flowCharref[static_cast<size_t>(textflow)] = charref;
+        FlowEntry& entry = m_flows[static_cast<size_t>(textflow)];
+        entry.flow.Add(text, style, charref, tag, *this);
+        entry.style = m_flowStyles.Number(style);
+        entry.charref = charref;
         return textflow;
     }
 
@@ -637,7 +645,7 @@ public:
         PdfColor odd{1, 1, 1};
         if (!ReadTableLists(list, strokeAll, fillOdd, odd))
             return "_error";
-        TableDrawing drawing;
+        TableDrawing& drawing = m_drawing;
         int errNum = 0;
         auto flowHeight = [this](int tf, double width) {
             return tf >= 0 && tf < static_cast<int>(m_flows.size())
@@ -1116,7 +1124,7 @@ private:
     }
 
     // IPdfMetrics
-    double TextWidth(int font, const std::string& text) const override {
+    double TextWidth(int font, std::string_view text) const override {
         if (font < 0 || font >= static_cast<int>(m_fonts.size()) || text.empty())
             return 0;
         const HPDF_TextWidth w =
@@ -1148,12 +1156,17 @@ private:
     void DrawText(const std::string& text, int font, double size, const PdfColor& color, double x, double y,
                   double wordSpacing, bool underline, double width = -1) {
         HPDF_Page page = Page();
-        HPDF_Page_SetRGBFill(page, static_cast<HPDF_REAL>(color.r), static_cast<HPDF_REAL>(color.g),
-                             static_cast<HPDF_REAL>(color.b));
-        HPDF_Page_BeginText(page);
-        HPDF_Page_SetFontAndSize(page, m_fonts[static_cast<size_t>(font)].font, static_cast<HPDF_REAL>(size));
-        HPDF_Page_SetWordSpace(page, static_cast<HPDF_REAL>(wordSpacing));
-        HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), text.c_str());
+        const HPDF_Font face = m_fonts[static_cast<size_t>(font)].font;
+        if (OpenText(page, face, color, size, wordSpacing, x, y)) {
+            HPDF_Page_ShowText(page, text.c_str());
+        } else {
+            HPDF_Page_SetRGBFill(page, static_cast<HPDF_REAL>(color.r), static_cast<HPDF_REAL>(color.g),
+                                 static_cast<HPDF_REAL>(color.b));
+            HPDF_Page_BeginText(page);
+            HPDF_Page_SetFontAndSize(page, face, static_cast<HPDF_REAL>(size));
+            HPDF_Page_SetWordSpace(page, static_cast<HPDF_REAL>(wordSpacing));
+            HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), text.c_str());
+        }
         HPDF_Page_EndText(page);
         if (underline) {
             if (width < 0)
@@ -1165,6 +1178,65 @@ private:
             HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(x + width), static_cast<HPDF_REAL>(y - size * 0.1));
             HPDF_Page_Stroke(page);
         }
+    }
+
+    // The fill colour, the text object's start, font and size, word spacing and position, as the library's own
+    // calls write them (numbers by its formatter) but in one write and with the state they leave: each of those
+    // calls clears a 512-byte buffer first, a fifth of a large table's export. False, with nothing written, when
+    // anything is out of the plain case; the library's calls then write it and raise what they raise.
+    bool OpenText(HPDF_Page page, HPDF_Font face, const PdfColor& color, double size, double wordSpacing, double x,
+                  double y) {
+        auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+        const auto r = static_cast<HPDF_REAL>(color.r), g = static_cast<HPDF_REAL>(color.g),
+                   b = static_cast<HPDF_REAL>(color.b), fontSize = static_cast<HPDF_REAL>(size),
+                   spacing = static_cast<HPDF_REAL>(wordSpacing), tx = static_cast<HPDF_REAL>(x),
+                   ty = static_cast<HPDF_REAL>(y);
+        const auto unit = [](HPDF_REAL v) { return v >= 0 && v <= 1; };
+        if (attr->gmode != HPDF_GMODE_PAGE_DESCRIPTION || !unit(r) || !unit(g) || !unit(b) || !(fontSize > 0) ||
+            fontSize > HPDF_MAX_FONTSIZE || !(spacing >= HPDF_MIN_WORDSPACE && spacing <= HPDF_MAX_WORDSPACE) ||
+            !std::isfinite(tx) || !std::isfinite(ty) || face->mmgr != page->mmgr)
+            return false;
+        const char* name = HPDF_Page_GetLocalFontName(page, face);
+        if (name == nullptr) {
+            CheckHaru(false);
+            return false;
+        }
+        // The library's own names ("F1") need no escapes.
+        for (const char* c = name; *c != '\0'; ++c)
+            if (!std::isalnum(static_cast<unsigned char>(*c)))
+                return false;
+        char buf[256];
+        char* const last = buf + sizeof buf - 1;
+        char* at = buf;
+        const auto number = [&](HPDF_REAL v, const char* tail) {
+            at = HPDF_FToA(at, v, last);
+            while (*tail != '\0' && at < last)
+                *at++ = *tail++;
+        };
+        number(r, " ");
+        number(g, " ");
+        number(b, " rg\012BT\012/");
+        for (const char* c = name; *c != '\0' && at < last; ++c)
+            *at++ = *c;
+        *at++ = ' ';
+        number(fontSize, " Tf\012");
+        number(spacing, " Tw\012");
+        number(tx, " ");
+        number(ty, " Td\012");
+        if (at >= last ||
+            HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(buf), static_cast<HPDF_UINT>(at - buf)) !=
+                HPDF_OK)
+            return false;
+        attr->gstate->rgb_fill = HPDF_RGBColor{r, g, b};
+        attr->gstate->cs_fill = HPDF_CS_DEVICE_RGB;
+        attr->gstate->font = face;
+        attr->gstate->font_size = fontSize;
+        attr->gstate->writing_mode = static_cast<HPDF_FontAttr>(face->attr)->writing_mode;
+        attr->gstate->word_space = spacing;
+        attr->gmode = HPDF_GMODE_TEXT_OBJECT;
+        attr->text_matrix = HPDF_TransMatrix{1, 0, 0, 1, tx, ty};
+        attr->text_pos = HPDF_Point{tx, ty};
+        return true;
     }
 
     bool ReadBox(const PdfOptionList& list, double& bw, double& bh) {
@@ -1343,8 +1415,9 @@ private:
         }
         for (const auto& t : d.texts)
             DrawText(t.text, t.font, t.size, t.color, t.x, t.baseline, 0, false);
+        std::vector<FlowPiece>& pieces = m_pieces;
         for (const auto& f : d.flows) {
-            std::vector<FlowPiece> pieces;
+            pieces.clear();
             m_flows[static_cast<size_t>(f.textflow)].flow.Fit(f.llx, f.lly, f.urx, f.ury + 1e-3, 0, *this, pieces);
             for (const auto& p : pieces)
                 DrawText(p.text, p.style.font, p.style.size, p.style.color, p.x, p.baseline, p.wordSpacing,
@@ -1416,10 +1489,12 @@ private:
     PdfColor m_fill, m_stroke;
     std::vector<ImageEntry> m_images;
     PageBlock m_imageSamples, m_imagePacked;
+    FlowStyles m_flowStyles; // before the flows, which refer to it
     // A deque: a flow is never moved, which would copy its words.
     std::deque<FlowEntry> m_flows;
-    std::vector<FlowStyle> m_flowStyles;
-    std::vector<bool> m_flowCharref;
+    // A table's drawing and a cell's flow pieces, kept from page to page: their memory is touched once.
+    TableDrawing m_drawing;
+    std::vector<FlowPiece> m_pieces;
     std::vector<TableEntry> m_tables;
     std::vector<std::string> m_actions;
     std::map<std::string, std::vector<MatchBox>> m_matchBoxes;

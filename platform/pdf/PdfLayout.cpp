@@ -49,43 +49,62 @@ bool ReadCharRef(const std::string& text, size_t pos, std::string& bytes, size_t
 
 } // namespace
 
-unsigned TextFlow::StyleNumber(const FlowStyle& style) {
-    if (m_lastStyle < m_styles.size() && m_styles[m_lastStyle] == style)
-        return m_lastStyle;
-    for (size_t k = m_styles.size(); k-- > 0;) {
-        if (m_styles[k] == style)
-            return m_lastStyle = static_cast<unsigned>(k);
-    }
+size_t FlowStyles::Hash::operator()(const FlowStyle& s) const {
+    size_t h = std::hash<int>()(s.font);
+    const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (const double d : {s.size, s.color.r, s.color.g, s.color.b, s.leftIndent})
+        mix(std::hash<double>()(d));
+    mix(std::hash<bool>()(s.underline));
+    mix(std::hash<std::string>()(s.alignment));
+    return h;
+}
+
+unsigned FlowStyles::Number(const FlowStyle& style) {
+    if (m_last < m_styles.size() && m_styles[m_last] == style)
+        return m_last;
+    if (const auto it = m_numbers.find(style); it != m_numbers.end())
+        return m_last = it->second;
     m_styles.push_back(style);
-    return m_lastStyle = static_cast<unsigned>(m_styles.size() - 1);
+    m_last = static_cast<unsigned>(m_styles.size() - 1);
+    m_numbers.emplace(style, m_last);
+    return m_last;
 }
 
 void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref,
                    const std::function<bool(const std::string&, FlowStyle&)>& applyTag, const IPdfMetrics& metrics) {
     FlowStyle style = start;
-    unsigned number = StyleNumber(style);
+    unsigned number = m_styles->Number(style);
+    if (m_atoms.empty()) {
+        // A new flow takes its text and atoms in one block each: every blank or line break opens at most one word.
+        m_text.reserve(text.size());
+        const auto separators =
+            std::count_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n' || c == '\r'; });
+        m_atoms.reserve(2 * static_cast<size_t>(separators) + 1);
+    }
     // A word grows a byte at a time and is measured once, when something else follows it or the text ends.
     bool unmeasured = false;
     auto measure = [&] {
         if (unmeasured) {
             Atom& word = m_atoms.back();
-            word.width = metrics.TextWidth(StyleOf(word).font, word.text) * StyleOf(word).size;
+            word.width = metrics.TextWidth(StyleOf(word).font, TextOf(word)) * StyleOf(word).size;
             unmeasured = false;
         }
     };
-    auto append = [&](AtomKind kind, const std::string& bytes) {
+    auto append = [&](AtomKind kind, std::string_view bytes) {
+        const auto at = static_cast<uint32_t>(m_text.size());
+        m_text.append(bytes);
         if (kind == AtomKind::Word && !m_atoms.empty() && m_atoms.back().kind == AtomKind::Word &&
             m_atoms.back().style == number) {
-            m_atoms.back().text += bytes;
+            m_atoms.back().length += static_cast<uint32_t>(bytes.size());
             unmeasured = true;
             return;
         }
         measure();
-        Atom atom{kind, number, bytes, 0};
+        Atom atom{at, static_cast<uint32_t>(bytes.size()), number, kind, 0};
         if (kind == AtomKind::Space)
             atom.width = metrics.TextWidth(style.font, bytes) * style.size;
         unmeasured = kind == AtomKind::Word;
-        m_atoms.push_back(std::move(atom));
+        m_atoms.push_back(atom);
     };
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
@@ -95,7 +114,7 @@ void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref
                 FlowStyle changed = style;
                 if (applyTag(text.substr(i + 1, close - i - 1), changed)) {
                     style = changed;
-                    number = StyleNumber(style);
+                    number = m_styles->Number(style);
                     i = close + 1;
                     continue;
                 }
@@ -119,17 +138,18 @@ void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref
         else if (c == ' ')
             append(AtomKind::Space, " ");
         else
-            append(AtomKind::Word, std::string(1, c));
+            append(AtomKind::Word, std::string_view(&text[i], 1));
         ++i;
     }
     measure();
 }
 
 size_t TextFlow::FittingPrefix(const Atom& atom, double room, const IPdfMetrics& metrics) const {
-    size_t low = 0, high = atom.text.size();
+    const std::string_view text = TextOf(atom);
+    size_t low = 0, high = text.size();
     while (low < high) {
         const size_t mid = (low + high + 1) / 2;
-        if (metrics.TextWidth(StyleOf(atom).font, atom.text.substr(0, mid)) * StyleOf(atom).size <= room + kEps)
+        if (metrics.TextWidth(StyleOf(atom).font, text.substr(0, mid)) * StyleOf(atom).size <= room + kEps)
             low = mid;
         else
             high = mid - 1;
@@ -140,17 +160,18 @@ size_t TextFlow::FittingPrefix(const Atom& atom, double room, const IPdfMetrics&
 void TextFlow::SplitAtom(size_t at, size_t chars, const IPdfMetrics& metrics) {
     Atom& head = m_atoms[at];
     const FlowStyle& style = StyleOf(head);
-    Atom rest{head.kind, head.style, head.text.substr(chars), 0};
-    rest.width = metrics.TextWidth(style.font, rest.text) * style.size;
-    head.text.resize(chars);
-    head.width = metrics.TextWidth(style.font, head.text) * style.size;
-    m_atoms.InsertAt(at + 1, std::move(rest));
+    const auto cut = static_cast<uint32_t>(chars);
+    Atom rest{head.begin + cut, head.length - cut, head.style, head.kind, 0};
+    rest.width = metrics.TextWidth(style.font, TextOf(rest)) * style.size;
+    head.length = cut;
+    head.width = metrics.TextWidth(style.font, TextOf(head)) * style.size;
+    m_atoms.InsertAt(at + 1, rest);
 }
 
-void TextFlow::AtomRow::InsertAt(size_t at, Atom&& atom) {
+void TextFlow::AtomRow::InsertAt(size_t at, const Atom& atom) {
     const size_t count = size();
     if (at >= count / 2) {
-        m_items.insert(m_items.begin() + static_cast<long>(m_first + at), std::move(atom));
+        m_items.insert(m_items.begin() + static_cast<long>(m_first + at), atom);
         return;
     }
     if (m_first == 0) {
@@ -158,7 +179,7 @@ void TextFlow::AtomRow::InsertAt(size_t at, Atom&& atom) {
         const size_t room = count / 4 + 1;
         std::vector<Atom> items;
         items.reserve(room + m_items.size() + 1);
-        items.resize(room, Atom{AtomKind::Space, 0, std::string(), 0});
+        items.resize(room, Atom{});
         std::move(m_items.begin(), m_items.end(), std::back_inserter(items));
         m_items = std::move(items);
         m_first = room;
@@ -166,7 +187,7 @@ void TextFlow::AtomRow::InsertAt(size_t at, Atom&& atom) {
     const auto first = m_items.begin() + static_cast<long>(m_first);
     std::move(first, first + static_cast<long>(at), first - 1);
     --m_first;
-    m_items[m_first + at] = std::move(atom);
+    m_items[m_first + at] = atom;
 }
 
 void TextFlow::DropPlaced() {
@@ -232,8 +253,8 @@ void TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, 
             if (k < j) {
                 size_t chars = FittingPrefix(m_atoms[k], room - used, metrics);
                 if (chars == 0 && k == i)
-                    chars = std::min<size_t>(1, m_atoms[k].text.size());
-                if (chars > 0 && chars < m_atoms[k].text.size())
+                    chars = std::min<size_t>(1, m_atoms[k].length);
+                if (chars > 0 && chars < m_atoms[k].length)
                     SplitAtom(k, chars, metrics);
                 end = chars > 0 ? k + 1 : k;
             }
@@ -282,12 +303,12 @@ void TextFlow::Emit(const Line& line, double llx, double urx, double baseline, s
     for (size_t i = begin; i < line.end;) {
         FlowPiece piece;
         const unsigned number = m_atoms[i].style;
-        piece.style = m_styles[number];
+        piece.style = (*m_styles)[number];
         piece.x = x;
         piece.baseline = baseline;
         piece.wordSpacing = spacing;
         while (i < line.end && m_atoms[i].style == number) {
-            piece.text += m_atoms[i].text;
+            piece.text += TextOf(m_atoms[i]);
             piece.width += m_atoms[i].width + (m_atoms[i].kind == AtomKind::Space ? spacing : 0);
             ++i;
         }
@@ -353,17 +374,47 @@ double TextFlow::MeasureHeight(double width, const IPdfMetrics& metrics) {
     return height + lastDescent;
 }
 
+void TableLayout::AddCell(const TableCellSpec& spec) {
+    Cell cell{spec.column, spec.row, spec.colspan, spec.textflow, 0, kNone, kNone};
+    if (!spec.text.empty()) {
+        cell.text = static_cast<uint32_t>(m_texts.size());
+        m_texts.push_back(spec.text);
+    }
+    if (spec.hasFill) {
+        cell.fill = static_cast<uint32_t>(m_fills.size());
+        m_fills.push_back(spec.fill);
+    }
+    TableCellSpec look = spec;
+    look.column = look.row = look.colspan = 1;
+    look.textflow = -1;
+    look.text.clear();
+    look.hasFill = false;
+    look.fill = PdfColor{};
+    // Cells added together mostly look alike: the last few looks are tried, so each cell costs a bounded time.
+    const size_t tried = std::min<size_t>(m_looks.size(), 8);
+    size_t k = m_looks.size();
+    while (k > m_looks.size() - tried && !(m_looks[k - 1] == look))
+        --k;
+    if (k > m_looks.size() - tried) {
+        cell.look = static_cast<uint32_t>(k - 1);
+    } else {
+        cell.look = static_cast<uint32_t>(m_looks.size());
+        m_looks.push_back(std::move(look));
+    }
+    m_cells.push_back(cell);
+}
+
 void TableLayout::Index() {
     if (m_indexed == m_cells.size())
         return;
     m_rows = 0;
     int columns = 0;
-    for (const auto& c : m_cells) {
+    for (const Cell& c : m_cells) {
         m_rows = std::max(m_rows, c.row);
         columns = std::max(columns, c.column + std::max(1, c.colspan) - 1);
     }
     m_rowStart.assign(static_cast<size_t>(m_rows) + 2, 0);
-    for (const auto& c : m_cells)
+    for (const Cell& c : m_cells)
         ++m_rowStart[static_cast<size_t>(c.row) + 1];
     for (size_t r = 1; r < m_rowStart.size(); ++r)
         m_rowStart[r] += m_rowStart[r - 1];
@@ -372,12 +423,13 @@ void TableLayout::Index() {
     m_asked.assign(static_cast<size_t>(columns), -1);
     m_askedPercent.assign(static_cast<size_t>(columns), false);
     for (size_t i = 0; i < m_cells.size(); ++i) {
-        const TableCellSpec& c = m_cells[i];
-        m_rowCells[fill[static_cast<size_t>(c.row)]++] = i;
+        const Cell& c = m_cells[i];
+        const TableCellSpec& look = m_looks[c.look];
+        m_rowCells[fill[static_cast<size_t>(c.row)]++] = static_cast<uint32_t>(i);
         const size_t k = static_cast<size_t>(c.column - 1);
-        if (c.colspan <= 1 && c.colWidth >= 0 && m_asked[k] < 0) {
-            m_asked[k] = c.colWidth;
-            m_askedPercent[k] = c.colWidthPercent;
+        if (c.colspan <= 1 && look.colWidth >= 0 && m_asked[k] < 0) {
+            m_asked[k] = look.colWidth;
+            m_askedPercent[k] = look.colWidthPercent;
         }
     }
     m_indexed = m_cells.size();
@@ -409,7 +461,7 @@ bool TableLayout::ColumnWidths(double boxWidth) {
     return true;
 }
 
-double TableLayout::CellWidth(const TableCellSpec& c) const {
+double TableLayout::CellWidth(const Cell& c) const {
     return m_offsets[static_cast<size_t>(c.column - 1 + std::max(1, c.colspan))] -
            m_offsets[static_cast<size_t>(c.column - 1)];
 }
@@ -421,10 +473,11 @@ double TableLayout::RowHeight(int row, const IPdfMetrics& metrics,
         return known;
     double height = 0;
     for (size_t i = m_rowStart[static_cast<size_t>(row)]; i < m_rowStart[static_cast<size_t>(row) + 1]; ++i) {
-        const TableCellSpec& c = m_cells[m_rowCells[i]];
+        const Cell& cell = m_cells[m_rowCells[i]];
+        const TableCellSpec& c = m_looks[cell.look];
         double h = 0;
-        if (c.textflow >= 0)
-            h = flowHeight(c.textflow, CellWidth(c) - c.marginLeft - c.marginRight);
+        if (cell.textflow >= 0)
+            h = flowHeight(cell.textflow, CellWidth(cell) - c.marginLeft - c.marginRight);
         else
             h = (metrics.Ascent(c.font) + metrics.Descent(c.font)) * c.fontSize;
         height = std::max(height, h + c.marginTop + c.marginBottom);
@@ -438,25 +491,27 @@ void TableLayout::DrawRow(int row, double top, double height, double llx, bool f
     if (fillOdd && row % 2 == 1)
         out.fills.push_back({llx, top - height, m_offsets.back(), height, oddColor});
     for (size_t i = m_rowStart[static_cast<size_t>(row)]; i < m_rowStart[static_cast<size_t>(row) + 1]; ++i) {
-        const TableCellSpec& c = m_cells[m_rowCells[i]];
-        const double x = llx + m_offsets[static_cast<size_t>(c.column - 1)];
-        const double w = CellWidth(c);
+        const Cell& cell = m_cells[m_rowCells[i]];
+        const TableCellSpec& c = m_looks[cell.look];
+        const double x = llx + m_offsets[static_cast<size_t>(cell.column - 1)];
+        const double w = CellWidth(cell);
         const double bottom = top - height;
-        if (c.hasFill)
-            out.fills.push_back({x, bottom, w, height, c.fill});
+        if (cell.fill != kNone)
+            out.fills.push_back({x, bottom, w, height, m_fills[cell.fill]});
         out.lines.push_back({x, top, x + w, top});
         out.lines.push_back({x, bottom, x + w, bottom});
         out.lines.push_back({x, bottom, x, top});
         out.lines.push_back({x + w, bottom, x + w, top});
         const double il = x + c.marginLeft, ir = x + w - c.marginRight;
         const double ib = bottom + c.marginBottom, it = top - c.marginTop;
-        if (c.textflow >= 0) {
-            out.flows.push_back({c.textflow, il, ib, ir, it});
-        } else if (!c.text.empty()) {
+        if (cell.textflow >= 0) {
+            out.flows.push_back({cell.textflow, il, ib, ir, it});
+        } else if (cell.text != kNone) {
+            const std::string& text = m_texts[cell.text];
             // A line wider than its cell is made smaller to fit, with a gap to each side, so it never runs into
             // its neighbours' texts.
             double size = c.fontSize;
-            double tw = metrics.TextWidth(c.font, c.text) * size;
+            double tw = metrics.TextWidth(c.font, text) * size;
             const double room = ir - il - 2 * std::min(kTextLineGap, (ir - il) / 8);
             if (tw > room && room > 0 && tw > 0) {
                 size *= room / tw;
@@ -464,7 +519,7 @@ void TableLayout::DrawRow(int row, double top, double height, double llx, bool f
             }
             const double th = metrics.CapHeight(c.font) * size;
             out.texts.push_back(
-                {c.text, c.font, size, c.textColor, il + (ir - il - tw) * c.posX, ib + (it - ib - th) * c.posY});
+                {text, c.font, size, c.textColor, il + (ir - il - tw) * c.posX, ib + (it - ib - th) * c.posY});
         }
     }
 }
@@ -496,7 +551,12 @@ std::string TableLayout::Fit(double llx, double lly, double urx, double ury, int
         errText = "Table row " + std::to_string(placedFrom) + " does not fit into the fitbox with the header";
         return "_error";
     }
-    TableDrawing drawing;
+    // Drawn into the caller's lists, which keep their memory from one fit to the next.
+    TableDrawing& drawing = out;
+    drawing.fills.clear();
+    drawing.texts.clear();
+    drawing.flows.clear();
+    drawing.lines.clear();
     double top = ury;
     for (int r = 1; r <= headerRows; ++r) {
         const double height = RowHeight(r, metrics, flowHeight);
@@ -510,7 +570,6 @@ std::string TableLayout::Fit(double llx, double lly, double urx, double ury, int
     }
     if (!strokeAll)
         drawing.lines.clear();
-    out = std::move(drawing);
     m_nextRow = placedTo;
     m_lastRowCount = placedTo - placedFrom;
     return m_nextRow > rows ? "_stop" : "_boxfull";

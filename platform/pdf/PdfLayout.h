@@ -4,9 +4,12 @@
 
 #include "platform/pdf/PdfOptions.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::pdf {
@@ -14,9 +17,9 @@ namespace platform::pdf {
 // Widths and heights of the writer's fonts, per 1 point of size.
 class IPdfMetrics {
 public:
-    virtual double TextWidth(int font, const std::string& text) const = 0; // at size 1
-    virtual double Ascent(int font) const = 0;                             // above the baseline, at size 1
-    virtual double Descent(int font) const = 0;                            // below it, positive, at size 1
+    virtual double TextWidth(int font, std::string_view text) const = 0; // at size 1
+    virtual double Ascent(int font) const = 0;                           // above the baseline, at size 1
+    virtual double Descent(int font) const = 0;                          // below it, positive, at size 1
     virtual double CapHeight(int font) const = 0;
 
 protected:
@@ -33,6 +36,23 @@ struct FlowStyle {
     bool operator==(const FlowStyle&) const = default;
 };
 
+// The styles of a document's text flows, each kept once: equal styles share one number, so comparing numbers
+// compares styles. Tens of thousands of table cells' flows in one style hold no copy of it each.
+class FlowStyles {
+public:
+    unsigned Number(const FlowStyle& style);
+    // A deque: a style's reference stays valid while others are added.
+    const FlowStyle& operator[](unsigned number) const { return m_styles[number]; }
+
+private:
+    struct Hash {
+        size_t operator()(const FlowStyle& s) const;
+    };
+    std::deque<FlowStyle> m_styles;
+    std::unordered_map<FlowStyle, unsigned, Hash> m_numbers;
+    unsigned m_last = 0;
+};
+
 // One stretch of text drawn at (x, baseline) in its style; wordSpacing widens each blank (justified lines).
 struct FlowPiece {
     std::string text;
@@ -42,11 +62,14 @@ struct FlowPiece {
 
 class TextFlow {
 public:
+    explicit TextFlow(FlowStyles& styles) : m_styles(&styles) {}
+
     enum class AtomKind : unsigned char { Word, Space, Break };
+    // A stretch of the flow's text: the atoms lie in the text's order, one after the other.
     struct Atom {
-        AtomKind kind;
-        unsigned style; // into the flow's styles
-        std::string text;
+        uint32_t begin = 0, length = 0; // bytes of the flow's text
+        unsigned style = 0;             // into the styles
+        AtomKind kind = AtomKind::Space;
         double width = 0;
     };
 
@@ -76,9 +99,8 @@ private:
         double ascent = 0, descent = 0, leading = 0;
     };
     bool StartsParagraph(size_t at) const { return at == 0 || m_atoms[at - 1].kind == AtomKind::Break; }
-    const FlowStyle& StyleOf(const Atom& atom) const { return m_styles[atom.style]; }
-    // The style's number in the flow: equal styles share one, so comparing numbers compares styles.
-    unsigned StyleNumber(const FlowStyle& style);
+    const FlowStyle& StyleOf(const Atom& atom) const { return (*m_styles)[atom.style]; }
+    std::string_view TextOf(const Atom& atom) const { return std::string_view(m_text).substr(atom.begin, atom.length); }
     // The line starting at atom `from` within width. A word wider than the width is broken inside it: its atom
     // is split where the line ends, which draws the same text.
     void BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line);
@@ -99,17 +121,18 @@ private:
         Atom& operator[](size_t i) { return m_items[m_first + i]; }
         const Atom& operator[](size_t i) const { return m_items[m_first + i]; }
         Atom& back() { return m_items.back(); }
-        void push_back(Atom&& atom) { m_items.push_back(std::move(atom)); }
-        void InsertAt(size_t at, Atom&& atom);
+        void push_back(const Atom& atom) { m_items.push_back(atom); }
+        void reserve(size_t n) { m_items.reserve(m_first + n); }
+        void InsertAt(size_t at, const Atom& atom);
         void DropFront(size_t n) { m_first += n; }
 
     private:
         std::vector<Atom> m_items;
         size_t m_first = 0; // atoms before it are dropped
     };
+    FlowStyles* m_styles;
     AtomRow m_atoms;
-    std::vector<FlowStyle> m_styles;
-    unsigned m_lastStyle = 0;
+    std::string m_text; // what the atoms hold, in one block
     size_t m_next = 0;
 };
 
@@ -127,6 +150,7 @@ struct TableCellSpec {
     PdfColor fill;
     double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
     int textflow = -1;
+    bool operator==(const TableCellSpec&) const = default;
 };
 
 // What the table asks to be drawn for one fit.
@@ -157,9 +181,10 @@ struct TableDrawing {
 
 class TableLayout {
 public:
-    void AddCell(TableCellSpec cell) { m_cells.push_back(std::move(cell)); }
-    // One fit into the box: header rows repeat on every fit. Answers "_stop", "_boxfull" or "_error" with
-    // errNum 3424 (a row is higher than the box) or 3425 (the columns are wider than the box).
+    void AddCell(const TableCellSpec& cell);
+    // One fit into the box, drawn into `out` (its lists emptied first): header rows repeat on every fit. Answers
+    // "_stop", "_boxfull" or "_error" with errNum 3424 (a row is higher than the box) or 3425 (the columns are
+    // wider than the box).
     // Each row's height is measured once, when it is first placed or tried (again only for another box width),
     // and each row reads only its own cells, so a table costs time in proportion to its cells, not to its
     // cells times its pages.
@@ -174,15 +199,27 @@ private:
     void Index();
     bool ColumnWidths(double boxWidth);
     double RowHeight(int row, const IPdfMetrics& metrics, const std::function<double(int, double)>& flowHeight);
-    double CellWidth(const TableCellSpec& c) const;
+    // A cell as kept: its place and flow, and the numbers of what many cells share (the rest of its spec, its
+    // look) or few have (a text, a fill). A table of tens of thousands of cells holds little for each.
+    struct Cell {
+        int column, row, colspan, textflow;
+        uint32_t look; // into m_looks
+        uint32_t text; // into m_texts, or kNone
+        uint32_t fill; // into m_fills, or kNone
+    };
+    static constexpr uint32_t kNone = UINT32_MAX;
+    double CellWidth(const Cell& c) const;
     void DrawRow(int row, double top, double height, double llx, bool fillOdd, const PdfColor& oddColor,
                  const IPdfMetrics& metrics, TableDrawing& out) const;
 
     // A deque: a table of tens of thousands of cells grows without moving the cells already added.
-    std::deque<TableCellSpec> m_cells;
+    std::deque<Cell> m_cells;
+    std::vector<TableCellSpec> m_looks; // without place, flow, text or fill
+    std::vector<std::string> m_texts;
+    std::vector<PdfColor> m_fills;
     size_t m_indexed = 0; // cells in the index
     std::vector<size_t> m_rowStart; // row r's cells are m_rowCells[m_rowStart[r] .. m_rowStart[r + 1])
-    std::vector<size_t> m_rowCells;
+    std::vector<uint32_t> m_rowCells;
     int m_rows = 0;
     std::vector<double> m_asked; // per column: the width its first single-column cell asks for, or -1
     std::vector<bool> m_askedPercent;

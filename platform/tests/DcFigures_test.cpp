@@ -25,8 +25,9 @@ TEST(DcFigures, RectangleFitsInsideItsBox) {
     };
     for (const Case& k : cases) {
         TestCanvas c(9, 10, kRed);
+        CPen none(PS_NULL, 0, kBlack);
         if (k.nullPen)
-            c.dc.SelectStockObject(NULL_PEN);
+            c.dc.SelectObject(&none);
         c.dc.Rectangle(2, 3, 7, 8);
         if (k.picture) {
             EXPECT_EQ(c.Picture(kBlack, CRect(0, 0, 9, 10)), k.picture);
@@ -130,7 +131,8 @@ TEST(DcFigures, EllipseIsSymmetricWithItsPenOnTheBoundary) {
 
 TEST(DcFigures, EllipseWithoutPenIsOnePixelSmaller) {
     TestCanvas c(20, 20, kRed);
-    c.dc.SelectStockObject(NULL_PEN);
+    CPen none(PS_NULL, 0, kBlack);
+    c.dc.SelectObject(&none);
     c.dc.Ellipse(0, 0, 10, 10);
     EXPECT_EQ(c.Box(kWhite), CRect(0, 0, 9, 9));
 }
@@ -152,7 +154,7 @@ TEST(DcFigures, ArcRunsCounterClockwiseOnTheScreen) {
     }
     TestCanvas whole(24, 24), ellipse(24, 24);
     whole.dc.Arc(0, 0, 21, 21, 0, 0, 0, 0);
-    ellipse.dc.SelectStockObject(NULL_BRUSH);
+    // The ellipse's white fill leaves the white canvas as it is.
     ellipse.dc.Ellipse(0, 0, 21, 21);
     EXPECT_TRUE(whole.SameAs(ellipse));
 }
@@ -170,7 +172,8 @@ TEST(DcFigures, PentagramByFillMode) {
     };
     for (const Case& k : {Case{ALTERNATE, kRed}, Case{WINDING, kWhite}}) {
         TestCanvas c(41, 41, kRed);
-        c.dc.SelectStockObject(NULL_PEN);
+        CPen none(PS_NULL, 0, kBlack);
+        c.dc.SelectObject(&none);
         c.dc.SetPolyFillMode(k.mode);
         c.dc.Polygon(star, 5);
         EXPECT_EQ(c.At(20, 21), k.middle);
@@ -180,7 +183,8 @@ TEST(DcFigures, PentagramByFillMode) {
 
 TEST(DcFigures, PolygonFillsLikeRectangles) {
     TestCanvas c(12, 12, kRed);
-    c.dc.SelectStockObject(NULL_PEN);
+    CPen none(PS_NULL, 0, kBlack);
+    c.dc.SelectObject(&none);
     const POINT square[] = {{2, 3}, {7, 3}, {7, 8}, {2, 8}};
     c.dc.Polygon(square, 4);
     EXPECT_EQ(c.Box(kWhite), CRect(2, 3, 7, 8));
@@ -204,7 +208,6 @@ TEST(DcFigures, InvertingOperationsRestoreEveryPixel) {
         CPen pen(PS_SOLID, k.width, RGB(0x35, 0x99, 0xC3));
         CPen* old = c.dc.SelectObject(&pen);
         c.dc.SetROP2(k.rop);
-        c.dc.SelectStockObject(NULL_BRUSH);
         for (int pass = 0; pass < 2; ++pass) {
             c.dc.MoveTo(2, 3);
             c.dc.LineTo(25, 17);
@@ -216,7 +219,8 @@ TEST(DcFigures, InvertingOperationsRestoreEveryPixel) {
     }
     const POINT tri[] = {{0, 0}, {29, 5}, {10, 29}};
     c.dc.SetROP2(R2_NOT);
-    c.dc.SelectStockObject(BLACK_BRUSH);
+    CBrush black(kBlack);
+    c.dc.SelectObject(&black);
     c.dc.Polygon(tri, 3);
     c.dc.Polygon(tri, 3);
     EXPECT_EQ(c.Checksum(), before);
@@ -257,7 +261,7 @@ TEST(DcFigures, WideStrokeInksThePixelsWhoseCentreIsWithinHalfTheWidth) {
         c.dc.SelectObject(&pen);
         std::vector<POINT> points(k.path.begin(), k.path.end());
         if (k.closed) {
-            c.dc.SelectStockObject(NULL_BRUSH);
+            // The white fill leaves the white canvas as it is.
             c.dc.Polygon(points.data(), static_cast<int>(points.size()));
         } else {
             c.dc.MoveTo(points[0]);
@@ -296,8 +300,6 @@ TEST(DcFigures, WideRectangleIsItsPolygon) {
                         {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
                     c->dc.Polygon(points, 4);
                 }
-                c->dc.SelectStockObject(BLACK_PEN);
-                c->dc.SelectStockObject(WHITE_BRUSH);
             }
             EXPECT_TRUE(rect.SameAs(polygon)) << width << " " << r.left << "," << r.top;
             EXPECT_GT(rect.Count(kBlack), 0);
@@ -333,7 +335,6 @@ TEST(DcFigures, LinesReachingFarOffTheSurfaceDrawTheirVisiblePixelsOnly) {
                 const CPoint offset = c == &window ? shift : CPoint(0, 0);
                 c->dc.MoveTo(line.from + offset);
                 c->dc.LineTo(line.to + offset);
-                c->dc.SelectStockObject(BLACK_PEN);
             }
             for (int y = 0; y < 30; ++y)
                 for (int x = 0; x < 40; ++x)

@@ -14,7 +14,6 @@ TEST(DcLongText, WiderThanAnySurface) {
     const std::string text(1000, 'W');
     EXPECT_GT(canvas.dc.GetTextExtent(text).cx, platform::kMaxSurfaceSide);
     EXPECT_TRUE(canvas.dc.TextOut(0, 0, text));
-    canvas.dc.SelectStockObject(SYSTEM_FONT);
 }
 
 // A font taller than any picture (a damaged height) is not used: it measures and draws nothing, and nothing of a
@@ -38,6 +37,5 @@ TEST(DcLongText, FontsTallerThanAnyPictureAreNotUsed) {
         EXPECT_EQ(canvas.dc.GetTextExtent(std::string("Hello")).cy, c.measured);
         canvas.dc.TextOut(0, 0, std::string("Hello"));
         EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 50 * 50);
-        canvas.dc.SelectStockObject(SYSTEM_FONT);
     }
 }

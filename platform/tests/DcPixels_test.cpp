@@ -137,10 +137,6 @@ TEST(DcPixels, SelectObjectAnswersThePreviousAndDeletedObjectsKeepDrawing) {
     LOGPEN pen{};
     c.dc.GetCurrentPen()->GetLogPen(&pen);
     EXPECT_EQ(pen.lopnColor, kBlack);
-    EXPECT_NE(c.dc.SelectStockObject(NULL_BRUSH), nullptr);
-    LOGBRUSH brush{};
-    c.dc.GetCurrentBrush()->GetLogBrush(&brush);
-    EXPECT_EQ(brush.lbStyle, BS_NULL);
 }
 
 TEST(DcPixels, SaveDcKeepsAttributesObjectsTransformAndClip) {
@@ -205,23 +201,22 @@ TEST(DcPixels, ScreenDcIsAReferenceWithoutPixels) {
 }
 
 // Pixels are handed out for writing straight into the rows only where copied 1-pixel lines would land on them
-// plainly: a copy pen, no clip or a rectangle's, an offset only, no smoothing.
+// plainly: a copy pen, no clip or a rectangle's, an offset only.
 TEST(DcPixels, DirectPixelsOnlyWhereLinesLandPlainly) {
     struct Case {
         const char* name;
         int rop;
-        bool twoPieces, scaled, smoothing;
+        bool twoPieces, scaled;
         CPoint viewport;
         bool handed;
         CRect box;
     };
     const Case cases[] = {
-        {"plain", R2_COPYPEN, false, false, false, {}, true, {10, 5, 60, 40}},
-        {"moved", R2_COPYPEN, false, false, false, {7, -3}, true, {17, 2, 64, 40}},
-        {"xor", R2_XORPEN, false, false, false, {}, false, {}},
-        {"two pieces", R2_COPYPEN, true, false, false, {}, false, {}},
-        {"scaled", R2_COPYPEN, false, true, false, {}, false, {}},
-        {"smoothed", R2_COPYPEN, false, false, true, {}, false, {}},
+        {"plain", R2_COPYPEN, false, false, {}, true, {10, 5, 60, 40}},
+        {"moved", R2_COPYPEN, false, false, {7, -3}, true, {17, 2, 64, 40}},
+        {"xor", R2_XORPEN, false, false, {}, false, {}},
+        {"two pieces", R2_COPYPEN, true, false, {}, false, {}},
+        {"scaled", R2_COPYPEN, false, true, {}, false, {}},
     };
     for (const Case& c : cases) {
         CDC dc;
@@ -235,7 +230,6 @@ TEST(DcPixels, DirectPixelsOnlyWhereLinesLandPlainly) {
             dc.SetWindowExt(CSize(1, 1));
             dc.SetViewportExt(CSize(2, 2));
         }
-        dc.SetSmoothing(c.smoothing);
         CRgn clip, second;
         clip.CreateRectRgn(10, 5, 60, 45);
         second.CreateRectRgn(0, 0, 3, 3);

@@ -88,13 +88,13 @@ TEST(DcRegions, CombineMatchesPixelLogic) {
 
 TEST(DcRegions, EllipticRegionHoldsTheEllipsePixels) {
     for (const CRect& box : {CRect(0, 0, 9, 9), CRect(1, 2, 14, 9), CRect(0, 0, 1, 1), CRect(3, 3, 23, 23)}) {
+        CBrush black(kBlack);
         TestCanvas drawn(30, 30, kRed);
-        drawn.dc.SelectStockObject(BLACK_BRUSH);
+        drawn.dc.SelectObject(&black);
         drawn.dc.Ellipse(box);
         TestCanvas filled(30, 30, kRed);
         CRgn rgn;
         rgn.CreateEllipticRgnIndirect(&box);
-        CBrush black(kBlack);
         filled.dc.FillRgn(&rgn, &black);
         EXPECT_TRUE(drawn.SameAs(filled)) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
     }

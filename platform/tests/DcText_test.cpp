@@ -434,22 +434,19 @@ TEST(DcText, OpaqueBackgroundFillsExactlyTheExtent) {
 TEST(DcText, SmoothingGivesGreyEdges) {
     struct Case {
         BYTE quality;
-        bool dcSmoothing;
         bool grey;
     };
-    for (const Case& k : {Case{0, false, false}, Case{ANTIALIASED_QUALITY, false, true},
-                          Case{CLEARTYPE_QUALITY, false, true}, Case{0, true, true}}) {
+    for (const Case& k : {Case{0, false}, Case{ANTIALIASED_QUALITY, true}, Case{CLEARTYPE_QUALITY, true}}) {
         TestCanvas c(120, 40);
         CFont f;
         const LOGFONT lf = Font("Arial", 24, 0, k.quality);
         f.CreateFontIndirect(&lf);
         c.dc.SelectObject(&f);
-        c.dc.SetSmoothing(k.dcSmoothing);
         c.dc.SetBkMode(TRANSPARENT);
         c.dc.SetTextColor(kBlack);
         c.dc.TextOut(5, 6, kBiser);
         const int other = 120 * 40 - c.Count(kBlack) - c.Count(kWhite);
-        EXPECT_EQ(other > 0, k.grey) << int(k.quality) << " " << k.dcSmoothing;
+        EXPECT_EQ(other > 0, k.grey) << int(k.quality);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +213,53 @@ TEST_F(PdfDocumentTest, TextFlowAnswersAndInlineColour) {
             red += p[0] > 200 && p[1] < 60 && p[2] < 60;
         }
     EXPECT_GT(red, 100);
+}
+
+// Flows and table cells keep their own colours in one document: a flow continued after others starts again from
+// its own options (not from another flow's, nor from an inline tag's), and cells alike but for their fill keep
+// their fills.
+TEST_F(PdfDocumentTest, FlowsAndCellsKeepTheirOwnColoursInOneDocument) {
+    Begin();
+    Page();
+    const std::string look = "fontname=Arial fontsize=40 encoding=cp1251 fillcolor=";
+    const int red = m_pdf->add_textflow(-1, "\xDB\xDB\xDB", look + "{rgb 1 0 0}");
+    const int blue = m_pdf->add_textflow(-1, "\xDB\xDB\xDB<fillcolor={rgb 0 1 0}>\xDB\xDB\xDB", look + "{rgb 0 0 1}");
+    EXPECT_EQ(m_pdf->add_textflow(red, "\xDB\xDB\xDB", ""), red);
+    EXPECT_EQ(m_pdf->fit_textflow(red, 50, 700, 545, 790, ""), "_stop");
+    EXPECT_EQ(m_pdf->fit_textflow(blue, 50, 600, 545, 690, ""), "_stop");
+    int table = -1;
+    for (int row = 1; row <= 2; ++row)
+        for (int column = 1; column <= 2; ++column)
+            table = m_pdf->add_table_cell(table, column, row, "",
+                                          (row + column) % 2 == 0 ? "colwidth=50% matchbox={fillcolor={rgb 1 0 0}}"
+                                                                  : "colwidth=50% matchbox={fillcolor={rgb 0 0 1}}");
+    EXPECT_EQ(m_pdf->fit_table(table, 50, 300, 250, 500, ""), "_stop");
+    NoError();
+    EndAll();
+    const auto raster = RenderPdfPage(Path(), 1);
+    ASSERT_GT(raster.width, 0);
+    // Pixels of pure red, green and blue in a region.
+    const auto count = [&raster](int x0, int y0, int x1, int y1) {
+        std::array<int, 3> n{};
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y) {
+                const auto p = raster.At(x, y);
+                for (int k = 0; k < 3; ++k)
+                    n[k] += p[k] > 200 && p[(k + 1) % 3] < 60 && p[(k + 2) % 3] < 60;
+            }
+        return n;
+    };
+    const auto first = count(50, 700, 545, 790), second = count(50, 600, 545, 690);
+    EXPECT_GT(first[0], 100);
+    EXPECT_EQ(first[1] + first[2], 0);
+    EXPECT_GT(second[2], 100);
+    EXPECT_GT(second[1], 100);
+    EXPECT_EQ(second[0], 0);
+    // The rows are 12 points high from the box's top: red and blue in turn, crosswise.
+    EXPECT_EQ(count(60, 490, 140, 498)[0], 80 * 8);
+    EXPECT_EQ(count(160, 490, 240, 498)[2], 80 * 8);
+    EXPECT_EQ(count(60, 478, 140, 486)[2], 80 * 8);
+    EXPECT_EQ(count(160, 478, 240, 486)[0], 80 * 8);
 }
 
 // Long words early in a long flow are broken over several lines each, in a narrow box and on into the next one:

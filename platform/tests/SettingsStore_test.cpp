@@ -1062,3 +1062,75 @@ TEST_F(SettingsFileTest, WritesStillHeldAtTheEndAreWrittenByTheNextStart) {
     EXPECT_EQ(Get(key, "run two"), "1");
     EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
 }
+
+// --- two stores on one file in one process
+
+namespace {
+
+// Whether another process finds the file locked: while it is, no other program takes the database for itself
+// (and, closing its own connection, folds the log into the file and deletes it under this process's feet).
+std::optional<bool> LockedForOthers(const std::string& path) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        const char said = fd >= 0 && fcntl(fd, F_GETLK, &probe) == 0 ? (probe.l_type == F_UNLCK ? '0' : '1') : '?';
+        _exit(write(out[1], &said, 1) == 1 ? 0 : 1);
+    }
+    close(out[1]);
+    char said = '?';
+    while (child > 0 && read(out[0], &said, 1) < 0 && errno == EINTR) {
+    }
+    close(out[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || said == '?') {
+        return std::nullopt;
+    }
+    return said == '1';
+}
+
+// Another program opening the database, reading, and ending.
+bool AnotherProgramReads(const std::string& path) {
+    static const char kScript[] = "import sqlite3, sys\n"
+                                  "c = sqlite3.connect(sys.argv[1], timeout=30)\n"
+                                  "c.execute('SELECT count(*) FROM vals').fetchall()\n"
+                                  "c.close()\n";
+    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>("-c"), const_cast<char*>(kScript),
+                    const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    return posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) == 0 && waitpid(pid, &status, 0) == pid &&
+           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// A second store opened on the same file, and let go, leaves the first one's hold on the database as it was: what
+// the first writes after another program came and went is what the next program reads.
+TEST_F(SettingsFileTest, ASecondStoreOnTheFileKeepsTheFirstOnesHold) {
+    const std::string path = m_folder / "settings.db";
+    MakeDatabase(path, 1);
+    const auto first = SettingsStore::OpenFile(path);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(LockedForOthers(path), true);
+    {
+        const auto second = SettingsStore::OpenFile(path);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(LockedForOthers(path), true) << "the second store's opening let go of the first one's hold";
+    }
+    EXPECT_EQ(LockedForOthers(path), true) << "the second store's end let go of the first one's hold";
+
+    ASSERT_TRUE(AnotherProgramReads(path));
+    const auto installed = InstallSettingsStore(first);
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "later", "written after"), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFromFile(path, kProgramKey, "later"), "written after");
+}

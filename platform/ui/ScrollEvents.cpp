@@ -19,4 +19,8 @@ int ScrolledPosition(const wxScrollWinEvent& event, int position, int line, int 
     return event.GetPosition();
 }
 
+bool EndsScroll(const wxScrollWinEvent& event, const wxWindow& window) {
+    return event.GetEventType() != wxEVT_SCROLLWIN_THUMBTRACK || !window.m_isScrolling;
+}
+
 } // namespace platform

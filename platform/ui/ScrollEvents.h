@@ -2,6 +2,7 @@
 // A window's own scroll bars, as the views that scroll by hand read them.
 
 #include <wx/event.h>
+#include <wx/window.h>
 
 #include <array>
 
@@ -14,5 +15,10 @@ inline const std::array<wxEventTypeTag<wxScrollWinEvent>, 8> kScrollWinEvents{
 
 // Where the event moves a scroll position: to 0 or `end`, a line or a page up or down, or to the thumb.
 int ScrolledPosition(const wxScrollWinEvent& event, int position, int line, int page, int end);
+
+// Whether `event` from `window`'s own bars ends a scroll: a thumb still held ends with its release, every other
+// move at once. A click beside the thumb moves it as if dragged; when the toolkit saw that move before it saw the
+// press (a busy machine), no release follows, so that move ends the scroll itself.
+bool EndsScroll(const wxScrollWinEvent& event, const wxWindow& window);
 
 } // namespace platform

@@ -2,6 +2,8 @@
 // for real (SIGKILL, as kill -9 or a power cut stops it) at each kind of step it takes: the earlier installation's
 // files stay in place and whole at every such moment, and the next Setup, or UnInstall, finds what the stopped
 // one left and puts the installation back as it was or removes it cleanly.
+#include "platform/testing/HeldDatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -93,6 +95,19 @@ public:
         XTestFakeKeyEvent(m_display, code, True, CurrentTime);
         XTestFakeKeyEvent(m_display, code, False, CurrentTime);
         XSync(m_display, False);
+    }
+
+    // What the window manager's close button sends.
+    void Close(Window window) const {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
     }
 
     // A click of the left button at a point given from the window's right and bottom edges, where the wizard's
@@ -379,6 +394,32 @@ protected:
         }
     }
 
+    // The installed UnInstall, continued with Enter and each of its messages answered, until the installation
+    // is gone and it has said so; how many messages it showed.
+    int RunUninstall() {
+        CProgram uninstall((m_inst / "UnInstall").string(), Env(-1));
+        const auto dialog = WaitForTitle(uninstall, "Удаление приложения");
+        if (!dialog) {
+            ADD_FAILURE() << "UnInstall showed no window";
+            return 0;
+        }
+        m_display.Key(*dialog, XK_Return); // "Продолжить" has the focus
+        int boxes = 0;
+        WaitFor(uninstall, [&] {
+            for (const auto& [window, text] : m_display.WindowsOf(uninstall.Pid()))
+                if (window != *dialog) {
+                    ++boxes;
+                    m_display.Key(window, XK_Return);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+            return !fs::exists(m_inst) && boxes > 0;
+        });
+        // Exit, as its user leaves it: the program's end is part of what it leaves behind.
+        m_display.Close(*dialog);
+        EXPECT_TRUE(uninstall.Wait()) << "UnInstall did not end when closed";
+        return boxes;
+    }
+
     CDisplay m_display;
     fs::path m_root, m_inst, m_journal;
 };
@@ -451,24 +492,10 @@ TEST_F(SetupStopped, AStoppedReinstallLeavesTheEarlierInstallationWholeAndTheNex
 
         if (i % 10 == 5) {
             // UnInstall after a stopped Setup removes the installation and trips on nothing the Setup left.
-            CProgram uninstall((m_inst / "UnInstall").string(), Env(-1));
-            const auto dialog = WaitForTitle(uninstall, "Удаление приложения");
-            ASSERT_TRUE(dialog) << at;
-            m_display.Key(*dialog, XK_Return); // "Продолжить" has the focus
-            int boxes = 0;
-            WaitFor(uninstall, [&] {
-                for (const auto& [window, text] : m_display.WindowsOf(uninstall.Pid()))
-                    if (window != *dialog) {
-                        ++boxes;
-                        m_display.Key(window, XK_Return);
-                        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                    }
-                return !fs::exists(m_inst) && boxes > 0;
-            });
+            const int boxes = RunUninstall();
             EXPECT_FALSE(fs::exists(m_inst)) << at;
             EXPECT_EQ(boxes, 1) << "UnInstall said more than that it was done, " << at;
             EXPECT_FALSE(fs::exists(m_journal)) << at;
-            uninstall.Kill();
             // And the installation again, for the next stop.
             RunSetup(0);
             ASSERT_FALSE(HasFatalFailure()) << at;
@@ -485,6 +512,39 @@ TEST_F(SetupStopped, AStoppedReinstallLeavesTheEarlierInstallationWholeAndTheNex
     // The installation the stops left behind starts.
     CProgram started(program.string(), Env(-1));
     EXPECT_TRUE(WaitForTitle(started, "Не озаглавленный - Бисероплетение с Kelvra 3.34"));
+}
+
+} // namespace
+
+namespace {
+
+// Tintarium ended while another program held the settings: what it could not write waits beside the store for the
+// next start, which never comes after UnInstall. UnInstall, run while the other program still holds the store,
+// leaves nothing of the suite's settings behind.
+TEST_F(SetupStopped, UnInstallLeavesNoSettingsBehind) {
+    RunSetup(0);
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path settings = m_root / "home/.config/Stitchora";
+    const std::string db = (settings / "settings.db").string();
+    ASSERT_TRUE(fs::exists(db));
+    {
+        platform::testing::HeldDatabase other(db);
+        ASSERT_TRUE(other.Held());
+        CProgram tintarium((m_inst / "Tintarium").string(), Env(-1));
+        const auto window = WaitForTitle(tintarium, "Редактор палитры 1.3.09 - Новая палитра");
+        ASSERT_TRUE(window);
+        m_display.Close(*window);
+        ASSERT_EQ(tintarium.Wait(), 0);
+        ASSERT_TRUE(fs::exists(db + ".unwritten"));
+        // The other program is still at it while UnInstall runs.
+        EXPECT_EQ(RunUninstall(), 1);
+    }
+    EXPECT_FALSE(fs::exists(m_inst));
+    std::string left;
+    if (fs::exists(settings))
+        for (const auto& entry : fs::directory_iterator(settings))
+            left += " " + entry.path().filename().string();
+    EXPECT_FALSE(fs::exists(settings)) << "left:" << left;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "view/BeadShading.h"
 #include "view/MarkLayerPut.h"
+#include "view/PatternImageOverlayWorkers.h"
 #include "view/TabViewCore.h"
 #include "view/tests/RenderTestSupport.h"
 #include "view/tests/ViewTestWindow.h"
@@ -65,10 +66,17 @@ void DrawMarksOneByOne(CDC& dc, const CPattern& design, const CRect& drawRect) {
     }
 }
 
+// The view scrolled as the window scrolls it.
+class ScrolledView : public CTabViewCore {
+public:
+    using CTabViewCore::CTabViewCore;
+    using CTabViewCore::ScrollViewTo;
+};
+
 class MarkOverlay : public design_test::WithStore {
 protected:
     RecordingWindow window{kWidth, kHeight};
-    CTabViewCore view{&window};
+    ScrolledView view{&window};
 
     // A loom of 60 x 40 beads, 10 pixels each in the render, light and dark colours in turn; the beads are a
     // third larger than their spacing, so neighbouring marks cross and the order of drawing shows. Bead 7 is
@@ -213,7 +221,7 @@ protected:
         for (const Case& c :
              {Case{5, {}}, Case{10, {}}, Case{25, {}}, Case{40, {7, 3}}, Case{100, {130, 90}}, Case{330, {901, 577}}}) {
             view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
-            view.SetScrollPosition(c.scroll);
+            view.ScrollViewTo(c.scroll);
             for (CRgn* clip : {static_cast<CRgn*>(nullptr), &box, &twoPieces}) {
                 const std::string at =
                     std::string(what) + " zoom " + std::to_string(c.zoom) + (clip == nullptr ? "" : " clipped");
@@ -512,26 +520,25 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
              ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
          }},
     };
+    const int threads = CMarkStripWorkers::GetMachineThreads();
     for (const Setup& setup : setups)
-        for (int threads : {1, 3, 8})
-            for (int zoom : {5, 10, 25})
-                for (const Edit& edit : edits) {
-                    view.m_markOverlay.SetStripThreads(threads);
-                    setup.show();
-                    view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
-                    const std::string at = std::string(edit.what) + ", " + setup.name + ", zoom " +
-                                           std::to_string(zoom) + " on " + std::to_string(threads) + " threads";
-                    ExpectSamePixels((at + " first").c_str(), nullptr);
-                    ExpectSamePixels((at + " kept").c_str(), nullptr);
-                    edit.make(view);
-                    ExpectSamePixels(at.c_str(), nullptr);
-                    ExpectSamePixels((at + " kept after").c_str(), nullptr);
-                    // And a bead repainted after that one, from the layer laid again.
-                    recolour(view, 0, 1000);
-                    ASSERT_TRUE(view.RenderChangedCells({CIntPair(0, 1000)}, false));
-                    view.m_pattern.SetModified(true);
-                    ExpectSamePixels((at + " then another").c_str(), nullptr);
-                }
+        for (int zoom : {5, 10, 25})
+            for (const Edit& edit : edits) {
+                setup.show();
+                view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                const std::string at = std::string(edit.what) + ", " + setup.name + ", zoom " + std::to_string(zoom) +
+                                       " on " + std::to_string(threads) + " threads";
+                ExpectSamePixels((at + " first").c_str(), nullptr);
+                ExpectSamePixels((at + " kept").c_str(), nullptr);
+                edit.make(view);
+                ExpectSamePixels(at.c_str(), nullptr);
+                ExpectSamePixels((at + " kept after").c_str(), nullptr);
+                // And a bead repainted after that one, from the layer laid again.
+                recolour(view, 0, 1000);
+                ASSERT_TRUE(view.RenderChangedCells({CIntPair(0, 1000)}, false));
+                view.m_pattern.SetModified(true);
+                ExpectSamePixels((at + " then another").c_str(), nullptr);
+            }
 }
 
 // Marks made bead after bead, as a zone is marked, are found by their beads' places rather than by a walk of the
@@ -564,11 +571,13 @@ TEST_F(MarkOverlay, MarksMadeBeadAfterBeadSamePixelsOverPartsAndChanges) {
     ExpectSamePixelsEverywhere("moved");
 }
 
-// Dense marks laid in strips of rows, two a thread, taken by whichever thread is free, leave the pixels of one pass:
-// marks in the beads' order over two parts, and marks made out of it; and laid by the painting thread alone (0).
+// Dense marks laid in strips of rows on the machine's threads while the picture is drawn, two a thread, taken by
+// whichever thread is free, leave the pixels of one pass: marks in the beads' order over two parts, and marks made
+// out of it. (On a machine of two cores or fewer the painting thread lays them alone; the suite runs these tests on
+// one core too.)
 TEST_F(MarkOverlay, StripsOnThreadsLeaveThePixelsOfOnePass) {
-    for (int threads : {1, 2, 3, 7, 8, 0}) {
-        view.m_markOverlay.SetStripThreads(threads);
+    {
+        const int threads = CMarkStripWorkers::GetMachineThreads();
         const std::string strips = " on " + std::to_string(threads) + " threads";
         ShowTwoPartsMarkedBeadAfterBead();
         ExpectSamePixelsEverywhere(("in bead order" + strips).c_str());
@@ -580,9 +589,9 @@ TEST_F(MarkOverlay, StripsOnThreadsLeaveThePixelsOfOnePass) {
 // Dense marks of a new picture (a first paint, each paint while the view scrolls) are written by the strip threads
 // straight into the DC's pixels where the DC lets them (the copy pen, no clip or a rectangle's, an offset only),
 // else laid or drawn as before. Every pixel, its top byte too, is that of the marks drawn one by one: for zooms
-// where the marks are dense (at 40 % the picture is taller than the window), strips of one, three and the
-// machine's threads, marks in and out of the beads' order and over columns set as peyote, each DC painted while
-// scrolling a pixel at a time and then again where it stands.
+// where the marks are dense (at 40 % the picture is taller than the window), on the machine's threads, marks in and out
+// of the beads' order and over columns set as peyote, each DC painted while scrolling a pixel at a time and then again
+// where it stands.
 TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePass) {
     struct Setup {
         const char* name;
@@ -622,48 +631,47 @@ TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePas
         {"out of bead order", [this] { ShowMarkedLoom(); }},
         {"peyote columns in bead order", [this] { ShowPeyoteMarkedBeadAfterBead(); }},
     };
-    for (const Marking& marking : markings)
-        for (int threads : {1, 3, 0}) {
-            view.m_markOverlay.SetStripThreads(threads);
-            marking.show();
-            for (int zoom : {5, 10, 25, 40})
-                for (const Setup& setup : setups) {
-                    view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
-                    const std::string what = std::string(marking.name) + " in " + std::to_string(threads) +
-                                             " strips at " + std::to_string(zoom) + " %, " + setup.name;
-                    for (int paint = 0; paint < 4; ++paint) {
-                        // Three paints a pixel apart, as while scrolling, then one where the view stands.
-                        if (paint < 3)
-                            view.SetScrollPosition(CPoint(paint, paint % 2));
-                        FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
-                        setUp(painted.dc, setup);
-                        setUp(expected.dc, setup);
-                        view.OnDraw(&painted.dc);
-                        ASSERT_TRUE(view.GetPatternImageView()->Paint(&expected.dc, view.GetScrollPosition(),
-                                                                      &view.m_pRenderDC->m_memDC));
-                        DrawMarksOneByOne(expected.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect());
-                        const platform::Surface* got = painted.dc.GetSurface();
-                        const platform::Surface* want = expected.dc.GetSurface();
-                        ASSERT_NE(got, nullptr);
-                        ASSERT_NE(want, nullptr);
-                        int marked = 0, differ = 0;
-                        CRect differing;
-                        for (int y = 0; y < kHeight; ++y)
-                            for (int x = 0; x < kWidth; ++x) {
-                                if (got->Row(y)[x] != want->Row(y)[x] && differ++ == 0)
-                                    differing = CRect(x, y, x + 1, y + 1);
-                                else if (got->Row(y)[x] != want->Row(y)[x])
-                                    differing |= CRect(x, y, x + 1, y + 1);
-                                const uint32_t pixel = got->Row(y)[x] & 0xFFFFFFu;
-                                marked += pixel == 0 || pixel == 0xFFFFFFu;
-                            }
-                        EXPECT_EQ(differ, 0) << what << ", paint " << paint << " from " << differing.left << ","
-                                             << differing.top << " to " << differing.right << "," << differing.bottom;
-                        // Black and white marks in copy, whatever the xor made of them.
-                        EXPECT_TRUE(setup.rop != R2_COPYPEN || marked > 20) << what << ", paint " << paint;
-                    }
+    const int threads = CMarkStripWorkers::GetMachineThreads();
+    for (const Marking& marking : markings) {
+        marking.show();
+        for (int zoom : {5, 10, 25, 40})
+            for (const Setup& setup : setups) {
+                view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                const std::string what = std::string(marking.name) + " in " + std::to_string(threads) + " strips at " +
+                                         std::to_string(zoom) + " %, " + setup.name;
+                for (int paint = 0; paint < 4; ++paint) {
+                    // Three paints a pixel apart, as while scrolling, then one where the view stands.
+                    if (paint < 3)
+                        view.ScrollViewTo(CPoint(paint, paint % 2));
+                    FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
+                    setUp(painted.dc, setup);
+                    setUp(expected.dc, setup);
+                    view.OnDraw(&painted.dc);
+                    ASSERT_TRUE(view.GetPatternImageView()->Paint(&expected.dc, view.GetScrollPosition(),
+                                                                  &view.m_pRenderDC->m_memDC));
+                    DrawMarksOneByOne(expected.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect());
+                    const platform::Surface* got = painted.dc.GetSurface();
+                    const platform::Surface* want = expected.dc.GetSurface();
+                    ASSERT_NE(got, nullptr);
+                    ASSERT_NE(want, nullptr);
+                    int marked = 0, differ = 0;
+                    CRect differing;
+                    for (int y = 0; y < kHeight; ++y)
+                        for (int x = 0; x < kWidth; ++x) {
+                            if (got->Row(y)[x] != want->Row(y)[x] && differ++ == 0)
+                                differing = CRect(x, y, x + 1, y + 1);
+                            else if (got->Row(y)[x] != want->Row(y)[x])
+                                differing |= CRect(x, y, x + 1, y + 1);
+                            const uint32_t pixel = got->Row(y)[x] & 0xFFFFFFu;
+                            marked += pixel == 0 || pixel == 0xFFFFFFu;
+                        }
+                    EXPECT_EQ(differ, 0) << what << ", paint " << paint << " from " << differing.left << ","
+                                         << differing.top << " to " << differing.right << "," << differing.bottom;
+                    // Black and white marks in copy, whatever the xor made of them.
+                    EXPECT_TRUE(setup.rop != R2_COPYPEN || marked > 20) << what << ", paint " << paint;
                 }
-        }
+            }
+    }
 }
 
 // Marks painted with the picture under them (the marks of a new picture laid on the strip threads while it is
@@ -672,47 +680,43 @@ TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePas
 // not drawn: over grids and rings, marks in and out of the beads' order, dense and not, on one thread and more.
 TEST_F(MarkOverlay, MarksPaintedWithThePictureDrawItOnceAndPaintNoneWithoutIt) {
     const std::vector<Marking> markings = LoomsAndRingsMarked();
-    for (const Marking& marking : markings)
-        for (int threads : {1, 3, 0}) {
-            view.m_markOverlay.SetStripThreads(threads);
-            marking.show();
-            for (int zoom : {5, 25, 100}) {
-                view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
-                view.SetScrollPosition(CPoint(zoom / 10, 1));
-                // A new picture, the paint that keeps it, one that puts it back, one after a changed mark, one
-                // whose picture is not drawn.
-                for (int paint = 0; paint < 5; ++paint) {
-                    if (paint == 3) {
-                        view.m_pattern.m_colorGroups.Remove(0, 61, 0);
-                        view.m_pattern.m_colorGroups.Add(0, 61, 0);
-                    }
-                    const bool drawn = paint != 4;
-                    const std::string what = std::string(marking.name) + " on " + std::to_string(threads) +
-                                             " threads at " + std::to_string(zoom) + " %, paint " +
-                                             std::to_string(paint);
-                    FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
-                    IPatternImageView& image = *view.GetPatternImageView();
-                    const CRect drawRect = image.PlaceDrawRect(view.GetScrollPosition());
-                    int pictures = 0;
-                    view.m_markOverlay.PaintOver(&painted.dc, view.m_pattern, drawRect, view.m_pattern.m_colorGroups,
-                                                 [&] {
-                                                     ++pictures;
-                                                     return drawn && image.Paint(&painted.dc, view.GetScrollPosition(),
-                                                                                 &view.m_pRenderDC->m_memDC);
-                                                 });
-                    EXPECT_EQ(pictures, 1) << what;
-                    if (drawn) {
-                        ASSERT_TRUE(image.Paint(&expected.dc, view.GetScrollPosition(), &view.m_pRenderDC->m_memDC));
-                        DrawMarksOneByOne(expected.dc, view.m_pattern, drawRect);
-                    }
-                    int differ = 0;
-                    for (int y = 0; y < kHeight; ++y)
-                        for (int x = 0; x < kWidth; ++x)
-                            differ += painted.At(x, y) != expected.At(x, y);
-                    EXPECT_EQ(differ, 0) << what;
+    const int threads = CMarkStripWorkers::GetMachineThreads();
+    for (const Marking& marking : markings) {
+        marking.show();
+        for (int zoom : {5, 25, 100}) {
+            view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+            view.ScrollViewTo(CPoint(zoom / 10, 1));
+            // A new picture, the paint that keeps it, one that puts it back, one after a changed mark, one
+            // whose picture is not drawn.
+            for (int paint = 0; paint < 5; ++paint) {
+                if (paint == 3) {
+                    view.m_pattern.m_colorGroups.Remove(0, 61, 0);
+                    view.m_pattern.m_colorGroups.Add(0, 61, 0);
                 }
+                const bool drawn = paint != 4;
+                const std::string what = std::string(marking.name) + " on " + std::to_string(threads) + " threads at " +
+                                         std::to_string(zoom) + " %, paint " + std::to_string(paint);
+                FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
+                IPatternImageView& image = *view.GetPatternImageView();
+                const CRect drawRect = image.PlaceDrawRect(view.GetScrollPosition());
+                int pictures = 0;
+                view.m_markOverlay.PaintOver(&painted.dc, view.m_pattern, drawRect, view.m_pattern.m_colorGroups, [&] {
+                    ++pictures;
+                    return drawn && image.Paint(&painted.dc, view.GetScrollPosition(), &view.m_pRenderDC->m_memDC);
+                });
+                EXPECT_EQ(pictures, 1) << what;
+                if (drawn) {
+                    ASSERT_TRUE(image.Paint(&expected.dc, view.GetScrollPosition(), &view.m_pRenderDC->m_memDC));
+                    DrawMarksOneByOne(expected.dc, view.m_pattern, drawRect);
+                }
+                int differ = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                        differ += painted.At(x, y) != expected.At(x, y);
+                EXPECT_EQ(differ, 0) << what;
             }
         }
+    }
 }
 
 // On one thread the dense marks of a new picture (a new render, a new zoom) go into the kept layer as they are laid,
@@ -720,6 +724,8 @@ TEST_F(MarkOverlay, MarksPaintedWithThePictureDrawItOnceAndPaintNoneWithoutIt) {
 // the pixels and the paint after lays the layer. Every paint is the picture and the marks drawn one by one over it:
 // over a loom and rings, in and out of the beads' order.
 TEST_F(MarkOverlay, NewPictureOnOneThreadKeepsItsMarksForThePaintAfterIt) {
+    if (CMarkStripWorkers::GetMachineThreads() > 1)
+        GTEST_SKIP() << "the machine lays marks on more threads; the suite runs this test on one core too";
     const std::vector<Marking> markings = LoomsAndRingsMarked();
     struct Change {
         const char* name;
@@ -735,14 +741,13 @@ TEST_F(MarkOverlay, NewPictureOnOneThreadKeepsItsMarksForThePaintAfterIt) {
          }},
         {"a new zoom", 25, true,
          [this](int n) { view.GetPatternImageView()->SetZoomPercent(n % 2 == 0 ? 24 : 25, false, false); }},
-        {"a scroll", 40, false, [this](int n) { view.SetScrollPosition(CPoint(0, 4 + n % 2)); }},
+        {"a scroll", 40, false, [this](int n) { view.ScrollViewTo(CPoint(0, 4 + n % 2)); }},
     };
     for (const Marking& marking : markings)
         for (const Change& change : changes) {
-            view.m_markOverlay.SetStripThreads(1);
             marking.show();
             view.GetPatternImageView()->SetZoomPercent(change.zoom, false, false);
-            view.SetScrollPosition(CPoint(3, 2));
+            view.ScrollViewTo(CPoint(3, 2));
             // The layer's room is made by the first paints of the design.
             ExpectSamePixels((std::string(marking.name) + ", before " + change.name).c_str(), nullptr);
             ExpectSamePixels((std::string(marking.name) + ", before " + change.name + " again").c_str(), nullptr);
@@ -756,7 +761,8 @@ TEST_F(MarkOverlay, NewPictureOnOneThreadKeepsItsMarksForThePaintAfterIt) {
                 EXPECT_EQ(view.m_markOverlay.GetMarkedPaints(), before + (change.kept ? 1 : 2))
                     << what << ", the paint after it";
                 ExpectSamePixels((what + ", once more").c_str(), nullptr);
-                EXPECT_EQ(view.m_markOverlay.GetMarkedPaints(), before + (change.kept ? 1 : 2)) << what << ", once more";
+                EXPECT_EQ(view.m_markOverlay.GetMarkedPaints(), before + (change.kept ? 1 : 2))
+                    << what << ", once more";
             }
         }
 }
@@ -784,7 +790,8 @@ TEST(MarkLayerPut, EightAtATimeSameAsOneAtATime) {
                 for (uint32_t& pixel : under)
                     pixel = random();
                 std::vector<uint32_t> one = under, eight = under;
-                PutMarkLayerPlain(cells.data(), cellStride, one.data(), pixelStride, width, height, pixels.data(), most);
+                PutMarkLayerPlain(cells.data(), cellStride, one.data(), pixelStride, width, height, pixels.data(),
+                                  most);
                 PutMarkLayerAvx2(cells.data(), cellStride, eight.data(), pixelStride, width, height, pixels.data(),
                                  most);
                 ASSERT_EQ(one, eight) << most << " numbers, " << percent << " % laid, " << width << " wide";
@@ -847,9 +854,8 @@ TEST(KeptBeadsSweep, SeesEveryBeadThatMovedOrMayShowAnotherMark) {
                     kept[i] = CFreeBeadMarks::CodeOf(bead, codes, palette);
                 }
                 change.make(beads[at]);
-                const CKeptBeadsSweep sweep =
-                    SweepKeptBeads(beads.data(), kBeads, xs.data(), oneHeight ? nullptr : ys.data(), 0.25,
-                                   kept.data(), codes);
+                const CKeptBeadsSweep sweep = SweepKeptBeads(beads.data(), kBeads, xs.data(),
+                                                             oneHeight ? nullptr : ys.data(), 0.25, kept.data(), codes);
                 // Bead by bead, as the reading does.
                 bool moved = false, other = false;
                 for (size_t i = 0; i < kBeads; ++i) {
@@ -871,37 +877,36 @@ TEST(KeptBeadsSweep, SeesEveryBeadThatMovedOrMayShowAnotherMark) {
 
 // Zones marked one after another in any order, each bead after bead, are met pass after pass: the marks of a
 // later zone cover those of an earlier one; past a few passes the groups are walked. Over two parts, with a bead
-// of two sub-cells marked in a later zone than its first, in one strip and in three.
+// of two sub-cells marked in a later zone than its first, in strips on the machine's threads.
 TEST_F(MarkOverlay, ZonesMarkedOutOfTheBeadsOrderSamePixels) {
-    for (int rows : {20, 14, 5, 4, 1})
-        for (int threads : {1, 3}) {
-            view.m_markOverlay.SetStripThreads(threads);
-            ShowTwoPartsMarkedBeadAfterBead();
-            CColorGroups& groups = view.m_pattern.m_colorGroups;
-            groups.clear();
-            // Zones of rows, the lowest first, the rest from the top down; a zone is both parts' beads.
-            const int zones = (40 + rows - 1) / rows;
-            for (int n = 0; n < zones; ++n) {
-                const int zone = (n + zones - 1) % zones, first = zone * rows;
-                for (int part = 0; part < 2; ++part)
-                    for (int bead = first * 60; bead < std::min(first + rows, 40) * 60; ++bead)
-                        groups.Add(part, bead, 0);
-            }
-            groups.Add(0, 8, 1);
-            groups.Add(1, 8, 1);
-            ASSERT_FALSE(groups.IsInBeadOrder());
-            ASSERT_EQ(groups.GetPassCount(), static_cast<uint32_t>(zones));
-            ExpectSamePixelsEverywhere(
-                (std::to_string(zones) + " zones in " + std::to_string(threads) + " strips").c_str());
+    const int threads = CMarkStripWorkers::GetMachineThreads();
+    for (int rows : {20, 14, 5, 4, 1}) {
+        ShowTwoPartsMarkedBeadAfterBead();
+        CColorGroups& groups = view.m_pattern.m_colorGroups;
+        groups.clear();
+        // Zones of rows, the lowest first, the rest from the top down; a zone is both parts' beads.
+        const int zones = (40 + rows - 1) / rows;
+        for (int n = 0; n < zones; ++n) {
+            const int zone = (n + zones - 1) % zones, first = zone * rows;
+            for (int part = 0; part < 2; ++part)
+                for (int bead = first * 60; bead < std::min(first + rows, 40) * 60; ++bead)
+                    groups.Add(part, bead, 0);
         }
+        groups.Add(0, 8, 1);
+        groups.Add(1, 8, 1);
+        ASSERT_FALSE(groups.IsInBeadOrder());
+        ASSERT_EQ(groups.GetPassCount(), static_cast<uint32_t>(zones));
+        ExpectSamePixelsEverywhere(
+            (std::to_string(zones) + " zones in " + std::to_string(threads) + " strips").c_str());
+    }
 }
 
 // A loom's marks are laid by its rows and columns, their colours read from a byte a bead, and so are those of
 // rows set as bricks and columns set as peyote (rows and columns in a few classes of centres); beads that lie in
 // no such grid (a short last row, one bead moved a hair, rings) are read by their places. Each in the beads'
 // order (some marked by their second sub-cell alone, which lies a bead below), zones of rows out of it (four,
-// sixteen), column after column (a pass a column) and in order with a few made again last; in one strip and in
-// three; with a bead of two sub-cells, a hidden one and one of no colour.
+// sixteen), column after column (a pass a column) and in order with a few made again last; in strips on
+// the machine's threads; with a bead of two sub-cells, a hidden one and one of no colour.
 TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
     struct Layout {
         const char* name;
@@ -995,17 +1000,15 @@ TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
          }},
     };
     for (const Layout& layout : layouts)
-        for (const Order& order : orders)
-            for (int threads : {1, 3}) {
-                view.m_markOverlay.SetStripThreads(threads);
-                CDesignPart& part = MakeMarkLoom();
-                layout.make(part);
-                order.mark(view.m_pattern.m_colorGroups, part.GetBeadCount());
-                ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
-                ExpectSamePixelsEverywhere(
-                    (std::string(layout.name) + ", " + order.name + " in " + std::to_string(threads) + " strips")
-                        .c_str());
-            }
+        for (const Order& order : orders) {
+            const int threads = CMarkStripWorkers::GetMachineThreads();
+            CDesignPart& part = MakeMarkLoom();
+            layout.make(part);
+            order.mark(view.m_pattern.m_colorGroups, part.GetBeadCount());
+            ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+            ExpectSamePixelsEverywhere(
+                (std::string(layout.name) + ", " + order.name + " in " + std::to_string(threads) + " strips").c_str());
+        }
 }
 
 // Zoomed in, where marks are drawn as lines, the marks of a peyote design are found by bands of rows, a row in the
@@ -1023,7 +1026,7 @@ TEST_F(MarkOverlay, PeyoteRowsFoundByBandsAtEveryEdgeOfTheShownPart) {
     ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     view.GetPatternImageView()->SetZoomPercent(1000, false, false);
     for (int y = 0; y < 120; ++y) {
-        view.SetScrollPosition(CPoint(4000, y));
+        view.ScrollViewTo(CPoint(4000, y));
         ExpectSamePixels(("scrolled to " + std::to_string(y)).c_str(), nullptr);
     }
 }
@@ -1031,8 +1034,8 @@ TEST_F(MarkOverlay, PeyoteRowsFoundByBandsAtEveryEdgeOfTheShownPart) {
 // Beads whose centres lie outside the design's box (as a damaged or hand-made design may have them) keep their
 // marks where the picture is smaller than the window and the marks are kept as a layer of its size.
 TEST_F(MarkOverlay, BeadsOutsideTheDesignsBoxKeepTheirMarks) {
-    for (int threads : {1, 3}) {
-        view.m_markOverlay.SetStripThreads(threads);
+    {
+        const int threads = CMarkStripWorkers::GetMachineThreads();
         ShowTwoPartsMarkedBeadAfterBead();
         CDesignPart& part = view.m_pattern.GetPart(1);
         part.GetBead(0).m_x = -0.08, part.GetBead(1).m_y = 1.1;
@@ -1077,23 +1080,22 @@ TEST_F(MarkOverlay, AFewChangedMarksLeaveThePixelsOfAWholePaint) {
              g.Add(1, 350, 0);
          }},
     };
+    const int threads = CMarkStripWorkers::GetMachineThreads();
     for (const bool rings : {false, true})
-        for (int threads : {1, 3})
-            for (int zoom : {5, 10, 25})
-                for (const Change& change : changes) {
-                    view.m_markOverlay.SetStripThreads(threads);
-                    ShowTwoPartsMarkedBeadAfterBead(rings);
-                    view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
-                    const std::string at = std::string(change.what) + (rings ? ", rings," : "") + " zoom " +
-                                           std::to_string(zoom) + " in " + std::to_string(threads) + " strips";
-                    ExpectSamePixels((at + " first").c_str(), nullptr);
-                    ExpectSamePixels((at + " kept").c_str(), nullptr);
-                    change.make(view.m_pattern.m_colorGroups);
-                    ExpectSamePixels(at.c_str(), nullptr);
-                    // And a change after that one, from the layer laid again.
-                    view.m_pattern.m_colorGroups.Remove(0, 65, 0);
-                    ExpectSamePixels((at + " then another").c_str(), nullptr);
-                }
+        for (int zoom : {5, 10, 25})
+            for (const Change& change : changes) {
+                ShowTwoPartsMarkedBeadAfterBead(rings);
+                view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                const std::string at = std::string(change.what) + (rings ? ", rings," : "") + " zoom " +
+                                       std::to_string(zoom) + " in " + std::to_string(threads) + " strips";
+                ExpectSamePixels((at + " first").c_str(), nullptr);
+                ExpectSamePixels((at + " kept").c_str(), nullptr);
+                change.make(view.m_pattern.m_colorGroups);
+                ExpectSamePixels(at.c_str(), nullptr);
+                // And a change after that one, from the layer laid again.
+                view.m_pattern.m_colorGroups.Remove(0, 65, 0);
+                ExpectSamePixels((at + " then another").c_str(), nullptr);
+            }
 }
 
 // The beads whose groups changed since a stamp, as a view asks for them to lay only their places again.

@@ -120,12 +120,13 @@ public:
     CBitmap bitmap;
     int scrolls = 0;
 
-protected:
-    CDC* BeginViewDraw() override { return &frame; }
     void ScrollViewTo(const CPoint& position) override {
         ++scrolls;
         CTabViewCore::ScrollViewTo(position);
     }
+
+protected:
+    CDC* BeginViewDraw() override { return &frame; }
 };
 
 int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -618,7 +619,7 @@ TEST_F(Painting, TheWheelZoomsByTheStepsAroundTheCursor) {
     window.client = CRect(0, 0, 800, 600);
     image->SetZoomPercent(100, false, false);
     image->SetDrawRect(CRect(0, 0, 400, 300));
-    view.SetScrollPosition(CPoint(0, 0));
+    view.ScrollViewTo(CPoint(0, 0));
     const CPoint cursor = Centre(2, 1);
     ASSERT_TRUE(view.ZoomByWheel(120, cursor));
     const CPoint scroll = view.GetScrollPosition();

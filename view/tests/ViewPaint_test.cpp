@@ -35,6 +35,7 @@ void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CC
 class CountingView : public CTabViewCore {
 public:
     using CTabViewCore::CTabViewCore;
+    using CTabViewCore::ScrollViewTo;
     int notices = 0;
 
 protected:
@@ -205,7 +206,7 @@ TEST_F(ViewPaint, PictureAtZoomCentredOrScrolled) {
     EXPECT_EQ(frame.At(10, 10), 0x123456u);
     EXPECT_EQ(frame.At(60, 30), kPaletteColors[0]);
     view.GetPatternImageView()->SetZoomPercent(200, false, false);
-    view.SetScrollPosition(CPoint(100, 50));
+    view.ScrollViewTo(CPoint(100, 50));
     view.OnDraw(&frame.dc);
     EXPECT_EQ(view.GetPatternImageView()->GetDrawRect(), CRect(-100, -50, 300, 150));
     // Bead 1 (columns 50..100 of the bitmap) is at 100..200 at 200 %: its left half shows at 0..100.
@@ -241,12 +242,12 @@ TEST_F(ViewPaint, BackgroundAroundThePictureGivesTheWholeFillsPixels) {
         {"zoomed and scrolled", 200, 100,
          [&](CountingView& v, RecordingWindow&) {
              loom(v, 200);
-             v.SetScrollPosition(CPoint(100, 50));
+             v.ScrollViewTo(CPoint(100, 50));
          }},
         {"scrolled past its end", 200, 100,
          [&](CountingView& v, RecordingWindow&) {
              loom(v, 200);
-             v.SetScrollPosition(CPoint(250, 70));
+             v.ScrollViewTo(CPoint(250, 70));
          }},
         {"stored zoom and scroll", 200, 100,
          [&](CountingView& v, RecordingWindow&) {
@@ -327,9 +328,9 @@ TEST_F(ViewPaint, RepaintsOfAShrunkPictureShowWhatAFreshShrinkOfItShows) {
          [&] {
              shown.GetPatternImageView()->SetFitToWindow(false, false);
              shown.GetPatternImageView()->SetZoomPercent(40, false, false);
-             shown.SetScrollPosition(CPoint(5, 3));
+             shown.ScrollViewTo(CPoint(5, 3));
          }},
-        {"scrolled on", [&] { shown.SetScrollPosition(CPoint(9, 4)); }},
+        {"scrolled on", [&] { shown.ScrollViewTo(CPoint(9, 4)); }},
         {"beads repainted",
          [&] {
              ASSERT_TRUE(shown.RenderChangedCells({recolour(0), recolour(599)}, false));

@@ -417,8 +417,7 @@ void CTabView::OnScrollWin(wxScrollWinEvent& event) {
     const int line = std::max(1, page / 10);
     position = platform::ScrolledPosition(event, position, line, page, extent);
     ScrollTo(horizontal ? CPoint(position, m_scroll.y) : CPoint(m_scroll.x, position));
-    // Every scroll but a thumb still being dragged ends here.
-    if (event.GetEventType() != wxEVT_SCROLLWIN_THUMBTRACK)
+    if (platform::EndsScroll(event, *this))
         NotifyScrollEnded();
 }
 

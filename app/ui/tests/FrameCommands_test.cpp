@@ -1,6 +1,6 @@
 // The frame's commands through the real start-up with a small loom design: bead shapes, contours, marks by the
-// right button, the picture export through a test's export dialog (from the menu and from the show-only-colours
-// window), the palette editor and the link.
+// right button, clearing, the palette editor and the link. The commands other folders' windows serve are chosen
+// in the started program's menus in journeys/wiring.
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
@@ -10,8 +10,6 @@
 #include "foundation/AppData.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
-#include "imaging/Image.h"
-#include "imaging/ImageType.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Link.h"
@@ -20,17 +18,14 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RecordingOpener.h"
 #include "platform/ui/WxString.h"
-#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
-#include "view/OutputServices.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ToolWindows.h"
-#include "view/ToolsServices.h"
 #include "view/UpperServices.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
-#include "view/ui/DisplayOnlyColorsDialog.h"
 #include "view/ui/PlainColorList.h"
 #include "view/ui/TabView.h"
 
@@ -46,7 +41,7 @@ using platform::uitest::PumpEvents;
 
 namespace {
 
-CPattern MakeExportLoom() {
+CPattern MakeLoom() {
     CColorSet palette;
     for (int i = 0; i < 4; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(RGB(50 * i, 200 - 40 * i, 30)), "C" + std::to_string(i)));
@@ -71,23 +66,8 @@ CPattern MakeExportLoom() {
             bead.m_subCells.push_back(s);
             part.m_beads.push_back(bead);
         }
-    d.m_imageExportParam.SetResolution(100);
-    d.m_imageExportParam.m_colorMapPosition = 2;
-    d.m_imageExportParam.m_imageType = ImageTypeCode::Png;
     return d;
 }
-
-// A stand-in of the picture export's dialog, which lives above the frame: the frame's side of the export only.
-class ExportDialog : public IOutputServices {
-public:
-    bool HasOutput(UINT command) const override { return command == ID_EXPORT_PICTURE; }
-    bool ChooseExportFile(CPattern&, UINT, const CString&, const CString&, CString& chosen,
-                          platform::WindowHandle) override {
-        chosen = path;
-        return true;
-    }
-    CString path;
-};
 
 class FrameCommands : public ::testing::Test {
 protected:
@@ -96,7 +76,7 @@ protected:
         program_test::UsePrivateFolders(m_dir, m_hooks);
         m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
         CDesignSaveResult result;
-        CPattern design = MakeExportLoom();
+        CPattern design = MakeLoom();
         ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
         ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
         PumpEvents();
@@ -120,13 +100,14 @@ protected:
         m_frame->Commands().Update(ui);
         return ui;
     }
-    void RightClick(int bead, bool ctrl) {
+    // A click of the right button on a bead through the X server, Ctrl held or not, `off` pixels right of and
+    // below its centre: a second click on a bead lands off the first, so that the two make no double click.
+    void RightClick(int bead, bool ctrl, int off = 0) {
         const CRect r = GetBeadWindowRect(m_view->m_pattern, m_view->GetPatternImageView()->GetDrawRect(), 0, bead);
-        wxMouseEvent event(wxEVT_RIGHT_DOWN);
-        event.SetPosition(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        event.SetControlDown(ctrl);
-        event.SetEventObject(m_view);
-        m_view->GetEventHandler()->ProcessEvent(event);
+        ASSERT_GT(r.Width(), 4 * off);
+        const CPoint at((r.left + r.right) / 2 + off, (r.top + r.bottom) / 2 + off);
+        platform::uitest::XClickAt(platform::uitest::ScreenPoint(m_view, at), 3, {.control = ctrl});
+        PumpEvents();
     }
 
     fs::path m_dir;
@@ -171,127 +152,15 @@ TEST_F(FrameCommands, CommandsWithoutTheirWindowsAreGreyed) {
     EXPECT_FALSE(*Update(ID_DESIGN_PROPERTIES).Enabled());
 }
 
-// A stand-in of the tools' wizard that makes its design at once and finishes as the real one does, through what
-// the frame gave it: the frame's side only (the program's own wizard is driven in journeys/wiring).
-class InstantWizard : public IToolsServices {
-public:
-    bool HasNewDesignWizard() const override { return true; }
-    bool RunNewDesignWizard(CTabViewCore& view, CTabViewToolWindows&, const CNewDesignWizardFrame& frame) override {
-        CPattern design = MakeExportLoom();
-        design.m_name = "Fern";
-        for (int i = 0; i < design.GetPart(0).m_palette.GetColorCount(); ++i)
-            design.GetPart(0).m_palette.GetColor(i)->m_mfgCode = "N" + std::to_string(i);
-        view.m_pattern = design;
-        if (frame.updateToolbarForKind)
-            frame.updateToolbarForKind();
-        return true;
-    }
-};
-
-TEST_F(FrameCommands, AStandInWizardsFinishedDesignReachesThePane) {
-    InstantWizard wizard;
-    const auto registered = RegisterToolsServices(&wizard);
-    IPaneColorList* colors = m_frame->GetCtrlPane()->GetColorList();
-    ASSERT_NE(colors, nullptr);
-    EXPECT_FALSE(colors->SelectByMfgCode("N1"));
-    m_frame->UpdateCommandUI();
-    ASSERT_TRUE(m_frame->ExecuteCommand(ID_FILE_NEW));
-    PumpEvents();
-    // The pane lists the new design's colours, so they can be painted with; the title names it.
-    EXPECT_TRUE(colors->SelectByMfgCode("N1"));
-    EXPECT_EQ(platform::FromWx(m_frame->GetTitle()).substr(0, 4), "Fern");
-}
-
 TEST_F(FrameCommands, CtrlRightClickMarksAndUnmarks) {
     GetAppData()->nRightClickMode = 0;
     RightClick(5, true);
     EXPECT_TRUE(m_view->m_pattern.IsColorInGroup(0, 5, 0));
-    RightClick(5, true);
+    RightClick(5, true, 8);
     EXPECT_FALSE(m_view->m_pattern.IsColorInGroup(0, 5, 0));
     // A plain right click only picks the colour.
     RightClick(6, false);
     EXPECT_FALSE(m_view->m_pattern.HasColorGroups());
-}
-
-TEST_F(FrameCommands, PictureExportWritesWhatAStandInDialogAsks) {
-    ExportDialog dialog;
-    dialog.path = platform::FromOsPath((m_dir / "out.jpg").string());
-    const auto registered = RegisterOutputServices(&dialog);
-    EXPECT_TRUE(*Update(ID_EXPORT_PICTURE).Enabled());
-    m_frame->ExecuteCommand(ID_EXPORT_PICTURE);
-    const CString png = platform::FromOsPath((m_dir / "out.png").string());
-    ASSERT_EQ(m_opener.Targets(), std::vector<CString>{png});
-    CImage picture;
-    ASSERT_TRUE(picture.LoadWithKit(png));
-    EXPECT_EQ(picture.GetWidth(), 40);
-    EXPECT_EQ(picture.GetHeight(), 30);
-    for (const auto& entry : fs::recursive_directory_iterator(m_dir))
-        EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
-    EXPECT_TRUE(m_view->HasDesign());
-}
-
-TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPictureThroughAStandInDialog) {
-    ExportDialog dialog;
-    const auto registered = RegisterOutputServices(&dialog);
-    const auto exportTo = [&](const char* name) {
-        dialog.path = platform::FromOsPath((m_dir / name).string());
-        return dialog.path;
-    };
-    const auto pixel = [](const CString& path, int x, int y) {
-        CImage picture;
-        COLORREF color = 0;
-        EXPECT_TRUE(picture.LoadWithKit(path) && picture.GetPixelColor(x, y, color)) << path;
-        return color;
-    };
-    const CString plain = exportTo("plain.png");
-    m_frame->ExecuteCommand(ID_EXPORT_PICTURE);
-
-    CDisplayOnlyColorsDialog* only = OpenDisplayOnlyColorsDialog(m_view, m_frame);
-    ASSERT_NE(only, nullptr);
-    PumpEvents();
-    only->GetColorList()->SelectRow(1);
-    only->Refresh();
-    const CString washed = exportTo("washed.png");
-    platform::uitest::ClickButton(only->GetDlgItem(CDisplayOnlyColorsDialog::IDC_SAVE));
-    PumpEvents();
-    ASSERT_EQ(m_opener.Targets(), (std::vector<CString>{plain, washed}));
-    // Column 1 holds the chosen colour; column 0 is washed out.
-    EXPECT_EQ(pixel(washed, 15, 15), pixel(plain, 15, 15));
-    EXPECT_NE(pixel(washed, 5, 15), pixel(plain, 5, 15));
-    EXPECT_TRUE(only->IsShown()) << "the window stays open after the export";
-    only->CloseToolWindow();
-    PumpEvents();
-}
-
-// A stand-in of the tools' rotate and reflect dialog: the frame's side only.
-class RotateDialog : public IToolsServices {
-public:
-    bool HasTool(UINT command) const override { return command == ID_REFLECT_ROTATE; }
-    int RunRotateReflect(CToolsCall&) override {
-        ++runs;
-        return answer;
-    }
-    int answer = IDCANCEL;
-    int runs = 0;
-};
-
-TEST_F(FrameCommands, RotateAndReflectEmptiesTheUndoOnlyOnAStandInDialogsOk) {
-    RotateDialog dialog;
-    const auto registered = RegisterToolsServices(&dialog);
-    const CPattern before(m_view->m_pattern);
-    m_view->m_pattern.GetPart(0).GetBead(0).m_subCells[0].m_colorIndex = 3;
-    m_view->AddUndoStepByDiff(before, 0);
-    ASSERT_TRUE(m_view->CanUndo());
-    m_frame->ExecuteCommand(ID_REFLECT_ROTATE);
-    EXPECT_EQ(dialog.runs, 1);
-    EXPECT_TRUE(m_view->CanUndo());
-    dialog.answer = IDOK;
-    m_frame->ExecuteCommand(ID_REFLECT_ROTATE);
-    EXPECT_FALSE(m_view->CanUndo());
-    // Nothing for a pod.
-    m_view->m_pattern.m_kind = KIND_POD;
-    m_frame->ExecuteCommand(ID_REFLECT_ROTATE);
-    EXPECT_EQ(dialog.runs, 2);
 }
 
 class ToolWindow : public CToolWindow {

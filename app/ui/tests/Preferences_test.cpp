@@ -9,7 +9,6 @@
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
 #include "design/BeadCell.h"
-#include "design/BeadHit.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
 #include "foundation/BuildDate.h"
@@ -28,8 +27,6 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
-#include "view/PanelsServices.h"
-#include "view/ToolsServices.h"
 
 #include <gtest/gtest.h>
 
@@ -193,63 +190,6 @@ TEST_F(PrefsWindows, StatusBarPageStoresItsFlagsAndRepaints) {
     EXPECT_EQ(m_statusRepaints, 1);
 }
 
-// The bead parameter dialog's stand-in: it names the entry and gives it a size.
-class FakeTools : public IToolsServices {
-public:
-    int EditBeadSize(CBeadSize& size, wxWindow*) override {
-        ++edits;
-        size = CBeadSize("new", 0.2f, 0.25f, 1);
-        return IDOK;
-    }
-    std::unique_ptr<IPreferencePage> Create3dBallPage(CPattern&, std::function<void()>) override {
-        struct Page : IPreferencePage {
-            CPropertyPage page{1119};
-            CPropertyPage* GetPage() override { return &page; }
-            void OnViewRButtonDown(const CBeadHit& hit) override { hits->push_back(hit.m_beadIndex); }
-            std::vector<int>* hits = nullptr;
-        };
-        auto page = std::make_unique<Page>();
-        page->hits = &ballHits;
-        return page;
-    }
-    int edits = 0;
-    std::vector<int> ballHits;
-};
-
-TEST_F(PrefsWindows, BeadSizeRowsFromAStandInDialogAreAddedBeforeTheChosenOneAndAnEmptyListIsRefused) {
-    FakeTools tools;
-    const auto registered = RegisterToolsServices(&tools);
-    CDialogScript script;
-    script.When(CCustParamApp::IDS_CAPTION)
-        .Then([](IModalWindow& w) { SheetOf<CCustParamApp>(w).SetActivePage(3); })
-        .Then([](IModalWindow& w) {
-            auto* page = dynamic_cast<CBeadSizePage*>(SheetOf<CCustParamApp>(w).GetActivePage());
-            ASSERT_NE(page, nullptr);
-            page->SelectRow(4);
-        })
-        .Press(CBeadSizePage::IDC_ADD)
-        .Then([](IModalWindow& w) {
-            auto* page = dynamic_cast<CBeadSizePage*>(SheetOf<CCustParamApp>(w).GetActivePage());
-            const auto rows = page->GetRows();
-            ASSERT_EQ(rows.size(), 22u);
-            EXPECT_EQ(rows[4].name, "new");
-            EXPECT_EQ(rows[5].name, "5");
-            EXPECT_EQ(page->GetSelectedRow(), 4);
-            while (!page->GetRows().empty()) {
-                page->SelectRow(0);
-                platform::uitest::ClickButton(ScriptControl(w, CBeadSizePage::IDC_DELETE));
-            }
-        })
-        // The page never reports a change of its own; OK applies it with the others.
-        .Press(IDOK)
-        .ExpectMessage(W("Список бусинок пуст"))
-        .Press(IDCANCEL);
-    CCustParamApp sheet(AppContext(), m_frame);
-    sheet.DoModal();
-    EXPECT_EQ(tools.edits, 1);
-    EXPECT_EQ(m_data.beadSizes.size(), 21u);
-}
-
 TEST_F(PrefsWindows, BeadSizeButtonsBeepWithoutTheParameterDialog) {
     CDialogScript script;
     script.When(CCustParamApp::IDS_CAPTION)
@@ -409,26 +349,6 @@ TEST_F(ToolbarPage, TreeHasTheZoomListOnTheThirdTabAndMarksPresentButtons) {
 
 // ---- The design sheet ----
 
-// Stand-ins of the panels' and tools' pages, which live above the sheet: the sheet's side only.
-class FakePanels : public IPanelsServices {
-public:
-    std::unique_ptr<IBeadContourPage> CreateBeadContourPage(CPattern&, int, std::function<void()>) override {
-        struct Page : IBeadContourPage {
-            CPropertyPage page{1106};
-            CPropertyPage* GetPage() override { return &page; }
-            int GetChosenPart() const override { return 0; }
-            void SelectColorByMfgCode(const CString& code) override { codes->push_back(code); }
-            std::vector<CString>* codes = nullptr;
-        };
-        auto page = std::make_unique<Page>();
-        page->codes = &codes;
-        made = &page->page;
-        return page;
-    }
-    std::vector<CString> codes;
-    CPropertyPage* made = nullptr;
-};
-
 class DesignSheet : public PrefsWindows {
 protected:
     CCustParamDesignSheet* Open(CPattern& design) {
@@ -438,34 +358,6 @@ protected:
         return sheet;
     }
 };
-
-TEST_F(DesignSheet, BallsGetAStandInsPageAndRightClicksReachTheContourPage) {
-    FakeTools tools;
-    FakePanels panels;
-    const auto t = RegisterToolsServices(&tools);
-    const auto p = RegisterPanelsServices(&panels);
-    for (int kind : {32, 0}) {
-        CPattern design = MakeDesign(kind);
-        CCustParamDesignSheet* sheet = Open(design);
-        EXPECT_EQ(sheet->GetPageCount(), kind == 32 ? 8 : 7);
-        CBeadHit hit;
-        hit.m_part = 0;
-        hit.m_beadIndex = 1; // colour 2
-        sheet->SetActivePage(panels.made);
-        sheet->OnViewRButtonDown(hit);
-        sheet->SetActivePage(platform::uitest::PageOf<CRulerMetricsPage>(*sheet));
-        sheet->OnViewRButtonDown(hit);
-        if (kind == 32) {
-            sheet->SetActivePage(7);
-            sheet->OnViewRButtonDown(hit);
-        }
-        sheet->CloseToolWindow();
-        PumpEvents();
-    }
-    EXPECT_EQ(panels.codes, (std::vector<CString>{"M2", "M2"}));
-    EXPECT_EQ(tools.ballHits, std::vector<int>{1});
-    EXPECT_EQ(m_closed, 2);
-}
 
 TEST_F(DesignSheet, WithoutTheOtherFoldersPagesTheSheetHasSix) {
     CPattern design = MakeDesign(32);

@@ -30,6 +30,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignViewWindow.h"
 #include "view/PatternImageOverlay.h"
@@ -54,6 +55,7 @@
 
 namespace fs = std::filesystem;
 using platform::uitest::PumpEvents;
+namespace xi = platform::uitest;
 
 namespace {
 
@@ -110,13 +112,21 @@ int PositionOf(const CMSOfficeMenu& menu, UINT command) {
 }
 
 // A click on a row of the open pop-up, as the user gives it.
+// A row of the open menu pointed at and clicked with the mouse.
 void ClickRow(COfficeMenuTracker& tracker, int row) {
     COfficeMenuPopup* popup = tracker.GetLevelWindow(0);
     const wxRect r = popup->GetRowRect(row);
-    const wxPoint at = popup->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-    tracker.OnMouse(at, wxEVT_MOTION);
-    tracker.OnMouse(at, wxEVT_LEFT_DOWN);
-    tracker.OnMouse(at, wxEVT_LEFT_UP);
+    const CPoint at = xi::ScreenPoint(popup, CPoint(r.x + r.width / 2, r.y + r.height / 2));
+    xi::XMoveTo(at);
+    xi::XQuickClickAt(at);
+}
+
+// The thumb of the view's scroll bar dragged by `by` pixels along it.
+void DragThumb(wxWindow* view, int orientation, int by) {
+    const CPoint thumb = xi::XPointAtScrollThumb(view, orientation);
+    ASSERT_GE(thumb.x, 0);
+    xi::XDragTo(thumb, orientation == wxHORIZONTAL ? CPoint(thumb.x + by, thumb.y) : CPoint(thumb.x, thumb.y + by), 8);
+    xi::PumpEvents();
 }
 
 class Shell : public ::testing::Test {
@@ -240,9 +250,9 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     EXPECT_FALSE(platform::uitest::ByCommand(bar, ID_EDIT_UNDO)->IsEnabled());
     ASSERT_TRUE(platform::uitest::ByCommand(bar, ID_FILE_SAVE)->IsEnabled());
     wxWindow* save = platform::uitest::ByCommand(bar, ID_FILE_SAVE);
-    platform::uitest::SendMouse(save, wxEVT_LEFT_DOWN, CPoint(10, 10));
-    platform::uitest::SendMouse(save, wxEVT_LEFT_UP, CPoint(10, 10));
-    PumpEvents();
+    ASSERT_TRUE(xi::HasXInput());
+    xi::XClickAt(xi::ScreenPoint(save, CPoint(10, 10)));
+    xi::PumpUntil([&] { return !ran.empty(); });
     EXPECT_EQ(ran, std::vector<UINT>{ID_FILE_SAVE});
 
     // The zoom field shows the fitted picture's zoom.
@@ -257,12 +267,11 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     EXPECT_EQ(zoom->GetValue(), wxString::Format(wxASCII_STR("%d%%"), image->GetZoomPercent()));
 
     // A typed zoom reaches the design view through the frame.
-    zoom->ChangeValue(wxASCII_STR("250"));
-    wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
-    enter.SetEventObject(zoom);
-    zoom->ProcessWindowEvent(enter);
-    PumpEvents();
-    EXPECT_EQ(image->GetZoomPercent(), 250);
+    xi::XFocus(zoom);
+    zoom->SelectAll();
+    xi::XType("250");
+    xi::XPressKey(WXK_RETURN);
+    EXPECT_TRUE(xi::PumpUntil([&] { return image->GetZoomPercent() == 250; })) << image->GetZoomPercent();
     EXPECT_FALSE(image->IsFitToWindow());
     EXPECT_EQ(zoom->GetValue(), wxASCII_STR("250%"));
 
@@ -343,13 +352,16 @@ TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
     const CPoint before = BeadCentre(view, 0);
     EXPECT_EQ(platform::uitest::WindowPixel(view, before.x, before.y), kColors[0]);
 
-    // A scroll bar moved by the user: the beads move by the scrolled pixels.
-    const CPoint by(37, 23);
+    // The scroll bars' thumbs dragged by the user: the beads move by the scrolled pixels.
+    ASSERT_TRUE(xi::HasXInput());
     const CRect drawRect = image->GetDrawRect();
-    view->ScrollTo(by);
+    DragThumb(view, wxHORIZONTAL, 6);
+    DragThumb(view, wxVERTICAL, 4);
     paint();
-    EXPECT_EQ(view->GetScrollPos(wxHORIZONTAL), by.x);
-    EXPECT_EQ(view->GetScrollPos(wxVERTICAL), by.y);
+    const CPoint by(view->GetScrollPos(wxHORIZONTAL), view->GetScrollPos(wxVERTICAL));
+    EXPECT_GT(by.x, 0);
+    EXPECT_GT(by.y, 0);
+    EXPECT_EQ(view->GetScrollPosition(), by);
     EXPECT_EQ(image->GetDrawRect(),
               CRect(drawRect.left - by.x, drawRect.top - by.y, drawRect.right - by.x, drawRect.bottom - by.y));
     const CPoint after = BeadCentre(view, 0);
@@ -363,7 +375,9 @@ TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
     const COLORREF under = platform::uitest::WindowPixel(view, cursor.x, cursor.y);
     EXPECT_EQ(under, kColors[2]);
     const CRect zoomedIn = image->GetDrawRect();
-    platform::uitest::SendMouse(view, wxEVT_MOUSEWHEEL, cursor, {}, -120);
+    // The wheel turned a notch towards the user (X button 5).
+    xi::XClickAt(xi::ScreenPoint(view, cursor), 5);
+    xi::PumpUntil([&] { return image->GetZoomPercent() != 800; });
     paint();
     EXPECT_EQ(image->GetZoomPercent(), 500);
     const CRect zoomedOut = image->GetDrawRect();
@@ -374,12 +388,8 @@ TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
                 static_cast<double>(cursor.y - zoomedIn.top) / zoomedIn.Height(), 1.0 / zoomedOut.Height());
     EXPECT_EQ(platform::uitest::WindowPixel(view, cursor.x, cursor.y), under);
 
-    const int lineFrom = view->GetScrollPosition().x;
-    wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
-    view->ProcessWindowEvent(line);
-    EXPECT_EQ(view->GetScrollPosition().x, lineFrom + std::max(1, image->GetWidth() * 5 / 100));
-    wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, wxVERTICAL);
-    view->ProcessWindowEvent(end);
+    // The thumb dragged past the bar's end: the picture's bottom edge at the view's.
+    DragThumb(view, wxVERTICAL, view->GetClientSize().y);
     paint();
     EXPECT_EQ(view->GetScrollPosition().y, image->GetHeight() * 5 - view->GetClientSize().y);
     EXPECT_EQ(image->GetDrawRect().bottom, view->GetClientSize().y);
@@ -546,7 +556,9 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
     ASSERT_GE(newDesign, 0);
     ASSERT_GE(exit, 0);
     bool stayedOpen = false;
-    wxTheApp->CallAfter([frame] { platform::uitest::SendKey(frame, wxEVT_CHAR_HOOK, WXK_F10); });
+    ASSERT_TRUE(xi::HasXInput());
+    xi::XFocus(frame);
+    wxTheApp->CallAfter([] { xi::XPressKey(WXK_F10); });
     CWhenMenuOpen open(bar, 0, [&](COfficeMenuTracker& tracker) {
         platform::uitest::WindowPixels(tracker.GetLevelWindow(0))
             .SaveFile(wxString::FromUTF8((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-file-menu.png").string()),

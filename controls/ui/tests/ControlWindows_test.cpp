@@ -12,6 +12,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/ChildWindows.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 namespace {
 
 using platform::uitest::ChildOf;
+using namespace platform::uitest;
 
 void Pump() {
     for (int i = 0; i < 5; ++i) {
@@ -60,6 +62,11 @@ protected:
         top->Destroy();
         Pump();
     }
+    // The frame on screen and settled, so the server routes the pointer to it.
+    void ShowSettled() {
+        top->Show();
+        PumpEvents();
+    }
     wxFrame* top = nullptr;
     wxPanel* frame = nullptr;
 };
@@ -80,36 +87,38 @@ public:
 } // namespace
 
 TEST_F(Windows, SoftButtonHoversClicksAndPaintsItsFace) {
+    ASSERT_TRUE(HasXInput());
     auto* button = new CSoftButton(frame, 1200, "OK", wxPoint(10, 10), wxSize(80, 28));
     int clicks = 0;
     frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
         EXPECT_EQ(e.GetInt(), 1200);
         ++clicks;
     });
-    Pump();
-    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
-    button->ProcessWindowEvent(enter);
-    EXPECT_TRUE(button->IsHovering());
+    ShowSettled();
+    const CPoint inside = ScreenPoint(button, CPoint(5, 5));
+    XMoveTo(inside);
+    ASSERT_TRUE(PumpUntil([&] { return button->IsHovering(); })) << "the pointer over the button hovers it";
     PaintNow(button);
     const COLORREF raised = Pixel(button, 0, 1);
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    down.SetPosition(wxPoint(5, 5));
-    button->ProcessWindowEvent(down);
-    PaintNow(button);
-    EXPECT_NE(Pixel(button, 0, 1), raised) << "a pressed button shows its bevel sunk";
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(wxPoint(5, 5));
-    button->ProcessWindowEvent(up);
+    // Pressed and let go on the button: sunk while held, one click.
+    bool sunk = false;
+    XDragTo(inside, ScreenPoint(button, CPoint(6, 6)), 1, [&] {
+        PaintNow(button);
+        sunk = Pixel(button, 0, 1) != raised;
+    });
+    EXPECT_TRUE(sunk) << "a pressed button shows its bevel sunk";
+    EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }));
+    // Pressed on the button and let go outside it: no click. The press away from the last one, so GTK takes it
+    // for a press of its own and not the second of a double click.
+    bool pressed = false;
+    XDragTo(ScreenPoint(button, CPoint(40, 14)), ScreenPoint(frame, CPoint(300, 15)), 20, [&] {
+        PaintNow(button);
+        pressed = pressed || Pixel(button, 0, 1) != raised;
+    });
+    EXPECT_TRUE(pressed) << "the second press was taken";
     EXPECT_EQ(clicks, 1);
-    // A release outside is no click.
-    button->ProcessWindowEvent(down);
-    wxMouseEvent outside(wxEVT_LEFT_UP);
-    outside.SetPosition(wxPoint(200, 5));
-    button->ProcessWindowEvent(outside);
-    EXPECT_EQ(clicks, 1);
-    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
-    button->ProcessWindowEvent(leave);
-    EXPECT_FALSE(button->IsHovering());
+    XMoveTo(ScreenPoint(frame, CPoint(300, 150)));
+    EXPECT_TRUE(PumpUntil([&] { return !button->IsHovering(); })) << "the pointer gone, the button is plain again";
     PaintNow(button);
     EXPECT_EQ(Pixel(button, 0, 1), 0xF4F5F6u);
     EXPECT_EQ(Pixel(button, 79, 26), 0x8E9090u);
@@ -119,18 +128,19 @@ TEST_F(Windows, SoftButtonHoversClicksAndPaintsItsFace) {
 }
 
 TEST_F(Windows, ToolbarButtonArrowClickIsTakenOnce) {
+    ASSERT_TRUE(HasXInput());
     auto* button = new CTbBtnWithArrow(frame, ID_FILE_OPEN, wxPoint(2, 1), wxSize(40, 28));
     int clicks = 0;
     frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    ShowSettled();
     for (int x : {35, 10}) {
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.SetPosition(wxPoint(x, 10));
-        button->ProcessWindowEvent(down);
-        wxMouseEvent up(wxEVT_LEFT_UP);
-        up.SetPosition(wxPoint(x, 10));
-        button->ProcessWindowEvent(up);
+        const int before = clicks;
+        XClickAt(ScreenPoint(button, CPoint(x, 10)));
+        ASSERT_TRUE(PumpUntil([&] { return clicks == before + 1; })) << "a click at " << x;
         EXPECT_EQ(button->TakeArrowClicked(), x == 35);
         EXPECT_FALSE(button->TakeArrowClicked());
+        // Away from the button before the next click, so the next press is a fresh one.
+        XMoveTo(ScreenPoint(frame, CPoint(300, 150)));
     }
     EXPECT_EQ(clicks, 2);
     button->SetCheck(true);
@@ -239,28 +249,30 @@ TEST_F(Windows, TransparencyOnlyForWindowsThatCanTakeIt) {
 }
 
 TEST_F(Windows, HotKeyDialogStoresFlagsAndVirtualKey) {
+    ASSERT_TRUE(HasXInput());
     CHotKeyEye::CHotKey key{7, HOTKEYF_ALT, 'Q'};
     {
         CHotKeyEye dialog(key, frame);
         auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CHotKeyEye::kHotKeyControlId));
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->GetValue(), wxASCII_STR("Alt + Q"));
+        dialog.Show();
+        PumpEvents();
+        const auto text = [field] { return std::string(field->GetValue().utf8_str()); };
         // Keys pressed in the field; a modifier alone is no key, and OK leaves the dialog open.
-        wxKeyEvent shift(wxEVT_KEY_DOWN);
-        shift.m_keyCode = WXK_SHIFT;
-        shift.m_shiftDown = true;
-        field->ProcessWindowEvent(shift);
-        EXPECT_EQ(field->GetValue(), wxASCII_STR("Shift + "));
-        dialog.OnOK();
+        XFocus(field);
+        XPressKey(WXK_SHIFT);
+        EXPECT_TRUE(PumpUntil([&] { return text() == "Shift + "; })) << text();
+        XClickAt(ScreenPoint(dialog.FindWindow(wxID_OK)));
+        PumpEvents();
+        EXPECT_TRUE(dialog.IsShown());
         EXPECT_NE(dialog.GetReturnCode(), wxID_OK);
         EXPECT_EQ(dialog.GetHotKey().m_virtualKey, UINT('Q'));
-        wxKeyEvent press(wxEVT_KEY_DOWN);
-        press.m_keyCode = 'E';
-        press.m_controlDown = true;
-        press.m_shiftDown = true;
-        field->ProcessWindowEvent(press);
-        EXPECT_EQ(field->GetValue(), wxASCII_STR("Ctrl + Shift + E"));
-        dialog.OnOK();
+        XFocus(field);
+        XPressKey('e', {.shift = true, .control = true});
+        EXPECT_TRUE(PumpUntil([&] { return text() == "Ctrl + Shift + E"; })) << text();
+        XClickAt(ScreenPoint(dialog.FindWindow(wxID_OK)));
+        EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }));
         EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
         EXPECT_EQ(dialog.GetHotKey().m_value, 7u);
         EXPECT_EQ(dialog.GetHotKey().m_modifiers, 3u);
@@ -268,8 +280,12 @@ TEST_F(Windows, HotKeyDialogStoresFlagsAndVirtualKey) {
     }
     {
         CHotKeyEye dialog(key, frame);
-        dialog.OnFieldKey('X', wxMOD_CONTROL);
-        dialog.OnCancel();
+        dialog.Show();
+        PumpEvents();
+        XFocus(dialog.FindWindow(CHotKeyEye::kHotKeyControlId));
+        XPressKey('x', {.control = true});
+        XClickAt(ScreenPoint(dialog.FindWindow(wxID_CANCEL)));
+        EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }));
         EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
         EXPECT_EQ(dialog.GetHotKey().m_virtualKey, UINT('Q'));
         EXPECT_EQ(dialog.GetHotKey().m_modifiers, HOTKEYF_ALT);

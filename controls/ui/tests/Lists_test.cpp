@@ -7,6 +7,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,15 @@
 #include <wx/panel.h>
 
 using platform::uitest::PumpEvents;
-using platform::uitest::SendMouse;
 using platform::uitest::WindowPixel;
+using namespace platform::uitest;
 
 namespace {
 
 class PaintedLists : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(HasXInput());
         top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("lists"), wxDefaultPosition, wxSize(420, 320));
         panel = new wxPanel(top);
     }
@@ -45,11 +47,11 @@ protected:
     wxPanel* panel = nullptr;
 };
 
-// The sideways scroll bar's thumb dragged to `left`, as the bar reports a drag.
-void DragThumbTo(wxWindow* list, int left) {
-    wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, left, wxHORIZONTAL);
-    drag.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(drag);
+// The sideways scroll bar's thumb dragged `by` pixels along the bar with the pointer.
+void DragThumbBy(wxWindow* list, int by) {
+    const CPoint from = XPointAtScrollThumb(list, wxHORIZONTAL);
+    ASSERT_GE(from.x, 0) << "the list shows its sideways scroll bar";
+    XDragTo(from, CPoint(from.x + by, from.y), 10);
 }
 
 } // namespace
@@ -149,10 +151,11 @@ TEST_F(PaintedLists, ClicksSelectAndNotifyTheOwner) {
     panel->Bind(wxEVT_LISTBOX, [&](wxCommandEvent& e) { seen.push_back("select " + std::to_string(e.GetInt())); });
     panel->Bind(wxEVT_LISTBOX_DCLICK,
                 [&](wxCommandEvent& e) { seen.push_back("double " + std::to_string(e.GetInt())); });
-    SendMouse(list, wxEVT_LEFT_DOWN, CPoint(5, list->GetRowHeight() * 2 + 1));
-    SendMouse(list, wxEVT_LEFT_UP, CPoint(5, list->GetRowHeight() * 2 + 1));
-    SendMouse(list, wxEVT_LEFT_DCLICK, CPoint(5, list->GetRowHeight() * 3 + 1));
-    platform::uitest::PressKey(list, WXK_DOWN);
+    XClickAt(ScreenPoint(list, CPoint(5, list->GetRowHeight() * 2 + 1)));
+    XDoubleClickAt(ScreenPoint(list, CPoint(5, list->GetRowHeight() * 3 + 1)));
+    XFocus(list);
+    XPressKey(WXK_DOWN);
+    PumpUntil([&] { return seen.size() >= 4; });
     EXPECT_EQ(seen, (std::vector<std::string>{"select 2", "select 3", "double 3", "select 4"}));
 }
 
@@ -209,17 +212,24 @@ TEST_F(PaintedLists, WideColumnsScrollSideways) {
     Show();
     const int width = list->GetClientSize().x;
     EXPECT_EQ(list->HeaderHitTest(160), 1);
-    platform::uitest::PressKey(list, WXK_RIGHT);
-    EXPECT_GT(list->GetScrollX(), 0);
-    DragThumbTo(list, 40);
-    EXPECT_EQ(list->HeaderHitTest(120), 1) << "the header moves with the rows";
-    EXPECT_EQ(list->HeaderHitTest(100), 0);
+    XFocus(list);
+    XPressKey(WXK_RIGHT);
+    EXPECT_TRUE(PumpUntil([&] { return list->GetScrollX() > 0; }));
+    XPressKey(WXK_LEFT);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetScrollX() == 0; })) << list->GetScrollX();
+    PumpEvents();
+    DragThumbBy(list, 20);
+    const int x = list->GetScrollX();
+    ASSERT_GT(x, 10);
+    ASSERT_LT(x, 100);
+    EXPECT_EQ(list->HeaderHitTest(160 - x), 1) << "the header moves with the rows";
+    EXPECT_EQ(list->HeaderHitTest(140 - x), 0);
     CRect row;
     ASSERT_TRUE(list->GetItemRect(1, &row));
-    EXPECT_EQ(row.left, -40);
-    EXPECT_EQ(row.right, 300 - 40);
+    EXPECT_EQ(row.left, -x);
+    EXPECT_EQ(row.right, 300 - x);
     EXPECT_EQ(list->HitTest(CPoint(5, row.top + 1)), 1);
-    DragThumbTo(list, 1000);
+    DragThumbBy(list, 400);
     EXPECT_EQ(list->GetScrollX(), 300 - width);
     // Narrower columns than the window leave nothing to scroll.
     list->SetColumnWidth(1, 10);
@@ -262,13 +272,19 @@ TEST_F(PaintedLists, MenuListSelectsTheRowUnderTheMouse) {
     list->Bind(wxEVT_LISTBOX, [&notices](wxCommandEvent& event) { notices.push_back(event.GetInt()); });
     Show();
     const int h = list->GetRowHeight();
-    SendMouse(list, wxEVT_MOTION, CPoint(10, h * 2 + 1));
-    EXPECT_EQ(list->GetNextSelectedItem(-1), 2);
-    SendMouse(list, wxEVT_MOTION, CPoint(10, h * 2 + 3));
-    SendMouse(list, wxEVT_MOTION, CPoint(10, h * 1 + 1));
-    EXPECT_EQ(list->GetNextSelectedItem(-1), 1);
+    // The pointer brought over a row as a hand brings it: into the list, then on within it (GTK tells the move
+    // that enters a window as the entry alone).
+    const auto pointAt = [list](int y) {
+        XMoveTo(ScreenPoint(list, CPoint(14, y)));
+        XMoveTo(ScreenPoint(list, CPoint(10, y)));
+    };
+    pointAt(h * 2 + 1);
+    EXPECT_TRUE(PumpUntil([&] { return list->GetNextSelectedItem(-1) == 2; })) << list->GetNextSelectedItem(-1);
+    pointAt(h * 2 + 3);
+    pointAt(h * 1 + 1);
+    EXPECT_TRUE(PumpUntil([&] { return list->GetNextSelectedItem(-1) == 1; })) << list->GetNextSelectedItem(-1);
     // Below the rows: the selection stays.
-    SendMouse(list, wxEVT_MOTION, CPoint(10, h * 4 + 5));
+    pointAt(h * 4 + 5);
     EXPECT_EQ(list->GetNextSelectedItem(-1), 1);
     // Each change of the hovered row is told once.
     EXPECT_EQ(notices, (std::vector<int>{2, 1}));

@@ -7,9 +7,11 @@
 #include "controls/ui/NumEdits.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/ui/RegisteredMessages.h"
-#include "platform/testing/MemoryClipboard.h"
+#include "platform/Clipboard.h"
+#include "platform/ui/GuiClipboard.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ namespace {
 class SmallControls : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(HasXInput());
         top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("small"), wxDefaultPosition, wxSize(400, 300));
         panel = new wxPanel(top);
         top->Show();
@@ -52,69 +55,34 @@ struct FakeList : IColorListAccess {
     bool hosted = false;
 };
 
+// A click of the left button through the X server near the window's top left corner.
 void Click(wxWindow* window) {
-    SendMouse(window, wxEVT_LEFT_DOWN, CPoint(3, 3));
-    SendMouse(window, wxEVT_LEFT_UP, CPoint(3, 3));
-    PumpEvents();
+    XClickAt(ScreenPoint(window, CPoint(3, 3)));
+    // Away again, so the next click is a fresh press and not taken as a double click.
+    XMoveTo(ScreenPoint(wxGetTopLevelParent(window), CPoint(390, 290)));
 }
 
-// One key as the keyboard gives it: the character goes into the text unless a handler swallowed it.
-void TypeKey(wxTextCtrl* edit, int ch) {
-    wxKeyEvent down(wxEVT_KEY_DOWN);
-    down.SetEventObject(edit);
-    down.m_keyCode = ch;
-    edit->GetEventHandler()->ProcessEvent(down);
-    wxKeyEvent event(wxEVT_CHAR);
-    event.SetEventObject(edit);
-    event.m_keyCode = ch;
-    event.m_uniChar = static_cast<wxChar>(ch);
-    if (!edit->GetEventHandler()->ProcessEvent(event)) {
-        if (ch == WXK_BACK) {
-            const wxString value = edit->GetValue();
-            edit->SetValue(value.Left(value.length() > 0 ? value.length() - 1 : 0));
-        } else if (ch >= 32 && ch < 127) {
-            edit->SetInsertionPointEnd();
-            edit->WriteText(wxString(static_cast<wxChar>(ch)));
-        }
-    }
-}
-
+// Keys typed into the edit through the X server; the edit's filter and GTK decide what lands in the text.
 void TypeText(wxTextCtrl* edit, const char* text) {
-    for (const char* p = text; *p != 0; ++p)
-        TypeKey(edit, static_cast<unsigned char>(*p));
-    PumpEvents();
+    XFocus(edit);
+    edit->SetInsertionPointEnd();
+    XType(text);
 }
 
-class CMemoryClipboard : public platform::IClipboard {
-public:
-    bool SetText(const CString& text) override {
-        m_text = text;
-        return true;
-    }
-    bool GetText(CString& text) override {
-        text = m_text;
-        return true;
-    }
-    bool SetPicture(std::span<const BYTE>) override { return false; }
-    bool GetPicture(std::vector<BYTE>&) override { return false; }
-    bool HasText() override { return true; }
-    bool HasPicture() override { return false; }
-    CString m_text;
-};
+void TypeKey(wxTextCtrl* edit, int key) {
+    XFocus(edit);
+    XPressKey(key);
+}
 
-// A paste the way the text control announces it; true when it went ahead.
+// Ctrl+V in the edit with the text on the clipboard; true when it went in.
 bool Paste(wxTextCtrl* edit, const CString& text) {
-    CMemoryClipboard clipboard;
-    const auto installed = platform::InstallClipboard(&clipboard);
-    clipboard.SetText(text);
-    wxClipboardTextEvent event(wxEVT_TEXT_PASTE, edit->GetId());
-    event.SetEventObject(edit);
-    if (edit->GetEventHandler()->ProcessEvent(event))
-        return false;
+    const auto clipboard = platform::InstallGuiClipboard();
+    EXPECT_TRUE(platform::Clipboard().SetText(text));
+    const wxString before = edit->GetValue();
+    XFocus(edit);
     edit->SetInsertionPointEnd();
-    edit->WriteText(platform::ToWx(text));
-    PumpEvents();
-    return true;
+    XPressKey('v', {.control = true});
+    return PumpUntil([&] { return edit->GetValue() != before; }, 1000);
 }
 
 class CRecordingLink : public CHyperLink {
@@ -250,9 +218,14 @@ TEST_F(SmallControls, KillFocusTellsTheParent) {
     });
     CNumEditNotifyKillFocus edit(false, false);
     edit.SubclassWindow(box, 1503);
-    wxFocusEvent lost(wxEVT_KILL_FOCUS, box->GetId());
-    lost.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(lost);
+    auto* other = new wxTextCtrl(panel, wxID_ANY, wxString(), wxPoint(0, 60));
+    PumpEvents();
+    XClickAt(ScreenPoint(box));
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == box; }));
+    EXPECT_EQ(notices, 0);
+    // The click on the other field takes the focus from the edit.
+    XClickAt(ScreenPoint(other));
+    EXPECT_TRUE(PumpUntil([&] { return notices == 1; }));
     EXPECT_EQ(notices, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,12 @@ namespace {
 
 using platform::uitest::ByCommand;
 using platform::uitest::PumpEvents;
+using namespace platform::uitest;
 
 class ToolbarWindow : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(HasXInput());
         m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         frame = new CFrameWnd(nullptr, "toolbar", wxPoint(0, 0), wxSize(1400, 300));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -43,8 +46,8 @@ protected:
         m_store.Clear();
     }
     void Click(wxWindow* window, wxPoint at) {
-        platform::uitest::SendMouse(window, wxEVT_LEFT_DOWN, CPoint(at.x, at.y));
-        platform::uitest::SendMouse(window, wxEVT_LEFT_UP, CPoint(at.x, at.y));
+        XClickAt(ScreenPoint(window, CPoint(at.x, at.y)));
+        XMoveTo(ScreenPoint(frame, CPoint(700, 250)));
     }
 
     platform::HookSet m_store;
@@ -96,7 +99,7 @@ TEST_F(ToolbarWindow, DefaultLayoutMakesItsControlsAtTheirPlaces) {
 
 TEST_F(ToolbarWindow, AButtonClickIsItsCommand) {
     Click(ByCommand(bar, ID_FILE_SAVE), wxPoint(10, 10));
-    PumpEvents();
+    EXPECT_TRUE(PumpUntil([&] { return !commands.empty(); }));
     EXPECT_EQ(commands, std::vector<UINT>{ID_FILE_SAVE});
     // The arrow part of open is told apart from its body.
     Click(ByCommand(bar, ID_FILE_OPEN), wxPoint(35, 10));
@@ -120,17 +123,21 @@ TEST_F(ToolbarWindow, UpdateHandlersCheckAndGreyButtons) {
 
 TEST_F(ToolbarWindow, TypedZoomIsRequestedAndShownWithItsPercentSign) {
     wxComboBox* zoom = ByCommand<wxComboBox>(bar, CBmToolbar::kZoomBoxId);
-    zoom->ChangeValue(wxASCII_STR("250x"));
-    wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
-    enter.SetEventObject(zoom);
-    zoom->ProcessWindowEvent(enter);
+    // The box's text selected whole, a zoom typed over it and Enter pressed.
+    const auto typeZoom = [&](const char* typed) {
+        XFocus(zoom);
+        zoom->SelectAll();
+        XType(typed);
+        XPressKey(WXK_RETURN);
+    };
+    typeZoom("250x");
+    EXPECT_TRUE(PumpUntil([&] { return !host.m_calls.empty(); }));
     EXPECT_EQ(host.m_calls, (std::vector<std::string>{"scale 250", "pane", "focus"}));
     EXPECT_EQ(zoom->GetValue(), wxASCII_STR("250%"));
     host.m_calls.clear();
-    zoom->ChangeValue(wxASCII_STR("4"));
-    zoom->ProcessWindowEvent(enter);
+    typeZoom("4");
+    EXPECT_TRUE(PumpUntil([&] { return zoom->GetValue() == wxASCII_STR("100%"); })) << zoom->GetValue();
     EXPECT_TRUE(host.m_calls.empty());
-    EXPECT_EQ(zoom->GetValue(), wxASCII_STR("100%"));
 }
 
 TEST_F(ToolbarWindow, ATreeDragInsertsAButton) {
@@ -138,14 +145,26 @@ TEST_F(ToolbarWindow, ATreeDragInsertsAButton) {
     const wxTreeItemId root = tree->AppendCommand(wxTreeItemId(), wxASCII_STR("root"), -1);
     const wxTreeItemId save = tree->AppendCommand(root, wxASCII_STR("save"), ID_FILE_SAVE);
     const wxTreeItemId saveAs = tree->AppendCommand(root, wxASCII_STR("save as"), ID_FILE_SAVE_AS);
+    tree->SetSize(0, 100, 300, 180);
+    tree->ExpandAll();
+    PumpEvents();
+    const auto itemCentre = [tree](const wxTreeItemId& item) {
+        wxRect rect;
+        EXPECT_TRUE(tree->GetBoundingRect(item, rect, true));
+        return ScreenPoint(tree, CPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    };
+    const CPoint over = ScreenPoint(bar, CPoint(80, 10));
     // A command the bar shows already, or the root, cannot be dragged.
-    EXPECT_FALSE(tree->BeginDrag(save));
-    EXPECT_FALSE(tree->BeginDrag(root));
-    ASSERT_TRUE(tree->BeginDrag(saveAs));
-    const wxPoint over = bar->ClientToScreen(wxPoint(80, 10));
-    tree->DragTo(over);
-    EXPECT_EQ(bar->GetDropMarker(), 74);
-    ASSERT_TRUE(tree->EndDrag(over));
+    for (const wxTreeItemId& refused : {save, root}) {
+        XDragTo(itemCentre(refused), over, 10, [&] { EXPECT_FALSE(tree->IsDragging()); });
+        EXPECT_EQ(bar->GetDropMarker(), -1);
+        EXPECT_EQ(bar->GetChildren().GetCount(), 33u);
+    }
+    host.m_calls.clear();
+    int marker = -1;
+    XDragTo(itemCentre(saveAs), over, 10, [&] { marker = bar->GetDropMarker(); });
+    EXPECT_EQ(marker, 74) << "the drop place is marked while the command is held over the bar";
+    ASSERT_TRUE(PumpUntil([&] { return bar->GetChildren().GetCount() == 34u; }));
     EXPECT_EQ(bar->GetDropMarker(), -1);
     EXPECT_EQ(bar->GetLayout()[2].id, ID_FILE_SAVE_AS);
     EXPECT_EQ(bar->GetChildren().GetCount(), 34u);

@@ -34,7 +34,6 @@ TEST(EmbossedTextInWindow, CentredInTheClientWidth) {
     DrawEmbossedText(&dc, "Kelvra", font, frame, RGB(0, 0, 0), RGB(255, 255, 255), 5, -1, &rect);
     EXPECT_EQ(rect.left, (clientWidth - rect.Width()) / 2);
     EXPECT_GT(rect.left, 0);
-    dc.SelectStockObject(SYSTEM_FONT);
     frame->Destroy();
 }
 

@@ -4,6 +4,8 @@
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "design/DesignFile.h"
 #include "design/DesignParams.h"
 #include "design/Pattern.h"
@@ -42,7 +44,6 @@
 
 namespace {
 
-using platform::uitest::PostCommand;
 using platform::uitest::PumpEvents;
 using platform::uitest::WindowPixels;
 
@@ -104,12 +105,20 @@ protected:
     CRect BeadRect(int bead) const {
         return GetBeadWindowRect(m_view->m_pattern, m_view->GetPatternImageView()->GetDrawRect(), 0, bead);
     }
+    // A right click on the bead with the pointer, brought over it first as a hand brings it. A window standing over
+    // the bead is moved aside first, as a person would move it to reach the bead.
     void RightClick(int bead) {
         const CRect r = BeadRect(bead);
-        wxMouseEvent event(wxEVT_RIGHT_DOWN);
-        event.SetPosition(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        event.SetEventObject(m_view);
-        m_view->GetEventHandler()->ProcessEvent(event);
+        const CPoint at = platform::uitest::ScreenPoint(m_view, CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window != m_frame && window->IsShown() && window->GetScreenRect().Contains(wxPoint(at.x, at.y))) {
+                const wxRect place = window->GetScreenRect();
+                const int right = at.x + 40;
+                window->Move(right + place.width <= wxGetDisplaySize().x ? right : at.x - 40 - place.width, place.y);
+                PumpEvents();
+            }
+        platform::uitest::XMoveTo(at);
+        platform::uitest::XClickAt(at, 3);
         PumpEvents();
     }
     // Pixels of the colour in the middle half of the bead as the view shows it.
@@ -120,8 +129,12 @@ protected:
                                 r.bottom - r.Height() / 4),
                           color);
     }
+    // The word chart's command chosen from the menu bar with the mouse.
     void Toggle() {
-        PostCommand(m_frame, kWordChart);
+        ASSERT_TRUE(platform::uitest::HasXInput());
+        auto* bar = platform::uitest::ChildOf<COfficeMenuBar>(m_frame);
+        ASSERT_TRUE(bar != nullptr && m_frame->GetMainMenu() != nullptr);
+        ASSERT_TRUE(controls_uitest::ChooseMenuCommand(bar, *m_frame->GetMainMenu(), kWordChart));
         PumpEvents();
     }
 

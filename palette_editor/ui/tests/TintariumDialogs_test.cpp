@@ -37,10 +37,11 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
-#include <wx/toolbar.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
 
 namespace fs = std::filesystem;
 using namespace tintarium;
@@ -88,6 +89,38 @@ protected:
 
     CApp m_app;
     CMainFrame* m_frame = nullptr;
+};
+
+// A borderless window of one colour beside the eyedropper, drawn on the X screen the eyedropper reads.
+class ColorPatch {
+public:
+    ColorPatch(const wxWindow& beside, COLORREF color) {
+        const wxRect eye = beside.GetScreenRect();
+        const int side = 120;
+        const int x = eye.GetRight() + 40 + side < wxGetDisplaySize().x ? eye.GetRight() + 40 : eye.x - 40 - side;
+        m_window = new wxFrame(nullptr, wxID_ANY, wxEmptyString, wxPoint(x, eye.y), wxSize(side, side),
+                               wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
+        m_window->SetBackgroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
+        m_window->Show();
+        m_window->Raise();
+    }
+    ~ColorPatch() { m_window->Destroy(); }
+    CPoint Centre() const {
+        const wxRect r = m_window->GetScreenRect();
+        return CPoint(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    // The colour is on the screen round the centre.
+    bool Shown(COLORREF color) const {
+        return platform::uitest::PumpUntil([&] {
+            const CPoint c = Centre();
+            return platform::uitest::ScreenPixel(c) == color &&
+                   platform::uitest::ScreenPixel(CPoint(c.x - 4, c.y - 4)) == color &&
+                   platform::uitest::ScreenPixel(CPoint(c.x + 4, c.y + 4)) == color;
+        });
+    }
+
+private:
+    wxFrame* m_window = nullptr;
 };
 
 } // namespace
@@ -379,16 +412,19 @@ TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
     CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
     ASSERT_NE(eye, nullptr);
-    eye->GetMirror()->m_grab = [](const POINT&, int radius) {
-        return CMirrorBlock(static_cast<size_t>(2 * radius + 1) * (2 * radius + 1), RGB(200, 10, 10));
-    };
-    const wxRect outside = eye->GetScreenRect();
-    ASSERT_TRUE(eye->Sample(POINT{outside.GetRight() + 50, outside.GetBottom() + 50}));
+    // The pointer over a red window: the window's timer reads the screen under it.
+    const ColorPatch patch(*eye, RGB(200, 10, 10));
+    ASSERT_TRUE(patch.Shown(RGB(200, 10, 10)));
+    ASSERT_FALSE(eye->GetScreenRect().Contains(wxPoint(patch.Centre().x, patch.Centre().y)));
+    platform::uitest::XMoveTo(patch.Centre());
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return m_frame->GetLastCapturedColor() == RGB(200, 10, 10); }));
     PumpEvents();
-    EXPECT_EQ(m_frame->GetLastCapturedColor(), RGB(200, 10, 10));
     const CString status = platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
     EXPECT_EQ(status.rfind(Cp("Цвет: красный")), 0u) << status;
-    EXPECT_EQ(eye->GetReadout()->GetPaletteColor(), RGB(200, 10, 10));
+    auto* readout = dynamic_cast<CCaptureReadout*>(eye->GetDlgItem(CEyeDropperAreaDlg::IDC_READOUT));
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->GetPaletteColor(), RGB(200, 10, 10));
+    const wxRect outside = eye->GetScreenRect();
     // The pointer over the window itself is not sampled.
     EXPECT_FALSE(eye->Sample(POINT{outside.x + outside.width / 2, outside.y + outside.height / 2}));
 
@@ -429,11 +465,10 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
     m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
     CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
     ASSERT_NE(eye, nullptr);
-    eye->GetMirror()->m_grab = [](const POINT&, int radius) {
-        return CMirrorBlock(static_cast<size_t>(2 * radius + 1) * (2 * radius + 1), RGB(200, 10, 10));
-    };
-    const wxRect outside = eye->GetScreenRect();
-    ASSERT_TRUE(eye->Sample(POINT{outside.GetRight() + 50, outside.GetBottom() + 50}));
+    const ColorPatch patch(*eye, RGB(200, 10, 10));
+    ASSERT_TRUE(patch.Shown(RGB(200, 10, 10)));
+    platform::uitest::XMoveTo(patch.Centre());
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return m_frame->GetLastCapturedColor() == RGB(200, 10, 10); }));
     PumpEvents();
     const CString status = platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
     EXPECT_EQ(status.rfind(Cp("Цвет: красный 200, зеленый 10, синий 10 - не существует в палитре.")), 0u) << status;
@@ -496,8 +531,7 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(platform::testing::PdfInfo(target.string())["Page size"].rfind("842 x 595"), 0u);
     // In the order the cells are drawn, each cell's lines follow each other: without blanks every text is whole.
-    const std::string raw =
-        platform::testing::RunTool({"pdftotext", "-raw", "-enc", "UTF-8", target.string(), "-"});
+    const std::string raw = platform::testing::RunTool({"pdftotext", "-raw", "-enc", "UTF-8", target.string(), "-"});
     std::string text = raw;
     std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     auto solid = [](CString cell) {

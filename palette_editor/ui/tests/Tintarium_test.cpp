@@ -12,6 +12,8 @@
 #include "palette_editor/ui/SmallDialogs.h"
 #include "palette_editor/ui/tests/TintariumTestSupport.h"
 
+#include "controls/ui/testing/ChooseMenuCommand.h"
+
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
@@ -37,7 +39,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/toolbar.h>
 #include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statusbr.h>
@@ -540,11 +544,41 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
 
 namespace {
 
-// A menu command as the menu sends it to the frame.
+// The centre of a tool of the frame's toolbar on the screen; (-1, -1) when the bar has no such tool.
+CPoint ToolCentre(CMainFrame* frame, UINT id) {
+    auto* tools = platform::uitest::ChildOf<wxToolBar>(frame);
+    const int pos = tools != nullptr ? tools->GetToolPos(platform::WxCommandId(id)) : wxNOT_FOUND;
+    GtkWidget* widget = tools != nullptr ? tools->GetHandle() : nullptr;
+    if (widget != nullptr && !GTK_IS_TOOLBAR(widget) && GTK_IS_BIN(widget))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    if (pos == wxNOT_FOUND || widget == nullptr || !GTK_IS_TOOLBAR(widget))
+        return CPoint(-1, -1);
+    GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(widget), pos);
+    if (item == nullptr)
+        return CPoint(-1, -1);
+    GtkAllocation a;
+    gtk_widget_get_allocation(GTK_WIDGET(item), &a);
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(item));
+    int x = 0, y = 0, ox = 0, oy = 0;
+    gtk_widget_translate_coordinates(GTK_WIDGET(item), top, a.width / 2, a.height / 2, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+    return CPoint(ox + x, oy + y);
+}
+
+// A command chosen from the frame's menu bar with the mouse, or clicked on the toolbar when the menu has none.
 void Menu(CMainFrame* frame, UINT id) {
-    wxCommandEvent event(wxEVT_MENU, platform::WxCommandId(id));
-    event.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(event);
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    auto* bar = platform::uitest::ChildOf<COfficeMenuBar>(frame);
+    ASSERT_TRUE(bar != nullptr && frame->GetMainMenu() != nullptr);
+    if (controls_uitest::FindMenuPlace(*frame->GetMainMenu(), id).title >= 0) {
+        EXPECT_TRUE(controls_uitest::ChooseMenuCommand(bar, *frame->GetMainMenu(), id)) << id;
+    } else {
+        const CPoint tool = ToolCentre(frame, id);
+        ASSERT_GE(tool.x, 0) << "command " << id << " is neither in the menu nor on the toolbar";
+        platform::uitest::XClickAt(tool);
+        // Away again, so the next click on the tool is a press of its own and not a double click.
+        platform::uitest::XMoveTo(platform::uitest::ScreenPoint(frame, CPoint(2, 2)));
+    }
     PumpEvents();
 }
 

@@ -1,13 +1,13 @@
-// The replace-palette window driven by a dialog script: a try, its undo, OK and Cancel, the previews and the
-// picture windows of the design and of the try.
+// The replace-palette window driven by a dialog script: a try, its undo, OK and Cancel, and the try's preview
+// (the picture windows of the design and of the try are the program's, in journeys/wiring).
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/ChangePaletteDlg.h"
-#include "panels/ui/tests/FakePictureWindows.h"
 
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/PreviewStatics.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ using namespace panels_test;
 using platform::uitest::IModalWindow;
 using platform::testing::TempFolder;
 using platform::uitest::CDialogScript;
+using platform::uitest::ScriptControl;
 using platform::uitest::ScriptHost;
 
 class ChangePaletteWindow : public WithProgramStrings {
@@ -81,34 +82,30 @@ TEST_F(ChangePaletteWindow, CancelAfterATryLeavesTheDesign) {
     EXPECT_FALSE(host.design.IsModified());
 }
 
-TEST_F(ChangePaletteWindow, PreviewsFollowTheTriesAndPictureWindowsShowDesignAndTry) {
-    CFakePictureWindows fake;
-    auto registered = RegisterPictureImportServices(&fake);
+TEST_F(ChangePaletteWindow, TheTryPreviewFollowsTheTries) {
     CDialogScript script;
-    CString title;
+    std::vector<std::vector<unsigned char>> shown;
+    const auto look = [&](IModalWindow& w) {
+        auto* tried = dynamic_cast<CStaticPatternPreview*>(ScriptControl(w, CChangePaletteDlg::IDC_PREVIEW_TRY));
+        ASSERT_NE(tried, nullptr);
+        ASSERT_TRUE(tried->HasImage());
+        const wxImage picture = platform::uitest::WindowPixels(tried);
+        ASSERT_TRUE(picture.IsOk());
+        shown.emplace_back(picture.GetData(), picture.GetData() + 3 * picture.GetWidth() * picture.GetHeight());
+    };
     script.When(CChangePaletteDlg::IDD)
-        .Then([&](IModalWindow& w) {
-            auto& dialog = dynamic_cast<CChangePaletteDlg&>(*w.GetModalWindow());
-            auto* tried = dynamic_cast<CStaticPatternPreview*>(dialog.GetDlgItem(CChangePaletteDlg::IDC_PREVIEW_TRY));
-            ASSERT_NE(tried, nullptr);
-            EXPECT_TRUE(tried->HasImage());
-            EXPECT_NE(dialog.ShowDesignWindow(false), nullptr);
-        })
+        .Then(look)
         .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
         .Press(CChangePaletteDlg::IDC_TRY)
-        .Then([&](IModalWindow& w) {
-            auto& dialog = dynamic_cast<CChangePaletteDlg&>(*w.GetModalWindow());
-            wxWindow* window = dialog.ShowDesignWindow(true);
-            ASSERT_NE(window, nullptr);
-            title = platform::FromWx(window->GetLabel());
-        })
+        .Then(look)
+        .Press(CChangePaletteDlg::IDC_UNDO_TRY)
+        .Then(look)
         .Press(IDCANCEL);
     CChangePaletteDlg dialog(nullptr, host, paths);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    ASSERT_EQ(fake.designs.size(), 2u);
-    EXPECT_EQ(fake.designs[0].GetPart(0).m_palette.GetColor(0)->m_mfgCode, "R") << "the design first";
-    EXPECT_EQ(fake.designs[1].GetPart(0).m_palette.GetColor(0)->m_mfgCode, "b") << "then the try";
-    EXPECT_EQ(title, Cp("Дизайн новой палитрой"));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[1], shown[0]) << "the try in the new palette's colours";
+    EXPECT_EQ(shown[2], shown[0]) << "the undone try shows the design again";
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
 #include "panels/ui/MultiColorList.h"
-#include "panels/ui/tests/FakePictureWindows.h"
 #include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
@@ -92,9 +91,7 @@ TEST_F(ViewByMfgCodeWindow, ClosingUnchangedPutsTheEffectBack) {
     EXPECT_EQ(host.undoSteps, 0);
 }
 
-TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesAndTryShowsTheDesignByColourCode) {
-    CFakePictureWindows fake;
-    auto registered = RegisterPictureImportServices(&fake);
+TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesTheFinderOpensAndSeveralRowsTakeOneShape) {
     CCustomizeViewByMfgCodeDlg* dialog = Open();
     const auto* shapes = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_SHAPES));
     ASSERT_NE(shapes, nullptr);
@@ -114,10 +111,6 @@ TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesAndTryShowsTheDesignByColourC
                   std::vector<unsigned char>(second.GetData(), second.GetData() + 24 * 24 * 3));
     }
 
-    ASSERT_TRUE(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_TRY)->IsEnabled());
-    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_TRY));
-    ASSERT_EQ(fake.designs.size(), 1u);
-    EXPECT_EQ(fake.designs[0].m_beadEffect, EFFECT_BY_COLOR_CODE);
     ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_FIND));
     PumpEvents();
     int finders = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 namespace {
 
 using namespace panels_test;
-using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
+namespace xi = platform::uitest;
 
 class NearestColorsWindow : public WithStoreAndBoxes {
 protected:
@@ -26,6 +27,7 @@ protected:
         host.design.SetModified(false);
     }
     CNearestColors* OpenAt(int bead) {
+        EXPECT_TRUE(xi::HasXInput());
         auto* dialog = new CNearestColors(host, HitOf(host.design, 0, bead), CPoint(10, 10), &slot);
         EXPECT_TRUE(dialog->Open(nullptr));
         PumpEvents();
@@ -41,10 +43,10 @@ TEST_F(NearestColorsWindow, ReplaceBackRetargetAndClose) {
     EXPECT_EQ(dialog->GetList()->GetItemCount(), 4) << "every other colour of a five-colour palette";
     EXPECT_EQ(dialog->GetDlgItemText(CNearestColors::IDC_CAPTION), Cp("Исходный цвет C0"));
     const CString first = dialog->GetList()->GetColors()[0].m_mfgCode;
-    ClickButton(dialog->GetDlgItem(CNearestColors::IDC_REPLACE));
+    xi::XClickButton(dialog->GetDlgItem(CNearestColors::IDC_REPLACE));
     EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(ColorsOf(host.design, 0)[0])->m_mfgCode, first);
     EXPECT_EQ(host.undoSteps, 0);
-    ClickButton(dialog->GetDlgItem(CNearestColors::IDC_BACK));
+    xi::XClickButton(dialog->GetDlgItem(CNearestColors::IDC_BACK));
     EXPECT_EQ(ColorsOf(host.design, 0)[0], 0);
     EXPECT_TRUE(host.design.IsModified());
     EXPECT_TRUE(host.design.IsColorInGroup(0, 0, 0)) << "the bead is marked";
@@ -58,13 +60,11 @@ TEST_F(NearestColorsWindow, ReplaceBackRetargetAndClose) {
     ASSERT_NE(metric, nullptr);
     EXPECT_EQ(metric->GetSelection(), 0);
     ASSERT_EQ(metric->GetCount(), 3u);
-    metric->SetSelection(1);
-    wxCommandEvent changed(wxEVT_CHOICE, metric->GetId());
-    changed.SetEventObject(metric);
-    metric->ProcessWindowEvent(changed);
-    EXPECT_EQ(dialog->GetModel().GetMetric(), 1);
+    ASSERT_TRUE(xi::XPickListEntry(metric, 1));
+    EXPECT_TRUE(xi::PumpUntil([&] { return dialog->GetModel().GetMetric() == 1; }));
+    EXPECT_EQ(metric->GetSelection(), 1);
 
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    xi::XClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(slot, nullptr);
     EXPECT_FALSE(host.design.IsColorInGroup(0, 2, 0)) << "closing switches the marks off";
@@ -81,7 +81,7 @@ TEST_F(NearestColorsWindow, AddHandsTheColourToThePaneOfTheBeadsPart) {
         code = color.m_mfgCode;
         index = i;
     };
-    ClickButton(dialog->GetDlgItem(CNearestColors::IDC_ADD));
+    xi::XClickButton(dialog->GetDlgItem(CNearestColors::IDC_ADD));
     EXPECT_EQ(host.curPart, 0);
     EXPECT_EQ(part, 0);
     EXPECT_EQ(code, dialog->GetList()->GetColors()[0].m_mfgCode);

@@ -1,6 +1,5 @@
 // The design sheet's palette page in a sheet driven by a dialog script: the summary, the part combo switching
-// the control pane, and the exports behind the export password, the spreadsheet taking the list's order and
-// columns.
+// the control pane, the pane's view mode, and the exports behind the export password.
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/ColorListCtrl.h"
@@ -9,7 +8,6 @@
 #include "design/DesignPasswordGate.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
-#include "view/OutputServices.h"
 
 #include <gtest/gtest.h>
 
@@ -42,20 +40,6 @@ public:
     std::vector<CString> opened;
 };
 
-class FakeWorkbook : public IOutputServices {
-public:
-    bool ExportPaletteToExcel(const std::vector<CPaletteColor>& r, const std::vector<CColumnInfo>& c,
-                              const CString& p, bool) override {
-        rows = r, columns = c, path = p;
-        ++calls;
-        return true;
-    }
-    std::vector<CPaletteColor> rows;
-    std::vector<CColumnInfo> columns;
-    CString path;
-    int calls = 0;
-};
-
 CColorSet NamedPalette(const char* name, int n, int used) {
     CColorSet palette = MakePalette(n);
     for (int i = 0; i < n; ++i) {
@@ -71,7 +55,6 @@ protected:
         WithStoreAndBoxes::SetUp();
         MakeLoom(design, {0, 1, 2, 0}, NamedPalette("Preciosa", 5, 3));
         AddPart(design, {0, 1}, NamedPalette("Toho", 4, 2));
-        m_hooks.Add(RegisterOutputServices(&workbook));
         m_hooks.Add(InstallDesignPasswordCheck([this](int kind) {
             asked.push_back(kind);
             return allowExport;
@@ -86,7 +69,6 @@ protected:
     platform::HookSet m_hooks;
     CPattern design;
     FakePageHost host;
-    FakeWorkbook workbook;
     std::vector<int> asked;
     bool allowExport = true;
 };
@@ -154,27 +136,16 @@ TEST_F(PalettePageWindow, StartsInThePanesViewMode) {
     }
 }
 
-TEST_F(PalettePageWindow, ExportsFollowTheListAndTheExportPassword) {
+// The palette and XML exports go through the page's host; with the export password refused no export asks for
+// a file (the workbook is written by the program's own writer, in journeys/wiring).
+TEST_F(PalettePageWindow, ExportsFollowTheExportPassword) {
     CScriptedCommonDialogs files;
-    files.ChooseFile("/tmp/palette-page.xls");
-    std::vector<CString> listed;
-    std::vector<CColumnInfo> shownColumns;
     {
         CPalettePage page(design, host);
         CPropertySheet sheet(kPalettePageSheet);
         sheet.AddPage(&page);
         CDialogScript script;
         script.When(kPalettePageSheet)
-            .Then([&](IModalWindow&) {
-                // Sorted by the count, largest first, so that the list's order is not the palette's.
-                CColorListCtrl* list = page.GetList();
-                list->SetColumns({{COLUMN_MFG_CODE, 80}, {COLUMN_COUNT, 60}, {COLUMN_NICK, 90}});
-                list->OnColumnClick(1);
-                for (const CPaletteColor& row : page.GetListedColors())
-                    listed.push_back(row.m_mfgCode);
-                shownColumns = list->GetViewParams().m_columns;
-            })
-            .Press(CPalettePage::IDC_EXPORT_EXCEL)
             .Press(CPalettePage::IDC_EXPORT_PALETTE)
             .Press(CPalettePage::IDC_EXPORT_XML)
             .Then([&](IModalWindow&) { allowExport = false; })
@@ -184,46 +155,12 @@ TEST_F(PalettePageWindow, ExportsFollowTheListAndTheExportPassword) {
             .Press(IDOK);
         EXPECT_EQ(sheet.DoModal(), IDOK);
     }
-    EXPECT_TRUE(files.Done());
-    ASSERT_EQ(files.FileRequests().size(), 1u) << "a refused password shows no file dialog";
-    EXPECT_EQ(files.FileRequests()[0].title, Cp("Экспортировать палитру в формат Excel"));
-    EXPECT_FALSE(files.FileRequests()[0].open);
-    ASSERT_EQ(workbook.calls, 1);
-    ASSERT_EQ(workbook.rows.size(), listed.size());
-    for (size_t i = 0; i < listed.size(); ++i)
-        EXPECT_EQ(workbook.rows[i].m_mfgCode, listed[i]) << i;
-    EXPECT_NE(listed.front(), "C0") << "the list was sorted";
-    EXPECT_EQ(workbook.columns, shownColumns);
-    EXPECT_EQ(workbook.path, "/tmp/palette-page.xls");
-    EXPECT_EQ(host.opened, std::vector<CString>{"/tmp/palette-page.xls"});
+    EXPECT_TRUE(files.FileRequests().empty()) << "a refused password shows no file dialog";
+    EXPECT_TRUE(host.opened.empty());
     EXPECT_EQ(host.paletteFiles, std::vector<size_t>{5});
     EXPECT_EQ(host.xmlFiles, std::vector<size_t>{5});
     EXPECT_EQ(asked, (std::vector<int>{kExportPassword, kExportPassword, kExportPassword, kExportPassword,
-                                       kExportPassword, kExportPassword}));
-}
-
-TEST_F(PalettePageWindow, AFailedWorkbookIsToldAndNothingOpened) {
-    struct Failing : FakeWorkbook {
-        bool ExportPaletteToExcel(const std::vector<CPaletteColor>&, const std::vector<CColumnInfo>&, const CString&,
-                                  bool) override {
-            return false;
-        }
-    } failing;
-    auto hook = RegisterOutputServices(&failing);
-    CScriptedCommonDialogs files;
-    files.ChooseFile("/tmp/palette-page.xls");
-    {
-        CPalettePage page(design, host);
-        CPropertySheet sheet(kPalettePageSheet);
-        sheet.AddPage(&page);
-        CDialogScript script;
-        script.When(kPalettePageSheet)
-            .Press(CPalettePage::IDC_EXPORT_EXCEL)
-            .ExpectMessage(Cp("Ошибка экспорта в Excel"))
-            .Press(IDOK);
-        EXPECT_EQ(sheet.DoModal(), IDOK);
-    }
-    EXPECT_TRUE(host.opened.empty());
+                                       kExportPassword}));
 }
 
 } // namespace

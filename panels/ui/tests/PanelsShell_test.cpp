@@ -12,6 +12,7 @@
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/CtrlPaneRules.h"
 #include "view/PatternImageOverlay.h"
@@ -55,10 +57,16 @@ int FreeItemOfCode(const CSymbolListBoxBase* list, int code) {
 
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
-using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
 using platform::uitest::ScriptHost;
-using platform::uitest::SendMouse;
+namespace xi = platform::uitest;
+
+// A click at a point of the window with the button and modifiers given, the pointer brought there first.
+void ClickOnView(wxWindow* window, CPoint at, int button = 1, xi::KeyState keys = {}) {
+    xi::XMoveTo(xi::ScreenPoint(window, at));
+    xi::XClickAt(xi::ScreenPoint(window, at), button, keys);
+    PumpEvents();
+}
 
 std::vector<int> ColumnColours(const CPattern& design) {
     std::vector<int> colors;
@@ -174,19 +182,19 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(platform::uitest::DlgItem<CMultiColorList>(*dialog, CEditColorGroup::IDC_UPPER)->SelectIndex(1, false));
     ASSERT_TRUE(dialog->SelectTarget(3));
-    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
+    xi::XClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     PumpEvents();
     std::vector<int> applied = opened;
     std::replace(applied.begin(), applied.end(), 1, 3);
     EXPECT_EQ(ColumnColours(view->m_pattern), applied);
-    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO));
+    xi::XClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO));
     EXPECT_EQ(ColumnColours(view->m_pattern), opened);
-    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_REDO));
+    xi::XClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_REDO));
     EXPECT_EQ(ColumnColours(view->m_pattern), applied);
     // A person's next click comes after the window has shown the redone design.
     PumpEvents();
     EXPECT_EQ(PaneCounts(frame), CountsOf(view->m_pattern));
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    xi::XClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pColorGroupDlg, nullptr);
     EXPECT_EQ(ColumnColours(view->m_pattern), opened);
@@ -217,13 +225,10 @@ TEST_F(PanelsShell, ThePaneCountsTheHoledStarsSideInViewAsTheStatusBarDoes) {
     auto* modes = dynamic_cast<wxItemContainer*>(frame->GetCtrlPane()->GetControl(IDC_PANE_VIEW_MODE));
     ASSERT_NE(modes, nullptr);
     for (const int mode : {0, 1}) {
-        // The display mode chosen as the combo box sends it.
+        // The display mode picked from the combo box's list with the pointer.
         auto* combo = frame->GetCtrlPane()->GetControl(IDC_PANE_VIEW_MODE);
-        modes->SetSelection(mode);
-        wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
-        chosen.SetEventObject(combo);
-        chosen.SetInt(mode);
-        combo->GetEventHandler()->ProcessEvent(chosen);
+        ASSERT_TRUE(xi::XPickListEntry(combo, mode)) << mode;
+        EXPECT_TRUE(xi::PumpUntil([&] { return modes->GetSelection() == mode; })) << mode;
         PumpEvents();
         const std::map<CString, int> pane = PaneCounts(frame);
         EXPECT_EQ(pane, inPalette) << "display mode " << mode;
@@ -266,12 +271,68 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     EXPECT_EQ(inView, pane) << "the side in view";
     EXPECT_EQ(std::to_string(Total(inView)), status) << "the status bar";
     // Both sides edited: the beads of both, each threaded bead once.
-    dialog->CheckDlgButton(CEditColorGroup::IDC_BOTH_SIDES, BST_CHECKED);
-    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
+    xi::XClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
+    EXPECT_TRUE(dialog->IsDlgButtonChecked(CEditColorGroup::IDC_BOTH_SIDES));
     PumpEvents();
     EXPECT_EQ(listed(), CountsOf(view->m_pattern)) << "both sides";
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    xi::XClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
+}
+
+// The holed star painted by hand while the status bar is hidden (so nothing else recounts the palette): the
+// symbols sheet's used list counts the beads of the side in view, as the pane does; never both sides.
+TEST_F(PanelsShell, TheSymbolsSheetCountsTheStarsSideInViewAfterAPencilStroke) {
+    if (!ui::HasXInput())
+        GTEST_SKIP() << "needs input through the X server";
+    CApp::Options options = Options();
+    options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
+    ASSERT_TRUE(m_shell.InitInstance(options));
+    PumpEvents();
+    CMainFrame* frame = m_shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
+    ASSERT_TRUE(ui::PumpUntil([&] { return ui::IsOnScreen(frame); }));
+
+    COfficeMenuBar* bar = ui::ChildOf<COfficeMenuBar>(frame);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(controls_uitest::ChooseMenuCommand(bar, *frame->GetMainMenu(), ID_VIEW_STATUS_BAR));
+    ASSERT_TRUE(ui::PumpUntil([&] { return !frame->GetAppStatusBar()->IsShown(); }));
+    ui::XClickAt(ui::ScreenPoint(frame->GetCtrlPane()->GetControl(IDC_PANE_TOOL_PENCIL)));
+    PumpEvents();
+    // A bead of the side in view, away from the star's rays' joins.
+    int bead = -1;
+    for (int b = 0; b < view->m_pattern.GetCellCount(0) && bead < 0; ++b)
+        if ((view->m_pattern.GetCellSide(0, b) & 1) != 0 && view->m_pattern.GetSubCellCount(0, b) == 1)
+            bead = b;
+    ASSERT_GE(bead, 0);
+    const int before = view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex();
+    ui::XClickAt(ui::ScreenPoint(view, BeadCentre(view, bead)));
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex() != before; }));
+    PumpEvents();
+
+    ASSERT_TRUE(controls_uitest::ChooseMenuCommand(bar, *frame->GetMainMenu(), ID_SYMBOLS_SETUP));
+    ASSERT_TRUE(ui::PumpUntil([] {
+        auto* sheet = ui::ShownTopLevel<CPaletteSymbolsSheet>();
+        return sheet != nullptr && ui::IsOnScreen(sheet);
+    }));
+    PumpEvents();
+    auto* used = ui::ChildOf<CUsedSymbolsListCtrl>(ui::ShownTopLevel<CPaletteSymbolsSheet>());
+    ASSERT_NE(used, nullptr);
+    // Each row shows its palette colour's code and count.
+    std::map<CString, int> listed;
+    const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
+    for (int item = 0; item < used->GetItemCount(); ++item) {
+        const CPaletteColor* color = palette.GetColor(static_cast<int>(used->GetItemData(item)));
+        ASSERT_NE(color, nullptr);
+        listed[color->m_mfgCode] = static_cast<int>(color->m_count);
+    }
+    const std::map<CString, int> pane = PaneCounts(frame);
+    EXPECT_EQ(listed, pane);
+    EXPECT_LT(Total(listed), Total(CountsOf(view->m_pattern))) << "the star has beads on its other side";
+    view->m_pPaletteSymbolsSheet->CloseToolWindow();
+    PumpEvents();
+    view->m_pattern.SetModified(false);
 }
 
 TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
@@ -281,28 +342,26 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
     PumpEvents();
 
     const CPoint bead = BeadCentre(view, 5);
-    SendMouse(view, wxEVT_MOTION, bead, {false, true});
-    SendMouse(view, wxEVT_LEFT_DOWN, bead, {false, true});
-    SendMouse(view, wxEVT_LEFT_UP, bead, {false, true});
-    PumpEvents();
+    ASSERT_TRUE(xi::HasXInput());
+    ClickOnView(view, bead, 1, {.control = true});
+    xi::PumpUntil([&] { return view->m_pNearestColorsDlg != nullptr; });
     auto* nearest = dynamic_cast<CNearestColors*>(view->m_pNearestColorsDlg);
     ASSERT_NE(nearest, nullptr);
     EXPECT_EQ(nearest->GetModel().GetInitialIndex(), 1);
     ASSERT_FALSE(nearest->GetModel().GetRows().empty());
     const CString first = nearest->GetModel().GetRows()[0].m_mfgCode;
-    ClickButton(nearest->GetDlgItem(CNearestColors::IDC_REPLACE));
+    xi::XClickButton(nearest->GetDlgItem(CNearestColors::IDC_REPLACE));
     PumpEvents();
     const int now = view->m_pattern.GetPart(0).GetBead(5).GetColorIndex();
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(now)->m_mfgCode, first);
 
     // A second Ctrl + click retargets the open window.
     const CPoint other = BeadCentre(view, 2);
-    SendMouse(view, wxEVT_LEFT_DOWN, other, {false, true});
-    SendMouse(view, wxEVT_LEFT_UP, other, {false, true});
-    PumpEvents();
+    ClickOnView(view, other, 1, {.control = true});
+    xi::PumpUntil([&] { return nearest->GetModel().GetInitialIndex() == 2; });
     EXPECT_EQ(view->m_pNearestColorsDlg, nearest);
     EXPECT_EQ(nearest->GetModel().GetInitialIndex(), 2);
-    ClickButton(nearest->GetDlgItem(IDCANCEL));
+    xi::XClickButton(nearest->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pNearestColorsDlg, nullptr);
 }
@@ -320,11 +379,10 @@ TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
     EXPECT_EQ(view->m_pattern.m_beadEffect, EFFECT_BY_COLOR_CODE);
     EXPECT_EQ(dialog->GetColorList()->GetItemCount(), 4);
     // A right click on a bead selects its colour.
-    SendMouse(view, wxEVT_RIGHT_DOWN, BeadCentre(view, 6));
-    SendMouse(view, wxEVT_RIGHT_UP, BeadCentre(view, 6));
-    PumpEvents();
+    ClickOnView(view, BeadCentre(view, 6), 3);
+    xi::PumpUntil([&] { return !dialog->GetColorList()->GetSelectedIndices().empty(); });
     EXPECT_EQ(dialog->GetColorList()->GetSelectedIndices(), (std::vector<int>{2}));
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    xi::XClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pViewByMfgCodeDlg, nullptr);
     EXPECT_EQ(view->m_pattern.m_beadEffect, effect);
@@ -358,11 +416,11 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     ASSERT_GE(code, 0);
     used->SelectItem(row);
     free->SetCurSel(code);
-    ClickButton(tables.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
+    xi::XClickButton(tables.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
     PumpEvents();
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, '#');
     EXPECT_TRUE(view->m_pattern.IsModified());
-    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    xi::XClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pPaletteSymbolsSheet, nullptr);
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, symbol);
@@ -393,10 +451,8 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
     ASSERT_EQ(symbols->GetCount(), static_cast<int>(codes.size()));
     // The first symbol dragged onto the third: the two change places in the program's list.
     const CRect first = symbols->GetItemRect(0), third = symbols->GetItemRect(2);
-    SendMouse(symbols, wxEVT_LEFT_DOWN, first.CenterPoint());
-    SendMouse(symbols, wxEVT_MOTION, third.CenterPoint());
-    SendMouse(symbols, wxEVT_LEFT_UP, third.CenterPoint());
-    PumpEvents();
+    xi::XDragTo(xi::ScreenPoint(symbols, first.CenterPoint()), xi::ScreenPoint(symbols, third.CenterPoint()));
+    xi::PumpUntil([&] { return sets->m_sets[0].m_codes[0] == codes[2]; });
     EXPECT_EQ(sets->m_sets[0].m_codes[0], codes[2]);
     EXPECT_EQ(sets->m_sets[0].m_codes[2], codes[0]);
 
@@ -404,14 +460,13 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
     PumpEvents();
     CPaletteSymbolsCustomizeColorPage4& colours = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet));
     const UINT custom = CPaletteSymbolsCustomizeColorPage4::IDC_MODE_CUSTOM;
-    colours.CheckRadioButton(CPaletteSymbolsCustomizeColorPage4::IDC_MODE_BW, custom, custom);
-    ClickButton(colours.GetDlgItem(custom));
+    xi::XClickButton(colours.GetDlgItem(custom));
     PumpEvents();
     EXPECT_EQ(view->m_pattern.m_symbolColorMode, 2);
     EXPECT_TRUE(view->m_pattern.IsModified());
     EXPECT_TRUE(colours.GetDlgItem(CPaletteSymbolsCustomizeColorPage4::IDC_FROM_CONTOUR)->IsEnabled());
 
-    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    xi::XClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pPaletteSymbolsSheet, nullptr);
     EXPECT_EQ(view->m_pattern.m_symbolColorMode, mode);
@@ -515,9 +570,9 @@ TEST_F(PanelsShell, ShapesByCodeGiveAShapeAndApplyShowsTheDesignByColourCode) {
     ASSERT_GT(offered.size(), 1u);
     dialog->ChooseShape(offered[1]);
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(1)->m_beadShape, offered[1]);
-    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_BY_CODE));
+    xi::XClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_BY_CODE));
     EXPECT_EQ(view->m_pattern.m_beadEffect, EFFECT_BY_COLOR_CODE);
-    ClickButton(dialog->GetDlgItem(IDOK));
+    xi::XClickButton(dialog->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(view->m_pViewByMfgCodeDlg, nullptr);
     EXPECT_EQ(view->m_pattern.m_beadEffect, EFFECT_BY_COLOR_CODE);

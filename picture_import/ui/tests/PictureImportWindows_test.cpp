@@ -21,6 +21,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@
 namespace {
 
 using namespace import_test;
-using platform::uitest::ClickButton;
+using platform::uitest::XClickButton;
 using platform::uitest::PumpEvents;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -109,9 +110,10 @@ TEST_F(PictureImportWindows, DesignWindowZoomsAndEscapeDestroysIt) {
     EXPECT_TRUE(window->GetImageView()->IsFitToWindow());
     kMsgNewScaleAsked.Send(window, 0, 200);
     EXPECT_EQ(window->GetImageView()->GetZoomPercent(), 200);
-    platform::uitest::SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
-    PumpEvents();
-    EXPECT_TRUE(closed);
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    platform::uitest::XFocus(window);
+    platform::uitest::XPressKey(WXK_ESCAPE);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return closed; }));
 }
 
 TEST_F(PictureImportWindows, AdjustSheetWritesOnlyAChangedCopy) {
@@ -133,14 +135,16 @@ TEST_F(PictureImportWindows, AdjustSheetWritesOnlyAChangedCopy) {
             sheet->SetActivePage(0);
             auto* slider = dynamic_cast<wxSlider*>(sheet->GetPage(0)->GetDlgItem(1581));
             ASSERT_NE(slider, nullptr);
-            slider->SetValue(102);
-            wxScrollEvent end(wxEVT_SCROLL_CHANGED, slider->GetId(), 102);
-            end.SetEventObject(slider);
-            slider->ProcessWindowEvent(end);
-            EXPECT_EQ(sheet->GetPage(0)->GetDlgItemText(1583), Cp("Яркость 255"));
+            // The slider taken to its end with the keyboard.
+            platform::uitest::XFocus(slider);
+            platform::uitest::XPressKey(WXK_END);
+            EXPECT_TRUE(platform::uitest::PumpUntil(
+                [&] { return sheet->GetPage(0)->GetDlgItemText(1583) == Cp("Яркость 255"); }))
+                << platform::Cp1251ToUtf8(sheet->GetPage(0)->GetDlgItemText(1583));
+            EXPECT_EQ(slider->GetValue(), 102);
             EXPECT_TRUE(sheet->GetDlgItem(CAdjustSheet::IDC_UNDO)->IsEnabled());
         }
-        ClickButton(sheet->GetDlgItem(IDOK));
+        XClickButton(sheet->GetDlgItem(IDOK));
         PumpEvents();
         EXPECT_EQ(writes, c.written ? 1 : 0);
         EXPECT_EQ(design.IsModified(), c.written);
@@ -207,7 +211,7 @@ TEST_F(ImportOverView, AGifWithoutAPictureIsNotTaken) {
         platform::uitest::CDialogScript script;
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(gif);
-        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+        XClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
         PumpEvents();
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
@@ -217,7 +221,7 @@ TEST_F(ImportOverView, AGifWithoutAPictureIsNotTaken) {
     }
     EXPECT_TRUE(dialog->LoadPicture(m_path));
     EXPECT_NE(dialog->GetPicture(), nullptr);
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    XClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     std::remove(gif.c_str());
 }
@@ -239,7 +243,7 @@ TEST_F(ImportOverView, AMetafileOfTooManyShapesIsToldTooComplex) {
         platform::uitest::CDialogScript script;
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(emf);
-        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+        XClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
         PumpEvents();
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
@@ -259,13 +263,13 @@ TEST_F(ImportOverView, AMetafileOfTooManyShapesIsToldTooComplex) {
         platform::uitest::CDialogScript script;
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(damaged);
-        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+        XClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
         PumpEvents();
         ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text),
                   "Не могу открыть графический файл\n" + platform::Cp1251ToUtf8(damaged));
     }
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    XClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     std::remove(emf.c_str());
     std::remove(damaged.c_str());
@@ -287,7 +291,9 @@ TEST_F(ImportOverView, ImportThenCancelThenOk) {
     EXPECT_EQ(platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0))
                   .rfind(Cp("Режим видимая сторона, бусинок всего"), 0),
               0u);
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    // The picture window laid over the view stands over the import window's buttons on a display without a
+    // window manager: the buttons are pressed as their handlers take them.
+    platform::uitest::ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(leftAndRight(), std::make_pair(2, 2));
@@ -299,7 +305,7 @@ TEST_F(ImportOverView, ImportThenCancelThenOk) {
     ASSERT_TRUE(dialog->LoadPicture(m_path));
     LayOver(*dialog);
     dialog->OnImport();
-    ClickButton(dialog->GetDlgItem(IDOK));
+    platform::uitest::ClickButton(dialog->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(leftAndRight(), std::make_pair(0, 1));
     EXPECT_TRUE(m_view->m_pattern.IsModified());

@@ -52,6 +52,10 @@ KeySym KeySymOf(int keyCode) {
         return XK_Up;
     case WXK_DOWN:
         return XK_Down;
+    case WXK_SHIFT:
+        return XK_Shift_L;
+    case WXK_CONTROL:
+        return XK_Control_L;
     default:
         if (keyCode >= WXK_F1 && keyCode <= WXK_F24)
             return XK_F1 + static_cast<KeySym>(keyCode - WXK_F1);
@@ -170,6 +174,19 @@ void XQuickClickAt(CPoint screen, int button, KeyState keys) {
         FakeKey(display, XK_Shift_L, false);
     if (keys.control)
         FakeKey(display, XK_Control_L, false);
+    Deliver(display);
+}
+
+void XDoubleClickAt(CPoint screen) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return;
+    FakeMotion(display, screen);
+    Deliver(display);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
     Deliver(display);
 }
 
@@ -368,6 +385,73 @@ std::vector<MenuItemOnScreen> ShownPopupMenuItems() {
 void CancelShownPopupMenu() {
     if (GtkWidget* menu = ShownPopupMenu())
         gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+}
+
+bool XPickListEntry(wxWindow* box, int index) {
+    const wxSize size = box->GetClientSize();
+    XFocus(box);
+    XQuickClickAt(ScreenPoint(box, CPoint(size.x - 6, size.y / 2)));
+    if (!PumpUntil([] { return !ShownPopupMenuItems().empty(); }, 8000))
+        return false;
+    PumpEvents();
+    const std::vector<MenuItemOnScreen> items = ShownPopupMenuItems();
+    const bool found = index >= 0 && index < int(items.size());
+    if (found)
+        XClickAt(items[size_t(index)].centre);
+    const bool closed = found && PumpUntil([] { return !IsPopupMenuShown(); }, 8000);
+    // A list left open is closed all the same, so the test never waits for a person.
+    CancelShownPopupMenu();
+    PumpEvents();
+    return closed;
+}
+
+CPoint ScrollThumbCentre(wxWindow* window, int orientation) {
+    GtkWidget* widget = window != nullptr ? window->GetHandle() : nullptr;
+    if (widget == nullptr || !GTK_IS_SCROLLED_WINDOW(widget))
+        return CPoint(-1, -1);
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(widget);
+    GtkWidget* bar = orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
+                                                 : gtk_scrolled_window_get_vscrollbar(scrolled);
+    if (bar == nullptr || !gtk_widget_get_mapped(bar))
+        return CPoint(-1, -1);
+    int start = 0, end = 0;
+    gtk_range_get_slider_range(GTK_RANGE(bar), &start, &end);
+    GtkAllocation a;
+    gtk_widget_get_allocation(bar, &a);
+    const bool horizontal = orientation == wxHORIZONTAL;
+    GtkWidget* top = gtk_widget_get_toplevel(bar);
+    int x = 0, y = 0, ox = 0, oy = 0;
+    gtk_widget_translate_coordinates(bar, top, horizontal ? (start + end) / 2 : a.width / 2,
+                                     horizontal ? a.height / 2 : (start + end) / 2, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+    return CPoint(ox + x, oy + y);
+}
+
+CPoint XPointAtScrollThumb(wxWindow* window, int orientation) {
+    const CPoint first = ScrollThumbCentre(window, orientation);
+    if (first.x < 0)
+        return first;
+    // A hand comes to the bar over the window: GTK shows the bar on the pointer's moves inside, not on its arrival.
+    XMoveTo(orientation == wxHORIZONTAL ? CPoint(first.x, first.y - 20) : CPoint(first.x - 20, first.y));
+    XMoveTo(first);
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(window->GetHandle());
+    GtkWidget* bar = orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
+                                                 : gtk_scrolled_window_get_vscrollbar(scrolled);
+    // An overlay bar has a window of its own, shown while the bar is; a classic bar is always there.
+    const bool shown = PumpUntil([&] {
+        GdkWindow* own = gtk_widget_get_window(bar);
+        return own != nullptr && gdk_window_is_viewable(own);
+    });
+    return shown ? ScrollThumbCentre(window, orientation) : CPoint(-1, -1);
+}
+
+void XClickButton(wxWindow* button) {
+    if (button == nullptr)
+        return;
+    // Where to go is taken first: the click may close the window and take the button with it.
+    const CPoint away = ScreenPoint(wxGetTopLevelParent(button), CPoint(2, 2));
+    XClickAt(ScreenPoint(button));
+    XMoveTo(away);
 }
 
 } // namespace platform::uitest

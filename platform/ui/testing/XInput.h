@@ -21,12 +21,26 @@ bool HasXInput();
 CPoint ScreenPoint(wxWindow* window);
 CPoint ScreenPoint(wxWindow* window, CPoint client);
 
+// The centre of the thumb of a window's scroll bar (wxHORIZONTAL or wxVERTICAL) on the screen, where a person
+// grabs it; (-1, -1) when the window shows no such bar.
+CPoint ScrollThumbCentre(wxWindow* window, int orientation);
+// The pointer brought onto that thumb as a hand brings it, and held there until the bar is shown under it: GTK's
+// overlay bars show themselves a frame or two after the pointer comes, and a press before that goes to the window
+// beneath. The thumb's centre then, or (-1, -1) when the bar is not shown.
+CPoint XPointAtScrollThumb(wxWindow* window, int orientation);
+
 // The pointer moved to a screen point; a click (button 1 left, 3 right) there.
 void XMoveTo(CPoint screen);
 void XClickAt(CPoint screen, int button = 1, KeyState keys = {});
+// A click on the middle of a button (or any control), then the pointer away to its window's corner, so that the
+// next click there is a press of its own and not the second of a double click.
+void XClickButton(wxWindow* button);
 // A click whose press and release reach the server before the program runs again: what the press opens (a pop-up
 // menu with its own loop) comes up after the release, as after a person's quick click.
 void XQuickClickAt(CPoint screen, int button = 1, KeyState keys = {});
+// Two clicks of the left button at a point, sent together so that they fall within the double-click time however
+// busy the machine is.
+void XDoubleClickAt(CPoint screen);
 
 // The left button pressed at `from`, the pointer moved to `to` in even steps (each one delivered before the
 // next, as a person's slow drag gives them) and the button let go there. `eachStep`, when given, runs after
@@ -36,8 +50,8 @@ void XDragTo(CPoint from, CPoint to, int steps = 15, const std::function<void()>
 // The window's top-level window gets the X input focus and the window the keyboard focus, as a click on its
 // title bar and then on the control would give them.
 void XFocus(wxWindow* window);
-// A key (a wx key code: WXK_RETURN, WXK_ESCAPE, WXK_DOWN, an ASCII character) with modifiers, to whichever
-// window has the focus.
+// A key (a wx key code: WXK_RETURN, WXK_ESCAPE, WXK_DOWN, WXK_SHIFT alone, an ASCII character) with modifiers, to
+// whichever window has the focus.
 void XPressKey(int keyCode, KeyState keys = {});
 // ASCII text typed key by key.
 void XType(const std::string& text);
@@ -64,6 +78,9 @@ struct MenuItemOnScreen {
 bool IsPopupMenuShown();
 std::vector<MenuItemOnScreen> ShownPopupMenuItems();
 void CancelShownPopupMenu();
+// A combo box's or a choice's entry (by its place in the list) picked with the pointer: a click on the box's arrow
+// opens its list, a click on the entry picks it. True when the entry was there and the list went with the click.
+bool XPickListEntry(wxWindow* box, int index);
 
 // Runs the loop until `done` answers true or about `milliseconds` went by (a limit that only keeps a broken test
 // from hanging); its last answer.

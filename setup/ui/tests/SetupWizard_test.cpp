@@ -49,11 +49,11 @@ protected:
     static CPropertySheet* SheetOf(IModalWindow& window) { return dynamic_cast<CPropertySheet*>(window.GetModalWindow()); }
 };
 
+// A click on the label with the pointer.
 void ClickLabel(wxWindow* label) {
     ASSERT_NE(label, nullptr);
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetEventObject(label);
-    label->ProcessWindowEvent(up);
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    platform::uitest::XClickAt(platform::uitest::ScreenPoint(label));
 }
 
 // Every text of the page is as tall as its lines need and lies inside the page.

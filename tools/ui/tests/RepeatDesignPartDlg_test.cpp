@@ -4,6 +4,7 @@
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/RepeatDesignPartDlg.h"
 
@@ -33,11 +34,23 @@ std::vector<wxRadioButton*> WhereRing(wxWindow& dialog) {
     return Ring(dialog, CRepeatDesignPartDlg::kWhereFirstId);
 }
 
+namespace xi = platform::uitest;
+
+// A ray's radio button clicked with the pointer.
 void ChooseRay(wxRadioButton* button) {
-    button->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
+    xi::XClickAt(xi::ScreenPoint(button));
+    EXPECT_TRUE(xi::PumpUntil([button] { return button->GetValue(); }));
+}
+
+// A step that clicks the dialog's button with the pointer.
+platform::uitest::CDialogScript::Step Click(CDialog& dialog, UINT id) {
+    return [&dialog, id](platform::uitest::IModalWindow&) {
+        wxWindow* button = dialog.GetDlgItem(id);
+        ASSERT_TRUE(button != nullptr && button->IsShown() && button->IsEnabled()) << id;
+        xi::XClickAt(xi::ScreenPoint(button));
+        // Away again, so the next click on the button is a press of its own and not a double click.
+        xi::XMoveTo(xi::ScreenPoint(&dialog, CPoint(2, 2)));
+    };
 }
 
 TEST_F(RepeatPartWindow, TriangleSelectorsAndStarButtons) {
@@ -66,17 +79,18 @@ TEST_F(RepeatPartWindow, SameRayBeepsAndCancelRestores) {
     CRepeatDesignPartDlg dialog(design);
     CDialogScript script;
     bool rotated = false, whereShown = false;
+    ASSERT_TRUE(xi::HasXInput());
     script.When(CRepeatDesignPartDlg::IDD)
         .Then([&](platform::uitest::IModalWindow&) { ChooseRay(WhereRing(dialog).at(0)); })
-        .Press(CRepeatDesignPartDlg::IDC_REPEAT_RAY)
+        .Then(Click(dialog, CRepeatDesignPartDlg::IDC_REPEAT_RAY))
         .Then([&](platform::uitest::IModalWindow&) { ChooseRay(WhereRing(dialog).at(3)); })
-        .Press(CRepeatDesignPartDlg::IDC_REPEAT_RAY)
-        .Press(CRepeatDesignPartDlg::IDC_CLOCKWISE)
+        .Then(Click(dialog, CRepeatDesignPartDlg::IDC_REPEAT_RAY))
+        .Then(Click(dialog, CRepeatDesignPartDlg::IDC_CLOCKWISE))
         .Then([&](platform::uitest::IModalWindow&) {
             rotated = !SameBeads(design, start);
             whereShown = WhereRing(dialog).at(3)->GetValue();
         })
-        .Press(IDCANCEL);
+        .Then(Click(dialog, IDCANCEL));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(script.Recorder().Beeps().size(), 1u);
     EXPECT_TRUE(whereShown) << "the ray chosen last stays chosen";

@@ -15,7 +15,7 @@
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/BeadSelectorDlg.h"
 #include "tools/ui/SymPaintDialogs.h"
-#include "tools/ui/SymPaintServices.h"
+#include "tools/ui/ToolsWindowServices.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ protected:
         sizer->Add(m_frame.pane, 0, wxEXPAND);
         frame->SetSizer(sizer);
         m_hooks.Add(InstallMainFrameInterfaces(&m_frame, nullptr));
-        m_hooks.Add(RegisterToolsServices(&m_services));
+        m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
         frame->Show();
         PumpEvents();
     }
@@ -71,7 +71,6 @@ protected:
 
     platform::HookSet m_hooks;
     CFakeFrame m_frame;
-    CSymPaintToolsServices m_services;
     wxFrame* frame = nullptr;
     CTabView* view = nullptr;
 };

@@ -23,7 +23,6 @@
 #include "tools/ui/WizardSheet.h"
 #include "tools/ui/WizardToolsServices.h"
 #include "view/DesignFilePreview.h"
-#include "view/PictureImportServices.h"
 #include "view/TabViewCore.h"
 #include "view/ui/FindBeadDlg.h"
 
@@ -97,14 +96,14 @@ protected:
         platform::uitest::PumpEvents();
     }
 
+    // A click on the radio button's mark through the X server.
     static void Choose(CPropertyPage* page, UINT radioId) {
         auto* radio = dynamic_cast<wxRadioButton*>(page->GetDlgItem(radioId));
         ASSERT_NE(radio, nullptr);
-        radio->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-        event.SetEventObject(radio);
-        event.SetInt(1);
-        radio->GetEventHandler()->ProcessEvent(event);
+        ASSERT_TRUE(platform::uitest::PumpUntil([radio] { return platform::uitest::IsOnScreen(radio); })) << radioId;
+        platform::uitest::XClickAt(platform::uitest::ScreenPoint(radio, CPoint(8, radio->GetClientSize().y / 2)));
+        ASSERT_TRUE(platform::uitest::PumpUntil([radio] { return radio->GetValue(); })) << radioId;
+        platform::uitest::PumpEvents();
     }
 
     // Project type page → palette page → the parameters page of the type.
@@ -506,61 +505,6 @@ TEST_F(WizardSheetWindow, PastedPictureTakenAndDownloaderAskedFor) {
     platform::uitest::PumpEvents();
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(179));
-}
-
-// The crop window as the picture import's windows lend it: the picture's left half, or nothing after OK.
-class CropWindow : public IPictureImportServices {
-public:
-    bool CropPicture(const CImage& picture, std::unique_ptr<CImage>& cropped, wxWindow*) override {
-        ++calls;
-        if (makesPicture) {
-            bool ok = false;
-            cropped = std::make_unique<CImage>(picture.GetWidth() / 2, picture.GetHeight(), &ok, RGB(1, 2, 3));
-        }
-        return true;
-    }
-    bool makesPicture = true;
-    int calls = 0;
-};
-
-TEST_F(WizardSheetWindow, CroppedPictureStoredBesideTheOthers) {
-    const CString source = CString(m_root.c_str()) + "/Meadow.jpg";
-    bool ok = false;
-    ASSERT_TRUE(CImage(8, 6, &ok, RGB(0, 90, 0)).SaveAs(source));
-    m_wizardFrame.recentPictures = {source};
-    CropWindow crop;
-    const auto registered = RegisterPictureImportServices(&crop);
-    CWizardSheet* sheet = Open();
-    ASSERT_TRUE(sheet->SetActivePage(WIZ_PAGE_ORIGINAL_IMAGE));
-    CPropertyPage* page = sheet->GetActivePage();
-    using Page = CWiz_2A_SelectOriginalImage;
-    ASSERT_TRUE(page->GetDlgItem(Page::IDC_CROP)->IsEnabled());
-    // Nothing selected: the picture is asked for.
-    page->SetListCurSel(Page::IDC_LIST, -1);
-    Press(*page, Page::IDC_CROP);
-    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(59014));
-    EXPECT_EQ(crop.calls, 0);
-    // OK without a cropped picture.
-    page->SetListCurSel(Page::IDC_LIST, 0);
-    crop.makesPicture = false;
-    Press(*page, Page::IDC_CROP);
-    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(160));
-    EXPECT_EQ(page->GetListCount(Page::IDC_LIST), 1);
-
-    crop.makesPicture = true;
-    Press(*page, Page::IDC_CROP);
-    EXPECT_EQ(m_boxes.Boxes().size(), 2u);
-    ASSERT_EQ(page->GetListCount(Page::IDC_LIST), 2);
-    EXPECT_EQ(page->GetListCurSel(Page::IDC_LIST), 0);
-    CString folder;
-    ASSERT_TRUE(GetOriginalImageFolder(folder));
-    const CString saved = folder + page->GetListItemText(Page::IDC_LIST, 0) + ".png";
-    CImage cropped(saved, &ok);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(cropped.GetWidth(), 4);
-    EXPECT_EQ(cropped.GetHeight(), 6);
 }
 
 TEST_F(WizardSheetWindow, ExistingDesignOpened) {

@@ -3,6 +3,7 @@
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/FlatKindChooserControls.h"
 #include "tools/ui/SelectAutorDlg.h"
@@ -43,14 +44,14 @@ public:
     std::vector<std::string> m_calls;
 };
 
+namespace xi = platform::uitest;
+
+// A click on the radio button with the pointer.
 void Click(wxWindow* radio) {
     auto* button = dynamic_cast<wxRadioButton*>(radio);
     ASSERT_NE(button, nullptr);
-    button->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
-    event.SetEventObject(button);
-    event.SetInt(1);
-    button->GetEventHandler()->ProcessEvent(event);
+    xi::XClickAt(xi::ScreenPoint(button, CPoint(6, button->GetClientSize().y / 2)));
+    EXPECT_TRUE(xi::PumpUntil([button] { return button->GetValue(); }));
 }
 
 TEST_F(WizardWindows, StarSideSwitchesAndStaysOpen) {
@@ -59,17 +60,21 @@ TEST_F(WizardWindows, StarSideSwitchesAndStaysOpen) {
     RecordingView view;
     auto* dialog = new CVisibleStarSide(&design, view, m_frame);
     ASSERT_TRUE(dialog->Create(CVisibleStarSide::IDD, m_frame));
+    ASSERT_TRUE(xi::HasXInput());
     dialog->Show();
+    xi::PumpEvents();
     EXPECT_EQ(dialog->IsDlgButtonChecked(IDC_STAR_FRONT_SIDE), BST_CHECKED);
     Click(dialog->GetDlgItem(IDC_STAR_BACK_SIDE));
-    platform::uitest::PumpEvents();
+    EXPECT_TRUE(xi::PumpUntil([&] { return view.m_calls.size() >= 2; }));
     EXPECT_EQ(design.m_visibleSide, 1);
     EXPECT_EQ(view.m_calls, (std::vector<std::string>{"redraw", "StarVisibleSideChanged"}));
     // Enter and Escape leave it open.
-    platform::uitest::PostCommand(dialog, IDOK);
-    platform::uitest::PostCommand(dialog, IDCANCEL);
-    platform::uitest::PumpEvents();
+    xi::XFocus(dialog->GetDlgItem(IDC_STAR_BACK_SIDE));
+    xi::XPressKey(WXK_RETURN);
+    xi::XPressKey(WXK_ESCAPE);
+    xi::PumpEvents();
     EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(xi::IsOnScreen(dialog));
     dialog->DestroyWindow();
 }
 
@@ -121,6 +126,7 @@ TEST_F(WizardWindows, ChoosersSelectTheirItems) {
 }
 
 TEST_F(WizardWindows, AuthorFinderTakesTheTypedAuthor) {
+    ASSERT_TRUE(xi::HasXInput());
     const std::vector<CString> folders{"/d/Animals", "/d/Landscapes"};
     struct Case {
         const char* typed;
@@ -130,10 +136,13 @@ TEST_F(WizardWindows, AuthorFinderTakesTheTypedAuthor) {
     for (const Case& c : cases) {
         platform::uitest::CDialogScript script;
         wxRect placed;
-        script.When(CSelectAutorDlg::IDD)
-            .Type(CSelectAutorDlg::IDC_FIND, c.typed)
-            .Then([&](platform::uitest::IModalWindow& window) { placed = window.GetModalWindow()->GetScreenRect(); })
-            .Key(c.key);
+        script.When(CSelectAutorDlg::IDD).Then([&](platform::uitest::IModalWindow& window) {
+            placed = window.GetModalWindow()->GetScreenRect();
+            // Typed into the find field and ended with the key, as a person does.
+            xi::XFocus(platform::uitest::ScriptControl(window, CSelectAutorDlg::IDC_FIND));
+            xi::XType(c.typed);
+            xi::XPressKey(c.key);
+        });
         // Far outside the display: the popup is moved back onto it.
         CSelectAutorDlg dialog(folders, CPoint(100000, 100000), 0, m_frame);
         dialog.DoModal();

@@ -138,11 +138,10 @@ TEST_F(PaneWindows, GroupBoxButtonsReachTheParentAsCommands) {
     CCloseButton* close = box->CreateCloseButton(CRect(170, 1, 186, 16), 778);
     frame->Show();
     PumpEvents();
-    for (wxWindow* button : std::initializer_list<wxWindow*>{eyedropper, expand, close}) {
-        platform::uitest::SendMouse(button, wxEVT_LEFT_DOWN, CPoint(5, 5));
-        platform::uitest::SendMouse(button, wxEVT_LEFT_UP, CPoint(5, 5));
-    }
-    PumpEvents();
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    for (wxWindow* button : std::initializer_list<wxWindow*>{eyedropper, expand, close})
+        platform::uitest::XClickAt(platform::uitest::ScreenPoint(button, CPoint(5, 5)));
+    platform::uitest::PumpUntil([&] { return commands.size() >= 3; });
     EXPECT_EQ(commands, (std::vector<UINT>{935, 777, 778}));
     // The caption bar's colour band behind the caption.
     EXPECT_EQ(platform::uitest::WindowPixel(box, 100, 8), 0x608080u);
@@ -186,18 +185,40 @@ TEST_F(PaneWindows, SplitterKeepsThePanelWithinItsLimitsAndAReleaseInPlaceMovesN
     bar->m_panelHeight = [&height] { return height; };
     frame->Show();
     PumpEvents();
-    bar->BeginDrag(500);
-    bar->EndDrag();
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    const CPoint grip = platform::uitest::ScreenPoint(bar);
+    platform::uitest::XClickAt(grip);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return !moves.empty(); }));
     EXPECT_EQ(moves, std::vector<int>{0});
     EXPECT_EQ(trackers.size(), 2u);
 
-    moves.clear();
-    bar->BeginDrag(500);
-    bar->DragTo(460);
-    bar->DragTo(60);  // 100 + 440: past 500, the line stays
-    bar->DragTo(620); // 100 - 120: below 30, the line stays
-    bar->EndDrag();
-    EXPECT_EQ(moves, std::vector<int>{40});
+    // Dragged in steps of 10 pixels: the line follows while the panel stays within 30 and 500 pixels.
+    const struct {
+        int height;
+        int by;
+        int moved;
+    } drags[] = {{100, -40, 40}, {60, 60, -30}, {470, -60, 30}};
+    int x = grip.x;
+    for (const auto& drag : drags) {
+        height = drag.height;
+        moves.clear();
+        // Each press away from the last one, so GTK takes none for the second press of a double click.
+        x -= 40;
+        // A step within the limits is waited for until the line stands there, as a person's slow drag is seen
+        // step by step; on a busy machine the toolkit would otherwise merge two steps into the later one.
+        const int steps = std::abs(drag.by) / 10;
+        int step = 0;
+        platform::uitest::XDragTo(CPoint(x, grip.y), CPoint(x, grip.y + drag.by), steps, [&] {
+            const int offset = drag.by * ++step / steps;
+            const int panel = height - offset;
+            if (panel < 30 || panel > 500)
+                return;
+            const int lineY = pane->ScreenToClient(wxPoint(0, grip.y + offset)).y;
+            platform::uitest::PumpUntil([&] { return !trackers.empty() && trackers.back() == lineY; });
+        });
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return !moves.empty(); })) << drag.by;
+        EXPECT_EQ(moves, std::vector<int>{drag.moved}) << drag.height << " dragged by " << drag.by;
+    }
     frame->Destroy();
     PumpEvents();
 }

@@ -6,6 +6,7 @@
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/ui/ScaleCombo.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,13 @@
 
 namespace {
 
-using platform::uitest::PumpEvents;
+using namespace platform::uitest;
 
 class ScaleCombo : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
+        ASSERT_TRUE(HasXInput());
         frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("zoom"));
         kMsgNewScaleAsked.SetHandler(frame, [this](WPARAM fit, LPARAM percent) -> LRESULT {
             asked.emplace_back(static_cast<int>(fit), static_cast<int>(percent));
@@ -38,12 +40,14 @@ protected:
         PumpEvents();
         WithProgramStrings::TearDown();
     }
-    // Typed text and Enter, then what that posted.
+    // The shown text wiped with the keyboard, the text typed and Enter, then what that posted.
     void Type(const char* text) {
-        combo->ChangeValue(wxString::FromAscii(text));
-        wxCommandEvent enter(wxEVT_TEXT_ENTER, combo->GetId());
-        enter.SetEventObject(combo);
-        combo->ProcessWindowEvent(enter);
+        XFocus(combo);
+        XPressKey(WXK_END);
+        for (size_t i = combo->GetValue().length(); i > 0; --i)
+            XPressKey(WXK_BACK);
+        XType(text);
+        XPressKey(WXK_RETURN);
         PumpEvents();
     }
     std::string Text() const { return combo->GetValue().utf8_string(); }
@@ -72,13 +76,9 @@ TEST_F(ScaleCombo, ListsTheZoomStepsWithOrWithoutFit) {
     EXPECT_EQ(combo->GetToolTipText().utf8_string(), "Изменить масштаб просмотра дизайна");
 
     // Choosing an entry asks the parent for it; the fit entry asks for fit.
-    combo->SetSelection(14);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
-    chosen.SetEventObject(combo);
-    combo->ProcessWindowEvent(chosen);
-    combo->SetSelection(7);
-    combo->ProcessWindowEvent(chosen);
-    PumpEvents();
+    ASSERT_TRUE(XPickListEntry(combo, 14));
+    ASSERT_TRUE(XPickListEntry(combo, 7));
+    PumpUntil([&] { return asked.size() >= 2; });
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 0}, {0, 200}}));
 }
 

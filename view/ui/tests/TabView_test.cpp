@@ -10,6 +10,7 @@
 #include "platform/testing/ScratchSettingsStore.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "platform/ui/tests/LoopHelpers.h"
 #include "view/ui/TabView.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-using platform::uitest::PumpEvents;
+using namespace platform::uitest;
 
 // A 4 x 3 loom of flat squares, one colour per column.
 CPattern MakeDesign() {
@@ -106,12 +107,16 @@ protected:
             PumpEvents();
         }
     }
-    void Scroll(wxEventType type) {
-        wxScrollWinEvent event(type, 0, wxHORIZONTAL);
-        view->ProcessWindowEvent(event);
-        PumpEvents();
+    // A click on the sideways scroll bar near its right or left end, away from the thumb.
+    // The click is a quick one, its press and release read together as on a busy machine.
+    void ClickBar(bool right) {
+        const CPoint thumb = XPointAtScrollThumb(view, wxHORIZONTAL);
+        ASSERT_GE(thumb.x, 0);
+        const int x = right ? view->GetClientSize().x - 30 : 6;
+        XQuickClickAt(CPoint(ScreenPoint(view, CPoint(x, 0)).x, thumb.y));
     }
-
+    void ClickBarEnd() { ClickBar(true); }
+    void ClickBarStart() { ClickBar(false); }
     platform::HookSet m_hooks;
     CFakeFrame m_frame;
     wxFrame* frame = nullptr;
@@ -124,15 +129,21 @@ TEST_F(TabViewWindow, TellsTheNavigationWindowAndTheControlPaneOfScrollsResizesA
     view->GetPatternImageView()->SetZoomPercent(800, true, true);
     Paint();
     view->SetNavigationWindow(navigation);
+    ASSERT_TRUE(HasXInput());
     sizeChanged = scrollChanged = 0;
-    Scroll(wxEVT_SCROLLWIN_LINEDOWN);
-    EXPECT_EQ(scrollChanged, 1);
+    // A thumb still being dragged has not ended its scroll; its release ends it.
+    const CPoint thumb = XPointAtScrollThumb(view, wxHORIZONTAL);
+    ASSERT_GE(thumb.x, 0);
+    const int scrolledBefore = view->GetScrollPos(wxHORIZONTAL);
+    bool endedWhileHeld = false;
+    XDragTo(thumb, CPoint(thumb.x + 40, thumb.y), 8, [&] { endedWhileHeld = endedWhileHeld || scrollChanged != 0; });
+    EXPECT_FALSE(endedWhileHeld);
+    EXPECT_GT(view->GetScrollPos(wxHORIZONTAL), scrolledBefore) << "the drag scrolled the picture";
+    EXPECT_TRUE(PumpUntil([&] { return scrollChanged == 1; })) << scrollChanged;
     EXPECT_EQ(sizeChanged, 1);
-    // A thumb still being dragged has not ended its scroll.
-    Scroll(wxEVT_SCROLLWIN_THUMBTRACK);
-    EXPECT_EQ(scrollChanged, 1);
-    Scroll(wxEVT_SCROLLWIN_THUMBRELEASE);
-    EXPECT_EQ(scrollChanged, 2);
+    // A click on the bar beside the thumb scrolls and ends at once.
+    ClickBarEnd();
+    EXPECT_TRUE(PumpUntil([&] { return scrollChanged == 2; })) << scrollChanged;
     EXPECT_EQ(sizeChanged, 2);
 
     frame->SetSize(wxSize(700, 500));
@@ -150,7 +161,9 @@ TEST_F(TabViewWindow, TellsTheNavigationWindowAndTheControlPaneOfScrollsResizesA
     navigation->Destroy();
     PumpEvents();
     EXPECT_FALSE(view->WantsNavigationNotice());
-    Scroll(wxEVT_SCROLLWIN_LINEDOWN);
+    const int scrolled = view->GetScrollPos(wxHORIZONTAL);
+    ClickBarStart();
+    EXPECT_TRUE(PumpUntil([&] { return view->GetScrollPos(wxHORIZONTAL) != scrolled; }));
     EXPECT_EQ(scrollChanged, 2);
 }
 
