@@ -78,30 +78,31 @@ GtkWidget* Focused(wxDialog& chooser) {
     return gtk_window_get_focus(GTK_WINDOW(chooser.GetHandle()));
 }
 
-// One character typed where the keyboard is; a character that has no key is typed as GTK's entries take any
-// character: Ctrl+Shift+U, its code, a space.
-void TypeCharacter(gunichar code) {
-    if (code >= 0x20 && code < 0x7f) {
-        XPressKey(int(code));
-        return;
-    }
-    XPressKey('u', KeyState{true, true, false});
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%x ", unsigned(code));
-    XType(hex);
+// Whether GTK is done completing what the location shows: it completes a name once it has read the folder the
+// text names, and only an open or folder chooser completes at all.
+bool CompletionSettled(GtkEntry* field, GtkFileChooserAction action) {
+    if (action == GTK_FILE_CHOOSER_ACTION_SAVE || action == GTK_FILE_CHOOSER_ACTION_CREATE_FOLDER)
+        return true;
+    GtkEntryCompletion* completion = gtk_entry_get_completion(field);
+    return completion == nullptr || gtk_entry_completion_get_inline_completion(completion);
 }
 
-// The text typed into the entry key by key and what the entry shows waited for: GTK completes a name that files
-// of the folder begin with, the completion selected, and a person deletes it. False when the entry does not come
-// to show the text.
-bool TypeInto(GtkEntry* field, const std::string& utf8) {
-    for (const char* c = utf8.c_str(); *c != '\0'; c = g_utf8_next_char(c))
-        TypeCharacter(g_utf8_get_char(c));
-    const auto shows = [field, &utf8] {
+// The text put on the clipboard and pasted over the whole field with Ctrl+V, as a person pastes a path: one
+// insertion, so GTK's completion of a half-typed name cannot land inside it. Once GTK has read the folder, the
+// name it completed (selected) is deleted, as a person deletes it. False when the field does not come to show
+// the text.
+bool PasteInto(GtkEntry* field, GtkFileChooserAction action, const std::string& utf8) {
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), utf8.c_str(), int(utf8.size()));
+    XPressKey('a', KeyState{false, true, false});
+    XPressKey('v', KeyState{false, true, false});
+    const auto shows = [field, action, &utf8] {
+        if (!CompletionSettled(field, action))
+            return false;
         if (utf8 == gtk_entry_get_text(field))
             return true;
         int from = 0, to = 0;
-        if (gtk_editable_get_selection_bounds(GTK_EDITABLE(field), &from, &to) && from != to)
+        if (gtk_editable_get_selection_bounds(GTK_EDITABLE(field), &from, &to) && from != to &&
+            std::string(gtk_entry_get_text(field)).rfind(utf8, 0) == 0)
             XPressKey(WXK_DELETE);
         return false;
     };
@@ -109,8 +110,8 @@ bool TypeInto(GtkEntry* field, const std::string& utf8) {
 }
 
 // The chooser's entry for a typed location (its name field in a save chooser): shown with Ctrl+L where the
-// chooser has no name field, its text chosen whole and `text` typed over it. Keys typed while the chooser was
-// still settling can be lost or wiped: a person looks and types the text again.
+// chooser has no name field, and `text` pasted over it. Keys sent while the chooser was still settling can be
+// lost: a person looks and pastes the text again.
 bool TypeLocation(wxDialog& chooser, const std::string& text) {
     GtkEntry* field = nullptr;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -127,8 +128,7 @@ bool TypeLocation(wxDialog& chooser, const std::string& text) {
         if (!PumpUntil(entry, kChooserWait))
             continue;
         field = GTK_ENTRY(Focused(chooser));
-        XPressKey('a', KeyState{false, true, false});
-        if (TypeInto(field, text))
+        if (PasteInto(field, gtk_file_chooser_get_action(Gtk(chooser)), text))
             return true;
     }
     if (field == nullptr)
@@ -236,8 +236,13 @@ bool OpenFolder(wxFileDialog& chooser, const std::string& folder) {
     if (!TypeLocation(chooser, folder + "/"))
         return false;
     ConfirmLocation();
-    // Where Return did not reach the location (the program's panel took the keyboard), the person clicks Open.
-    if (!PumpUntil(there, kChooserWait / 2) && Press(chooser, GTK_RESPONSE_ACCEPT))
+    // Where Return did not reach the location (the program's panel took the keyboard), the person clicks Open,
+    // once the location still names the folder alone.
+    const auto namesFolder = [&chooser, &folder] {
+        GtkWidget* focused = Focused(chooser);
+        return focused != nullptr && GTK_IS_ENTRY(focused) && folder + "/" == gtk_entry_get_text(GTK_ENTRY(focused));
+    };
+    if (!PumpUntil(there, kChooserWait / 2) && namesFolder() && Press(chooser, GTK_RESPONSE_ACCEPT))
         PumpUntil(there, kChooserWait);
     if (!there()) {
         ADD_FAILURE() << "the chooser did not open " << folder;
