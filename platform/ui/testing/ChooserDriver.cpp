@@ -160,9 +160,15 @@ GtkTreeView* FileList(GtkWidget* widget) {
 }
 
 // The typed location confirmed; true once the chooser closed.
+// Return with GTK's list of completions up only closes the list: the person presses it again.
 bool Accept(wxDialog& chooser) {
-    ConfirmLocation();
-    return PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait);
+    // Only while the chooser itself has the keyboard: a question on top of it is not answered by the repeat.
+    for (int press = 0; press < 3 && (press == 0 || gtk_window_is_active(GTK_WINDOW(chooser.GetHandle()))); ++press) {
+        ConfirmLocation();
+        if (PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait / 3))
+            return true;
+    }
+    return PumpUntil([&chooser] { return !chooser.IsModal(); }, kChooserWait / 3);
 }
 
 // The chooser's combo of file types, not one of the program's panel under the list (`extra`).
