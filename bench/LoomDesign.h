@@ -6,10 +6,10 @@
 #include "InputCheck.h"
 #include "design/Pattern.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 inline CPattern MakeLoomDesign(int side, const CColorSet& palette, bool beadEffects = true) {
-    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    static const auto store = platform::testing::SettingsInATemporaryFolder();
     const int colors = palette.GetColorCount();
     CPattern d;
     d.Clear(palette, true);

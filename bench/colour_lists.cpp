@@ -17,7 +17,7 @@
 #include "platform/dc/GdiObjects.h"
 
 #include "InputCheck.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,7 +140,7 @@ void BM_PaintFortyRows(benchmark::State& state) {
 BENCHMARK(BM_PaintFortyRows)->Unit(benchmark::kMicrosecond);
 
 void BM_TileFill(benchmark::State& state) {
-    auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    auto store = platform::testing::SettingsInATemporaryFolder();
     CColorSet set = MakePalette();
     CColorListBoxParam params("BenchTiles");
     params.m_textColumns = {COLUMN_MFG_CODE, COLUMN_COUNT};

@@ -9,7 +9,7 @@
 #include "design/UndoPattern.h"
 #include "design/UndoRecorder.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,7 @@ constexpr int kBeads = kSide * kSide;
 constexpr int kStarKind = 51; // 16 rays
 
 void UseMemorySettings() {
-    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    static const auto store = platform::testing::SettingsInATemporaryFolder();
 }
 
 const CColorSet& Palette() {

@@ -24,7 +24,7 @@
 #include "output/PdfExport.h"
 #include "palette/ColorListData.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ constexpr int kPaletteSize = 461;
 constexpr int kUsed = 60;
 
 CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize) {
-    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    static const auto store = platform::testing::SettingsInATemporaryFolder();
     CColorSet palette;
     for (int i = 0; i < paletteSize; ++i) {
         CPaletteColor color(CRgbColor(static_cast<BYTE>(i * 37), static_cast<BYTE>(i * 11), static_cast<BYTE>(i)),
@@ -175,7 +175,7 @@ void ColorListTable(benchmark::State& state) {
 }
 
 void StarWordChart(benchmark::State& state) {
-    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    static const auto store = platform::testing::SettingsInATemporaryFolder();
     CColorSet palette;
     for (int i = 0; i < 8; ++i) {
         CPaletteColor color(CRgbColor(static_cast<BYTE>(i * 30), 90, static_cast<BYTE>(255 - i * 30)),

@@ -10,7 +10,7 @@
 #include "palette/ColorListData.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "view/OutputServices.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-const auto g_store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+const auto g_store = platform::testing::SettingsInATemporaryFolder();
 
 std::string Folder() {
     static const std::string folder = [] {

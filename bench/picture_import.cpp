@@ -13,6 +13,7 @@
 
 #include "LoomDesign.h"
 #include "controls/ColorFilterData.h"
+#include "design/DesignFile.h"
 #include "design/PictureImport.h"
 #include "imaging/Image.h"
 #include "picture_import/AdjustSession.h"
@@ -33,6 +34,8 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -204,11 +207,18 @@ void AdjustSliderRelease1000(benchmark::State& state) {
 }
 BENCHMARK(AdjustSliderRelease1000)->Unit(benchmark::kMillisecond);
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // `picture_import first [runs]`: the first import of a new process, as a user meets it once a session, at 1600
 // (photo-like and noise) and 3200 (photo-like): each run a new process makes the picture and the loom, opens the
 // session as the dialog does (its copy of the beads for Cancel) and times the import; prints each run, the
-// medians against the targets, and the session's opening beside them.
-int FirstImport(int side, bool noise) {
+// medians against the targets, and the session's opening beside them. `picture_import first-one side noise [path]`
+// is one such run; with a path it also saves the imported design and the design after Cancel beside it.
+int FirstImport(int side, bool noise, const char* savePath) {
     const std::unique_ptr<CImage> picture = Picture(side, noise);
     const CPattern loom = MakeLoomDesign(side, Palette(461));
     if (loom.GetPart(0).GetBeadCount() != side * side)
@@ -222,14 +232,34 @@ int FirstImport(int side, bool noise) {
     request.pictureRect = CRect(0, 0, side, side);
     request.colorCountText = "40";
     const auto opened = std::chrono::steady_clock::now();
+    const long faultsBefore = MinorFaults();
     CPictureImportSession session(design.get());
     const auto begun = std::chrono::steady_clock::now();
+    const long faultsOpened = MinorFaults();
     CString status;
     if (session.Import(request, filter, nullptr, status) != CPictureImportSession::Result::Imported)
         return 1;
     const auto done = std::chrono::steady_clock::now();
-    std::printf("%.1f %.1f\n", std::chrono::duration<double, std::milli>(done - begun).count(),
-                std::chrono::duration<double, std::milli>(begun - opened).count());
+    const long faultsDone = MinorFaults();
+    const uint64_t fingerprint = import_photo::BeadFingerprint(*design);
+    // The same import once more in this process, on a fresh copy of the loom and a new session: a later import.
+    std::unique_ptr<CPattern> again = std::make_unique<CPattern>(loom);
+    std::unique_ptr<CPictureImportSession> second = std::make_unique<CPictureImportSession>(again.get());
+    const auto secondBegun = std::chrono::steady_clock::now();
+    if (second->Import(request, filter, nullptr, status) != CPictureImportSession::Result::Imported)
+        return 1;
+    const auto secondDone = std::chrono::steady_clock::now();
+    // With a path: the imported design, and the design after Cancel, as design files, to compare builds by.
+    if (savePath != nullptr) {
+        CDesignSaveResult saved;
+        if (!WriteDesignFile(*design, CString(savePath) + "-imported", picture.get(), saved) || !session.Cancel() ||
+            !WriteDesignFile(*design, CString(savePath) + "-cancelled", picture.get(), saved))
+            return 1;
+    }
+    const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+    std::printf("%.1f %.1f %.1f %ld %ld %llu\n", ms(begun, done), ms(opened, begun), ms(secondBegun, secondDone),
+                faultsOpened - faultsBefore, faultsDone - faultsOpened,
+                static_cast<unsigned long long>(fingerprint));
     return 0;
 }
 
@@ -239,31 +269,42 @@ int FirstImports(const char* self, int runs) {
         bool noise;
     };
     bool all = true;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     for (const Case c : {Case{1600, false}, Case{1600, true}, Case{3200, false}}) {
-        std::vector<double> imports, opens;
+        std::vector<double> imports, opens, laters;
+        unsigned long long fingerprint = 0;
         for (int run = 0; run < runs; ++run) {
             const std::string command = std::string("'") + self + "' first-one " + std::to_string(c.side) + " " +
                                         (c.noise ? "1" : "0");
             FILE* child = popen(command.c_str(), "r");
-            double import = -1, open = -1;
-            if (child == nullptr || std::fscanf(child, "%lf %lf", &import, &open) != 2 || pclose(child) != 0) {
+            double import = -1, open = -1, later = -1;
+            long openFaults = 0, importFaults = 0;
+            if (child == nullptr ||
+                std::fscanf(child, "%lf %lf %lf %ld %ld %llu", &import, &open, &later, &openFaults, &importFaults,
+                            &fingerprint) != 6 ||
+                pclose(child) != 0) {
                 std::fprintf(stderr, "the import of %d² did not run\n", c.side);
                 return 1;
             }
             imports.push_back(import);
             opens.push_back(open);
-            std::printf("%d² %s, run %d: first import %.0f ms (session opened in %.0f ms)\n", c.side,
-                        c.noise ? "noise" : "photo-like", run + 1, import, open);
+            laters.push_back(later);
+            std::printf("%d² %s, run %d: first import %.0f ms, %ld page faults (session opened in %.0f ms, %ld "
+                        "faults); a second import in the process %.0f ms\n",
+                        c.side, c.noise ? "noise" : "photo-like", run + 1, import, importFaults, open, openFaults,
+                        later);
         }
-        std::sort(imports.begin(), imports.end());
-        std::sort(opens.begin(), opens.end());
         const double target = 1000.0 * c.side * c.side / (1600.0 * 1600.0);
         const int over = static_cast<int>(std::count_if(imports.begin(), imports.end(), [&](double t) { return t > target; }));
         all = all && over == 0;
         std::printf("%d² %s, first import of a process: median %.0f ms (%.0f-%.0f), %d of %d over the target of "
-                    "%.0f ms; session opened in %.0f ms\n",
-                    c.side, c.noise ? "noise" : "photo-like", imports[imports.size() / 2], imports.front(),
-                    imports.back(), over, runs, target, opens[opens.size() / 2]);
+                    "%.0f ms; session opened in %.0f ms; a second import %.0f ms; fingerprint %llu\n",
+                    c.side, c.noise ? "noise" : "photo-like", median(imports),
+                    *std::min_element(imports.begin(), imports.end()), *std::max_element(imports.begin(), imports.end()),
+                    over, runs, target, median(opens), median(laters), fingerprint);
     }
     return all ? 0 : 2;
 }
@@ -273,7 +314,7 @@ int FirstImports(const char* self, int runs) {
 int main(int argc, char** argv) {
     const std::string mode = argc >= 2 ? argv[1] : "";
     if (mode == "first-one" && argc >= 4)
-        return FirstImport(std::atoi(argv[2]), std::atoi(argv[3]) != 0);
+        return FirstImport(std::atoi(argv[2]), std::atoi(argv[3]) != 0, argc >= 5 ? argv[4] : nullptr);
     if (mode == "first")
         return FirstImports(argv[0], argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);

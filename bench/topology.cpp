@@ -6,7 +6,7 @@
 #include "design/Pattern.h"
 #include "design/SymmetryAxes.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@
 namespace {
 
 void UseMemorySettings() {
-    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    static const auto store = platform::testing::SettingsInATemporaryFolder();
 }
 
 // The first part laid out by the symmetry engine and the design's maps built, as a new geometric design gets them.

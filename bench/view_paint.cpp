@@ -19,7 +19,7 @@
 #include "design/FlatLayout.h"
 #include "design/SymmetryAxes.h"
 #include "platform/dc/DC.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "view/PatternImageOverlayWorkers.h"
 #include "view/TabViewCore.h"
 
@@ -202,7 +202,7 @@ namespace {
 enum OffsetLayout { kBrick, kPeyote, kTwelveGon, kStar };
 
 CPattern MakeMarkedOffsetDesign(int layout, int zones) {
-    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    static const auto store = platform::testing::SettingsInATemporaryFolder();
     CColorSet palette;
     for (int i = 0; i < kColors; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i)));

@@ -8,7 +8,7 @@
 #include "design/PdfData.h"
 #include "output/PdfExport.h"
 #include "output/WordChart.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ CColorSet Palette(int count) {
 }
 
 CPattern Peyote(uint32_t columns, uint32_t rows) {
-    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    static const auto store = platform::testing::SettingsInATemporaryFolder();
     CFlatDesignSize size;
     size.m_kind = 1;
     size.m_columns = columns;

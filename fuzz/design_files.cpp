@@ -13,7 +13,7 @@
 #include "palette/SymbolSet.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,7 +99,7 @@ void FuzzPatternStream(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    static const auto store = platform::testing::SettingsInATemporaryFolder();
     static CSilentBoxes boxes;
     static const auto silent = platform::InstallMessageBoxHandler(&boxes);
     char pattern[] = "/tmp/stitchora-fuzz-XXXXXX";

@@ -6,7 +6,7 @@
 #include "design/tests/DesignFileTestSupport.h"
 #include "design/tests/OldDesignFiles.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <cstdio>
 #include <string>
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string files = argv[1], streams = argv[2];
-    const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    const auto store = platform::testing::SettingsInATemporaryFolder();
     bool ok = true;
     for (CPattern& design : CurrentDesigns()) {
         const std::vector<BYTE> stream = design_file_test::StreamOf(design);

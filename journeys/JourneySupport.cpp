@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -87,9 +88,7 @@ CJourneyHome::CJourneyHome(const std::string& name) {
     setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
-    fs::create_directories(m_root / "config/Stitchora");
-    m_hooks.Add(platform::InstallSettingsStore(
-        platform::SettingsStore::OpenFile((m_root / "config/Stitchora/settings.db").string())));
+    m_hooks.Add(platform::testing::OwnSettingsStore());
 }
 
 CJourneyHome::~CJourneyHome() {

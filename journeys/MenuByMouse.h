@@ -35,32 +35,6 @@ inline CPoint RowCentre(COfficeMenuPopup* popup, int row) {
     return controls_uitest::RowCentreOnScreen(popup, row);
 }
 
-// Opens the menu of a title with a click and, once its first level has been up a moment, runs `act` inside the
-// menu's own loop. A menu still open some seconds later is closed, so the test never waits for a person. True when
-// the menu came up and went.
-inline bool WithMenu(COfficeMenuBar* bar, int title, const std::function<void(COfficeMenuPopup&)>& act) {
-    bool acted = false;
-    int seen = 0;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
-        COfficeMenuPopup* popup = tracker != nullptr ? tracker->GetLevelWindow(0) : nullptr;
-        if (popup == nullptr || !popup->IsShown() || acted || ++seen < 2)
-            return;
-        acted = true;
-        act(*popup);
-    });
-    timer.Start(100);
-    const controls_uitest::CMenuGiveUp giveUp(10000);
-    // The menu closes when its window goes inactive: the frame has the focus first, as a person's would.
-    platform::uitest::XFocus(bar);
-    platform::uitest::XQuickClickAt(TitleCentre(bar, title));
-    const bool closed =
-        platform::uitest::PumpUntil([&] { return acted && COfficeMenuTracker::GetActive() == nullptr; }, 12000);
-    timer.Stop();
-    return acted && closed;
-}
-
 // Runs the loop until the open menu shows `levels` levels.
 inline bool WaitForMenuLevels(int levels) {
     return platform::uitest::PumpUntil([&] {
@@ -97,7 +71,7 @@ inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& 
         CMSOfficeMenu* menu = menus.GetSubMenu(title);
         if (menu == nullptr)
             continue;
-        const bool opened = WithMenu(bar, title, [&](COfficeMenuPopup& popup) {
+        const bool opened = controls_uitest::WithOpenMenu(bar, title, [&](COfficeMenuPopup& popup) {
             const size_t before = entries.size();
             ReadMenuLevel(*menu, title, -1, entries);
             for (int row = 0; row < menu->GetMenuItemCount(); ++row) {
@@ -121,18 +95,12 @@ inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& 
 
 // In an open menu, the row of the entry's sub-menu pointed at and the entry clicked.
 inline void ClickEntry(COfficeMenuPopup& popup, const MenuEntry& entry) {
-    if (entry.subRow < 0) {
-        platform::uitest::XQuickClickAt(RowCentre(&popup, entry.row));
-        return;
-    }
-    platform::uitest::XMoveTo(RowCentre(&popup, entry.row));
-    if (WaitForMenuLevels(2))
-        platform::uitest::XQuickClickAt(RowCentre(COfficeMenuTracker::GetActive()->GetLevelWindow(1), entry.subRow));
+    controls_uitest::ClickMenuPlace(popup, {entry.title, entry.row, entry.subRow});
 }
 
 // A command chosen with the mouse: its title clicked, the row of its sub-menu pointed at, the entry clicked.
 inline bool ChooseByMouse(COfficeMenuBar* bar, const MenuEntry& entry) {
-    return WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) { ClickEntry(popup, entry); });
+    return controls_uitest::WithOpenMenu(bar, entry.title, [&](COfficeMenuPopup& popup) { ClickEntry(popup, entry); });
 }
 
 // Where a menu bar's menus hold a command: its title, its row and the row of the sub-menu that row opens, as the
@@ -168,7 +136,7 @@ template <class Frame> bool ChooseFromMenu(Frame* frame, UINT id) {
         return false;
     }
     bool greyed = false;
-    const bool opened = WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) {
+    const bool opened = controls_uitest::WithOpenMenu(bar, entry.title, [&](COfficeMenuPopup& popup) {
         // The entry as the open menu drew it.
         MenuEntry drawn;
         greyed = !FindMenuEntry(*frame->GetMainMenu(), id, drawn) || !drawn.enabled;

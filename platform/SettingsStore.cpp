@@ -1359,10 +1359,6 @@ std::shared_ptr<SettingsStore> SettingsStore::Current() {
     return store;
 }
 
-ScopedSettingsStore InstallSettingsStore(std::shared_ptr<SettingsStore> store) {
-    return {CurrentStore(), std::move(store)};
-}
-
 ScopedSettingsFailureNotice InstallSettingsFailureNotice(SettingsFailureNotice notice) {
     g_failureTold = false;
     return {FailureNotice(), std::move(notice)};

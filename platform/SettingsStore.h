@@ -7,8 +7,7 @@
 // The store is one SQLite database per user; every write is one transaction, so the suite's programs can
 // write at the same time without losing anything. A write that finds the database held by another program for
 // longer than a short wait is kept in memory, in order, and written once the database is free (tried again at
-// the next write, every half second, and at the program's end); until then reads see it. Tests install a
-// store of their own as the current one.
+// the next write, every half second, and at the program's end); until then reads see it.
 
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
@@ -64,8 +63,8 @@ public:
     // The user's database: $XDG_CONFIG_HOME/Stitchora/settings.db, else ~/.config/Stitchora/settings.db.
     static std::string DefaultPath();
 
-    // The store that keys opened on a root use: the one installed by InstallSettingsStore, else the user's
-    // database, opened on first use (null when that failed; every open then fails).
+    // The store that keys opened on a root use: the user's database, opened on first use and kept for the rest
+    // of the run (null when that failed; every open then fails).
     static std::shared_ptr<SettingsStore> Current();
     // The current store if one is open already; never opens one.
     static std::shared_ptr<SettingsStore> CurrentIfOpen();
@@ -145,10 +144,6 @@ private:
     int64_t m_id = 0;
     REGSAM m_access = 0;
 };
-
-// Makes the store the one keys opened on a root use while the guard lives (null: the user's database).
-using ScopedSettingsStore = ScopedHook<std::shared_ptr<SettingsStore>, std::mutex>;
-ScopedSettingsStore InstallSettingsStore(std::shared_ptr<SettingsStore> store);
 
 // Called once, at the first write that the store could not make (no database, a full or read-only disk), or
 // when writes waiting for a held database could be kept nowhere at the end: from then on the settings of this

@@ -11,7 +11,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
         auto library = platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
         ASSERT_TRUE(library) << error;
         m_hooks.Add(platform::InstallResourceLibrary(std::move(library)));
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_data.SetDefaults();
     }
 

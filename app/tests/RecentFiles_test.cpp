@@ -8,7 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Surface.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ CImage Picture(int width, int height, COLORREF color) {
 
 class RecentFiles : public ::testing::Test {
 protected:
-    void SetUp() override { m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_hooks.Add(platform::testing::OwnSettingsStore()); }
     platform::HookSet m_hooks;
     CImage m_picture = Picture(400, 300, RGB(200, 40, 40));
 };
@@ -230,7 +230,7 @@ TEST(RecentPopup, IsMovedFullyOntoTheScreen) {
 
 class RecentFileLst : public ::testing::Test {
 protected:
-    void SetUp() override { m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_hooks.Add(platform::testing::OwnSettingsStore()); }
     static std::vector<BYTE> Value(int32_t count, const std::string& rest) {
         std::vector<BYTE> bytes;
         bytes.reserve(4 + rest.size());

@@ -6,7 +6,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +154,7 @@ TEST(PruneMenu, UnavailableShapesGoWithoutDoubledOrTrailingSeparators) {
 
 class Accelerators : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     platform::HookSet m_store;
     static void Store(const std::vector<BYTE>& bytes) {
         CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER)

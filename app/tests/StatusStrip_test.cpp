@@ -9,7 +9,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -199,7 +199,7 @@ class BeadPlaces : public StatusStrip {
 protected:
     void SetUp() override {
         StatusStrip::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
     }
     void TearDown() override {
         m_store.Clear();

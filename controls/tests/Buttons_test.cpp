@@ -5,7 +5,7 @@
 #include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 
 namespace {
@@ -185,7 +185,7 @@ TEST(ArrowPart, DividerAndTriangleAtTheirPlaces) {
 }
 
 TEST(ColorFilterButtonFace, OffIsCrossedOutOnTheFaceColourOnShowsTheColour) {
-    const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    const auto store = platform::testing::OwnSettingsStore();
     {
         CColorFilterButtonFace face;
         Painted p = Paint(face, 0, false);
@@ -204,7 +204,7 @@ TEST(ColorFilterButtonFace, OffIsCrossedOutOnTheFaceColourOnShowsTheColour) {
 }
 
 TEST(ColorFilterData, AcceptsAndRoundTrips) {
-    const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    const auto store = platform::testing::OwnSettingsStore();
     {
         CColorFilterData filter;
         EXPECT_EQ(filter.m_color, 0xFFFFFFu);
@@ -222,7 +222,7 @@ TEST(ColorFilterData, AcceptsAndRoundTrips) {
 }
 
 TEST(ColorFilterData, StoredImageAndShortValue) {
-    const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    const auto store = platform::testing::OwnSettingsStore();
     {
         CColorFilterData filter;
         filter.m_color = RGB(1, 2, 3);

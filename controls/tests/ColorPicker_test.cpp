@@ -9,7 +9,7 @@
 #include "palette/HslColor.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 
 #include <gmock/gmock.h>
@@ -42,11 +42,8 @@ struct PartsLog : IColorSelectorParts {
 
 class WithStore : public testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
-    struct Guard {
-        void Add(platform::ScopedSettingsStore s) { store.emplace_back(std::move(s)); }
-        std::vector<platform::ScopedSettingsStore> store;
-    } m_store;
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
+    platform::HookSet m_store;
 
     static void StoreBytes(const std::vector<BYTE>& bytes) {
         CRegistryWriteKey key(ProgramKeyPath, HKEY_CURRENT_USER);

@@ -7,7 +7,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -240,7 +240,7 @@ TEST(MSOfficeMenu, DestroyMessageReachesOnlyALiveOwner) {
 
 class MenuTables : public testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override {
         ClearMenuColorItems();
         ClearCheckBoxCommands();

@@ -7,7 +7,7 @@
 #include "foundation/RecordBlob.h"
 #include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -35,7 +35,7 @@ protected:
 class Toolbar : public testing::Test {
 protected:
     void SetUp() override {
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
         BuildToolbarCommandTable();
     }
     void TearDown() override { m_store.Clear(); }
@@ -150,7 +150,7 @@ TEST_F(Toolbar, UnreadableValuesGiveTheDefaultLayout) {
                       ASSERT_TRUE(key.SetBinary(kValue, bytes.data(), DWORD(bytes.size())));
                   }}};
     for (const Case& c : cases) {
-        const auto fresh = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+        const auto fresh = platform::testing::OwnSettingsStore();
         c.write();
         CTestLayout bar;
         bar.AppendItem({0, 1, 2, 3});

@@ -11,7 +11,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class WithStringsAndStore : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
     }
     void TearDown() override {
         m_store.Clear();

@@ -1,7 +1,7 @@
 #include "design/ImageExportParam.h"
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +205,7 @@ TEST_F(ImageExportParamOfDesign, TakesTheStoredRuleAndTheDesignsScreenBeadAndMix
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+        const auto store = platform::testing::OwnSettingsStore();
         if (c.storeRule) {
             ASSERT_TRUE(c.rule.SaveToRegistry());
         }

@@ -6,7 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +193,7 @@ TEST(FileNames, DownloadFolderIsTheInstallationsOrMadeInTheDataFolder) {
     EXPECT_TRUE(fs::is_directory(platform::ToOsPath(folder)));
 
     // With the installation folder the set-up recorded: its Download folder, while the user may write there.
-    const auto store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    const auto store = platform::testing::OwnSettingsStore();
     const fs::path install = fs::path(platform::ToOsPath(platform::GetUserDataFolder())) / "Installed";
     fs::create_directories(install / "Download");
     ASSERT_TRUE(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).SetInstallPath(install.string()));

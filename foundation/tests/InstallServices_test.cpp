@@ -4,7 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ protected:
         char pattern[] = "/tmp/stitchora-services-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
     }
     void TearDown() override { fs::remove_all(m_root); }
     static void Write(const std::string& path, const std::string& text) {

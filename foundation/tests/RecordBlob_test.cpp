@@ -4,7 +4,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/SealedBlob.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ struct CSampleRecord {
 
 class RecordBlobs : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override { m_store.Clear(); }
     platform::HookSet m_store;
 

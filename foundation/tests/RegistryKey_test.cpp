@@ -2,7 +2,7 @@
 
 #include "foundation/FormatKeys.h"
 #include "foundation/ProgramNames.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 class RegistryKeys : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override { m_store.Clear(); }
     platform::HookSet m_store;
 

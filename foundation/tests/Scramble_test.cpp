@@ -4,7 +4,7 @@
 #include "foundation/Rc4Cipher.h"
 #include "foundation/Scramble.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ namespace {
 class FormatKeysSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
         ASSERT_EQ(m_key.Create(HKEY_CURRENT_USER, FormatKeysPath()), ERROR_SUCCESS);
     }
     void TearDown() override {

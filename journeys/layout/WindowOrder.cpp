@@ -221,6 +221,21 @@ Window FrameOf(Display* display, Window window) {
 
 } // namespace
 
+bool HasFocus(const Client& client) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return false;
+    GdkDisplay* gdk = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdk);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const bool has = focus != None && focus != PointerRoot &&
+                     FrameOf(display, focus) == FrameOf(display, Window(client.window));
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    return has;
+}
+
 CPoint TitleButtonPoint(const Client& client, int fromRight) {
     Display* display = XDisplay();
     if (display == nullptr)

@@ -45,6 +45,9 @@ CPoint CloseButtonPoint(const Client& client);
 // button.
 CPoint TitleButtonPoint(const Client& client, int fromRight);
 
+// Whether the keyboard's focus is in the client's window (its frame's, as the window manager gave it).
+bool HasFocus(const Client& client);
+
 // Runs the loop until the window is viewable and in the stack; false when it did not come.
 bool WaitUntilManaged(wxWindow* window, int milliseconds = 5000);
 

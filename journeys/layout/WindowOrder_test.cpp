@@ -122,12 +122,15 @@ std::vector<std::string> CheckShown(wxWindow* window, const std::vector<unsigned
 // A click on the close button of the window's title bar, as a person closes it; true when the window went.
 bool CloseByItsButton(wxWindow* window) {
     wxWeakRef<wxWindow> alive(window);
+    // The window manager frames a new window a while after it is shown; its button is there only then.
+    if (!windoworder::WaitUntilManaged(window, 20000))
+        return false;
     const std::vector<Client> stack = ReadStacking();
     const Client* client = windoworder::Find(stack, XWindowOf(window));
     if (client == nullptr)
         return false;
     ui::XClickAt(windoworder::CloseButtonPoint(*client));
-    return ui::PumpUntil([&] { return !alive || alive->IsBeingDeleted() || !alive->IsShown(); }, 3000);
+    return ui::PumpUntil([&] { return !alive || alive->IsBeingDeleted() || !alive->IsShown(); });
 }
 
 // Modal windows as they come: each checked in its place, then closed with Esc as a person closes it. Message boxes
@@ -536,14 +539,15 @@ std::vector<Client> NewWindows(int pid, const std::vector<Client>& before) {
                 if (windoworder::Find(before, c.window) == nullptr && c.viewable)
                     fresh.push_back(c);
             return !fresh.empty();
-        },
-        8000);
+        });
     return fresh;
 }
 
-// A click on the title bar of the window, where a person takes hold of it to give it the keyboard.
+// A click on the title bar of the window, where a person takes hold of it to give it the keyboard; a person types
+// once the window shows it has the keyboard, which the window manager gives a moment after the click.
 void ClickTitleBar(const Client& client) {
     ui::XClickAt(CPoint(client.frame.left + client.frame.Width() / 3, client.frame.top + 6));
+    ui::PumpUntil([&] { return windoworder::HasFocus(client); });
 }
 
 constexpr BYTE kCtrlShift = 3;

@@ -9,7 +9,7 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ class PdfExportCommandTest : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_design.m_kind = 0;
         m_design.m_name = "Cmd";
         m_design.m_physicalWidth = m_design.m_physicalHeight = 0.2;

@@ -5,7 +5,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/DataExchangeRules.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 class PdfLayoutRulesTest : public ::testing::Test {
 protected:
-    platform::ScopedSettingsStore m_store = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    platform::HookSet m_store = platform::testing::OwnSettingsStore();
 };
 
 TEST_F(PdfLayoutRulesTest, RowsEditTheirSectionsFonts) {

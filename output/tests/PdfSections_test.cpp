@@ -23,7 +23,7 @@
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ class PdfSectionsTest : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_design = MakeFlatSquareLoom(4, 3, 3);
         m_data = m_design.m_pdfData;
         m_data.headerText.clear(), m_data.footerText.clear();

@@ -8,7 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/pdf/PdfLib.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ class PdfSheetRulesTest : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_palette.AddColor(CPaletteColor(CRgbColor(1, 2, 3), "12345"));
         m_palette.AddColor(CPaletteColor(CRgbColor(4, 5, 6), "12399"));
         Reset();

@@ -16,7 +16,7 @@
 #include "platform/testing/PdfRecorder.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ class PdfWordChart : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
     }
     void TearDown() override {
         m_hooks.Clear();

@@ -17,7 +17,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ class WordChartMarks : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
     }
     void TearDown() override {
         m_hooks.Clear();

@@ -8,7 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ class WordChartTexts : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
         for (const auto& [color, code, symbol] : std::vector<std::tuple<COLORREF, const char*, int>>{
                  {RGB(255, 0, 0), "A1", 'x'}, {RGB(0, 255, 0), "B2", 'y'}, {RGB(0, 0, 255), "C3", 'z'}}) {
             CPaletteColor entry(CRgbColor(color), code);

@@ -9,7 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class WordChart : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
     }
     void TearDown() override {
         m_store.Clear();

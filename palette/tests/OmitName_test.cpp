@@ -2,7 +2,7 @@
 #include "foundation/ProgramNames.h"
 #include "palette/OmitName.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using platform::SettingsStore;
 
 class OmitNameStore : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override { m_store.Clear(); }
     platform::HookSet m_store;
 

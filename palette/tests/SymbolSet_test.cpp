@@ -8,7 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +191,7 @@ class SymbolSetSettings : public palette_test::WithStrings {
 protected:
     void SetUp() override {
         palette_test::WithStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
     }
     void TearDown() override {
         m_store.Clear();
@@ -276,7 +276,7 @@ TEST_F(SymbolSetSettings, DamagedValuesGiveThePresets) {
         EXPECT_EQ(list.m_sets, CSymbolSetList().m_sets);
     }
     // No value at all.
-    const auto empty = platform::InstallSettingsStore(platform::testing::OpenScratchStore());
+    const auto empty = platform::testing::OwnSettingsStore();
     CSymbolSetList list;
     list.m_sets.clear();
     list.LoadFromRegistry();

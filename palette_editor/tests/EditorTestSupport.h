@@ -9,7 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
             platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libQZ_RU.so", &error);
         ASSERT_TRUE(library) << error;
         m_hooks.Add(platform::InstallResourceLibrary(library));
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_folder = std::filesystem::temp_directory_path() /
                    ("tint_test_" + std::string(platform::UuidToString(platform::NewUuid())));
         std::filesystem::create_directories(m_folder);

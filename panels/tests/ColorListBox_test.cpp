@@ -3,7 +3,7 @@
 #include "panels/ColorListBoxParam.h"
 #include "panels/ColorListModel.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ TEST(ColorListBox, MultipleSelection) {
 
 class TileApply : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override { m_store.Clear(); }
     platform::HookSet m_store;
 };

@@ -10,7 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace {
 
 class SettingsFixture : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override { m_store.Clear(); }
 
     static void Store(const CString& name, const std::vector<BYTE>& bytes) {

@@ -5,7 +5,7 @@
 #include "panels/ColorListBoxParam.h"
 #include "panels/ColorTilePainting.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 class ColorTiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
         CLogFont lf("DejaVu Sans", 12);
         ASSERT_TRUE(m_font.CreateFontIndirect(&lf));
     }

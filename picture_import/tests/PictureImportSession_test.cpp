@@ -6,6 +6,8 @@
 #include "picture_import/tests/PhotoPicture.h"
 #include "picture_import/tests/PictureImportTestSupport.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace import_test;
@@ -49,6 +51,16 @@ protected:
         CColorFilterData filter;
         filter.m_on = false;
         return filter;
+    }
+    // A white star of six rays and five rings.
+    static bool MakeSixRayStar(CPattern& star) {
+        CDesignParams params;
+        params.m_kind = 41;
+        params.m_ringCount = 5;
+        params.m_beadWidth = params.m_beadHeight = 0.1;
+        CFillSpec fill;
+        fill.m_colorIndex = 2;
+        return star.CreateFromParams(params, PaletteOf({kRed, kBlue, kWhite}), fill);
     }
 };
 
@@ -98,15 +110,45 @@ TEST_F(ImportSession, CancelRestoresTheOpeningBeads) {
         EXPECT_TRUE(m_design.GetPart(0).m_beads[i].IsSameRecord(opened.GetPart(0).m_beads[i])) << i;
 }
 
+// The location dialog's turn and other tools change sub-cells and flags while the dialog is open; Cancel after an
+// import puts back every field of every record, sub-cell lists of another length too.
+TEST_F(ImportSession, CancelAfterTurnAndEditsRestoresEveryRecord) {
+    CPattern star;
+    ASSERT_TRUE(MakeSixRayStar(star));
+    CBeadCells& beads = star.GetPart(0).m_beads;
+    ASSERT_GT(beads.size(), 20u);
+    for (size_t i = 0; i < beads.size(); ++i) {
+        beads[i].SetColorIndex(static_cast<int>(i % 3));
+        beads[i].m_value = static_cast<int32_t>(i * 5);
+        beads[i].m_side = static_cast<BYTE>(i % 4);
+    }
+    CBeadSubCell extra;
+    extra.m_colorIndex = 1;
+    extra.m_rgb = kBlue;
+    extra.m_shown = 1;
+    for (int k = 0; k < 3; ++k)
+        beads[7].m_subCells.push_back(extra);
+    const CPattern opened = star;
+
+    CPictureImportSession session(&star);
+    ASSERT_TRUE(star.Rotate(true));
+    const auto turned = std::find_if(beads.begin(), beads.end(), [](const CBeadCell& b) { return b.m_subCells.size() == 4; });
+    ASSERT_NE(turned, beads.end());
+    ASSERT_NE(turned, beads.begin() + 7); // the turn moved the sub-cells to another bead
+    turned->m_subCells.erase(1);
+    beads[9].m_subCells.push_back(extra);
+    beads[11].m_alternation = 0;
+    CString status;
+    ASSERT_EQ(session.Import(Request(0), Filter(), nullptr, status), CPictureImportSession::Result::Imported);
+    ASSERT_NE(IndicesOf(star), IndicesOf(opened));
+    EXPECT_TRUE(session.Cancel());
+    for (size_t i = 0; i < beads.size(); ++i)
+        EXPECT_TRUE(beads[i].IsSameRecord(opened.GetPart(0).m_beads[i])) << i;
+}
+
 TEST_F(ImportSession, NothingTickedRefusesTheImport) {
     CPattern star;
-    CDesignParams params;
-    params.m_kind = 41; // six rays
-    params.m_ringCount = 5;
-    params.m_beadWidth = params.m_beadHeight = 0.1;
-    CFillSpec fill;
-    fill.m_colorIndex = 2;
-    ASSERT_TRUE(star.CreateFromParams(params, PaletteOf({kRed, kBlue, kWhite}), fill));
+    ASSERT_TRUE(MakeSixRayStar(star));
     const std::vector<int> before = IndicesOf(star);
     CImportLocationRule rule(&star);
     rule.SetTicks(std::vector<BYTE>(6, 0), std::vector<BYTE>(6, 0));

@@ -6,7 +6,6 @@
 #include "platform/dc/System.h"
 #include "platform/imagekit/Limits.h"
 #include "platform/testing/HookTable.h"
-#include "platform/testing/ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +93,8 @@ template <class T> intptr_t Address(const T* p) {
 }
 
 TEST(Hook, EveryPlatformHookIsRestoredAfterItsScope) {
-    // What a test finds installed: a memory store, so that no user's database is opened.
-    const auto before = InstallSettingsStore(platform::testing::OpenScratchStore());
     CFakeClipboard clipboards[2];
     CFakeBoxes boxes[2];
-    const std::shared_ptr<SettingsStore> stores[2] = {platform::testing::OpenScratchStore(), platform::testing::OpenScratchStore()};
     std::shared_ptr<const CResourceLibrary> libraries[2];
     for (auto& library : libraries) {
         library = CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/../tests/libTestRes.so");
@@ -115,8 +111,6 @@ TEST(Hook, EveryPlatformHookIsRestoredAfterItsScope) {
         {"system metrics",
          [](int fake) { return AsSet(InstallSystemMetricsProvider(fake == 0 ? &FakeMetric0 : &FakeMetric1)); },
          [] { return static_cast<intptr_t>(GetSystemMetrics(SM_CXSCREEN)); }},
-        {"settings store", [&](int fake) { return AsSet(InstallSettingsStore(stores[fake])); },
-         [] { return Address(SettingsStore::Current().get()); }},
         {"picture limits",
          [](int fake) {
              return AsSet(InstallLimits({100 + fake, 1000}));

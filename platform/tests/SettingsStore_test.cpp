@@ -1,14 +1,17 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/CodePage.h"
+#include "platform/testing/EarlierRun.h"
 #include "platform/testing/FileRights.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/HeldDatabase.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -80,7 +83,7 @@ std::vector<std::string> ValueNames(const SettingsKey& key) {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override { m_store.Clear(); }
 
     HookSet m_store;
@@ -359,10 +362,6 @@ namespace {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    // Whatever a test opens or installs goes with it.
-    void SetUp() override { m_store.Add(InstallSettingsStore(nullptr)); }
-    void TearDown() override { m_store.Clear(); }
-
     std::string DbPath() const { return m_folder / "config/Stitchora/settings.db"; }
     // The user's database can be neither opened nor made: a folder stands where the file should be.
     void BlockUsersDatabase() const {
@@ -372,19 +371,28 @@ protected:
     }
 
     TempFolder m_folder;
-    HookSet m_store;
 };
+
+// A start of the programs whose store is the database at `path` (".../Stitchora/settings.db"): the steps run in a
+// process of their own whose configuration folder is the one above the database's, so that their keys use it,
+// opened the programs' way at the first of them.
+bool AsAStartOn(const std::string& path, const std::function<void()>& steps) {
+    const std::string config = std::filesystem::path(path).parent_path().parent_path().string();
+    return platform::testing::InAnEarlierRun([&] {
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        steps();
+    });
+}
 
 // Writes a few values into a new file database, the way the programs do, and closes it.
 void MakeDatabase(const std::string& path, int values) {
-    auto store = SettingsStore::OpenFile(path);
-    ASSERT_TRUE(store);
-    const auto installed = InstallSettingsStore(store);
-    SettingsKey key;
-    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    for (int i = 0; i < values; ++i) {
-        ASSERT_EQ(Set(key, "v" + std::to_string(i), Bytes(1000, i)), ERROR_SUCCESS);
-    }
+    AsAStartOn(path, [&] {
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        for (int i = 0; i < values; ++i) {
+            ASSERT_EQ(Set(key, "v" + std::to_string(i), Bytes(1000, i)), ERROR_SUCCESS);
+        }
+    });
 }
 
 // Through the current store: the three values MakeDatabase(..., 3) stored are read; writing is refused, told
@@ -406,26 +414,25 @@ void ExpectReadButNotWritten(const int& told) {
 } // namespace
 
 TEST_F(SettingsFileTest, KeepsValuesInAPrivateFile) {
-    const mode_t oldMask = umask(0);
-    auto store = SettingsStore::OpenFile(DbPath());
-    umask(oldMask);
-    ASSERT_TRUE(store);
-    SettingsKey key;
-    {
-        const auto installed = InstallSettingsStore(store);
+    AsAStartOn(DbPath(), [&] {
+        const mode_t oldMask = umask(0);
+        const auto store = SettingsStore::Current();
+        umask(oldMask);
+        ASSERT_TRUE(store);
+        SettingsKey key;
         ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
         ASSERT_EQ(Set(key, "InstallPath", "/opt/stitchora", REG_SZ), ERROR_SUCCESS);
         EXPECT_EQ(ModeOf(m_folder / "config/Stitchora"), 0700u);
         EXPECT_EQ(ModeOf(DbPath()), 0600u);
         EXPECT_EQ(ModeOf(DbPath() + "-wal"), 0600u);
         EXPECT_TRUE(store->SetAsidePath().empty());
-        key.Close();
-        store.reset();
-    }
+    });
 
-    const auto reopened = InstallSettingsStore(SettingsStore::OpenFile(DbPath()));
-    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    EXPECT_EQ(Get(key, "installpath"), "/opt/stitchora");
+    AsAStartOn(DbPath(), [] {
+        SettingsKey key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        EXPECT_EQ(Get(key, "installpath"), "/opt/stitchora");
+    });
 }
 
 TEST_F(SettingsFileTest, DefaultPathFollowsXdgConfigHome) {
@@ -449,10 +456,11 @@ TEST_F(SettingsFileTest, CurrentStoreIsTheUsersDatabaseInAPrivateFolder) {
     ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
     ASSERT_EQ(mkdir((m_folder / "config").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((m_folder / "config/Stitchora").c_str(), 0755), 0);
-    const auto users = InstallSettingsStore(nullptr);
-    SettingsKey key;
-    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "v", "1"), ERROR_SUCCESS);
+    platform::testing::InAnEarlierRun([] {
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        ASSERT_EQ(Set(key, "v", "1"), ERROR_SUCCESS);
+    });
     EXPECT_EQ(ModeOf(m_folder / "config/Stitchora"), 0700u);
     EXPECT_EQ(ModeOf(DbPath()), 0600u);
     EXPECT_EQ(ModeOf(m_folder / "config"), 0755u); // not ours to change
@@ -490,33 +498,30 @@ TEST_F(SettingsFileTest, DamagedDatabaseIsSetAsideAndANewOneStarted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        const std::string path = folder / "settings.db";
+        const std::string path = folder / "Stitchora/settings.db";
+        ASSERT_EQ(mkdir((folder / "Stitchora").c_str(), 0700), 0);
         c.damage(path);
         const std::string damaged = ReadAll(path);
 
-        std::string error;
-        auto store = SettingsStore::OpenFile(path, &error);
-        ASSERT_TRUE(store) << error;
-        ASSERT_FALSE(store->SetAsidePath().empty());
-        EXPECT_TRUE(ReadAll(store->SetAsidePath()) == damaged);
-        EXPECT_EQ(ModeOf(path), 0600u);
-
-        SettingsKey key;
-        {
-            const auto installed = InstallSettingsStore(store);
+        AsAStartOn(path, [&] {
+            const auto store = SettingsStore::Current();
+            ASSERT_TRUE(store);
+            ASSERT_FALSE(store->SetAsidePath().empty());
+            EXPECT_TRUE(ReadAll(store->SetAsidePath()) == damaged);
+            EXPECT_EQ(ModeOf(path), 0600u);
+            SettingsKey key;
             ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
             ASSERT_EQ(Set(key, "v", "fresh"), ERROR_SUCCESS);
-            key.Close();
-            store.reset();
-        }
+        });
 
-        auto reopened = SettingsStore::OpenFile(path);
-        ASSERT_TRUE(reopened);
-        EXPECT_TRUE(reopened->SetAsidePath().empty());
-        const auto installed = InstallSettingsStore(reopened);
-        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-        EXPECT_EQ(Get(key, "v"), "fresh");
-        key.Close();
+        AsAStartOn(path, [] {
+            const auto reopened = SettingsStore::Current();
+            ASSERT_TRUE(reopened);
+            EXPECT_TRUE(reopened->SetAsidePath().empty());
+            SettingsKey key;
+            ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+            EXPECT_EQ(Get(key, "v"), "fresh");
+        });
     }
 }
 
@@ -533,20 +538,23 @@ TEST_F(SettingsFileTest, EmptyFileIsANewDatabase) {
 TEST_F(SettingsFileTest, NewDatabaseIsWholeInTheLogsMode) {
     // Opens the file's store, found whole, and hands `use` the program's key.
     const auto onProgramKey = [](const std::string& path, const std::function<void(SettingsKey&)>& use) {
-        auto store = SettingsStore::OpenFile(path);
-        ASSERT_TRUE(store);
-        EXPECT_TRUE(store->SetAsidePath().empty());
-        const auto installed = InstallSettingsStore(store);
-        SettingsKey key;
-        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-        use(key);
+        AsAStartOn(path, [&] {
+            const auto store = SettingsStore::Current();
+            ASSERT_TRUE(store);
+            EXPECT_TRUE(store->SetAsidePath().empty());
+            SettingsKey key;
+            ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+            use(key);
+        });
     };
     for (const bool fileFirst : {false, true}) {
         SCOPED_TRACE(fileFirst ? "empty file" : "no file");
         TempFolder folder;
-        const std::string path = folder / "settings.db";
-        if (fileFirst)
+        const std::string path = folder / "Stitchora/settings.db";
+        if (fileFirst) {
+            ASSERT_EQ(mkdir((folder / "Stitchora").c_str(), 0700), 0);
             platform::testing::WriteAll(path, "");
+        }
         onProgramKey(path, [](SettingsKey& key) { ASSERT_EQ(Set(key, "v", "kept"), ERROR_SUCCESS); });
 
         sqlite3* db = nullptr;
@@ -578,11 +586,12 @@ TEST_F(SettingsFileTest, UnusableDatabaseLeavesEveryKeyClosed) {
 
     ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
     BlockUsersDatabase();
-    const auto users = InstallSettingsStore(nullptr);
-    SettingsKey key;
-    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTREAD);
-    EXPECT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTWRITE);
-    EXPECT_FALSE(key.IsOpen());
+    platform::testing::InAnEarlierRun([] {
+        SettingsKey key;
+        EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTREAD);
+        EXPECT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTWRITE);
+        EXPECT_FALSE(key.IsOpen());
+    });
 }
 
 TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
@@ -600,23 +609,19 @@ TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
             if (read(go[0], &byte, 1) != 0) {
                 _exit(10);
             }
-            auto store = SettingsStore::OpenFile(DbPath());
-            if (!store) {
+            setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
+            if (!SettingsStore::Current()) {
                 _exit(11);
             }
-            {
-                const auto installed = InstallSettingsStore(store);
-                for (int i = 0; i < kValues; ++i) {
-                    SettingsKey key;
-                    const std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
-                    if (key.Create(HKEY_CURRENT_USER, std::string(kProgramKey) + (i % 2 ? "\\Tintarium" : "")) !=
-                            ERROR_SUCCESS ||
-                        Set(key, name, Bytes(100 + i, p)) != ERROR_SUCCESS) {
-                        _exit(12);
-                    }
+            for (int i = 0; i < kValues; ++i) {
+                SettingsKey key;
+                const std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
+                if (key.Create(HKEY_CURRENT_USER, std::string(kProgramKey) + (i % 2 ? "\\Tintarium" : "")) !=
+                        ERROR_SUCCESS ||
+                    Set(key, name, Bytes(100 + i, p)) != ERROR_SUCCESS) {
+                    _exit(12);
                 }
             }
-            store.reset();
             _exit(0);
         }
     }
@@ -628,21 +633,20 @@ TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
 
-    auto store = SettingsStore::OpenFile(DbPath());
-    ASSERT_TRUE(store);
-    const auto installed = InstallSettingsStore(store);
-    SettingsKey program, tintarium;
-    ASSERT_EQ(program.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    ASSERT_EQ(tintarium.Open(program, "Tintarium"), ERROR_SUCCESS);
-    EXPECT_EQ(ValueNames(program).size() + ValueNames(tintarium).size(), 2u * kValues);
-    int lost = 0;
-    for (int p = 0; p < 2; ++p) {
-        for (int i = 0; i < kValues; ++i) {
-            const std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
-            lost += Get(i % 2 ? tintarium : program, name) != Bytes(100 + i, p);
+    AsAStartOn(DbPath(), [] {
+        SettingsKey program, tintarium;
+        ASSERT_EQ(program.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        ASSERT_EQ(tintarium.Open(program, "Tintarium"), ERROR_SUCCESS);
+        EXPECT_EQ(ValueNames(program).size() + ValueNames(tintarium).size(), 2u * kValues);
+        int lost = 0;
+        for (int p = 0; p < 2; ++p) {
+            for (int i = 0; i < kValues; ++i) {
+                const std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
+                lost += Get(i % 2 ? tintarium : program, name) != Bytes(100 + i, p);
+            }
         }
-    }
-    EXPECT_EQ(lost, 0);
+        EXPECT_EQ(lost, 0);
+    });
 }
 
 TEST_F(SettingsFileTest, AStoreThatCannotBeWrittenIsToldOncePerRun) {
@@ -652,33 +656,35 @@ TEST_F(SettingsFileTest, AStoreThatCannotBeWrittenIsToldOncePerRun) {
     {
         ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
         BlockUsersDatabase();
-        const auto users = InstallSettingsStore(nullptr);
-        SettingsKey key;
-        EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTREAD);
-        EXPECT_EQ(told, 0); // reading gives the defaults and says nothing
-        EXPECT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTWRITE);
-        EXPECT_EQ(key.Create(HKEY_CURRENT_USER, "Other"), ERROR_CANTWRITE);
-        EXPECT_EQ(told, 1);
+        platform::testing::InAnEarlierRun([&told] {
+            SettingsKey key;
+            EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTREAD);
+            EXPECT_EQ(told, 0); // reading gives the defaults and says nothing
+            EXPECT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTWRITE);
+            EXPECT_EQ(key.Create(HKEY_CURRENT_USER, "Other"), ERROR_CANTWRITE);
+            EXPECT_EQ(told, 1);
+        });
     }
     // A database on a full disk: the file may not grow past a few bytes while the value is written.
     notice.reset();
     notice.emplace(InstallSettingsFailureNotice([&told] { ++told; }));
     told = 0;
-    const std::string path = m_folder / "full.db";
+    const std::string path = m_folder / "full/Stitchora/settings.db";
     MakeDatabase(path, 1);
-    const auto full = InstallSettingsStore(SettingsStore::OpenFile(path));
-    SettingsKey key;
-    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    {
-        platform::testing::ScopedFileSizeLimit limit(64);
-        EXPECT_EQ(Set(key, "big", Bytes(100000, 1)), ERROR_CANTWRITE);
-        EXPECT_EQ(Set(key, "bigger", Bytes(200000, 2)), ERROR_CANTWRITE);
-    }
-    EXPECT_EQ(told, 1);
-    EXPECT_FALSE(Get(key, "big"));
-    // Written again once there is room; the values kept before are all there.
-    EXPECT_EQ(Set(key, "small", "1"), ERROR_SUCCESS);
-    EXPECT_TRUE(Get(key, "v0"));
+    AsAStartOn(path, [&told] {
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        {
+            platform::testing::ScopedFileSizeLimit limit(64);
+            EXPECT_EQ(Set(key, "big", Bytes(100000, 1)), ERROR_CANTWRITE);
+            EXPECT_EQ(Set(key, "bigger", Bytes(200000, 2)), ERROR_CANTWRITE);
+        }
+        EXPECT_EQ(told, 1);
+        EXPECT_FALSE(Get(key, "big"));
+        // Written again once there is room; the values kept before are all there.
+        EXPECT_EQ(Set(key, "small", "1"), ERROR_SUCCESS);
+        EXPECT_TRUE(Get(key, "v0"));
+    });
 }
 
 // On a full disk the stored settings are read as they stand (no room even for the log's index beside the file);
@@ -686,23 +692,23 @@ TEST_F(SettingsFileTest, AStoreThatCannotBeWrittenIsToldOncePerRun) {
 TEST_F(SettingsFileTest, AFullDiskStillReadsTheStoredSettings) {
     int told = 0;
     const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
-    const std::string path = m_folder / "kept.db";
+    const std::string path = m_folder / "kept/Stitchora/settings.db";
     MakeDatabase(path, 3);
     const std::string before = ReadAll(path);
-    {
+    AsAStartOn(path, [&told] {
         platform::testing::ScopedFileSizeLimit full(0);
-        std::string why;
-        const auto store = SettingsStore::OpenFile(path, &why);
-        ASSERT_TRUE(store) << why;
-        const auto installed = InstallSettingsStore(store);
+        const auto store = SettingsStore::Current();
+        ASSERT_TRUE(store);
         ExpectReadButNotWritten(told);
-    }
+        store->WriteWaitingBeforeExit(); // the run's end, while the disk is still full
+    });
     EXPECT_EQ(ReadAll(path), before);
-    const auto reopened = InstallSettingsStore(SettingsStore::OpenFile(path));
-    SettingsKey key;
-    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    EXPECT_EQ(Set(key, "v3", "later"), ERROR_SUCCESS);
-    EXPECT_EQ(Get(key, "v1"), Bytes(1000, 1));
+    AsAStartOn(path, [] {
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        EXPECT_EQ(Set(key, "v3", "later"), ERROR_SUCCESS);
+        EXPECT_EQ(Get(key, "v1"), Bytes(1000, 1));
+    });
 }
 
 // On a read-only file system the program reads the settings stored there as it starts; writing is refused, told
@@ -720,10 +726,9 @@ TEST_F(SettingsFileTest, AReadOnlyFileSystemStillReadsTheStoredSettings) {
     }
     ASSERT_EQ(mount(nullptr, config.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
     int told = 0;
-    {
+    platform::testing::InAnEarlierRun([&] {
         const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
         ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
-        const auto users = InstallSettingsStore(nullptr);
         SettingsKey key;
         ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
         EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
@@ -733,7 +738,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileSystemStillReadsTheStoredSettings) {
         EXPECT_EQ(Set(writing, "v3", "now"), ERROR_CANTWRITE);
         EXPECT_EQ(Set(writing, "v4", "again"), ERROR_CANTWRITE);
         EXPECT_EQ(told, 1);
-    }
+    });
     ASSERT_EQ(umount(config.c_str()), 0);
     EXPECT_EQ(ReadAll(DbPath()), before);
 }
@@ -756,10 +761,11 @@ TEST_F(SettingsFileTest, AnotherUsersFileIsReadAndNeverSetAside) {
             close(probe);
             GTEST_SKIP() << "this process may write any file";
         }
-        const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
-        ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
-        const auto users = InstallSettingsStore(nullptr);
-        ExpectReadButNotWritten(told);
+        platform::testing::InAnEarlierRun([&] {
+            const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
+            ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
+            ExpectReadButNotWritten(told);
+        });
     }
     EXPECT_EQ(ReadAll(DbPath()), before);
     struct stat st;
@@ -873,34 +879,34 @@ TEST_F(SettingsFileTest, ASetAsideDatabaseGivesUpWhatCanBeRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        const std::string path = folder / "settings.db";
+        const std::string path = folder / "Stitchora/settings.db";
         MakeDatabase(path, kValues);
         c.change(path);
         const std::string found = ReadAll(path);
 
-        std::string error;
-        auto store = SettingsStore::OpenFile(path, &error);
-        ASSERT_TRUE(store) << error;
-        ASSERT_FALSE(store->SetAsidePath().empty());
-        EXPECT_TRUE(ReadAll(store->SetAsidePath()) == found);
-        EXPECT_GE(store->SalvagedValues(), c.least);
-        EXPECT_LE(store->SalvagedValues(), c.most);
+        AsAStartOn(path, [&] {
+            const auto store = SettingsStore::Current();
+            ASSERT_TRUE(store);
+            ASSERT_FALSE(store->SetAsidePath().empty());
+            EXPECT_TRUE(ReadAll(store->SetAsidePath()) == found);
+            EXPECT_GE(store->SalvagedValues(), c.least);
+            EXPECT_LE(store->SalvagedValues(), c.most);
 
-        const auto installed = InstallSettingsStore(store);
-        SettingsKey key;
-        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-        size_t read = 0;
-        for (int i = 0; i < kValues; ++i) {
-            if (const auto value = Get(key, "v" + std::to_string(i))) {
-                EXPECT_EQ(*value, Bytes(1000, i)) << i;
-                ++read;
+            SettingsKey key;
+            ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+            size_t read = 0;
+            for (int i = 0; i < kValues; ++i) {
+                if (const auto value = Get(key, "v" + std::to_string(i))) {
+                    EXPECT_EQ(*value, Bytes(1000, i)) << i;
+                    ++read;
+                }
             }
-        }
-        EXPECT_EQ(read, store->SalvagedValues());
-        // The ids go on past the old ones: a new key is no old key's id.
-        ASSERT_EQ(Set(key, "new", "1"), ERROR_SUCCESS);
-        SettingsKey child;
-        EXPECT_EQ(child.Create(key, "Child"), ERROR_SUCCESS);
+            EXPECT_EQ(read, store->SalvagedValues());
+            // The ids go on past the old ones: a new key is no old key's id.
+            ASSERT_EQ(Set(key, "new", "1"), ERROR_SUCCESS);
+            SettingsKey child;
+            EXPECT_EQ(child.Create(key, "Child"), ERROR_SUCCESS);
+        });
     }
 }
 
@@ -908,8 +914,44 @@ TEST_F(SettingsFileTest, ASetAsideDatabaseGivesUpWhatCanBeRead) {
 
 namespace {
 
-// The value as another process opening the file reads it: what the next start would find. (Closing any
-// descriptor of the file in this process would drop the store's own locks on it.) The child is forked without
+// The value in the database file, found through the upper-cased (here ASCII) names its lookups compare.
+std::optional<std::string> ValueInFile(sqlite3* db, const std::string& key, std::string_view name) {
+    const auto fold = [](std::string_view text) {
+        std::string folded(text);
+        for (char& c : folded)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return folded;
+    };
+    // The first column of the row whose owner and folded name are given.
+    const auto find = [db](const char* sql, int64_t owner, const std::string& folded) -> std::optional<std::string> {
+        sqlite3_stmt* q = nullptr;
+        std::optional<std::string> found;
+        if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int64(q, 1, owner);
+            sqlite3_bind_blob(q, 2, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q, 0));
+                found = std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(q, 0)));
+            }
+        }
+        sqlite3_finalize(q);
+        return found;
+    };
+    int64_t owner = HKEY_CURRENT_USER;
+    for (size_t start = 0; start <= key.size();) {
+        const size_t end = std::min(key.find('\\', start), key.size());
+        const auto id = find("SELECT CAST(id AS TEXT) FROM keys WHERE parent = ?1 AND fold = ?2", owner,
+                             fold(std::string_view(key).substr(start, end - start)));
+        if (!id)
+            return std::nullopt;
+        owner = std::stoll(*id);
+        start = end + 1;
+    }
+    return find("SELECT data FROM vals WHERE owner = ?1 AND fold = ?2", owner, fold(name));
+}
+
+// The value as another process reading the file finds it. (Closing any descriptor of the file in this process
+// would drop the store's own locks on it.) The child is forked without
 // exec from a process whose store runs a thread of its own, so it may inherit a lock that thread held and never
 // answer: such a child is ended and another asked.
 std::optional<std::string> ReadFromFileOnce(const std::string& path, const std::string& key, std::string_view name,
@@ -922,12 +964,13 @@ std::optional<std::string> ReadFromFileOnce(const std::string& path, const std::
     const pid_t child = fork();
     if (child == 0) {
         close(out[0]);
-        const auto installed = InstallSettingsStore(SettingsStore::OpenFile(path));
-        SettingsKey opened;
+        sqlite3* db = nullptr;
         std::optional<std::string> value;
-        if (opened.Open(HKEY_CURRENT_USER, key) == ERROR_SUCCESS) {
-            value = Get(opened, name);
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 30000);
+            value = ValueInFile(db, key, name);
         }
+        sqlite3_close(db);
         const std::string said = value ? "=" + *value : "-";
         _exit(write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1);
     }
@@ -991,13 +1034,11 @@ bool Eventually(const std::function<bool()>& condition) {
 TEST_F(SettingsFileTest, WritesMeetingAHeldDatabaseAreWrittenOnceItIsFree) {
     int told = 0;
     const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
-    const std::string path = m_folder / "settings.db";
+    const std::string path = DbPath();
     MakeDatabase(path, 3);
     const std::string sub = std::string(kProgramKey) + "\\Tintarium";
-    {
-        const auto store = SettingsStore::OpenFile(path);
-        ASSERT_TRUE(store);
-        const auto installed = InstallSettingsStore(store);
+    AsAStartOn(path, [&] {
+        ASSERT_TRUE(SettingsStore::Current());
         platform::testing::HeldDatabase other(path);
         ASSERT_TRUE(other.Held());
         SettingsKey key, child;
@@ -1021,8 +1062,9 @@ TEST_F(SettingsFileTest, WritesMeetingAHeldDatabaseAreWrittenOnceItIsFree) {
         // The key made while the file was held is the file's key now.
         EXPECT_EQ(Set(child, "Palette", "later"), ERROR_SUCCESS);
         EXPECT_EQ(ReadFromFile(path, sub, "Palette"), "later");
-    }
-    EXPECT_EQ(told, 0);
+        SettingsStore::Current()->WriteWaitingBeforeExit(); // the run's end
+        EXPECT_EQ(told, 0);
+    });
 }
 
 // Held still at the program's end: the writes are kept beside the database, which the next opening reads at once
@@ -1030,13 +1072,12 @@ TEST_F(SettingsFileTest, WritesMeetingAHeldDatabaseAreWrittenOnceItIsFree) {
 TEST_F(SettingsFileTest, WritesStillHeldAtTheEndAreWrittenByTheNextStart) {
     int told = 0;
     const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
-    const std::string path = m_folder / "settings.db";
+    const std::string path = DbPath();
     MakeDatabase(path, 3);
     platform::testing::HeldDatabase other(path);
     ASSERT_TRUE(other.Held());
     for (const char* value : {"run one", "run two"}) {
-        {
-            const auto installed = InstallSettingsStore(SettingsStore::OpenFile(path));
+        AsAStartOn(path, [&] {
             SettingsKey key;
             ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
             if (std::string_view(value) == "run two") {
@@ -1044,23 +1085,29 @@ TEST_F(SettingsFileTest, WritesStillHeldAtTheEndAreWrittenByTheNextStart) {
             }
             EXPECT_EQ(Set(key, "v0", value), ERROR_SUCCESS);
             EXPECT_EQ(Set(key, value, "1"), ERROR_SUCCESS);
-        } // the store's end: the run's end
+            SettingsStore::Current()->WriteWaitingBeforeExit(); // the run's end
+            EXPECT_EQ(told, 0);
+        });
         EXPECT_TRUE(std::filesystem::exists(path + ".unwritten"));
     }
-    EXPECT_EQ(told, 0);
-    EXPECT_EQ(ReadFromFile(path, kProgramKey, "v0"), "run two");
+    // What the next start reads at once, while the database is still held.
+    AsAStartOn(path, [] {
+        SettingsKey key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        EXPECT_EQ(Get(key, "v0"), "run two");
+    });
 
     other.Release();
-    const auto store = SettingsStore::OpenFile(path);
-    ASSERT_TRUE(store);
-    EXPECT_FALSE(std::filesystem::exists(path + ".unwritten"));
-    const auto installed = InstallSettingsStore(store);
-    SettingsKey key;
-    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    EXPECT_EQ(Get(key, "v0"), "run two");
-    EXPECT_EQ(Get(key, "run one"), "1");
-    EXPECT_EQ(Get(key, "run two"), "1");
-    EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
+    AsAStartOn(path, [&] {
+        ASSERT_TRUE(SettingsStore::Current());
+        EXPECT_FALSE(std::filesystem::exists(path + ".unwritten"));
+        SettingsKey key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        EXPECT_EQ(Get(key, "v0"), "run two");
+        EXPECT_EQ(Get(key, "run one"), "1");
+        EXPECT_EQ(Get(key, "run two"), "1");
+        EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
+    });
 }
 
 // --- two stores on one file in one process
@@ -1115,22 +1162,23 @@ bool AnotherProgramReads(const std::string& path) {
 // A second store opened on the same file, and let go, leaves the first one's hold on the database as it was: what
 // the first writes after another program came and went is what the next program reads.
 TEST_F(SettingsFileTest, ASecondStoreOnTheFileKeepsTheFirstOnesHold) {
-    const std::string path = m_folder / "settings.db";
+    const std::string path = DbPath();
     MakeDatabase(path, 1);
-    const auto first = SettingsStore::OpenFile(path);
-    ASSERT_TRUE(first);
-    ASSERT_EQ(LockedForOthers(path), true);
-    {
-        const auto second = SettingsStore::OpenFile(path);
-        ASSERT_TRUE(second);
-        EXPECT_EQ(LockedForOthers(path), true) << "the second store's opening let go of the first one's hold";
-    }
-    EXPECT_EQ(LockedForOthers(path), true) << "the second store's end let go of the first one's hold";
+    AsAStartOn(path, [&] {
+        const auto first = SettingsStore::Current();
+        ASSERT_TRUE(first);
+        ASSERT_EQ(LockedForOthers(path), true);
+        {
+            const auto second = SettingsStore::OpenFile(path);
+            ASSERT_TRUE(second);
+            EXPECT_EQ(LockedForOthers(path), true) << "the second store's opening let go of the first one's hold";
+        }
+        EXPECT_EQ(LockedForOthers(path), true) << "the second store's end let go of the first one's hold";
 
-    ASSERT_TRUE(AnotherProgramReads(path));
-    const auto installed = InstallSettingsStore(first);
-    SettingsKey key;
-    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "later", "written after"), ERROR_SUCCESS);
-    EXPECT_EQ(ReadFromFile(path, kProgramKey, "later"), "written after");
+        ASSERT_TRUE(AnotherProgramReads(path));
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        ASSERT_EQ(Set(key, "later", "written after"), ERROR_SUCCESS);
+        EXPECT_EQ(ReadFromFile(path, kProgramKey, "later"), "written after");
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <vector>
+#include <wx/checkbox.h>
 #include <wx/window.h>
 
 namespace platform {
@@ -58,6 +59,30 @@ void OnScrolledWindowMapped(GtkWidget* scrolled, gpointer) {
     RestyleStill(widgets, [] {});
 }
 
+// The widgets held without transitions until their first change of state after their first drawing; the held
+// styles and those worked out then differ in that change as GTK would have them differ, and fade as it fades them.
+struct HeldStill {
+    std::vector<GtkWidget*> widgets;
+};
+
+// The box and its parts go together: the handlers of whichever comes first go with them.
+void ForgetStill(GtkWidget* widget, gpointer held) {
+    g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, held);
+    delete static_cast<HeldStill*>(held);
+}
+
+void ReleaseStill(GtkWidget* widget, GtkStateFlags, gpointer held) {
+    for (GtkWidget* w : static_cast<HeldStill*>(held)->widgets)
+        gtk_style_context_remove_provider(gtk_widget_get_style_context(w), NoTransitions());
+    ForgetStill(widget, held);
+}
+
+gboolean OnFirstDrawn(GtkWidget* widget, cairo_t*, gpointer held) {
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&OnFirstDrawn), held);
+    g_signal_connect(widget, "state-flags-changed", G_CALLBACK(ReleaseStill), held);
+    return FALSE;
+}
+
 } // namespace
 
 void EnableStill(wxWindow& window, bool enable) {
@@ -69,6 +94,20 @@ void EnableStill(wxWindow& window, bool enable) {
     std::vector<GtkWidget*> widgets;
     CollectWidgets(widget, widgets);
     RestyleStill(widgets, [&] { window.Enable(enable); });
+}
+
+void SetValueStill(wxCheckBox& box, bool ticked) {
+    box.SetValue(ticked);
+    GtkWidget* const widget = box.GetHandle();
+    if (widget == nullptr || gtk_widget_get_mapped(widget))
+        return;
+    auto* held = new HeldStill;
+    CollectWidgets(widget, held->widgets);
+    for (GtkWidget* w : held->widgets)
+        gtk_style_context_add_provider(gtk_widget_get_style_context(w), NoTransitions(),
+                                       GTK_STYLE_PROVIDER_PRIORITY_USER + 1);
+    g_signal_connect_after(widget, "draw", G_CALLBACK(OnFirstDrawn), held);
+    g_signal_connect(widget, "destroy", G_CALLBACK(ForgetStill), held);
 }
 
 void ShowScrollBarsStill(wxWindow& window) {

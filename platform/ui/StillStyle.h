@@ -2,6 +2,7 @@
 // Native controls that take a new look at once rather than through GTK's transitions, where a transition would
 // only repaint the control frame after frame while the window starts.
 
+class wxCheckBox;
 class wxWindow;
 
 namespace platform {
@@ -15,5 +16,11 @@ void EnableStill(wxWindow& window, bool enable);
 // indicators, and the theme would fade them into that look over a third of a second, the window's whole area
 // reallocated and repainted every frame. They take it at once, and only that change goes without its fade.
 void ShowScrollBarsStill(wxWindow& window);
+
+// As box.SetValue(ticked) for a box not yet shown, but the box first shows in its look at once: the theme would fade
+// the box out of the look its style was first worked out in (as made, empty) over two fifths of a second as the window
+// first shows, the box repainted every frame while the window starts. From the box's first change of state after it
+// has been drawn (the pointer over it, a click, the window's focus) it fades as before.
+void SetValueStill(wxCheckBox& box, bool ticked);
 
 } // namespace platform

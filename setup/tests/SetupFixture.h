@@ -10,7 +10,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PrivateSystemFolders.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "setup/InstallData.h"
 
 #include <cstdlib>
@@ -44,6 +44,10 @@ protected:
         char pattern[] = "/tmp/stitchora-setup-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
+        // The test's settings store is opened in the sandbox's own folder before the home moves: it stays open
+        // there for the process, outside the home that the test installs into and compares file by file.
+        m_hooks.Add(platform::testing::OwnSettingsStore());
+        ASSERT_TRUE(platform::SettingsStore::Current());
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
             const char* value = std::getenv(name);
             m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
@@ -56,7 +60,6 @@ protected:
         std::filesystem::create_directories(m_root + "/runtime");
         std::filesystem::permissions(m_root + "/runtime", std::filesystem::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
         m_hooks.Add(InstallRcDataSource(&m_payload));
         m_payload.Put(200, "stitchora program");
         m_payload.Put(221, "stitchora resources");

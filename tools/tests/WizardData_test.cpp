@@ -4,7 +4,7 @@
 #include "foundation/RegistryKey.h"
 #include "foundation/Scramble.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "tools/WizardData.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ using platform::SettingsStore;
 
 class WizardData : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override { m_store.Clear(); }
     platform::HookSet m_store;
 

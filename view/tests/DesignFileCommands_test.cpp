@@ -21,7 +21,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
@@ -140,7 +140,7 @@ class DesignFileCommands : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_hooks.Add(InstallDesignFileHost(&m_recent));
         SetAppData(&m_settings);
         m_dir = fs::temp_directory_path() / ("stitchora-view-files-" + std::to_string(getpid()));

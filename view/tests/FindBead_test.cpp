@@ -9,7 +9,7 @@
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Icon.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 #include "view/BeadEffectPreview.h"
 #include "view/DisplayOnlyColors.h"
@@ -139,7 +139,7 @@ TEST(BeadFinderHistory, OrderLimitAndStoredForm) {
 
 TEST(BeadFinderHistory, RegistryRoundTrip) {
     platform::HookSet store;
-    store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+    store.Add(platform::testing::OwnSettingsStore());
     EXPECT_TRUE(LoadFindHistory(10).empty());
     StoreFindHistory({"x1", "y2"}, 10);
     EXPECT_EQ(LoadFindHistory(10), (std::vector<CString>{"x1", "y2"}));

@@ -4,7 +4,7 @@
 #include "foundation/RegistryKey.h"
 #include "imaging/Image.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/tests/DcTestUtil.h"
 #include "view/ColorCursor.h"
 #include "view/LayerOverlay.h"
@@ -179,7 +179,7 @@ TEST(NavigationWindow, PreviewPaintsTheTwoPixelGreenFrame) {
 
 class NavigationRect : public ::testing::Test {
 protected:
-    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore())); }
+    void SetUp() override { m_store.Add(platform::testing::OwnSettingsStore()); }
     void TearDown() override { m_store.Clear(); }
     static void Store(const std::string& bytes) {
         CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER)

@@ -19,6 +19,7 @@
 #include "platform/Resources.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/StillStyle.h"
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
@@ -191,7 +192,8 @@ void CCtrlPane::CreateControls() {
     Register(IDC_PANE_RCLICK_MODE, m_rclickMode);
     m_linkSelection = new wxCheckBox(this, wxID_ANY, FormText(1356));
     m_linkSelection->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 11)).FaceName(wxASCII_STR("Arial"))));
-    m_linkSelection->SetValue(GetAppData() != nullptr ? GetAppData()->bRightClickSelect : g_fallback.linkSelection);
+    platform::SetValueStill(*m_linkSelection,
+                            GetAppData() != nullptr ? GetAppData()->bRightClickSelect : g_fallback.linkSelection);
     m_linkSelection->SetToolTip(Text(431));
     Register(IDC_PANE_LINK_SELECTION, m_linkSelection);
 

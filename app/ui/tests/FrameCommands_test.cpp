@@ -4,6 +4,7 @@
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
 
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
@@ -18,6 +19,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RecordingOpener.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -95,6 +97,14 @@ protected:
         m_hooks.Clear();
         fs::remove_all(m_dir);
     }
+    // The command chosen from the frame's menu bar with the mouse, and the loop run until it has run.
+    void Choose(UINT id) {
+        auto* bar = platform::uitest::ChildOf<COfficeMenuBar>(m_frame);
+        ASSERT_TRUE(bar != nullptr && m_frame->GetMainMenu() != nullptr);
+        ASSERT_GE(controls_uitest::FindMenuPlace(*m_frame->GetMainMenu(), id).title, 0) << "no menu holds " << id;
+        EXPECT_TRUE(controls_uitest::ChooseMenuCommand(bar, *m_frame->GetMainMenu(), id)) << id;
+        PumpEvents();
+    }
     CCmdUI Update(UINT id) {
         CCmdUI ui(id);
         m_frame->Commands().Update(ui);
@@ -127,18 +137,18 @@ TEST_F(FrameCommands, ShapesAndContoursRenderOnlyOnAChange) {
     EXPECT_EQ(Update(ID_SHAPE_FLAT_SQUARE).Check(), 1);
     EXPECT_EQ(Update(ID_SHAPE_SQUARE).Check(), 0);
     const IPatternImageView* before = m_view->GetPatternImageView();
-    m_frame->ExecuteCommand(ID_SHAPE_SQUARE);
+    Choose(ID_SHAPE_SQUARE);
     EXPECT_EQ(m_view->m_pattern.m_beadEffect, 11);
     const IPatternImageView* once = m_view->GetPatternImageView();
     EXPECT_NE(once, before);
-    m_frame->ExecuteCommand(ID_SHAPE_SQUARE);
+    Choose(ID_SHAPE_SQUARE);
     EXPECT_EQ(m_view->GetPatternImageView(), once);
     EXPECT_EQ(Update(ID_SHAPE_SQUARE).Check(), 1);
 
-    m_frame->ExecuteCommand(ID_VIEW_BEAD_OUTLINE);
+    Choose(ID_VIEW_BEAD_OUTLINE);
     EXPECT_TRUE(m_view->m_pattern.IsContourShown());
     EXPECT_EQ(Update(ID_VIEW_BEAD_OUTLINE).Check(), 1);
-    m_frame->ExecuteCommand(ID_VIEW_BEAD_OUTLINE);
+    Choose(ID_VIEW_BEAD_OUTLINE);
     EXPECT_FALSE(m_view->m_pattern.IsContourShown());
 }
 
@@ -177,7 +187,7 @@ TEST_F(FrameCommands, ClearLeavesNoDesignAndNoWindowOfIt) {
     m_view->m_pSymPaintClassicDlg = &window;
     m_view->m_pLegendDlgClassic = nullptr;
     ASSERT_TRUE(*Update(ID_FILE_CLEAR).Enabled());
-    m_frame->ExecuteCommand(ID_FILE_CLEAR);
+    Choose(ID_FILE_CLEAR);
     PumpEvents();
     EXPECT_FALSE(m_view->HasDesign());
     EXPECT_FALSE(m_view->m_pattern.HasParts());
@@ -187,7 +197,7 @@ TEST_F(FrameCommands, ClearLeavesNoDesignAndNoWindowOfIt) {
 }
 
 TEST_F(FrameCommands, TheMissingPaletteEditorIsReportedAndNothingStarts) {
-    m_frame->ExecuteCommand(ID_PALETTE_EDITOR);
+    Choose(ID_PALETTE_EDITOR);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text.rfind(platform::Utf8ToCp1251("Нет файла\n"), 0), 0u);
     EXPECT_NE(m_boxes.Boxes()[0].text.find("Tintarium"), CString::npos);

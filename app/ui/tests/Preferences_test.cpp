@@ -20,7 +20,7 @@
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -80,7 +80,7 @@ class PrefsWindows : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_data.SetDefaults();
         m_previous = GetAppData();
         SetAppData(&m_data);

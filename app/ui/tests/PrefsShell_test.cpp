@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/HeldDatabase.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/ChildWindows.h"
@@ -93,8 +94,7 @@ protected:
         fs::create_directories(m_dir / "data");
         setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
         CDesignSaveResult result;
         CPattern design = MakeDesign();
@@ -337,7 +337,7 @@ void SetBeadCount(CMainFrame* frame, int beads) {
 // Another program holds the settings while the user sets the bead count: nothing is lost and nothing is told.
 // Freed while the program runs, the file gets the value; held past the program's end, the next start finds it.
 TEST_F(PrefsShell, TheBeadCountSetWhileAnotherProgramHoldsTheSettingsIsKept) {
-    const fs::path db = m_dir / "config/settings.db";
+    const fs::path db = platform::SettingsStore::DefaultPath();
     int told = 0;
     const auto notice = platform::InstallSettingsFailureNotice([&told] { ++told; });
     for (const int beads : {1500000, 1700000}) {
@@ -365,9 +365,8 @@ TEST_F(PrefsShell, TheBeadCountSetWhileAnotherProgramHoldsTheSettingsIsKept) {
     }
     EXPECT_EQ(told, 0);
 
-    // The next start.
-    m_hooks.Clear();
-    m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile(db.string())));
+    // The next start's opening takes in what waited beside the file.
+    ASSERT_TRUE(platform::SettingsStore::OpenFile(db.string()));
     CAppData read;
     ASSERT_TRUE(read.Load());
     EXPECT_EQ(read.nMaxBeads, 1700000);

@@ -7,6 +7,7 @@
 #include "design/Pattern.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ inline void UsePrivateFolders(const std::filesystem::path& dir, platform::HookSe
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-    hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile((dir / "config/settings.db").string())));
+    hooks.Add(platform::testing::OwnSettingsStore());
 }
 
 // A folder of its own for the user's data and settings, with the loom written to "Rose.wvd" in it.

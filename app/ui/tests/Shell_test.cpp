@@ -24,6 +24,7 @@
 #include "foundation/StringResources.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/EarlierRun.h"
 #include "platform/dc/Icon.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -134,6 +135,7 @@ protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-shell-" + std::to_string(getpid()));
         program_test::UsePrivateFolders(m_dir, m_hooks);
+        ASSERT_NO_FATAL_FAILURE(BeforeTheFirstSettings());
         m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
         CPattern design = program_test::MakeColumnLoom(false);
         CDesignSaveResult result;
@@ -143,6 +145,8 @@ protected:
         m_hooks.Clear();
         fs::remove_all(m_dir);
     }
+    // What earlier runs left in the settings, made before anything of this process opens them.
+    virtual void BeforeTheFirstSettings() {}
 
     CApp::Options Options(std::vector<CString> arguments = {}) {
         return program_test::ProgramOptions(std::move(arguments));
@@ -711,31 +715,37 @@ TEST_F(Shell, ANamedFileThatCannotBeOpenedEndsStartUp) {
 
 // Settings written by a newer version are set aside at the start, which says so over the main window, and the
 // program goes on with the settings it could read from them.
-TEST_F(Shell, SettingsOfANewerVersionAreSetAsideToldAndStillUsed) {
-    const std::string db = (m_dir / "config/settings.db").string();
-    CAppData saved;
-    saved.bMaximized = false;
-    saved.rcWindow = CRect(30, 40, 630, 540);
-    ASSERT_TRUE(saved.Save());
-    m_hooks.Clear();
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE vals ADD COLUMN stamp INTEGER; PRAGMA user_version = 3;", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
-    const auto ReadAll = [](const fs::path& path) {
+class ShellOnNewerSettings : public Shell {
+protected:
+    static std::string ReadAll(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string before = ReadAll(db);
-    m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile(db)));
+    }
+    void BeforeTheFirstSettings() override {
+        db = platform::SettingsStore::DefaultPath();
+        saved.bMaximized = false;
+        saved.rcWindow = CRect(30, 40, 630, 540);
+        ASSERT_TRUE(platform::testing::InAnEarlierRun([this] { ASSERT_TRUE(saved.Save()); }));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE vals ADD COLUMN stamp INTEGER; PRAGMA user_version = 3;", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+        before = ReadAll(db);
+    }
+    std::string db;
+    CAppData saved;
+    std::string before;
+};
 
+TEST_F(ShellOnNewerSettings, SettingsOfANewerVersionAreSetAsideToldAndStillUsed) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_dir / "config"))
+    const fs::path folder = fs::path(db).parent_path();
+    for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     const auto aside = std::find_if(names.begin(), names.end(),
                                     [](const std::string& n) {
@@ -743,10 +753,10 @@ TEST_F(Shell, SettingsOfANewerVersionAreSetAsideToldAndStillUsed) {
                                                n.back() <= '9';
                                     });
     ASSERT_NE(aside, names.end());
-    EXPECT_TRUE(ReadAll(m_dir / "config" / *aside) == before);
+    EXPECT_TRUE(ReadAll(folder / *aside) == before);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     const std::string text = platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text);
-    EXPECT_NE(text.find((m_dir / "config" / *aside).string()), std::string::npos) << text;
+    EXPECT_NE(text.find((folder / *aside).string()), std::string::npos) << text;
     EXPECT_NE(text.find("более новой версией"), std::string::npos) << text;
     EXPECT_EQ(m_boxes.Boxes()[0].owner, shell.GetMainFrame());
     EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);

@@ -74,46 +74,63 @@ inline COfficeMenuPopup* ShownMenuLevel(int level) {
     return popup != nullptr && popup->IsShown() ? popup : nullptr;
 }
 
-// The command chosen with the mouse; true when its menu came up, the entry was clicked and the menu went. A greyed
-// entry leaves the menu open: Escape closes it then, as a person would. A menu still open some seconds later is
-// closed, so the test never waits for a person.
-inline bool ChooseMenuCommand(COfficeMenuBar* bar, CMSOfficeMenu& menus, UINT id) {
+// In an open menu, the place's row pointed at (when it opens a sub-menu) and its entry clicked; false when the
+// sub-menu never came.
+inline bool ClickMenuPlace(COfficeMenuPopup& popup, const MenuPlace& place) {
     namespace xi = platform::uitest;
-    const MenuPlace place = FindMenuPlace(menus, id);
-    if (place.title < 0)
+    if (place.subRow < 0) {
+        xi::XQuickClickAt(RowCentreOnScreen(&popup, place.row));
+        return true;
+    }
+    xi::XMoveTo(RowCentreOnScreen(&popup, place.row));
+    if (!xi::PumpUntil([] { return ShownMenuLevel(1) != nullptr; }, 8000))
         return false;
-    bool clicked = false;
-    bool acting = false;
+    xi::XMoveTo(RowCentreOnScreen(ShownMenuLevel(1), place.subRow));
+    xi::XQuickClickAt(RowCentreOnScreen(ShownMenuLevel(1), place.subRow));
+    return true;
+}
+
+// Opens the menu of a title with a click and, once its first level has been up a moment, runs `act` inside the
+// menu's own loop. A menu `act` left open (a greyed entry clicked) is closed with Esc as a person closes it; one
+// still open some seconds later is closed, so the test never waits for a person. True when the menu came up, `act`
+// ran and the menu went.
+inline bool WithOpenMenu(COfficeMenuBar* bar, int title, const std::function<void(COfficeMenuPopup&)>& act) {
+    namespace xi = platform::uitest;
+    bool acted = false;
+    int seen = 0;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         COfficeMenuPopup* popup = ShownMenuLevel(0);
-        if (popup == nullptr || acting || clicked)
+        if (popup == nullptr || acted || ++seen < 2)
             return;
-        acting = true;
-        if (place.subRow < 0) {
-            xi::XQuickClickAt(RowCentreOnScreen(popup, place.row));
-            clicked = true;
-            return;
-        }
-        xi::XMoveTo(RowCentreOnScreen(popup, place.row));
-        if (xi::PumpUntil([] { return ShownMenuLevel(1) != nullptr; }, 8000)) {
-            xi::XMoveTo(RowCentreOnScreen(ShownMenuLevel(1), place.subRow));
-            xi::XQuickClickAt(RowCentreOnScreen(ShownMenuLevel(1), place.subRow));
-            clicked = true;
-        }
+        acted = true;
+        act(*popup);
     });
     timer.Start(100);
     const CMenuGiveUp giveUp(12000);
     // The menu closes when its window goes inactive: the frame has the focus first, as a person's would.
     xi::XFocus(bar);
-    xi::XQuickClickAt(TitleCentreOnScreen(bar, place.title));
-    xi::PumpUntil([&] { return clicked; }, 15000);
-    for (int level = 0; level < 3 && COfficeMenuTracker::GetActive() != nullptr; ++level)
-        if (!xi::PumpUntil([] { return COfficeMenuTracker::GetActive() == nullptr; }, 500))
+    xi::XQuickClickAt(TitleCentreOnScreen(bar, title));
+    xi::PumpUntil([&] { return acted; }, 15000);
+    for (int level = 0; acted && level < 3 && COfficeMenuTracker::GetActive() != nullptr; ++level)
+        if (!xi::PumpUntil([] { return COfficeMenuTracker::GetActive() == nullptr; }, 500) &&
+            ShownMenuLevel(0) != nullptr)
             xi::XPressKey(WXK_ESCAPE);
     const bool closed = xi::PumpUntil([] { return COfficeMenuTracker::GetActive() == nullptr; }, 15000);
     timer.Stop();
-    return clicked && closed;
+    return acted && closed;
+}
+
+// The command chosen with the mouse; true when its menu came up, the entry was clicked and the menu went. A greyed
+// entry clicked leaves the menu open: Escape closes it then, as a person would.
+inline bool ChooseMenuCommand(COfficeMenuBar* bar, CMSOfficeMenu& menus, UINT id) {
+    const MenuPlace place = FindMenuPlace(menus, id);
+    if (place.title < 0)
+        return false;
+    bool clicked = false;
+    const bool opened =
+        WithOpenMenu(bar, place.title, [&](COfficeMenuPopup& popup) { clicked = ClickMenuPlace(popup, place); });
+    return opened && clicked;
 }
 
 } // namespace controls_uitest

@@ -8,7 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(s_library, nullptr);
         m_library.emplace(platform::InstallResourceLibrary(s_library));
-        m_store.emplace(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.emplace(platform::testing::OwnSettingsStore());
         top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("picker"), wxDefaultPosition, wxSize(560, 360));
         panel = new wxPanel(top);
         top->Show();
@@ -57,7 +57,7 @@ protected:
 
     static inline std::shared_ptr<const platform::CResourceLibrary> s_library;
     std::optional<platform::ScopedResourceLibrary> m_library;
-    std::optional<platform::ScopedSettingsStore> m_store;
+    std::optional<platform::HookSet> m_store;
     wxFrame* top = nullptr;
     wxPanel* panel = nullptr;
     std::vector<COLORREF> changes;

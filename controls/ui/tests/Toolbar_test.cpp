@@ -5,7 +5,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/ButtonWindows.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/testing/ChildWindows.h"
@@ -29,7 +29,7 @@ class ToolbarWindow : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(HasXInput());
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
         frame = new CFrameWnd(nullptr, "toolbar", wxPoint(0, 0), wxSize(1400, 300));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         bar = new CBmToolbar(frame);

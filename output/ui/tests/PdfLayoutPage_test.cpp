@@ -7,7 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/XInput.h"
@@ -26,7 +26,7 @@ class PdfLayoutPage : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
     }
     void TearDown() override {
         m_hooks.Clear();

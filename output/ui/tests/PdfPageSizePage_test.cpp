@@ -7,7 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/XInput.h"
 
@@ -25,7 +25,7 @@ class PdfPageSizePage : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_previous = GetAppData();
         SetAppData(&m_app);
     }

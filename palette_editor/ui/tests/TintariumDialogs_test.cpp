@@ -52,6 +52,7 @@ namespace {
 
 using tintarium_test::Color;
 using tintarium_test::Cp;
+using tintarium_test::Menu;
 
 // The palette line under the preview: the panel's label that tells a colour count.
 CString PaletteLine(wxWindow* window) {
@@ -194,7 +195,7 @@ TEST_F(TintariumDialogs, PropertiesGiveEveryRowTheShape) {
             dialog->SelectShape(3);
         })
         .Press(IDOK);
-    m_frame->ExecuteCommand(ID_PALETTE_PROPERTIES);
+    Menu(m_frame, ID_PALETTE_PROPERTIES);
     EXPECT_EQ(script.Pending(), 0u);
     for (int item = 0; item < 4; ++item)
         EXPECT_EQ(Row(item).m_beadShape, 3) << item;
@@ -213,7 +214,7 @@ TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
         .Type(CCustomizePaletteAttrDlg::IDC_PRICE, "12.34")
         .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
         .Press(IDOK);
-    m_frame->ExecuteCommand(ID_PACKAGE_DATA);
+    Menu(m_frame, ID_PACKAGE_DATA);
     EXPECT_EQ(script.Pending(), 0u);
     int changed = 0;
     for (const CPaletteColor& c : m_frame->GetWork().GetPalette().m_colors)
@@ -223,7 +224,7 @@ TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
 }
 
 TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
-    m_frame->ExecuteCommand(ID_FIND_COLOR);
+    Menu(m_frame, ID_FIND_COLOR);
     CFindBeadDlg* find = platform::uitest::ShownTopLevel<CFindBeadDlg>();
     ASSERT_NE(find, nullptr);
     find->SetDlgItemText(CFindBeadDlg::IDC_COLUMN, CString());
@@ -238,7 +239,7 @@ TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
 }
 
 TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
-    m_frame->ExecuteCommand(ID_GROUP_ACTIONS);
+    Menu(m_frame, ID_GROUP_ACTIONS);
     CGroupActionDlg* group = platform::uitest::ShownTopLevel<CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(m_frame->GetWork().GetList().CountSelectedItems(), 2);
@@ -262,7 +263,7 @@ TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
     PumpEvents();
     EXPECT_EQ(platform::uitest::ShownTopLevel<CGroupActionDlg>(), nullptr);
     EXPECT_FALSE(m_frame->GetWork().GetList().IsMultipleSelection());
-    m_frame->ExecuteCommand(ID_EDIT_UNDO);
+    Menu(m_frame, ID_EDIT_UNDO);
     PumpEvents();
     EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("C1")->m_miscInfo, CString());
 }
@@ -409,7 +410,7 @@ TEST_F(TintariumDialogs, WritingIntoAReadOnlyFolderNamesTheFileAndTheReason) {
 
 TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     m_frame->GetSettings().m_addWithoutDialog = 1;
-    m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
+    Menu(m_frame, ID_CAPTURE_COLOR);
     CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
     ASSERT_NE(eye, nullptr);
     // The pointer over a red window: the window's timer reads the screen under it.
@@ -435,7 +436,7 @@ TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     PumpEvents();
     EXPECT_EQ(Row(1).m_mfgCode, "200 - 10 - 10");
     EXPECT_EQ(m_frame->GetWork().GetList().GetItemCount(), 5);
-    m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
+    Menu(m_frame, ID_CAPTURE_COLOR);
     PumpEvents();
     EXPECT_EQ(platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>(), nullptr);
 }
@@ -460,9 +461,9 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
     EXPECT_EQ(platform::FromWx(toolbar->GetToolShortHelp(platform::WxCommandId(ID_EDIT_REDO))), Cp("Повторить"));
 
     // In an empty palette the readout still says the colour is not in it and how to add it.
-    m_frame->ExecuteCommand(ID_FILE_NEW_PALETTE);
+    Menu(m_frame, ID_FILE_NEW_PALETTE);
     ASSERT_EQ(m_frame->GetList()->GetItemCount(), 0);
-    m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
+    Menu(m_frame, ID_CAPTURE_COLOR);
     CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
     ASSERT_NE(eye, nullptr);
     const ColorPatch patch(*eye, RGB(200, 10, 10));
@@ -473,7 +474,7 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
     const CString status = platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
     EXPECT_EQ(status.rfind(Cp("Цвет: красный 200, зеленый 10, синий 10 - не существует в палитре.")), 0u) << status;
     EXPECT_NE(status.find(Cp("Для добавления цвета нажмите клавишу")), CString::npos) << status;
-    m_frame->ExecuteCommand(ID_CAPTURE_COLOR);
+    Menu(m_frame, ID_CAPTURE_COLOR);
     PumpEvents();
 }
 

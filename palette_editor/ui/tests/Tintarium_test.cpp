@@ -55,6 +55,7 @@ namespace {
 
 using tintarium_test::Color;
 using tintarium_test::Cp;
+using tintarium_test::Menu;
 
 class Tintarium : public tintarium_test::TintariumTest {
 protected:
@@ -104,7 +105,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
                 .Type(CColorDlg::IDC_GREEN, "8")
                 .Type(CColorDlg::IDC_BLUE, "9")
                 .Press(IDOK);
-            frame->ExecuteCommand(ID_ADD_COLOR);
+            Menu(frame, ID_ADD_COLOR);
         }
         EXPECT_EQ(Codes(frame), "C1 N9 B2 A3 D4 E5 ");
         EXPECT_EQ(frame->GetWork().GetSelectedIndex(), 1);
@@ -126,12 +127,12 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
         {
             CDialogScript script;
             script.Answers({IDYES});
-            frame->ExecuteCommand(ID_DELETE_COLOR);
+            Menu(frame, ID_DELETE_COLOR);
         }
         EXPECT_EQ(Codes(frame), "N9 B2 A3 D4 E5 ");
-        frame->ExecuteCommand(ID_EDIT_UNDO);
+        Menu(frame, ID_EDIT_UNDO);
         EXPECT_EQ(Codes(frame), "C1 N9 B2 A3 D4 E5 ");
-        frame->ExecuteCommand(ID_EDIT_REDO);
+        Menu(frame, ID_EDIT_REDO);
         EXPECT_EQ(Codes(frame), "N9 B2 A3 D4 E5 ");
 
         // A header click sorts by that column.
@@ -149,7 +150,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
 
         // Save: the file holds the change; the title loses its mark.
         frame->SelectRow(1);
-        frame->ExecuteCommand(ID_FILE_SAVE_PALETTE);
+        Menu(frame, ID_FILE_SAVE_PALETTE);
         EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
         tintarium::CColorSet read;
         CString error;
@@ -162,7 +163,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
         {
             CDialogScript script;
             script.When(CStartupOpt::kTemplate).Tick(CStartupOpt::IDC_REOPEN).Press(IDOK);
-            frame->ExecuteCommand(ID_STARTUP_OPTIONS);
+            Menu(frame, ID_STARTUP_OPTIONS);
         }
         frame->Maximize(false);
         PumpEvents();
@@ -245,10 +246,10 @@ TEST_F(Tintarium, SendsTheSelectedColourAndThePaletteToAnotherEditor) {
     PumpEvents();
     CMainFrame* frame = app.GetMainFrame();
     frame->SelectRow(3);
-    frame->ExecuteCommand(ID_COPY_COLOR_TO_INSTANCE);
+    Menu(frame, ID_COPY_COLOR_TO_INSTANCE);
     ASSERT_EQ(otherWork.GetPalette().GetColorCount(), 1);
     EXPECT_EQ(otherWork.GetPalette().m_colors[0].m_mfgCode, "D4");
-    frame->ExecuteCommand(ID_COPY_PALETTE_TO_INSTANCE);
+    Menu(frame, ID_COPY_PALETTE_TO_INSTANCE);
     EXPECT_EQ(otherWork.GetPalette().GetColorCount(), 6);
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
     frame->Close();
@@ -299,7 +300,7 @@ TEST_F(Tintarium, APaletteHandedOverGoesBackWhenTheEditorCloses) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, Cp("Необходимо отметить один или более цветов"));
     ASSERT_TRUE(returned.empty());
-    frame->ExecuteCommand(ID_MARK_ALL);
+    Menu(frame, ID_MARK_ALL);
     frame->Close();
     PumpEvents();
     EXPECT_EQ(boxes.Boxes().size(), 1u);
@@ -337,7 +338,7 @@ TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
             })
             .Answers({IDOK})
             .Press(IDOK);
-        frame->ExecuteCommand(ID_SHORTCUT_KEYS);
+        Menu(frame, ID_SHORTCUT_KEYS);
         ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(script.Recorder().Boxes()[0].text,
                   "This hot key already has been assigned to the command\n" + Cp("Удалить..."));
@@ -392,7 +393,7 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
                            font.GetUnderlined();
             })
             .Press(IDOK);
-        frame->ExecuteCommand(ID_APP_ABOUT);
+        Menu(frame, ID_APP_ABOUT);
         EXPECT_EQ(version.rfind(Cp("Версия: ")), 0u);
         EXPECT_GT(iconPixels, 100) << "the program's icon beside the title";
         EXPECT_TRUE(linkFont) << "the web address in its bold, italic, underlined font";
@@ -409,7 +410,7 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
             })
             .Tick(CSelectDisplayingColumnsDlg::IDC_REMEMBER)
             .Press(IDOK);
-        frame->ExecuteCommand(ID_CHOOSE_COLUMNS);
+        Menu(frame, ID_CHOOSE_COLUMNS);
     }
     const CColorListModel& list = frame->GetWork().GetList();
     ASSERT_EQ(list.GetColumns().size(), 5u);
@@ -445,7 +446,7 @@ TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
                     dialog->DropColumn(CColumnChoice::OTHER, 0, CColumnChoice::USED, -1);
             })
             .Press(IDOK);
-        frame->ExecuteCommand(ID_CHOOSE_COLUMNS);
+        Menu(frame, ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
         ASSERT_EQ(frame->GetList()->GetColumnCount(), COLUMN_COUNT);
         EXPECT_EQ(header(frame, 0), CColorListModel::GetColumnTitle(COLUMN_MFG) + " ^");
@@ -543,44 +544,6 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
 }
 
 namespace {
-
-// The centre of a tool of the frame's toolbar on the screen; (-1, -1) when the bar has no such tool.
-CPoint ToolCentre(CMainFrame* frame, UINT id) {
-    auto* tools = platform::uitest::ChildOf<wxToolBar>(frame);
-    const int pos = tools != nullptr ? tools->GetToolPos(platform::WxCommandId(id)) : wxNOT_FOUND;
-    GtkWidget* widget = tools != nullptr ? tools->GetHandle() : nullptr;
-    if (widget != nullptr && !GTK_IS_TOOLBAR(widget) && GTK_IS_BIN(widget))
-        widget = gtk_bin_get_child(GTK_BIN(widget));
-    if (pos == wxNOT_FOUND || widget == nullptr || !GTK_IS_TOOLBAR(widget))
-        return CPoint(-1, -1);
-    GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(widget), pos);
-    if (item == nullptr)
-        return CPoint(-1, -1);
-    GtkAllocation a;
-    gtk_widget_get_allocation(GTK_WIDGET(item), &a);
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(item));
-    int x = 0, y = 0, ox = 0, oy = 0;
-    gtk_widget_translate_coordinates(GTK_WIDGET(item), top, a.width / 2, a.height / 2, &x, &y);
-    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
-    return CPoint(ox + x, oy + y);
-}
-
-// A command chosen from the frame's menu bar with the mouse, or clicked on the toolbar when the menu has none.
-void Menu(CMainFrame* frame, UINT id) {
-    ASSERT_TRUE(platform::uitest::HasXInput());
-    auto* bar = platform::uitest::ChildOf<COfficeMenuBar>(frame);
-    ASSERT_TRUE(bar != nullptr && frame->GetMainMenu() != nullptr);
-    if (controls_uitest::FindMenuPlace(*frame->GetMainMenu(), id).title >= 0) {
-        EXPECT_TRUE(controls_uitest::ChooseMenuCommand(bar, *frame->GetMainMenu(), id)) << id;
-    } else {
-        const CPoint tool = ToolCentre(frame, id);
-        ASSERT_GE(tool.x, 0) << "command " << id << " is neither in the menu nor on the toolbar";
-        platform::uitest::XClickAt(tool);
-        // Away again, so the next click on the tool is a press of its own and not a double click.
-        platform::uitest::XMoveTo(platform::uitest::ScreenPoint(frame, CPoint(2, 2)));
-    }
-    PumpEvents();
-}
 
 std::vector<CString> CodesInFile(const CString& path) {
     tintarium::CColorSet read;
@@ -722,7 +685,7 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
     const auto deleteFirst = [frame](CDialogScript& script) {
         frame->SelectRow(0);
         script.Answers({IDYES, IDOK});
-        frame->ExecuteCommand(ID_DELETE_COLOR);
+        Menu(frame, ID_DELETE_COLOR);
     };
     {
         CDialogScript script;
@@ -735,7 +698,7 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
         CDialogScript script;
         deleteFirst(script);
         EXPECT_EQ(Codes(frame), "A3 D4 E5 ");
-        frame->ExecuteCommand(ID_EDIT_UNDO);
+        Menu(frame, ID_EDIT_UNDO);
         EXPECT_EQ(Codes(frame), "A3 D4 E5 ");
         const auto& boxes = script.Recorder().Boxes();
         ASSERT_EQ(boxes.size(), 3u);
@@ -744,7 +707,7 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
         EXPECT_EQ(boxes[2].text, Cp("Не удалось записать копию палитры для отмены.\nОтмена не выполнена, палитра "
                                     "осталась как была.\nФайл слишком велик"));
     }
-    frame->ExecuteCommand(ID_EDIT_UNDO);
+    Menu(frame, ID_EDIT_UNDO);
     EXPECT_EQ(Codes(frame), "C1 B2 A3 D4 E5 ");
     frame->GetWork().SetModified(false);
     frame->Close();
@@ -752,17 +715,23 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
 }
 
 // A damaged settings store is set aside at the start, and the editor says where it went over its window.
-TEST_F(Tintarium, ADamagedSettingsStoreIsSetAsideAndTold) {
-    m_hooks.Clear();
-    const fs::path db = m_dir / "config/settings.db";
-    std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(5000, '\x5A');
-    m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile(db.string())));
+class TintariumOnDamagedSettings : public Tintarium {
+protected:
+    void BeforeTheFirstSettings() override {
+        const fs::path db = platform::SettingsStore::DefaultPath();
+        fs::create_directories(db.parent_path());
+        std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(5000, '\x5A');
+    }
+};
+
+TEST_F(TintariumOnDamagedSettings, ADamagedSettingsStoreIsSetAsideAndTold) {
+    const fs::path db = platform::SettingsStore::DefaultPath();
     platform::CMessageBoxRecorder boxes;
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options()));
     PumpEvents();
     std::string aside;
-    for (const auto& entry : fs::directory_iterator(m_dir / "config"))
+    for (const auto& entry : fs::directory_iterator(db.parent_path()))
         if (const std::string n = entry.path().filename().string();
             n.rfind("settings.db.damaged-", 0) == 0 && n.back() >= '0' && n.back() <= '9')
             aside = entry.path().string();

@@ -13,7 +13,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/Icon.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class ColorListWindow : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
         top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("colours"), wxDefaultPosition, wxSize(520, 360));
         panel = new wxPanel(top);
     }

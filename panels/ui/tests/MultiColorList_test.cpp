@@ -8,7 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/FindBeadDlg.h"
@@ -31,7 +31,7 @@ class ColourWindowLists : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
         top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("colours"), wxDefaultPosition, wxSize(520, 360));
         panel = new wxPanel(top);
         for (int i = 0; i < 6; ++i) {

@@ -16,7 +16,7 @@
 #include "panels/ui/PaletteCtrl.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -41,7 +41,7 @@ class PaletteCtrlWindow : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_store.Add(platform::testing::OwnSettingsStore());
         CColorListData params(0);
         params.m_columns = {{COLUMN_MFG_CODE, 100}, {COLUMN_COUNT, 100}, {COLUMN_NICK, 100}};
         params.m_keepSelection = 1;

@@ -275,6 +275,14 @@ TEST_F(ImportOverView, AMetafileOfTooManyShapesIsToldTooComplex) {
     std::remove(damaged.c_str());
 }
 
+// The picture window laid over the view stands over the import window's buttons on a display without a window
+// manager: the import window is brought to the front before its button is clicked, as a person brings it.
+void PressInFront(wxWindow* button) {
+    ASSERT_TRUE(platform::uitest::XFocusTopLevel(button));
+    XClickButton(button);
+    PumpEvents();
+}
+
 TEST_F(ImportOverView, ImportThenCancelThenOk) {
     const auto leftAndRight = [this] {
         const CDesignPart& part = m_view->m_pattern.GetPart(0);
@@ -286,15 +294,12 @@ TEST_F(ImportOverView, ImportThenCancelThenOk) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->LoadPicture(m_path));
     LayOver(*dialog);
-    dialog->OnImport();
+    PressInFront(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
     EXPECT_EQ(leftAndRight(), std::make_pair(0, 1));
     EXPECT_EQ(platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0))
                   .rfind(Cp("Режим видимая сторона, бусинок всего"), 0),
               0u);
-    // The picture window laid over the view stands over the import window's buttons on a display without a
-    // window manager: the buttons are pressed as their handlers take them.
-    platform::uitest::ClickButton(dialog->GetDlgItem(IDCANCEL));
-    PumpEvents();
+    PressInFront(dialog->GetDlgItem(IDCANCEL));
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(leftAndRight(), std::make_pair(2, 2));
 
@@ -304,9 +309,8 @@ TEST_F(ImportOverView, ImportThenCancelThenOk) {
     dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
     ASSERT_TRUE(dialog->LoadPicture(m_path));
     LayOver(*dialog);
-    dialog->OnImport();
-    platform::uitest::ClickButton(dialog->GetDlgItem(IDOK));
-    PumpEvents();
+    PressInFront(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+    PressInFront(dialog->GetDlgItem(IDOK));
     EXPECT_EQ(leftAndRight(), std::make_pair(0, 1));
     EXPECT_TRUE(m_view->m_pattern.IsModified());
 }

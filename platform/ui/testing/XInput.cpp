@@ -209,16 +209,22 @@ void XDragTo(CPoint from, CPoint to, int steps, const std::function<void()>& eac
     Deliver(display);
 }
 
-void XFocus(wxWindow* window) {
+bool XFocusTopLevel(wxWindow* window) {
     Display* display = XDisplay();
-    wxWindow* top = wxGetTopLevelParent(window);
+    wxWindow* top = window != nullptr ? wxGetTopLevelParent(window) : nullptr;
     if (display == nullptr || top == nullptr || top->GetHandle() == nullptr)
-        return;
+        return false;
     top->Raise();
     PumpEvents();
     if (GdkWindow* gdk = gtk_widget_get_window(top->GetHandle()))
         XSetInputFocus(display, GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
     Deliver(display);
+    return true;
+}
+
+void XFocus(wxWindow* window) {
+    if (!XFocusTopLevel(window))
+        return;
     window->SetFocus();
     PumpEvents();
 }
@@ -405,13 +411,22 @@ bool XPickListEntry(wxWindow* box, int index) {
     return closed;
 }
 
-CPoint ScrollThumbCentre(wxWindow* window, int orientation) {
+namespace {
+
+// A scrolled window's own bar (wxHORIZONTAL or wxVERTICAL); null when the window is no scrolled window.
+GtkWidget* ScrollBarOf(wxWindow* window, int orientation) {
     GtkWidget* widget = window != nullptr ? window->GetHandle() : nullptr;
     if (widget == nullptr || !GTK_IS_SCROLLED_WINDOW(widget))
-        return CPoint(-1, -1);
+        return nullptr;
     GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(widget);
-    GtkWidget* bar = orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
-                                                 : gtk_scrolled_window_get_vscrollbar(scrolled);
+    return orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
+                                       : gtk_scrolled_window_get_vscrollbar(scrolled);
+}
+
+} // namespace
+
+CPoint ScrollThumbCentre(wxWindow* window, int orientation) {
+    GtkWidget* bar = ScrollBarOf(window, orientation);
     if (bar == nullptr || !gtk_widget_get_mapped(bar))
         return CPoint(-1, -1);
     int start = 0, end = 0;
@@ -434,9 +449,7 @@ CPoint XPointAtScrollThumb(wxWindow* window, int orientation) {
     // A hand comes to the bar over the window: GTK shows the bar on the pointer's moves inside, not on its arrival.
     XMoveTo(orientation == wxHORIZONTAL ? CPoint(first.x, first.y - 20) : CPoint(first.x - 20, first.y));
     XMoveTo(first);
-    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(window->GetHandle());
-    GtkWidget* bar = orientation == wxHORIZONTAL ? gtk_scrolled_window_get_hscrollbar(scrolled)
-                                                 : gtk_scrolled_window_get_vscrollbar(scrolled);
+    GtkWidget* bar = ScrollBarOf(window, orientation);
     // An overlay bar has a window of its own, shown while the bar is; a classic bar is always there.
     const bool shown = PumpUntil([&] {
         GdkWindow* own = gtk_widget_get_window(bar);

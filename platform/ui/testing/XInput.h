@@ -50,6 +50,9 @@ void XDragTo(CPoint from, CPoint to, int steps = 15, const std::function<void()>
 // The window's top-level window gets the X input focus and the window the keyboard focus, as a click on its
 // title bar and then on the control would give them.
 void XFocus(wxWindow* window);
+// Only the top-level window raised and given the X input focus, as a click on its title bar does: the control
+// focused inside keeps the keyboard. False without X or without a window.
+bool XFocusTopLevel(wxWindow* window);
 // A key (a wx key code: WXK_RETURN, WXK_ESCAPE, WXK_DOWN, WXK_SHIFT alone, an ASCII character) with modifiers, to
 // whichever window has the focus.
 void XPressKey(int keyCode, KeyState keys = {});

@@ -7,7 +7,7 @@
 #include "platform/FileNames.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
-#include "platform/testing/ScratchSettingsStore.h"
+#include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/tests/LoopHelpers.h"
 #include "view/ui/TabView.h"
@@ -61,7 +61,7 @@ class StagedPicture : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_hooks.Add(platform::InstallSettingsStore(platform::testing::OpenScratchStore()));
+        m_hooks.Add(platform::testing::OwnSettingsStore());
         m_dir = fs::temp_directory_path() / ("stitchora-staged-" + std::to_string(getpid()));
         fs::create_directories(m_dir);
         m_file = platform::FromOsPath((m_dir / "big.wvd").string());
