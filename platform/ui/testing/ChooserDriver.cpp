@@ -314,6 +314,21 @@ bool FilterShows(const wxFileDialog& chooser, const std::string& path) {
     return false;
 }
 
+// Whether GTK takes the typed path as the file chosen: a folder's name is opened, and a folder that is not there
+// stops the chooser with GTK's own error window, which no test answers. False (a test failure) for those.
+bool Typeable(const std::string& path) {
+    const std::filesystem::path typed(path);
+    if (std::filesystem::is_directory(typed)) {
+        ADD_FAILURE() << "a chooser opens the folder " << path << " rather than choosing it as a file";
+        return false;
+    }
+    if (!std::filesystem::is_directory(typed.parent_path())) {
+        ADD_FAILURE() << "no chooser chooses " << path << ": its folder is not there";
+        return false;
+    }
+    return true;
+}
+
 // Picks the file type of the chooser's combo by the mouse: the combo clicked, the type clicked in its list.
 bool PickFilter(wxFileDialog& chooser, int filterIndex) {
     const std::vector<FileFilter> filters = ParseFileFilter(Utf8ToCp1251(Utf8(chooser.GetWildcard())));
@@ -351,6 +366,13 @@ protected:
                                     dynamic_cast<wxDirDialog*>(shown) == nullptr) ||
             !m_announced.insert(shown).second)
             return wxID_NONE;
+        const unsigned show = ++m_shows;
+        // The test's own timers run in the chooser's loop: waiting there for them to close it would stop them.
+        if (IChooserAnswers* answers = g_answers.Get(); answers != nullptr && answers->LeavesOpen()) {
+            g_timeout_add_full(G_PRIORITY_DEFAULT, 3 * kChooserWait, &CloseLeftOpen, new Shown{shown, show},
+                               [](gpointer data) { delete static_cast<Shown*>(data); });
+            return wxID_NONE;
+        }
         wxTheApp->CallAfter([self = wxWeakRef<wxDialog>(shown)] {
             if (self && self->IsModal())
                 Answer(*self);
@@ -374,6 +396,20 @@ private:
             CancelChooser(chooser);
     }
 
+    struct Shown {
+        wxWeakRef<wxDialog> chooser;
+        unsigned show;
+    };
+    static gboolean CloseLeftOpen(gpointer data) {
+        const auto* shown = static_cast<const Shown*>(data);
+        if (shown->chooser && shown->chooser->IsModal() && shown->show == m_shows) {
+            ADD_FAILURE() << "the test left the chooser open";
+            shown->chooser->EndModal(wxID_CANCEL);
+        }
+        return G_SOURCE_REMOVE;
+    }
+
+    static inline unsigned m_shows = 0;
     std::set<wxDialog*> m_announced;
 };
 
@@ -421,6 +457,22 @@ FolderDialogRequest RequestOf(const wxDirDialog& chooser) {
 }
 
 bool SelectInChooser(wxFileDialog& chooser, const std::string& path) {
+    // A name the list cannot show (a file still to be made, one the chosen type hides, any name in a save
+    // chooser) is typed, as a person does; GTK tells an open chooser's panel the typed name after a pause.
+    const bool inList = !chooser.HasFlag(wxFD_SAVE) && (std::filesystem::is_directory(path) ||
+                                                        (std::filesystem::is_regular_file(path) && FilterShows(chooser, path)));
+    if (!inList) {
+        if (!Typeable(path) || !TypeLocation(chooser, path))
+            return false;
+        if (!chooser.HasFlag(wxFD_SAVE) &&
+            !PumpUntil([&] { return Utf8(chooser.GetCurrentlySelectedFilename()) == path; }, kChooserWait)) {
+            ADD_FAILURE() << "the chooser did not take the typed " << path << " (it shows "
+                          << Utf8(chooser.GetCurrentlySelectedFilename()) << ")";
+            return false;
+        }
+        PumpEvents();
+        return true;
+    }
     if (!PickInList(chooser, {path}))
         return false;
     // A folder's row is highlighted in the list; the chooser names no file for it.
@@ -461,7 +513,7 @@ bool AcceptFiles(wxFileDialog& chooser, const std::vector<std::string>& paths, i
     if (inOrder.size() > 1 || inList) {
         if (!PickInList(chooser, inOrder) || !Press(chooser, GTK_RESPONSE_ACCEPT))
             return false;
-    } else if (!TypeLocation(chooser, inOrder.front()) || !Accept(chooser)) {
+    } else if (!Typeable(inOrder.front()) || !TypeLocation(chooser, inOrder.front()) || !Accept(chooser)) {
         if (chooser.IsModal())
             ADD_FAILURE() << "the chooser did not take " << inOrder.front();
         return false;
@@ -485,16 +537,6 @@ bool AcceptFolder(wxDirDialog& chooser, const std::string& folder) {
 
 bool TypeIntoChooser(wxDialog& chooser, const std::string& text) {
     return TypeLocation(chooser, text);
-}
-
-void CChoosersLeftOpen::AnswerFile(wxFileDialog& chooser) {
-    if (!PumpUntil([&chooser] { return !chooser.IsModal(); }, 3 * kChooserWait))
-        ADD_FAILURE() << "the test left the chooser open";
-}
-
-void CChoosersLeftOpen::AnswerFolder(wxDirDialog& chooser) {
-    if (!PumpUntil([&chooser] { return !chooser.IsModal(); }, 3 * kChooserWait))
-        ADD_FAILURE() << "the test left the chooser open";
 }
 
 void CancelChooser(wxDialog& chooser) {

@@ -20,6 +20,8 @@ public:
     // The chooser is shown; a chooser still shown when these return is cancelled.
     virtual void AnswerFile(wxFileDialog& chooser) = 0;
     virtual void AnswerFolder(wxDirDialog& chooser) = 0;
+    // True where the test's own hands close the chooser: nothing answers or cancels it then.
+    virtual bool LeavesOpen() const { return false; }
 };
 
 // Makes `answers` (not owned; null for none) the one that answers until the guard goes.
@@ -43,12 +45,14 @@ bool TypeIntoChooser(wxDialog& chooser, const std::string& text);
 // Presses the chooser's cancel button.
 void CancelChooser(wxDialog& chooser);
 
-// Leaves each chooser shown to the test's own hands (its timers, its pointer) until it closes.
+// Leaves each chooser shown to the test's own hands (its timers, its pointer) until it closes; one still shown a
+// minute later fails the test and is closed.
 class CChoosersLeftOpen : public IChooserAnswers {
 public:
     CChoosersLeftOpen() : m_guard(AnswerChoosers(this)) {}
-    void AnswerFile(wxFileDialog& chooser) override;
-    void AnswerFolder(wxDirDialog& chooser) override;
+    void AnswerFile(wxFileDialog&) override {}
+    void AnswerFolder(wxDirDialog&) override {}
+    bool LeavesOpen() const override { return true; }
 
 private:
     ScopedHook<IChooserAnswers*> m_guard;
