@@ -24,7 +24,9 @@ std::vector<wxWindow*> WindowsInside(wxWindow* root) {
 }
 
 bool Shows(wxWindow* window, std::string_view text) {
-    const wxScopedCharBuffer label = wxControl::RemoveMnemonics(window->GetLabel()).Strip(wxString::both).utf8_str();
+    // wx's UTF-8 buffer lives in its string: the string is kept while the buffer is read.
+    const wxString stripped = wxControl::RemoveMnemonics(window->GetLabel()).Strip(wxString::both);
+    const wxScopedCharBuffer label = stripped.utf8_str();
     const std::string_view shown(label.data(), label.length());
     return !text.empty() && shown.substr(0, text.size()) == text;
 }
