@@ -315,14 +315,15 @@ bool FilterShows(const wxFileDialog& chooser, const std::string& path) {
 }
 
 // Whether GTK takes the typed path as the file chosen: a folder's name is opened, and a folder that is not there
-// stops the chooser with GTK's own error window, which no test answers. False (a test failure) for those.
+// stops the chooser with GTK's own error window, which no test answers. False (a test failure) for those; a file
+// in the folder's place is taken (the program's write fails on it).
 bool Typeable(const std::string& path) {
     const std::filesystem::path typed(path);
     if (std::filesystem::is_directory(typed)) {
         ADD_FAILURE() << "a chooser opens the folder " << path << " rather than choosing it as a file";
         return false;
     }
-    if (!std::filesystem::is_directory(typed.parent_path())) {
+    if (!std::filesystem::exists(typed.parent_path())) {
         ADD_FAILURE() << "no chooser chooses " << path << ": its folder is not there";
         return false;
     }
@@ -457,10 +458,10 @@ FolderDialogRequest RequestOf(const wxDirDialog& chooser) {
 }
 
 bool SelectInChooser(wxFileDialog& chooser, const std::string& path) {
-    // A name the list cannot show (a file still to be made, one the chosen type hides, any name in a save
+    // A name the list cannot show (a file still to be made, one the chosen type hides, any file in a save
     // chooser) is typed, as a person does; GTK tells an open chooser's panel the typed name after a pause.
-    const bool inList = !chooser.HasFlag(wxFD_SAVE) && (std::filesystem::is_directory(path) ||
-                                                        (std::filesystem::is_regular_file(path) && FilterShows(chooser, path)));
+    const bool inList = std::filesystem::is_directory(path) ||
+                        (!chooser.HasFlag(wxFD_SAVE) && std::filesystem::is_regular_file(path) && FilterShows(chooser, path));
     if (!inList) {
         if (!Typeable(path) || !TypeLocation(chooser, path))
             return false;
