@@ -315,15 +315,15 @@ bool FilterShows(const wxFileDialog& chooser, const std::string& path) {
 }
 
 // Whether GTK takes the typed path as the file chosen: a folder's name is opened, and a folder that is not there
-// stops the chooser with GTK's own error window, which no test answers. False (a test failure) for those; a file
-// in the folder's place is taken (the program's write fails on it).
+// stops the chooser with GTK's own error window (so does a file in the folder's place), which no test answers.
+// False (a test failure) for those.
 bool Typeable(const std::string& path) {
     const std::filesystem::path typed(path);
     if (std::filesystem::is_directory(typed)) {
         ADD_FAILURE() << "a chooser opens the folder " << path << " rather than choosing it as a file";
         return false;
     }
-    if (!std::filesystem::exists(typed.parent_path())) {
+    if (!std::filesystem::is_directory(typed.parent_path())) {
         ADD_FAILURE() << "no chooser chooses " << path << ": its folder is not there";
         return false;
     }
