@@ -92,12 +92,8 @@ public:
     int HitTestItem(CPoint point) const;
     void TrackDrop(CPoint point);
     bool DropItem(const CDropRequest& request, int& index);
-    int GetDropMarker() const { return m_dropMarker; }
     // The marker as the bar's paint draws it: inverted, 2 pixels wide, at marker x - 1.
     void PaintDropMarker(CDC* dc) const;
-
-    // The text the zoom box shows (the window keeps its box in step through the hooks).
-    const CString& GetZoomText() const { return m_zoomText; }
 
 protected:
     // Hooks of the window; headless they only keep the model.

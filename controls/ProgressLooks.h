@@ -13,7 +13,6 @@ public:
     void SetRange(int32_t low, int32_t high);
     void SetPos(int32_t position) { m_pos = position; }
     int32_t GetPos() const { return m_pos; }
-    int32_t GetHigh() const { return m_high; }
     void SetStartColor(COLORREF color) { m_start = color; }
     void SetEndColor(COLORREF color) { m_end = color; }
     // The width the filled part takes in a client this wide (0 when nothing is filled).
@@ -45,7 +44,6 @@ public:
     // False (nothing shown) for an auto-scaled range below the minimum; otherwise the range the bar gets.
     bool Choose(bool autoScale, int32_t range, int32_t minimum, int32_t& barRange);
     int32_t Apply(int32_t position) const { return m_scaled ? position >> m_shift : position; }
-    int GetShift() const { return m_shift; }
 
 private:
     int m_shift = 0;

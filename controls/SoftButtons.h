@@ -92,7 +92,6 @@ class CTbBtnFace : public CButtonFaceBase {
 public:
     // True when the state changed (the window repaints only then).
     bool SetCheck(bool checked);
-    bool GetCheck() const { return m_checked; }
     void DrawItem(CDC* dc, const CRect& rect, UINT state, const CString& text, bool hovering) override;
 
     COLORREF m_textColor = 0;

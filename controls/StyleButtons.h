@@ -70,7 +70,6 @@ public:
 
     bool HasImage() const { return m_iconHandle != nullptr || m_faceBitmap.GetSafeHandle() != nullptr; }
     bool HasIconImage() const { return m_iconHandle != nullptr; }
-    bool HasBitmapImage() const { return m_faceBitmap.GetSafeHandle() != nullptr; }
 
     bool m_autoLayout = true;
     CPoint m_imagePos{-1, -1};

@@ -50,6 +50,7 @@ namespace {
 
 using namespace journey;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 std::vector<int> ColorIndices(const CPattern& design) {
@@ -143,17 +144,17 @@ TEST(Journeys, FromAPicture) {
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(picture.string());
-            ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+            SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
             PumpEvents();
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_NE(import->GetPicture(), nullptr);
         import->SetDlgItemText(CImportPhotoDlg::IDC_COLOR_COUNT, "4");
         import_test::LayPictureWindowOver(*import, *view);
-        ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+        SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
         shots.Take("imported");
-        ClickButton(import->GetDlgItem(IDOK));
+        SendMadeUpClick(import->GetDlgItem(IDOK));
         PumpEvents();
     }
     EXPECT_EQ(view->m_pImportPhotoDlg, nullptr);
@@ -196,7 +197,7 @@ TEST(Journeys, FromAPicture) {
         EXPECT_NE(previewed, imported);
         EXPECT_EQ(ColorIndices(view->m_pattern), imported) << "nothing changes before OK";
         shots.Take("brightened");
-        ClickButton(sheet->GetDlgItem(IDOK));
+        SendMadeUpClick(sheet->GetDlgItem(IDOK));
         PumpEvents();
         EXPECT_EQ(view->m_pAdjustSheet, nullptr);
         EXPECT_EQ(ColorIndices(view->m_pattern), previewed);
@@ -240,7 +241,7 @@ TEST(Journeys, FromAPicture) {
     // The PDF: properties, picture, colour list and word chart, a footer typed on the layout page.
     const fs::path pdf = home.Files() / "Meadow.pdf";
     {
-        platform::uitest::CDialogScript script;
+        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
         script.When(CPdfSheet::IDS_CAPTION);
         for (UINT id : {CPdfDataPage::IDC_PROPERTIES, CPdfDataPage::IDC_IMAGE, CPdfDataPage::IDC_COLOR_LIST,
                         CPdfDataPage::IDC_WORD_CHART})
@@ -311,7 +312,7 @@ TEST(Journeys, FromAPicture) {
             wxWindow* sizeText = FindByLabel(panel, "получим размер");
             ASSERT_TRUE(split && margins && across && down && resolution && sizeText);
             split->SetValue(true);
-            ClickButton(split);
+            SendMadeUpClick(split);
             split->SetValue(true);
             across->SetValue(wxASCII_STR("2"));
             down->SetValue(wxASCII_STR("2"));

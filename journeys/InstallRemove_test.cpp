@@ -340,7 +340,7 @@ TEST(Journeys, SetupRefusedForARunningEditorSaysSo) {
     // A palette editor runs: its link window answers.
     platform::Link::Endpoint editor;
     ASSERT_TRUE(editor.Open(TintariumWndClass, [](DWORD, const COPYDATASTRUCT&) { return LRESULT(0); }));
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     WalkSetupToFolder(script, folder)
         .Then([&shots](IModalWindow&) { shots.Take("group-page"); })
         .Press(ID_WIZNEXT)

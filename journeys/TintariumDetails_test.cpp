@@ -61,6 +61,24 @@ std::string Utf8(const CString& text) {
     return platform::Cp1251ToUtf8(text);
 }
 
+// The colour the capture window shows for the pointer: the readout's left half, left of its lines.
+COLORREF CapturedShown() {
+    auto* eye = platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>();
+    wxWindow* readout = eye != nullptr ? eye->GetDlgItem(tintarium::CEyeDropperAreaDlg::IDC_READOUT) : nullptr;
+    return readout != nullptr ? platform::uitest::WindowPixel(readout, 0, readout->GetClientSize().y / 2) : CLR_INVALID;
+}
+
+// The colour column's cell of a row in the list's client coordinates, its bottom grid line left out; empty when
+// the column is not shown.
+wxRect SwatchCell(tintarium::CColorListCtrl* list, long item) {
+    const int column = list->GetModel().GetSwatchColumnPosition();
+    wxRect cell;
+    if (column < 0 || !list->GetSubItemRect(item, column, cell, wxLIST_RECT_BOUNDS))
+        return wxRect();
+    cell.height = std::max(0, cell.height - 1);
+    return cell;
+}
+
 // The journeys' palette in the user's palette folder, opened by a started editor.
 class CEditorOnPalette {
 public:
@@ -301,11 +319,15 @@ TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
                 // A click on the first column's header, as the mouse gives it.
                 tintarium::CColorListCtrl* list = dialog->GetList();
                 // Filled sorted, the sorted column's header marked.
-                wxListItem header;
-                header.SetMask(wxLIST_MASK_TEXT);
-                ASSERT_TRUE(list->GetColumn(list->GetModel().GetSortColumn(), header));
-                const std::string title = header.GetText().utf8_string();
-                EXPECT_TRUE(title.ends_with(" ^") || title.ends_with(" v")) << title;
+                int marked = 0;
+                for (int column = 0; column < list->GetColumnCount(); ++column) {
+                    wxListItem header;
+                    header.SetMask(wxLIST_MASK_TEXT);
+                    ASSERT_TRUE(list->GetColumn(column, header));
+                    const std::string title = header.GetText().utf8_string();
+                    marked += title.ends_with(" ^") || title.ends_with(" v") ? 1 : 0;
+                }
+                EXPECT_EQ(marked, 1) << "one header carries the sort mark";
                 wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
                 click.SetEventObject(list);
                 click.m_col = 0;
@@ -387,7 +409,7 @@ TEST(Journeys, TintariumColourColumnIsPaintedInEachRowsColour) {
     const auto& colors = kJourneyColors;
     for (int item = 0; item < 5; ++item) {
         SCOPED_TRACE(item);
-        const wxRect cell = editor->GetList()->GetSwatchCell(item);
+        const wxRect cell = SwatchCell(editor->GetList(), item);
         ASSERT_FALSE(cell.IsEmpty());
         EXPECT_GT(cell.width, 40) << "the whole cell, not a small picture";
         // A point near each end of the cell, in screen pixels.
@@ -892,13 +914,13 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The pointer over the blue row's colour cell.
-    const wxRect cell = editor->GetList()->GetSwatchCell(2);
+    const wxRect cell = SwatchCell(editor->GetList(), 2);
     ASSERT_FALSE(cell.IsEmpty());
     const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
     ASSERT_FALSE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->GetScreenRect().Contains(at));
     const COLORREF blue = RGB(kJourneyColors[2].r, kJourneyColors[2].g, kJourneyColors[2].b);
     platform::uitest::XMoveTo(CPoint(at.x, at.y));
-    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetLastCapturedColor() == blue; }));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return CapturedShown() == blue; }));
     EXPECT_EQ(model.GetSelectedMfgCode(), "B3");
     shots.Take("sampled");
     CDialogScript script;
@@ -921,7 +943,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     EXPECT_NE(Utf8(script.Recorder().Boxes()[0].text).find("<B3>"), std::string::npos);
     shots.Take("shown-again");
     EXPECT_EQ(model.GetSelectedItem(), 3);
-    EXPECT_EQ(editor->GetLastCapturedColor(), blue);
+    EXPECT_EQ(CapturedShown(), blue);
     ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
@@ -963,7 +985,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     PumpEvents();
     // The middle of a row's colour cell on the screen.
     const auto pointAt = [&](int row) {
-        const wxRect cell = editor->GetList()->GetSwatchCell(row);
+        const wxRect cell = SwatchCell(editor->GetList(), row);
         return editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
     };
     const wxPoint twin = pointAt(kTwin), next = pointAt(kTwin + 1);
@@ -971,8 +993,8 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     // Onto the twin row, then the row below it and back, as a hand moves over the list.
     for (const auto& [at, row] : {std::pair{twin, kTwin}, std::pair{next, kTwin + 1}, std::pair{twin, kTwin}}) {
         platform::uitest::XMoveTo(CPoint(at.x, at.y));
-        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetLastCapturedColor() == colorOf(row); }))
-            << "row " << row << " pointed at, the capture took " << std::hex << editor->GetLastCapturedColor();
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return CapturedShown() == colorOf(row); }))
+            << "row " << row << " pointed at, the capture took " << std::hex << CapturedShown();
         EXPECT_EQ(editor->GetList()->GetTopItem(), top) << "the list scrolled under the pointer";
     }
     // The nearest palette colour is selected all the same: the first row's.
@@ -1032,7 +1054,7 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     // Each cell's middle on the screen, with its colour: the chooser just closed over the list.
     std::vector<std::pair<wxPoint, COLORREF>> samples;
     for (int item = 0; item < 3; ++item) {
-        const wxRect cell = editor->GetList()->GetSwatchCell(item);
+        const wxRect cell = SwatchCell(editor->GetList(), item);
         ASSERT_FALSE(cell.IsEmpty());
         samples.emplace_back(editor->GetList()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2),
                              RGB(imported[item].r, imported[item].g, imported[item].b));

@@ -111,7 +111,12 @@ inline int ShownPaletteColors(CWizardSheet* sheet) {
 inline void PickFillColor(CPropertyPage* page, int color) {
     auto* colors = dynamic_cast<CWizardColorList*>(page->GetDlgItem(IDC_WIZ_COLORS));
     ASSERT_NE(colors, nullptr);
-    ASSERT_TRUE(colors->SelectEntry(color)) << color;
+    // As the bead finder picks a row: selected, in sight and focused.
+    int item = -1;
+    for (int i = 0; i < colors->GetModel().GetItemCount() && item < 0; ++i)
+        item = colors->GetModel().GetItemData(i) == color ? i : -1;
+    ASSERT_GE(item, 0) << color;
+    colors->SelectShowFocus(item);
 }
 
 // The classic page: name, size in beads, kind (item data of the kinds list), fill colour; then Apply.

@@ -632,7 +632,7 @@ bool CPdfExport::WriteRoundWordChart(bool table, int columns) {
     job.m_design = design;
     job.m_columns = columns;
     job.m_font = data->wordChartFont;
-    if (design->m_kind == KIND_HONEYCOMB) {
+    if (design->IsHoneycomb()) {
         if (!design->HasParts())
             return false;
         const CBeadCells& beads = design->GetPart(0).m_beads;

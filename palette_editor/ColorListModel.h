@@ -132,8 +132,6 @@ public:
     // Sorting.
     void OnColumnClick(int position);
     void SortRows();
-    bool GetSortDirection() const { return m_sortDirection; }
-    int GetSortColumn() const { return m_sortColumn; }
     bool GetRememberSelection() const { return m_rememberSelection; }
     void SetRememberSelection(bool on) { m_rememberSelection = on; }
     // Told the sorted rows after every sort: the owner's palette takes their order.

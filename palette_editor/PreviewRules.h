@@ -24,7 +24,6 @@ public:
 
     // One timer tick with the current selection's full path.
     void Tick(const CString& path);
-    EState GetState() const { return m_state; }
     const CColorSet& GetPalette() const { return m_palette; }
     // Reads made so far (each attempt counts).
     int GetReadCount() const { return m_reads; }

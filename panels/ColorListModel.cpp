@@ -29,9 +29,7 @@ int8_t SignedByte(BYTE b) {
 }
 
 uint32_t ContourKey(const CPaletteColor& c) {
-    const COLORREF ref = c.m_contourColor.GetColorRef();
-    return (static_cast<uint32_t>(GetRValue(ref)) << 16) | (static_cast<uint32_t>(GetGValue(ref)) << 8) |
-           GetBValue(ref);
+    return c.m_contourColor.GetPackedRGB();
 }
 
 } // namespace
@@ -293,13 +291,6 @@ CPaletteColor* CColorListModel::GetItemEntry(int item) {
 int CColorListModel::FindItemByMfgCode(const CString& code) const {
     for (int i = 0; i < GetItemCount(); ++i)
         if (const CPaletteColor* c = GetItemEntry(i); c && c->m_mfgCode == code)
-            return i;
-    return -1;
-}
-
-int CColorListModel::FindItemByEntryIndex(int index) const {
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (m_items[static_cast<size_t>(i)] == index)
             return i;
     return -1;
 }

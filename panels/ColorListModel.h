@@ -75,7 +75,6 @@ public:
     // Moves the mark to the column (clamped into the columns, written back) and answers the header texts that
     // change: position and new text.
     std::vector<std::pair<int, CString>> Mark(int32_t& sortColumn, bool descending);
-    int GetMarkedColumn() const { return m_markedColumn; }
 
 private:
     std::vector<CString> m_titles;
@@ -102,7 +101,6 @@ public:
     int GetItemData(int item) const;
 
     int FindItemByMfgCode(const CString& code) const;
-    int FindItemByEntryIndex(int index) const;
     // Entry index of the item nearest to the colour (weighted RGB, cut to an integer, first of equals); 0 and
     // nothing copied for an empty list.
     int FindNearestColor(COLORREF color, CPaletteColor* out) const;

@@ -46,7 +46,6 @@ public:
     bool GetClickedColor(const CBeadHit& hit, CPaletteColor& color) const;
 
     bool IsStar() const { return m_host.GetDesign().IsStar(); }
-    int GetHistorySize() const { return static_cast<int>(m_history.size()); }
     const std::vector<int>& GetMarkedSelection() const { return m_marked; }
 
     // The three check boxes, stored under the program key when the model goes.

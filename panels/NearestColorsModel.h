@@ -24,7 +24,6 @@ public:
     const std::vector<CPaletteColor>& GetRows() const { return m_rows; }
     int m_selectedRow = -1;
     const CPaletteColor& GetCurrentColor() const { return m_current; }
-    int GetInitialIndex() const { return m_initial; }
     int GetPartIndex() const { return m_part; }
     // The part's caption for the static above the list.
     CString GetPartCaption() const;

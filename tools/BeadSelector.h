@@ -70,7 +70,6 @@ public:
     void ResetDrag();
     CPoint GetDragStart() const { return m_dragStart; }
     CPoint GetDragEnd() const { return m_dragEnd; }
-    bool IsRubberShown() const { return m_rubberShown; }
 
     // The drag protocol of the rectangle and circle tools.
     void StartDrag(const CPoint& point);

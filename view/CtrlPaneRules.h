@@ -148,7 +148,6 @@ public:
     int GetCurPartIndex() const;
     // Clamps a bad index and answers false.
     bool SetCurPartIndex(int index);
-    int GetPartSelection() const { return m_partSelection; }
 
     // Drawing tools: false when the tool is already current.
     int GetDrawTool() const { return m_drawTool; }
@@ -157,8 +156,6 @@ public:
     // Description: the whole help text of a tool button once, and the default text back.
     bool ShowToolDescription(UINT button);
     bool RestoreDefaultDescription();
-    UINT GetShownToolText() const { return m_shownToolText; }
-    bool IsDescriptionDefault() const { return m_descriptionDefault; }
 
     // Design edit mode from the caption bar.
     void SetEditMode(int mode);
@@ -166,8 +163,6 @@ public:
     // Palette display mode (combo 898).
     void OnSelChangeViewMode(int selection);
     int OnHandPickColor();
-    // The mode combo 898 shows; follows the design.
-    int GetViewModeSelection() const { return m_viewModeSelection; }
     // Sets the combo to the design's mode (a design without parts shows mode 1 as 0).
     void SyncViewMode();
 

@@ -32,7 +32,6 @@ public:
     int ExitInstance();
 
     CAppData& GetSettings() { return m_settings; }
-    CMainFrame* GetMainFrame() const { return m_frame; }
 
     // IDesignAppSettings
     int GetBeadPaintMode() const override { return m_settings.nPaintMode; }

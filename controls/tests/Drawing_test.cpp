@@ -64,7 +64,7 @@ TEST(EmbossedStatic, ThreeLinesCentredWithLightAndDarkPassesOffset) {
     const CRect l = alone(kBack, kBack, RGB(255, 255, 255));
     // Later passes draw over earlier ones, so only the outer edges of each pass stay in sight.
     EXPECT_EQ(u.TopLeft(), CPoint(f.left - 1, f.top - 1));
-    EXPECT_EQ(l.BottomRight(), CPoint(f.right + 1, f.bottom + 1));
+    EXPECT_EQ(CPoint(l.right, l.bottom), CPoint(f.right + 1, f.bottom + 1));
 }
 
 TEST(GradientFill, RunsFromTheFirstColourTowardsTheSecond) {

@@ -31,7 +31,10 @@ TEST(ProgressScale, LargeRangesAreShifted) {
         if (!c.shown)
             continue;
         EXPECT_EQ(barRange, c.barRange) << c.range;
-        EXPECT_EQ(scale.GetShift(), c.shift) << c.range;
+        // Positions are shifted right by the chosen amount: 2^shift is the first to move the bar a step.
+        EXPECT_EQ(scale.Apply(int32_t(1) << c.shift), 1) << c.range;
+        if (c.shift > 0)
+            EXPECT_EQ(scale.Apply((int32_t(1) << c.shift) - 1), 0) << c.range;
     }
     CProgressScale scale;
     int32_t barRange = 0;

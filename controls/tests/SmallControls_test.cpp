@@ -196,7 +196,6 @@ TEST(IButtonFace, BitmapMapsItsTransparentColourAndHasADisabledLook) {
     for (int x = 0; x < 8; ++x)
         rows[static_cast<size_t>(x)] = kMagenta; // the top row is transparent
     ASSERT_TRUE(face.SetBitmapPixels(rows.data(), 8, 8, 16, 16, RGB(255, 0, 255)));
-    EXPECT_TRUE(face.HasBitmapImage());
     Painted on = PaintFace(face, 40, 30, 0);
     // Centred at (12, 7): the top rows show the button face, the rest blue.
     EXPECT_EQ(on->At(14, 7), GetSysColor(COLOR_BTNFACE));
@@ -207,7 +206,15 @@ TEST(IButtonFace, BitmapMapsItsTransparentColourAndHasADisabledLook) {
     EXPECT_FALSE(off->SameAs(*on));
     // An icon replaces the bitmaps.
     face.TakeIcon(SolidIcon(16, 16, 0xFF00FF00), 16, 16);
-    EXPECT_FALSE(face.HasBitmapImage());
+    Painted icon = PaintFace(face, 40, 30, 0);
+    int blue = 0, green = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            blue += icon->At(x, y) == RGB(0, 0, 255) ? 1 : 0;
+            green += icon->At(x, y) == RGB(0, 255, 0) ? 1 : 0;
+        }
+    EXPECT_EQ(blue, 0) << "the bitmap is not drawn";
+    EXPECT_GT(green, 100) << "the icon is";
 }
 
 TEST(AdjustButtonFace, IconMovesWhenPressedAndRisesWhenDisabled) {

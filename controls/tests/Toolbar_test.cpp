@@ -24,6 +24,16 @@ public:
     std::set<int> m_icons;
     int m_rebuilds = 0;
 
+    // What the zoom box shows: the text the window's box is given.
+    CString ShownZoomText() const { return GetZoomBoxText(); }
+    // Where the bar's paint puts the drop marker: right of its 2 inverted columns; -1 when it paints none.
+    int PaintedDropMarker() const {
+        TestCanvas c(400, 30, RGB(255, 255, 255));
+        PaintDropMarker(&c.dc);
+        const CRect box = c.Box(RGB(0, 0, 0));
+        return box.IsRectEmpty() ? -1 : box.right;
+    }
+
 protected:
     bool IconExists(int iconId) const override { return m_icons.count(iconId) != 0; }
     bool CreateControls() override {
@@ -209,7 +219,7 @@ TEST_F(Toolbar, ZoomTextsBetween5And3000AreTaken) {
         EXPECT_EQ(percent, c.percent) << c.text;
         EXPECT_EQ(text, c.normalised) << c.text;
         if (!c.ok) {
-            EXPECT_EQ(bar.GetZoomText(), "150%") << c.text;
+            EXPECT_EQ(bar.ShownZoomText(), "150%") << c.text;
         }
     }
 }
@@ -223,18 +233,18 @@ TEST_F(Toolbar, EnterInTheZoomBoxRequestsTheZoom) {
     bar.Type("250x");
     bar.OnZoomEnter();
     EXPECT_EQ(host.m_calls, (std::vector<std::string>{"scale 250", "pane", "focus"}));
-    EXPECT_EQ(bar.GetZoomText(), "250%");
+    EXPECT_EQ(bar.ShownZoomText(), "250%");
     host.m_calls.clear();
     bar.Type("4");
     bar.OnZoomEnter();
     EXPECT_TRUE(host.m_calls.empty());
-    EXPECT_EQ(bar.GetZoomText(), "100%");
+    EXPECT_EQ(bar.ShownZoomText(), "100%");
     // Without a design picture the text is still normalised.
     host.m_hasView = false;
     bar.Type("300 %");
     bar.OnZoomEnter();
     EXPECT_TRUE(host.m_calls.empty());
-    EXPECT_EQ(bar.GetZoomText(), "300%");
+    EXPECT_EQ(bar.ShownZoomText(), "300%");
 }
 
 TEST_F(Toolbar, ZoomBoxSelectionAndFit) {
@@ -287,12 +297,12 @@ TEST_F(Toolbar, DropMarkerFollowsTheControlUnderTheDrag) {
     CTestLayout bar;
     bar.SetDefaultLayout();
     bar.TrackDrop(CPoint(80, 10));
-    EXPECT_EQ(bar.GetDropMarker(), 74);
+    EXPECT_EQ(bar.PaintedDropMarker(), 74);
     // Outside the bar nothing changes; past the last control the marker goes.
     bar.TrackDrop(CPoint(80, 40));
-    EXPECT_EQ(bar.GetDropMarker(), 74);
+    EXPECT_EQ(bar.PaintedDropMarker(), 74);
     bar.TrackDrop(CPoint(bar.GetPlacements().back().rect.right + 3, 10));
-    EXPECT_EQ(bar.GetDropMarker(), -1);
+    EXPECT_EQ(bar.PaintedDropMarker(), -1);
 
     bar.TrackDrop(CPoint(80, 10));
     TestCanvas c(200, 30, RGB(255, 255, 255));
@@ -303,7 +313,7 @@ TEST_F(Toolbar, DropMarkerFollowsTheControlUnderTheDrag) {
     EXPECT_EQ(c.Count(kBlack), 0);
     int index = -1;
     bar.DropItem({CPoint(5000, 10), 0, ID_FILE_SAVE_AS, 0, 0}, index);
-    EXPECT_EQ(bar.GetDropMarker(), -1);
+    EXPECT_EQ(bar.PaintedDropMarker(), -1);
 }
 
 TEST_F(Toolbar, CustomisationEditsRebuild) {

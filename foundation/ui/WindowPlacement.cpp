@@ -4,11 +4,13 @@
 #include "platform/ui/WxCast.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/toplevel.h>
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -111,6 +113,22 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
         position = window->GetParent()->ScreenToClient(position);
     window->SetSize(position.x, position.y, rect.Width(), rect.Height());
     window->Refresh();
+}
+
+void PlaceNowAndWhenLaidOut(wxWindow* window, wxWindow* reference, const std::function<void()>& place) {
+    place();
+    if (const wxSize laidOut = reference->GetClientSize(); laidOut.x > 0 && laidOut.y > 0)
+        return;
+    auto done = std::make_shared<bool>(false);
+    wxWeakRef<wxWindow> placed(window);
+    reference->Bind(wxEVT_SIZE, [done, placed, place](wxSizeEvent& event) {
+        event.Skip();
+        if (*done || placed == nullptr || event.GetSize().x <= 0 || event.GetSize().y <= 0)
+            return;
+        *done = true;
+        // After the layout that sized the reference has put the menus and panes round it too.
+        placed->CallAfter(place);
+    });
 }
 
 int GetRoomBelowMenus(wxWindow* reference) {

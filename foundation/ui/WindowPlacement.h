@@ -3,6 +3,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <functional>
 #include <vector>
 
 class wxIcon;
@@ -12,6 +13,9 @@ class wxWindow;
 // Moves the window beside the reference window (see ComputeWindowBesideRect), keeping its own outer size, on the
 // work area of the reference's display, and repaints it.
 void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor);
+// Runs `place` now and, when the reference has no size yet (a main window that has just come up on a busy machine
+// gives its panes their sizes a moment later), once more after the reference first gets one, while the window lives.
+void PlaceNowAndWhenLaidOut(wxWindow* window, wxWindow* reference, const std::function<void()>& place);
 // The height of the work area below the menus of the reference's main window: what a window placed beside the
 // reference may take (PositionWindowBeside keeps it off those menus).
 int GetRoomBelowMenus(wxWindow* reference);

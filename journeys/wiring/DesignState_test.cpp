@@ -134,7 +134,7 @@ int StatusBarCount(CMainFrame* frame) {
 // The "Число бусинок" row of the properties' statistics, the sheet opened by its command and cancelled.
 int PropertiesCount(CStitchoraRun& stitchora) {
     int count = -2;
-    platform::uitest::CDialogScript script;
+    platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
     script.When(302)
         .Then([&count](platform::uitest::IModalWindow& window) {
             auto* list = dynamic_cast<wxListCtrl*>(platform::uitest::ScriptControl(window, 1591));
@@ -281,7 +281,7 @@ Step CommandStep(const char* name, UINT id) {
 Step ModalStep(const char* name, UINT id, UINT templateId, std::vector<UINT> buttons) {
     return {name, [id](CStitchoraRun& stitchora) { return Enabled(stitchora, id); },
             [id, templateId, buttons](CStitchoraRun& stitchora) {
-                platform::uitest::CDialogScript script;
+                platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
                 auto& when = script.When(templateId);
                 for (UINT button : buttons)
                     when.Press(button);
@@ -310,9 +310,9 @@ Step RowsStep() {
                         dialog = rows;
                 ASSERT_NE(dialog, nullptr);
                 dialog->SetDlgItemText(CAddRemoveGeomDlg::IDC_ROWS, FormatString("%d", rows));
-                platform::uitest::ClickButton(dialog->GetDlgItem(CAddRemoveGeomDlg::IDC_APPLY));
+                platform::uitest::SendMadeUpClick(dialog->GetDlgItem(CAddRemoveGeomDlg::IDC_APPLY));
                 PumpEvents();
-                platform::uitest::ClickButton(dialog->GetDlgItem(IDOK));
+                platform::uitest::SendMadeUpClick(dialog->GetDlgItem(IDOK));
                 PumpEvents();
                 EXPECT_EQ(view->m_pAddRemoveGeomDlg, nullptr);
             }};
@@ -368,7 +368,7 @@ std::vector<Step> Steps() {
          ModalStep("", ID_REPEAT_DESIGN, 2156, {10, 2173, IDOK}).run},
         {"repeat by sample", [](CStitchoraRun& s) { return !IsRoundKind(Kind(s)) && Enabled(s, ID_REPEAT_DESIGN); },
          [](CStitchoraRun& s) {
-             platform::uitest::CDialogScript script;
+             platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
              script.When(CDesignBySampleDlg::IDD)
                  .Type(CDesignBySample::IDC_ACROSS, "2")
                  .Type(CDesignBySample::IDC_DOWN, "1")
@@ -381,7 +381,7 @@ std::vector<Step> Steps() {
         CommandStep("symbols in reverse colour", ID_SYMBOLS_REVERSE_COLOR),
         {"rotations cancelled", [](CStitchoraRun& s) { return Enabled(s, ID_REFLECT_ROTATE); },
          [](CStitchoraRun& s) {
-             platform::uitest::CDialogScript script;
+             platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
              script.When(2172).Press(2173).Press(2173).Key(WXK_ESCAPE);
              s.Command(ID_REFLECT_ROTATE);
              EXPECT_EQ(script.Pending(), 0u);
@@ -456,7 +456,7 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
 
     if (t.foldBall) {
         const Shown before = WhatIsShown(stitchora);
-        platform::uitest::CDialogScript script;
+        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
         script.When(C3dBallSpacers::IDD).Press(IDOK).Press(IDCANCEL);
         stitchora.Command(ID_BALL_3D);
         EXPECT_EQ(script.Pending(), 0u);
@@ -623,11 +623,11 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     ASSERT_GE(source, 0);
     ASSERT_TRUE(upper->SelectIndex(source, false));
     ASSERT_TRUE(replace->SelectTarget(0));
-    platform::uitest::ClickButton(replace->GetDlgItem(CEditColorGroup::IDC_APPLY));
+    platform::uitest::SendMadeUpClick(replace->GetDlgItem(CEditColorGroup::IDC_APPLY));
     PumpEvents();
     EXPECT_EQ(listed(), CountDesign(view->m_pattern).byCode) << "the replacement window's counts after it replaced";
     ExpectPaneAndStatusTrue(stitchora, "colours replaced");
-    platform::uitest::ClickButton(replace->GetDlgItem(IDOK));
+    platform::uitest::SendMadeUpClick(replace->GetDlgItem(IDOK));
     PumpEvents();
     ASSERT_EQ(view->m_pColorGroupDlg, nullptr);
     ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "wizard loom, colours replaced");
@@ -654,11 +654,11 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     ExpectPaneAndStatusTrue(stitchora, "bell template");
     ClickBead(view, 2 * 5 + 1);
     ExpectPaneAndStatusTrue(stitchora, "bell template shaped");
-    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
+    platform::uitest::SendMadeUpClick(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
     PumpEvents();
     ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL);
     ExpectPaneAndStatusTrue(stitchora, "bell");
-    platform::uitest::ClickButton(bell->GetDlgItem(IDCANCEL));
+    platform::uitest::SendMadeUpClick(bell->GetDlgItem(IDCANCEL));
     PumpEvents();
     ASSERT_EQ(view->m_pBellDlg, nullptr);
     ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "wizard bell");

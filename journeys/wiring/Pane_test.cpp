@@ -131,7 +131,7 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
     const std::vector<int> before = listed();
     const int dropped = before.front();
     // Large icons and one shape switched off, then OK: the pane follows without any other refill.
-    platform::uitest::CDialogScript script;
+    platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
     script.When(CCustBeadShapePaneDlg::IDD)
         .Tick(CCustBeadShapePaneDlg::IDC_LARGE)
         .Then([dropped](platform::uitest::IModalWindow& w) {
@@ -140,7 +140,7 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
             dialog.OnListNotify();
         })
         .Press(IDOK);
-    platform::uitest::ClickButton(setup);
+    platform::uitest::SendMadeUpClick(setup);
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u) << "the panel's set-up opened";
     std::vector<int> expected(before.begin() + 1, before.end());

@@ -19,6 +19,7 @@
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "output/ui/WordChartDialogs.h"
+#include "output/ui/tests/StarPreviewPixels.h"
 #include "palette/PaletteFiles.h"
 #include "panels/ColorListPainting.h"
 #include "panels/ui/ChangePaletteDlg.h"
@@ -280,8 +281,8 @@ TEST(StartedControls, TheShapeListShowsItsPicturesInEveryStyle) {
 // The share of the preview's inner pixels that are not the button face: the square is drawn there.
 double DrawnShare(CLegendDlgStar* chart) {
     PumpEvents();
-    const CRect preview = chart->GetPreviewRect();
-    const wxImage pixels = platform::uitest::WindowPixels(chart->GetPreviewPanel());
+    const wxImage pixels = platform::uitest::WindowPixels(wordchart_test::PreviewPanel(chart));
+    const CRect preview = wordchart_test::FramedSquare(pixels);
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     int drawn = 0, all = 0;
     for (int y = preview.top + 3; y < preview.bottom - 3 && y < pixels.GetHeight(); y += 2)
@@ -302,7 +303,9 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     PumpEvents();
     auto* chart = dynamic_cast<CLegendDlgStar*>(view->m_pLegendDlgStar);
     ASSERT_NE(chart, nullptr);
-    ASSERT_FALSE(chart->GetPreviewRect().IsRectEmpty());
+    PumpEvents();
+    ASSERT_FALSE(wordchart_test::FramedSquare(platform::uitest::WindowPixels(wordchart_test::PreviewPanel(chart)))
+                     .IsRectEmpty());
     EXPECT_LT(DrawnShare(chart), 0.05) << "empty before a square is chosen";
 
     // A right click on a bead of square 2, even one that starts no row, shows that square.

@@ -866,14 +866,6 @@ CLegendDlgStar::CLegendDlgStar(CTabView& view, wxWindow* parent)
 
 CLegendDlgStar::~CLegendDlgStar() = default;
 
-const CPattern& CLegendDlgStar::GetSquareDesign() const {
-    return m_impl->square;
-}
-
-wxWindow* CLegendDlgStar::GetPreviewPanel() const {
-    return m_impl->panel;
-}
-
 bool CLegendDlgStar::HasPreview() const {
     return m_impl->preview != nullptr;
 }

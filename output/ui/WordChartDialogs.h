@@ -303,12 +303,9 @@ public:
     void OnBeadRightClick(int beadIndex) override;
     void ShowBead(int beadIndex);
     void SetMode(int mode);
-    const CPattern& GetSquareDesign() const;
     bool HasPreview() const;
     // The preview painted as the window shows it, into the context at its rectangle.
     void PaintPreview(CDC* dc);
-    CRect GetPreviewRect() const { return m_previewRect; }
-    wxWindow* GetPreviewPanel() const;
     // The copy and save buttons.
     bool CopyPreview();
     bool SaveSquareAs(const CString& path);

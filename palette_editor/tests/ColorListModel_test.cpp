@@ -50,6 +50,26 @@ TEST_F(ColorList, EveryChosenColumnIsStoredAndReadBack) {
     }
 }
 
+namespace {
+
+struct StoredSort {
+    bool descending = false;
+    int32_t column = -1;
+};
+
+// The sort the list's record keeps, as it writes it.
+StoredSort StoredSortOf(const CColorListModel& list) {
+    std::vector<BYTE> bytes(list.GetSettingsSize(), 0);
+    CMemoryStream s(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_TRUE(list.WriteSettings(s));
+    StoredSort stored;
+    stored.descending = bytes[1] != 0;
+    std::memcpy(&stored.column, &bytes[2], sizeof stored.column);
+    return stored;
+}
+
+} // namespace
+
 TEST_F(ColorList, DefaultRecordIsFiveColumns) {
     m_list.LoadSettings();
     EXPECT_EQ(m_list.GetColumns(), CColorListModel::DefaultColumns());
@@ -59,8 +79,10 @@ TEST_F(ColorList, DefaultRecordIsFiveColumns) {
     again.OnColumnClick(3);
     again.OnColumnClick(3); // the clicked column the other way round
     again.LoadSettings();
-    EXPECT_EQ(again.GetSortColumn(), 0);
-    EXPECT_TRUE(again.GetSortDirection());
+    // Read back as the record stores them: the way round in byte 1, the sorted column in the dword at 2.
+    const StoredSort stored = StoredSortOf(again);
+    EXPECT_EQ(stored.column, 0);
+    EXPECT_TRUE(stored.descending);
 }
 
 TEST_F(ColorList, StoredColumnCountsOutsideOneToEveryColumnKeepOptionDirectionAndSort) {
@@ -76,8 +98,8 @@ TEST_F(ColorList, StoredColumnCountsOutsideOneToEveryColumnKeepOptionDirectionAn
         CMemoryStream read(bytes.data(), static_cast<uint32_t>(bytes.size()));
         EXPECT_FALSE(list.ReadSettings(read)) << count;
         EXPECT_TRUE(list.GetRememberSelection());
-        EXPECT_FALSE(list.GetSortDirection());
-        EXPECT_EQ(list.GetSortColumn(), 2);
+        EXPECT_FALSE(StoredSortOf(list).descending);
+        EXPECT_EQ(StoredSortOf(list).column, 2);
         EXPECT_EQ(list.GetColumns(), CColorListModel::DefaultColumns()) << count;
     }
 }

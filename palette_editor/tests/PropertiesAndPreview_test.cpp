@@ -161,7 +161,7 @@ TEST_F(PalettePreview, MissingAndFailingFiles) {
         m_preview.Tick(Path("bad.bpl"));
     EXPECT_EQ(m_preview.GetReadCount(), 3);
     EXPECT_EQ(m_empties, 1);
-    EXPECT_EQ(m_preview.GetState(), CPalettePreview::Empty);
+    EXPECT_TRUE(m_lines.empty()) << "the empty picture stays: a bad file shows no line";
 }
 
 TEST_F(PalettePreview, LineOfEachFileShownAndNoRereads) {
@@ -177,8 +177,7 @@ TEST_F(PalettePreview, LineOfEachFileShownAndNoRereads) {
     // A text palette after a binary one tells its own (empty) head and version.
     EXPECT_EQ(m_lines[1], Cp("Бисер, 2 цветов. , #0"));
     EXPECT_EQ(m_lines[2], m_lines[0]);
-    EXPECT_EQ(m_empties, 0);
-    EXPECT_EQ(m_preview.GetState(), CPalettePreview::Shown);
+    EXPECT_EQ(m_empties, 0) << "each file's line stays shown, never the empty picture";
 }
 
 TEST(PreviewRow, SilverWithTheColourOnePixelShort) {

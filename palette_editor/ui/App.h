@@ -26,7 +26,6 @@ public:
     int ExitInstance();
 
     CEditorSettings& GetSettings() { return m_settings; }
-    CMainFrame* GetMainFrame() const { return m_frame; }
 
 private:
     void PlaceMainWindow(CSize screen);

@@ -245,15 +245,6 @@ int CColorListCtrl::OnGetItemColumnImage(long item, long column) const {
     return column == 0 && column != m_model.GetSwatchColumnPosition() ? OnGetItemImage(item) : -1;
 }
 
-wxRect CColorListCtrl::GetSwatchCell(long item) const {
-    const int column = m_model.GetSwatchColumnPosition();
-    wxRect cell;
-    if (column < 0 || item < 0 || item >= GetItemCount() || !GetSubItemRect(item, column, cell, wxLIST_RECT_BOUNDS))
-        return wxRect();
-    cell.height = std::max(0, cell.height - 1);
-    return cell;
-}
-
 void CColorListCtrl::PaintSwatchCells(wxDC& dc, wxPoint offset, int scrollX) {
     if (m_model.GetSwatchColumnPosition() < 0)
         return;

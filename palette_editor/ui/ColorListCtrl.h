@@ -86,9 +86,6 @@ public:
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;
     int OnGetItemColumnImage(long item, long column) const override;
-    // The cell of the colour column in the list's client coordinates, one pixel short at the bottom; empty when
-    // the column is not shown or the item is not in the list.
-    wxRect GetSwatchCell(long item) const;
 
 private:
     int GetTopItem_() const { return static_cast<int>(wxListCtrl::GetTopItem()); }

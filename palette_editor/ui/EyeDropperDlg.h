@@ -50,7 +50,6 @@ public:
     void SetPointerColor(COLORREF color) { m_pointer = color; }
     void SetPaletteColor(COLORREF color, const CString& text);
     void SetShowValues(bool show);
-    COLORREF GetPaletteColor() const { return m_palette; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;

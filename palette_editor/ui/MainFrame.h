@@ -58,7 +58,6 @@ public:
     void OnCaptureReadout(COLORREF color, bool buttonHeld);
     // The capture window's hot key: the last captured colour is added.
     void AddLastCapturedColor();
-    COLORREF GetLastCapturedColor() const { return m_lastCaptured; }
 
     // The list shows the item selected until what this answers goes; then the earlier selection and scroll
     // position come back.

@@ -190,7 +190,6 @@ public:
     ~CGroupActionDlg() override;
 
     void OnSelectionChanged();
-    CGroupActionRules& GetRules() { return m_rules; }
 
 protected:
     void CreateControls() override;

@@ -274,7 +274,11 @@ TEST(ColorListSort, HeaderMarks) {
     EXPECT_EQ(column, 2);
     EXPECT_EQ(changes[0], (std::pair<int, CString>{1, "Count"}));
     EXPECT_EQ(changes[1], (std::pair<int, CString>{2, "Hue v"}));
-    EXPECT_EQ(marks.GetMarkedColumn(), 2);
+    // The mark stands on "Hue": the next column marked takes it off there.
+    column = 0;
+    changes = marks.Mark(column, true);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes[0], (std::pair<int, CString>{2, "Hue"}));
 }
 
 // One part of single-sub-cell cells, each of a colour index.
@@ -347,7 +351,6 @@ TEST(ColorListModel, QueriesRefuseWhatIsNoRow) {
     EXPECT_EQ(model.GetItemEntry(-1), nullptr);
     EXPECT_EQ(model.FindItemByMfgCode("B"), 1);
     EXPECT_EQ(model.FindItemByMfgCode("b"), -1);
-    EXPECT_EQ(model.FindItemByEntryIndex(5), 2);
     CPaletteColor out = MakeGreyColor("x", 0);
     EXPECT_EQ(model.FindNearestColor(RGB(190, 190, 190), &out), 1);
     EXPECT_EQ(out.m_mfgCode, "B");

@@ -40,7 +40,7 @@ TEST_F(EditColorGroupTest, SelectionErrorsLeaveDesignAndHistoryAlone) {
         EXPECT_EQ(m_boxes.Boxes().back().text, LoadResString(c.message));
         EXPECT_EQ(m_boxes.Boxes().back().flags & MB_ICONMASK, MB_ICONERROR);
         EXPECT_EQ(ColorsOf(host.design, 0), before);
-        EXPECT_EQ(model.GetHistorySize(), 1);
+        EXPECT_FALSE(model.CanUndo()) << "a refused Apply is no step";
         EXPECT_FALSE(host.design.IsModified());
     }
 }
@@ -71,8 +71,13 @@ TEST_F(EditColorGroupTest, UndoRedoAndApplyAfterUndoDropsRedo) {
     EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{4, 1, 2, 1, 3, 4}));
     ASSERT_TRUE(model.Apply({3}, 2));
     EXPECT_FALSE(model.CanRedo());
-    EXPECT_EQ(model.GetHistorySize(), 3);
     EXPECT_FALSE(model.Redo());
+    // Two steps back lead to the start: the step undone before the new Apply is gone.
+    ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{4, 1, 2, 1, 3, 4}));
+    ASSERT_TRUE(model.Undo());
+    EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{0, 1, 2, 1, 3, 0}));
+    EXPECT_FALSE(model.CanUndo());
 }
 
 TEST_F(EditColorGroupTest, CancelRestoresDesignAndFlagOkEmptiesTheViewsUndo) {

@@ -30,7 +30,7 @@ TEST_F(NearestColorsTest, RowsAreTheOtherColoursNearestFirst) {
     ASSERT_EQ(model.GetRows().size(), 4u);
     EXPECT_EQ(model.GetRows()[0].m_mfgCode, "N2");
     EXPECT_EQ(model.m_selectedRow, 0);
-    EXPECT_EQ(model.GetInitialIndex(), 0);
+    EXPECT_EQ(model.GetCurrentColor().m_mfgCode, "N0") << "the clicked bead's own colour";
     EXPECT_EQ(model.GetMetric(), 0);
     EXPECT_EQ(host.dims, 1);
 }
@@ -78,7 +78,7 @@ TEST_F(NearestColorsTest, IndicesOutsideThePaletteAndAnEmptyPalette) {
         EXPECT_EQ(ColorsOf(host.design, 0)[0], 2);
         model.SetSource(HitOf(host.design, 0, 1));
         EXPECT_EQ(ColorsOf(host.design, 0)[1], 2);
-        EXPECT_EQ(model.GetInitialIndex(), 2);
+        EXPECT_EQ(model.GetCurrentColor().m_mfgCode, "C2");
     }
     MakeLoom(host.design, {5}, CColorSet());
     CNearestColorsModel model(host, HitOf(host.design, 0, 0));

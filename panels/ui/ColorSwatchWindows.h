@@ -30,7 +30,6 @@ public:
     void SetupColumns(const CString& codeTitle, const CString& countTitle);
     // One item per row, the count in column 1.
     void SetColors(const std::vector<CPaletteColor>& rows);
-    const std::vector<CPaletteColor>& GetColors() const { return m_rows; }
 
 protected:
     void DrawItem(CDC* dc, const CRect& rect, int item, UINT state) override;

@@ -57,7 +57,6 @@ public:
     void OnVisibleSideChanged();
 
     const CEditColorGroupModel& GetModel() const { return m_model; }
-    CPaletteCtrl& GetLowerList() const { return *m_lower; }
     // The palette index of the lower list's selected row; -1 without one.
     int GetTargetIndex() const;
     // Selects the lower list's row of a palette index; false without one.

@@ -70,7 +70,6 @@ public:
     void OnHotKey();
     bool IsPaused() const { return m_tracker.IsPaused(); }
     int GetZone() const { return m_settings.m_zone; }
-    CShowCapturingColor* GetSwatches() const { return m_swatches; }
 
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }

@@ -106,7 +106,6 @@ public:
     void Dropped(const CPoint& client);
     void CancelDrag();
     bool IsDragging() const { return m_dragSource >= 0; }
-    int GetMarkerItem() const { return m_marker; }
     // Whether the copy cursor (over an item) or the stop cursor shows.
     bool IsCopyCursorShown() const { return m_copyCursor; }
 

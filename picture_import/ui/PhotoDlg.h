@@ -18,8 +18,6 @@ public:
 
     CPhotoDlg(const CPattern& design, wxWindow* parent = nullptr);
 
-    CImageView* GetImageView() const { return m_imageView.get(); }
-
 protected:
     long GetDialogStyle() const override;
     void CreateControls() override;

@@ -153,6 +153,9 @@ void CDialog::RebuildControls() {
     CreateControls();
     OnInitDialog();
     platform::WidenForCaption(*this);
+    // The window kept its size from the last run, so showing it again brings no size event to lay out the new
+    // controls: they are laid out here, or they would all stand in the top left corner.
+    Layout();
 }
 
 int CDialog::DoModal() {

@@ -331,12 +331,21 @@ void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
     if (!m_wizard || m_book == nullptr)
         return;
     const bool finish = (dwFlags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+    wxWindow* const focus = wxWindow::FindFocus();
     EnableDlgItem(ID_WIZBACK, (dwFlags & PSWIZB_BACK) ? TRUE : FALSE);
     EnableDlgItem(ID_WIZNEXT, (dwFlags & PSWIZB_NEXT) ? TRUE : FALSE);
     EnableDlgItem(ID_WIZFINISH, (dwFlags & PSWIZB_FINISH) ? TRUE : FALSE);
     GetDlgItem(ID_WIZNEXT)->Show(!finish);
     GetDlgItem(ID_WIZFINISH)->Show(finish);
     Layout();
+    // A button hidden or disabled under the keyboard focus (Next clicked, Finish in its place) would leave the
+    // window without a focused control, and Enter would press nothing: the default button takes the focus.
+    const bool ownButton = focus != nullptr && (focus == GetDlgItem(ID_WIZBACK) || focus == GetDlgItem(ID_WIZNEXT) ||
+                                                focus == GetDlgItem(ID_WIZFINISH));
+    wxWindow* const fallback = GetDlgItem(GetDefID());
+    if (ownButton && (!focus->IsShown() || !focus->IsEnabled()) && fallback != nullptr && fallback->IsShown() &&
+        fallback->IsEnabled())
+        fallback->SetFocus();
 }
 
 UINT CPropertySheet::GetDefID() const {

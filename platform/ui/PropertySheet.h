@@ -96,7 +96,6 @@ public:
     wxBookCtrlBase* GetBookCtrl() const { return m_book; }
     void SetTitle(const CString& caption);
     void SetWizardMode() { m_wizard = true; }
-    bool IsWizardMode() const { return m_wizard; }
     // Back, Next and Finish as the flags say; FINISH or DISABLEDFINISH shows Finish in Next's place.
     void SetWizardButtons(DWORD dwFlags);
 

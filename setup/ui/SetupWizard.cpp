@@ -535,6 +535,10 @@ void CFinishPage_6::Install() {
     });
     gauge->Destroy();
     sheet->EnableDlgItem(ID_WIZFINISH, TRUE);
+    // Finish was disabled under the keyboard focus while installing: it takes the focus back, so that Enter, as the
+    // page asks, ends the installer.
+    if (wxWindow* finish = sheet->GetDlgItem(ID_WIZFINISH); finish != nullptr && wxWindow::FindFocus() == nullptr)
+        finish->SetFocus();
 }
 
 void CFinishPage_6::ShowOutcome(bool installed) {

@@ -158,7 +158,7 @@ TEST_F(BeadSelectorRules, ChangingTheToolDuringADragRemovesTheBand) {
     selector.OnToolCommand(1341);
     selector.OnViewLButtonDown(false, CBeadHit(), MK_LBUTTON, CPoint(10, 10));
     selector.OnViewMouseMove(false, CBeadHit(), MK_LBUTTON, CPoint(90, 90));
-    ASSERT_TRUE(selector.IsRubberShown());
+    ASSERT_FALSE(view.shown.empty()) << "the band is drawn";
     selector.OnToolCommand(1343);
     EXPECT_EQ(view.redraws, 1);
     EXPECT_TRUE(view.shown.empty());

@@ -838,7 +838,7 @@ bool ToggleSymmetricPaint(CTabView& view, wxWindow* parent) {
         window = new CSymPaint3DPodDlg(view, parent);
     else if (design.m_kind == KIND_BELL)
         window = new C3DJungleBellSymPaintDlg(view, parent);
-    else if (design.m_kind == KIND_HONEYCOMB)
+    else if (design.IsHoneycomb())
         window = new CSymPaintHexagonDlg(view, parent);
     else if (design.IsRound())
         window = new CSymPaintAllDlg(view, CSymPaintAllDlg::IDD, parent);

@@ -39,14 +39,6 @@ bool CWizardColorList::SelectNearestColor(COLORREF color) {
     return false;
 }
 
-bool CWizardColorList::SelectEntry(int index) {
-    const int item = GetModel().FindItemByEntryIndex(index);
-    if (item < 0)
-        return false;
-    Select(item);
-    return true;
-}
-
 bool CWizardColorList::GetSelectedColor(COLORREF& color, int& index) const {
     const CPaletteColor* entry = GetModel().GetItemEntry(GetSelectedRow());
     if (entry == nullptr)

@@ -24,8 +24,6 @@ public:
     void ShowPalette(const CColorSet& palette);
     // Selects the first item of the colour nearest to `color` among all rows; false for an empty list.
     bool SelectNearestColor(COLORREF color);
-    // Selects the item of a palette entry; false when no item shows it.
-    bool SelectEntry(int index);
     // The selected item's colour and palette entry; false when nothing is selected.
     bool GetSelectedColor(COLORREF& color, int& index) const;
     // The corner button, made once, sized for a sizer.

@@ -152,6 +152,11 @@ public:
     int toolChanges = 0;
     int descriptions = 0;
     bool designShown = true;
+    // What the window shows when told of a new description: the default text, or the tool's help text.
+    bool shownDefault = true;
+    UINT shownText = 0;
+    // The mode the window's combo is set to as the list is refilled.
+    int shownViewMode = -1;
 
 protected:
     bool HasDesign() const override { return designShown && CCtrlPaneCore::HasDesign(); }
@@ -165,9 +170,16 @@ protected:
         indices = chosen;
         return handPickOk;
     }
-    void UpdatePaletteList(bool, bool, int) override { ++updates; }
+    void UpdatePaletteList(bool, bool, int) override {
+        ++updates;
+        shownViewMode = m_viewModeSelection;
+    }
     void OnDrawToolChanged(int) override { ++toolChanges; }
-    void OnDescriptionChanged() override { ++descriptions; }
+    void OnDescriptionChanged() override {
+        ++descriptions;
+        shownDefault = m_descriptionDefault;
+        shownText = m_shownToolText;
+    }
 };
 
 TEST_F(CtrlPaneLists, CurrentPartClampsAndAnswersFalse) {
@@ -177,7 +189,7 @@ TEST_F(CtrlPaneLists, CurrentPartClampsAndAnswersFalse) {
     RecordingPane pane;
     pane.SetDesign(&design);
     pane.FillPartCombo(true, 9);
-    EXPECT_EQ(pane.GetPartSelection(), 3); // clamped onto the add entry
+    EXPECT_EQ(pane.GetCurPartIndex(), -1); // clamped onto the add entry
     EXPECT_FALSE(pane.SetCurPartIndex(-5));
     EXPECT_EQ(pane.GetCurPartIndex(), 0);
     EXPECT_FALSE(pane.SetCurPartIndex(7));
@@ -202,11 +214,12 @@ TEST_F(CtrlPaneLists, SameToolOrDescriptionTwiceChangesNothing) {
     EXPECT_TRUE(pane.ShowToolDescription(1341));
     EXPECT_FALSE(pane.ShowToolDescription(1341));
     EXPECT_FALSE(pane.ShowToolDescription(9999));
-    EXPECT_EQ(pane.GetShownToolText(), 425u);
+    EXPECT_FALSE(pane.shownDefault);
+    EXPECT_EQ(pane.shownText, 425u);
     EXPECT_TRUE(pane.RestoreDefaultDescription());
     EXPECT_FALSE(pane.RestoreDefaultDescription());
     EXPECT_EQ(pane.descriptions, 2);
-    EXPECT_TRUE(pane.IsDescriptionDefault());
+    EXPECT_TRUE(pane.shownDefault);
 }
 
 TEST_F(CtrlPaneLists, EditModes) {
@@ -261,7 +274,7 @@ TEST_F(CtrlPaneLists, SelectedColoursWithoutAListAskForAHandPick) {
         pane.OnSelChangeViewMode(2);
         EXPECT_EQ(pane.handPicks, picks + 1);
         EXPECT_EQ(design.m_viewMode, k.mode) << k.previous << " " << k.ok;
-        EXPECT_EQ(pane.GetViewModeSelection(), k.mode);
+        EXPECT_EQ(pane.shownViewMode, k.mode);
         if (k.ok)
             EXPECT_EQ(design.GetPart(0).m_palette.m_listOrderA, (std::vector<int32_t>{4, 1}));
         else

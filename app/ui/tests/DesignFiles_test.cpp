@@ -163,7 +163,7 @@ TEST_F(DesignFiles, WithoutThePasswordPromptAProtectedDesignRefusesItsCommands) 
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CPattern& design = frame->GetTabView()->m_pattern;
     CDialogScript script;
     EXPECT_TRUE(CheckDesignPassword(kEditPassword));
@@ -185,7 +185,7 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view->HasDesign());
 
@@ -334,7 +334,7 @@ TEST_F(DesignFiles, TheOpenDialogPreviewsAndOpensOnlyWhatPreviewed) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CTabView* view = frame->GetTabView();
 
     CPattern design = MakeIrisLoom();
@@ -437,7 +437,7 @@ TEST_F(DesignFiles, TheThumbnailOfAnOpenedDesignIsTheOneItsPictureGaveWhenEverIt
         // Closed before it was ever idle: the stored list has the thumbnail.
         CApp shell;
         ASSERT_TRUE(shell.InitInstance(Options({m_design})));
-        CMainFrame* frame = shell.GetMainFrame();
+        CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
         CRecentFiles expected = ThumbnailNow(frame->GetTabView(), m_design);
         Close(frame);
         shell.ExitInstance();
@@ -452,7 +452,7 @@ TEST_F(DesignFiles, TheThumbnailOfAnOpenedDesignIsTheOneItsPictureGaveWhenEverIt
     }
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CTabView* view = frame->GetTabView();
     const CRecentFiles first = ThumbnailNow(view, m_design);
     PumpEvents();
@@ -481,7 +481,7 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CTabView* view = frame->GetTabView();
     const CString other = platform::FromOsPath((m_dir / "flower.wvd").string());
     CPattern design = MakeIrisLoom();

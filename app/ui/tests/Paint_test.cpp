@@ -17,6 +17,7 @@
 #include "view/ui/CtrlPane.h"
 #include "view/ui/PlainColorList.h"
 #include "view/ui/TabView.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view->HasDesign());

@@ -35,6 +35,7 @@
 #include "view/ui/TabView.h"
 
 #include "platform/ui/testing/XInput.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ protected:
         options.screen = CSize(1280, 1024);
         ASSERT_TRUE(m_shell.InitInstance(options));
         PumpEvents();
-        m_frame = m_shell.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         m_pane = m_frame->GetCtrlPane();
@@ -193,7 +194,7 @@ TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
     const CString typed = FormatString("%d", height + 60);
     int shownHeight = 0;
     {
-        CDialogScript script;
+        CDialogScript script(CDialogScript::Input::MadeUpEvents);
         script.When(CCustBeadShapePaneDlg::IDD)
             .Type(CCustBeadShapePaneDlg::IDC_HEIGHT, typed)
             .Then([&](platform::uitest::IModalWindow&) {
@@ -211,7 +212,7 @@ TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
     ASSERT_TRUE(m_pane->GetControl(IDC_PANE_DESCRIPTION)->IsShown());
     bool helpShown = true;
     {
-        CDialogScript script;
+        CDialogScript script(CDialogScript::Input::MadeUpEvents);
         script.When(CCustParamApp::IDS_CAPTION)
             .Then([](platform::uitest::IModalWindow& w) {
                 ASSERT_TRUE(dynamic_cast<CCustParamApp*>(w.GetModalWindow())->SetActivePage(0));

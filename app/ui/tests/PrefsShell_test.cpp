@@ -78,7 +78,7 @@ CPattern MakeDesign() {
 struct ClosedAtEnd {
     CApp& shell;
     ~ClosedAtEnd() {
-        if (CMainFrame* frame = shell.GetMainFrame()) {
+        if (CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>()) {
             frame->Close();
             PumpEvents();
         }
@@ -122,7 +122,7 @@ TEST_F(PrefsShell, ApplicationSheetRefusesAndThenStoresTheBeadCount) {
     ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_NE(frame, nullptr);
     CDialogScript script;
     script.When(CCustParamApp::IDS_CAPTION)
@@ -143,7 +143,7 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
     ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     int runs = 0;
     // The frame's own handler makes way for the test's counter.
     frame->Commands().OnCommand(ID_VIEW_BEAD_OUTLINE, {});
@@ -206,7 +206,7 @@ TEST_F(PrefsShell, AboutCopiesTheVersionIdentifier) {
     ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CString version;
     GetBuildDateText(version);
     CDialogScript script;
@@ -229,7 +229,7 @@ TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
     ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view->HasDesign());
     frame->UpdateCommandUI();
@@ -260,7 +260,7 @@ TEST_F(PrefsShell, ShapePanelCancelKeepsTheDesignsList) {
     ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CTabView* view = frame->GetTabView();
     const std::vector<int32_t> before = view->m_pattern.m_enabledEffects;
     CDialogScript script;
@@ -347,7 +347,7 @@ TEST_F(PrefsShell, TheBeadCountSetWhileAnotherProgramHoldsTheSettingsIsKept) {
         CApp shell;
         ASSERT_TRUE(shell.InitInstance(Options()));
         PumpEvents();
-        CMainFrame* frame = shell.GetMainFrame();
+        CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(frame, nullptr);
         SetBeadCount(frame, beads);
         // Closing the window stores the program's settings record.

@@ -178,7 +178,7 @@ TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
     {
         CApp shell;
         ASSERT_TRUE(shell.InitInstance(Options({m_design})));
-        CMainFrame* frame = shell.GetMainFrame();
+        CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(frame, nullptr);
         PumpEvents();
         CTabView* view = frame->GetTabView();
@@ -223,7 +223,7 @@ TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
     CApp again;
     ASSERT_TRUE(again.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = again.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     EXPECT_TRUE(frame->GetTabView()->HasDesign());
     EXPECT_EQ(frame->GetSize(), wxSize(700, 520));
     EXPECT_FALSE(frame->GetToolbar()->IsShown());
@@ -238,7 +238,7 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CBmToolbar* bar = frame->GetToolbar();
     ASSERT_EQ(bar->GetChildren().GetCount(), 33u);
     EXPECT_EQ(bar->GetParent(), frame);
@@ -295,7 +295,7 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     EXPECT_TRUE(progressBar->IsShown());
     EXPECT_FALSE(frame->IsEnabled());
     frame->SetProgressPos(500);
-    EXPECT_EQ(progressBar->GetPos() * 2, progressBar->GetHigh());
+    EXPECT_EQ(progressBar->GetFilledWidth(1000), 500) << "half the bar filled";
     frame->EndProgress();
     EXPECT_EQ(platform::uitest::ChildOf<CGradientProgressCtrl>(frame->GetAppStatusBar()), nullptr);
     EXPECT_TRUE(frame->IsEnabled());
@@ -310,7 +310,7 @@ TEST_F(Shell, TheZoomDropDownHighlightsTheCurrentZoom) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     IPatternImageView* image = frame->GetTabView()->GetPatternImageView();
     ASSERT_NE(image, nullptr);
     wxComboBox* zoom = platform::uitest::ByCommand<wxComboBox>(frame->GetToolbar(), CBmToolbar::kZoomBoxId);
@@ -330,7 +330,7 @@ TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CTabView* view = frame->GetTabView();
     IPatternImageView* image = view->GetPatternImageView();
     ASSERT_NE(image, nullptr);
@@ -424,7 +424,7 @@ TEST_F(Shell, AStoredZoomAndScrollPositionShowOnTheFirstPaintOnly) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CTabView* view = shell.GetMainFrame()->GetTabView();
+    CTabView* view = platform::uitest::ShownTopLevel<CMainFrame>()->GetTabView();
     view->Update();
     PumpEvents();
     IPatternImageView* image = view->GetPatternImageView();
@@ -443,7 +443,7 @@ TEST_F(Shell, AStoredZoomAndScrollPositionShowOnTheFirstPaintOnly) {
     view->ScrollTo(CPoint(10, 5));
     EXPECT_EQ(platform::uitest::WindowPixel(view, bead.x - 40, bead.y - 35), kColors[0]);
     EXPECT_EQ(image->GetDrawRect().TopLeft(), CPoint(-10, -5));
-    Close(shell.GetMainFrame());
+    Close(platform::uitest::ShownTopLevel<CMainFrame>());
     shell.ExitInstance();
 }
 
@@ -469,18 +469,18 @@ TEST_F(Shell, CrashMarkerIsReportedCopiedAndClearedAndNoDesignOpens) {
     PumpEvents();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.frameShown, std::vector<bool>{true});
-    EXPECT_EQ(boxes.Boxes()[0].owner, shell.GetMainFrame());
+    EXPECT_EQ(boxes.Boxes()[0].owner, platform::uitest::ShownTopLevel<CMainFrame>());
     EXPECT_NE(boxes.Boxes()[0].text.find(m_design), CString::npos);
     EXPECT_EQ(boxes.Boxes()[0].text.substr(0, 20), LoadResString(1148).substr(0, 20));
     EXPECT_EQ(boxes.Boxes()[0].flags, MB_ICONHAND | MB_SYSTEMMODAL);
     CString copied;
     ASSERT_TRUE(GetClipboardText(copied));
     EXPECT_EQ(copied, m_design);
-    EXPECT_FALSE(shell.GetMainFrame()->GetTabView()->HasDesign());
+    EXPECT_FALSE(platform::uitest::ShownTopLevel<CMainFrame>()->GetTabView()->HasDesign());
     CString marker;
     time_t when = 0;
     EXPECT_FALSE(CAppRegistryKey().GetLatestNonLoadedDesign(marker, when) && !marker.empty());
-    Close(shell.GetMainFrame());
+    Close(platform::uitest::ShownTopLevel<CMainFrame>());
     shell.ExitInstance();
 }
 
@@ -488,7 +488,7 @@ TEST_F(Shell, CancelInTheSaveQuestionKeepsTheFrameAndWritesNothing) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     frame->GetTabView()->m_pattern.SetModified(true);
     m_boxes.Answer(IDCANCEL);
     Close(frame);
@@ -510,7 +510,7 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     COfficeMenuBar* bar = platform::uitest::ChildOf<COfficeMenuBar>(frame);
     CMSOfficeMenu* menu = frame->GetMainMenu();
     ASSERT_NE(bar, nullptr);
@@ -593,7 +593,7 @@ TEST_F(Shell, TheBeadShapeMenuOffersTheShapesOfTheLoadedDesign) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({limitedPath})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     const auto shapeIds = [frame] {
         std::vector<UINT> ids;
         const CMSOfficeMenu* shapes = frame->GetMainMenu()->GetSubMenu(2)->GetSubMenu(0);
@@ -622,7 +622,7 @@ TEST_F(Shell, BeadShapeButtonShowsTheDesignsAppearance) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     frame->UpdateCommandUI();
     auto* face = dynamic_cast<CButtonFaceBase*>(
         platform::uitest::ByCommand(frame->GetToolbar(), CBmToolbar::kAppearanceButtonId));
@@ -669,7 +669,7 @@ TEST_F(Shell, ToolbarButtonsAndMenuCommandsShowTheirPictures) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     EXPECT_TRUE(frame->GetIcon().IsOk());
     // Every picture the toolbar's catalogue, its bead appearances and its mode list name is in the resources.
     for (const auto& [command, icon] : GetToolbarCommandTable())
@@ -706,7 +706,7 @@ TEST_F(Shell, ToolbarButtonsAndMenuCommandsShowTheirPictures) {
 TEST_F(Shell, ANamedFileThatCannotBeOpenedEndsStartUp) {
     CApp shell;
     EXPECT_FALSE(shell.InitInstance(Options({m_design + ".missing"})));
-    EXPECT_EQ(shell.GetMainFrame(), nullptr);
+    EXPECT_EQ(platform::uitest::ShownTopLevel<CMainFrame>(), nullptr);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
     shell.ExitInstance();
@@ -758,12 +758,12 @@ TEST_F(ShellOnNewerSettings, SettingsOfANewerVersionAreSetAsideToldAndStillUsed)
     const std::string text = platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text);
     EXPECT_NE(text.find((folder / *aside).string()), std::string::npos) << text;
     EXPECT_NE(text.find("более новой версией"), std::string::npos) << text;
-    EXPECT_EQ(m_boxes.Boxes()[0].owner, shell.GetMainFrame());
+    EXPECT_EQ(m_boxes.Boxes()[0].owner, platform::uitest::ShownTopLevel<CMainFrame>());
     EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
     CAppData read;
     ASSERT_TRUE(Stored(read));
     EXPECT_EQ(read.rcWindow, saved.rcWindow);
-    Close(shell.GetMainFrame());
+    Close(platform::uitest::ShownTopLevel<CMainFrame>());
     shell.ExitInstance();
 }
 

@@ -143,8 +143,12 @@ TEST_F(Windows, ToolbarButtonArrowClickIsTakenOnce) {
         XMoveTo(ScreenPoint(frame, CPoint(300, 150)));
     }
     EXPECT_EQ(clicks, 2);
+    // Checked, the button shows itself pressed.
+    const wxImage unchecked = WindowPixels(button).Copy();
     button->SetCheck(true);
-    EXPECT_TRUE(button->GetCheck());
+    const wxImage checked = WindowPixels(button);
+    ASSERT_EQ(checked.GetSize(), unchecked.GetSize());
+    EXPECT_NE(memcmp(checked.GetData(), unchecked.GetData(), size_t(checked.GetWidth()) * checked.GetHeight() * 3), 0);
 }
 
 TEST_F(Windows, EmbossedStaticPaintsItsBackground) {
@@ -168,10 +172,11 @@ TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
         EXPECT_EQ(progress.GetCaption()->GetControlId(), 8);
         EXPECT_EQ(bar->GetControlId(), 7);
         EXPECT_EQ(bar->GetPosition().x, progress.GetCaption()->GetSize().x);
-        EXPECT_EQ(bar->GetHigh(), 64);
         progress.SetPos(1000);
         EXPECT_EQ(progress.GetPos(), 62);
         EXPECT_EQ(bar->GetPos(), 62);
+        // Shown on a scale of 64 steps: 62 of them fill that much of the bar.
+        EXPECT_EQ(bar->GetFilledWidth(640), 620);
     }
     EXPECT_EQ(host.m_cleared, 1);
     EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);

@@ -6,6 +6,7 @@
 #include "controls/ui/ButtonWindows.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/OwnSettingsStore.h"
+#include "platform/tests/DcTestUtil.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/testing/ChildWindows.h"
@@ -24,6 +25,26 @@ namespace {
 using platform::uitest::ByCommand;
 using platform::uitest::PumpEvents;
 using namespace platform::uitest;
+
+// Where the bar shows its drop marker: x + 2 of the first two columns whose pixels (rows 3 to the height less 3)
+// are the inverse of what the bar showed before; -1 without one.
+int ShownDropMarker(const wxImage& before, wxWindow* bar) {
+    const wxImage now = WindowPixels(bar);
+    if (now.GetSize() != before.GetSize())
+        return -1;
+    const auto inverted = [&](int x, int y) {
+        return now.GetRed(x, y) == 255 - before.GetRed(x, y) && now.GetGreen(x, y) == 255 - before.GetGreen(x, y) &&
+               now.GetBlue(x, y) == 255 - before.GetBlue(x, y);
+    };
+    for (int x = 0; x + 1 < now.GetWidth(); ++x) {
+        bool column = now.GetHeight() > 6;
+        for (int y = 3; column && y < now.GetHeight() - 3; ++y)
+            column = inverted(x, y) && inverted(x + 1, y);
+        if (column)
+            return x + 2;
+    }
+    return -1;
+}
 
 class ToolbarWindow : public testing::Test {
 protected:
@@ -94,7 +115,7 @@ TEST_F(ToolbarWindow, DefaultLayoutMakesItsControlsAtTheirPlaces) {
     EXPECT_FALSE(modeBox->IsEnabled());
     EXPECT_EQ(modeBox->GetCount(), 3u);
     EXPECT_EQ(zoomBox->GetCount(), 15u);
-    EXPECT_EQ(bar->GetZoomText(), "100%");
+    EXPECT_EQ(zoomBox->GetValue(), wxASCII_STR("100%"));
 }
 
 TEST_F(ToolbarWindow, AButtonClickIsItsCommand) {
@@ -114,9 +135,19 @@ TEST_F(ToolbarWindow, AButtonClickIsItsCommand) {
 TEST_F(ToolbarWindow, UpdateHandlersCheckAndGreyButtons) {
     frame->Commands().OnUpdate(ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(FALSE); });
     frame->Commands().OnUpdate(ID_DESIGN_WINDOW, [](CCmdUI* ui) { ui->SetCheck(1); });
+    auto* design = dynamic_cast<CTbBtn*>(ByCommand(bar, ID_DESIGN_WINDOW));
+    ASSERT_NE(design, nullptr);
+    // The button's look, as its paint draws it away from the pointer.
+    const auto look = [&] {
+        const wxSize size = design->GetClientSize();
+        TestCanvas canvas(size.x, size.y);
+        design->DrawItem(&canvas.dc, CRect(0, 0, size.x, size.y), 0, CString(), false);
+        return canvas.Checksum();
+    };
+    const uint64_t unchecked = look();
     frame->UpdateCommandUI();
     EXPECT_FALSE(ByCommand(bar, ID_FILE_SAVE)->IsEnabled());
-    EXPECT_TRUE(dynamic_cast<CTbBtn*>(ByCommand(bar, ID_DESIGN_WINDOW))->GetCheck());
+    EXPECT_NE(look(), unchecked) << "the checked button shows itself pressed";
     // Buttons without a handler keep their state.
     EXPECT_TRUE(ByCommand(bar, ID_FILE_NEW)->IsEnabled());
 }
@@ -154,18 +185,19 @@ TEST_F(ToolbarWindow, ATreeDragInsertsAButton) {
         return ScreenPoint(tree, CPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
     };
     const CPoint over = ScreenPoint(bar, CPoint(80, 10));
+    const wxImage before = WindowPixels(bar).Copy();
     // A command the bar shows already, or the root, cannot be dragged.
     for (const wxTreeItemId& refused : {save, root}) {
         XDragTo(itemCentre(refused), over, 10, [&] { EXPECT_FALSE(tree->IsDragging()); });
-        EXPECT_EQ(bar->GetDropMarker(), -1);
+        EXPECT_EQ(ShownDropMarker(before, bar), -1);
         EXPECT_EQ(bar->GetChildren().GetCount(), 33u);
     }
     host.m_calls.clear();
     int marker = -1;
-    XDragTo(itemCentre(saveAs), over, 10, [&] { marker = bar->GetDropMarker(); });
+    XDragTo(itemCentre(saveAs), over, 10, [&] { marker = ShownDropMarker(before, bar); });
     EXPECT_EQ(marker, 74) << "the drop place is marked while the command is held over the bar";
     ASSERT_TRUE(PumpUntil([&] { return bar->GetChildren().GetCount() == 34u; }));
-    EXPECT_EQ(bar->GetDropMarker(), -1);
+    EXPECT_EQ(ShownDropMarker(before, bar), -1);
     EXPECT_EQ(bar->GetLayout()[2].id, ID_FILE_SAVE_AS);
     EXPECT_EQ(bar->GetChildren().GetCount(), 34u);
     ASSERT_NE(ByCommand(bar, ID_FILE_SAVE_AS), nullptr);

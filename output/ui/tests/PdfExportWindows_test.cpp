@@ -43,6 +43,7 @@
 #include "resources/ids/Stitchora_RU.h"
 #include "view/TabViewCore.h"
 #include "view/ui/TabView.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ namespace fs = std::filesystem;
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 using platform::uitest::WindowPixels;
 using platform::uitest::ScriptControl;
@@ -77,7 +79,7 @@ protected:
         options.screen = CSize(1280, 1024);
         ASSERT_TRUE(m_app.InitInstance(options));
         PumpEvents();
-        m_frame = m_app.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());
@@ -501,7 +503,7 @@ TEST_F(PdfExportProgram, ADoubleStarOfSmallBeadsIsExportedByOneOk) {
 }
 
 TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack) {
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     // The sheet is closed by a posted Cancel.
     script.When(CPdfSheet::IDS_CAPTION).Press(CPdfDataPage::IDC_SYMBOLS).Then([](IModalWindow&) { PumpEvents(); });
     m_frame->ExecuteCommand(ID_EXPORT_PDF);
@@ -512,9 +514,9 @@ TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack)
     ASSERT_NE(symbols, nullptr) << "the symbols sheet opens once the PDF sheet has closed";
 
     // Closing it starts the PDF export again.
-    CDialogScript back;
+    CDialogScript back(CDialogScript::Input::MadeUpEvents);
     back.When(CPdfSheet::IDS_CAPTION).Press(IDCANCEL);
-    ClickButton(symbols->GetDlgItem(IDCANCEL));
+    SendMadeUpClick(symbols->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(back.Pending(), 0u);
     EXPECT_EQ(m_view->m_pPaletteSymbolsSheet, nullptr);

@@ -41,7 +41,7 @@ TEST_F(PdfLayoutPage, FixedColourRowsGridLinkAndStoredControls) {
     CPdfLayoutPage page(&data);
     CPropertySheet sheet(kSheetCaption);
     sheet.AddPage(&page);
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     script.When(kSheetCaption)
         .Then([&page](IModalWindow& w) {
             EXPECT_EQ(page.GetSelectedFontRow(), 0);

@@ -40,6 +40,7 @@ namespace {
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 using platform::uitest::ScriptControl;
 using platform::uitest::ScriptHost;
@@ -416,9 +417,9 @@ TEST_F(ExportFileWindow, OpensFromTheSettingsAndStoresOnAcceptance) {
             EXPECT_FALSE(dialog.GetDlgItem(id)->IsEnabled()) << id;
         EXPECT_EQ(dialog.GetListItemData(D::IDC_MARKS, dialog.GetListCurSel(D::IDC_MARKS)), 1u)
             << "an unknown marks value opens as coloured";
-        ClickButton(dialog.GetDlgItem(D::IDC_SPLIT));
+        SendMadeUpClick(dialog.GetDlgItem(D::IDC_SPLIT));
         dialog.CheckDlgButton(D::IDC_SPLIT, 1);
-        ClickButton(dialog.GetDlgItem(D::IDC_SPLIT));
+        SendMadeUpClick(dialog.GetDlgItem(D::IDC_SPLIT));
         // The size text follows typing at the next tick.
         dialog.SetDlgItemText(D::IDC_RESOLUTION, "150");
         platform::uitest::PumpUntil(

@@ -36,6 +36,7 @@
 #include "view/ui/ColorPanels.h"
 #include "view/ui/PlainColorList.h"
 #include "view/ui/TabView.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -168,7 +169,7 @@ protected:
         ASSERT_TRUE(WriteDesignFile(design, path, nullptr, result));
         ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(path)));
         PumpEvents();
-        m_frame = m_app.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());

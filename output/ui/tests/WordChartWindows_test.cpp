@@ -16,6 +16,7 @@
 #include "output/ui/OutputServicesImpl.h"
 #include "output/ui/StaticWordChartPreview.h"
 #include "output/ui/WordChartDialogs.h"
+#include "output/ui/tests/StarPreviewPixels.h"
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
@@ -87,7 +88,7 @@ protected:
         options.screen = CSize(1280, 1024);
         ASSERT_TRUE(m_shell.InitInstance(options));
         PumpEvents();
-        m_frame = m_shell.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());
@@ -380,9 +381,10 @@ TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsD
     EXPECT_GE(row, 0);
     EXPECT_EQ(dialog->GetList(CLegendDlgStar::IDC_SQUARES)->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
     // The preview is painted: not all of it is the button face.
-    const CRect preview = dialog->GetPreviewRect();
+    wxWindow* panel = wordchart_test::PreviewPanel(dialog);
+    const CRect preview = wordchart_test::FramedSquare(WindowPixels(panel));
     ASSERT_FALSE(preview.IsRectEmpty());
-    EXPECT_GT(CountShown(dialog->GetPreviewPanel(), preview, wordchart_test::kDark, 2), 20); // its dark beads
+    EXPECT_GT(CountShown(panel, preview, wordchart_test::kDark, 2), 20); // its dark beads
 
     // The same bead again keeps its square and row.
     RightClick(clicked);
@@ -473,13 +475,14 @@ TEST_F(WordChartWindows, StarPreviewNumbersTheClickedRowOnTheSquareAndLettersIts
     ASSERT_TRUE(walker.BuildSquare(0, square));
     const int squareBead = walker.StarToSquare(bead);
     ASSERT_GE(squareBead, 0);
-    const CRect preview = dialog->GetPreviewRect();
-    CRect designRect = GetDesignRectInBitmap(dialog->GetSquareDesign(), preview.Width(), preview.Height());
+    wxWindow* panel = wordchart_test::PreviewPanel(dialog);
+    const wxImage shown = WindowPixels(panel);
+    const CRect preview = wordchart_test::FramedSquare(shown);
+    ASSERT_FALSE(preview.IsRectEmpty());
+    CRect designRect = GetDesignRectInBitmap(square, preview.Width(), preview.Height());
     designRect.OffsetRect(preview.left, preview.top);
-    const CRect clicked =
-        dialog->GetSquareDesign().GetBeadRect(dialog->GetSquareDesign().GetPart(0).GetBead(squareBead), designRect, 0);
-    const wxImage shown = WindowPixels(dialog->GetPreviewPanel());
-    EXPECT_GT(CountShown(dialog->GetPreviewPanel(), clicked, RGB(255, 0, 0)), 3) << "the clicked bead's red number";
+    const CRect clicked = square.GetBeadRect(square.GetPart(0).GetBead(squareBead), designRect, 0);
+    EXPECT_GT(CountShown(panel, clicked, RGB(255, 0, 0)), 3) << "the clicked bead's red number";
     const CRect corner(preview.left, preview.top, preview.left + clicked.Width(), preview.top + clicked.Height());
     EXPECT_TRUE(ShownInkBox(shown, corner, RGB(255, 0, 0)).IsRectEmpty()) << "no numbers piled in the corner";
 
@@ -489,7 +492,7 @@ TEST_F(WordChartWindows, StarPreviewNumbersTheClickedRowOnTheSquareAndLettersIts
     PumpEvents();
     const COLORREF back = design.m_starMarks.m_back.m_color;
     const CRect topRight(preview.CenterPoint().x, preview.top, preview.right, preview.CenterPoint().y);
-    const CRect ink = ShownInkBox(WindowPixels(dialog->GetPreviewPanel()), topRight, back);
+    const CRect ink = ShownInkBox(WindowPixels(panel), topRight, back);
     EXPECT_GE(ink.Height(), clicked.Height()) << "the corner mark, not a dot";
     Toggle();
 }

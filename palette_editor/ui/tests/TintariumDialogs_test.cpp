@@ -73,7 +73,7 @@ protected:
         SetUpFolders("tintarium-dialogs", {Color(200, 10, 10, "C1", 1), Color(10, 200, 10, "B2", 0),
                                            Color(10, 10, 200, "A3", 1), Color(90, 90, 90, "D4", 0)});
         ASSERT_TRUE(m_app.InitInstance(Options({"\"" + m_palette + "\""})));
-        m_frame = m_app.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
         PumpEvents();
         ASSERT_EQ(m_frame->GetList()->GetItemCount(), 4);
     }
@@ -123,6 +123,13 @@ public:
 private:
     wxFrame* m_window = nullptr;
 };
+
+// The colour the capture window shows for the pointer: the readout's left half, left of its lines.
+COLORREF CapturedShown() {
+    auto* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
+    wxWindow* readout = eye != nullptr ? eye->GetDlgItem(CEyeDropperAreaDlg::IDC_READOUT) : nullptr;
+    return readout != nullptr ? platform::uitest::WindowPixel(readout, 0, readout->GetClientSize().y / 2) : CLR_INVALID;
+}
 
 } // namespace
 
@@ -241,6 +248,16 @@ TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
 }
 
 TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
+    // "Разное" is offered once its column is shown, as the column chooser's OK shows it.
+    CColorListModel& model = m_frame->GetWork().GetList();
+    std::vector<CColumnInfo> columns = model.GetColumns();
+    if (std::none_of(columns.begin(), columns.end(), [](const CColumnInfo& c) { return c.id == COLUMN_MISC; })) {
+        columns.push_back(CColumnInfo{COLUMN_MISC});
+        model.SetColumns(columns);
+        m_frame->GetList()->ApplyViewParameters();
+        model.FillList(true);
+        PumpEvents();
+    }
     Menu(m_frame, ID_GROUP_ACTIONS);
     CGroupActionDlg* group = platform::uitest::ShownTopLevel<CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
@@ -251,14 +268,10 @@ TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
                 return i;
         return -1;
     }();
-    // The default columns offer no "Разное": the rules set it all the same.
-    if (misc >= 0) {
-        group->SetListCurSel(CGroupActionDlg::IDC_ATTRIBUTE, misc);
-        group->SetDlgItemText(CGroupActionDlg::IDC_TEXT, Cp("Разное"));
-        platform::uitest::ClickButton(group->GetDlgItem(CGroupActionDlg::IDC_APPLY));
-    } else {
-        group->GetRules().Apply(COLUMN_MISC, Cp("Разное"));
-    }
+    ASSERT_GE(misc, 0);
+    group->SetListCurSel(CGroupActionDlg::IDC_ATTRIBUTE, misc);
+    group->SetDlgItemText(CGroupActionDlg::IDC_TEXT, Cp("Разное"));
+    platform::uitest::ClickButton(group->GetDlgItem(CGroupActionDlg::IDC_APPLY));
     EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("C1")->m_miscInfo, Cp("Разное"));
     EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("B2")->m_miscInfo, CString());
     platform::uitest::ClickButton(group->GetDlgItem(IDOK));
@@ -420,13 +433,15 @@ TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     ASSERT_TRUE(patch.Shown(RGB(200, 10, 10)));
     ASSERT_FALSE(eye->GetScreenRect().Contains(wxPoint(patch.Centre().x, patch.Centre().y)));
     platform::uitest::XMoveTo(patch.Centre());
-    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return m_frame->GetLastCapturedColor() == RGB(200, 10, 10); }));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return CapturedShown() == RGB(200, 10, 10); }));
     PumpEvents();
     const CString status = platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
     EXPECT_EQ(status.rfind(Cp("Цвет: красный")), 0u) << status;
     auto* readout = dynamic_cast<CCaptureReadout*>(eye->GetDlgItem(CEyeDropperAreaDlg::IDC_READOUT));
     ASSERT_NE(readout, nullptr);
-    EXPECT_EQ(readout->GetPaletteColor(), RGB(200, 10, 10));
+    // The palette's half, right of the pointer's, is filled with the found colour beside its lines.
+    const wxSize readoutSize = readout->GetClientSize();
+    EXPECT_EQ(platform::uitest::WindowPixel(readout, readoutSize.x - 2, readoutSize.y / 2), RGB(200, 10, 10));
     const wxRect outside = eye->GetScreenRect();
     // The pointer over the window itself is not sampled.
     EXPECT_FALSE(eye->Sample(POINT{outside.x + outside.width / 2, outside.y + outside.height / 2}));
@@ -471,7 +486,7 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
     const ColorPatch patch(*eye, RGB(200, 10, 10));
     ASSERT_TRUE(patch.Shown(RGB(200, 10, 10)));
     platform::uitest::XMoveTo(patch.Centre());
-    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return m_frame->GetLastCapturedColor() == RGB(200, 10, 10); }));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return CapturedShown() == RGB(200, 10, 10); }));
     PumpEvents();
     const CString status = platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
     EXPECT_EQ(status.rfind(Cp("Цвет: красный 200, зеленый 10, синий 10 - не существует в палитре.")), 0u) << status;

@@ -88,7 +88,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
     {
         CApp app;
         ASSERT_TRUE(app.InitInstance(Options({"\"" + m_palette + "\""})));
-        CMainFrame* frame = app.GetMainFrame();
+        CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
         PumpEvents();
         EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
         ASSERT_EQ(frame->GetList()->GetItemCount(), 5);
@@ -190,7 +190,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
     CApp again;
     ASSERT_TRUE(again.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = again.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
     EXPECT_EQ(frame->GetWork().GetSelectedIndex(), 1);
     EXPECT_EQ(frame->GetSize().GetWidth(), 640);
@@ -202,7 +202,7 @@ TEST_F(Tintarium, ColoursAndPalettesArriveFromAnotherEditor) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options({m_palette})));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     ASSERT_TRUE(frame->GetEndpoint().IsOpen());
     // The other editor, as it sends.
     const auto peer = platform::Link::Find(TintariumWndClass);
@@ -244,7 +244,7 @@ TEST_F(Tintarium, SendsTheSelectedColourAndThePaletteToAnotherEditor) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options({m_palette})));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     frame->SelectRow(3);
     Menu(frame, ID_COPY_COLOR_TO_INSTANCE);
     ASSERT_EQ(otherWork.GetPalette().GetColorCount(), 1);
@@ -283,7 +283,7 @@ TEST_F(Tintarium, APaletteHandedOverGoesBackWhenTheEditorCloses) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     EXPECT_TRUE(frame->IsHandOver());
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - <Палитра для Дравик и лорн с Kelvra. Для передачи палитры "
                                "просто закройте приложение без ее сохранения>"));
@@ -316,7 +316,7 @@ TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     {
         CDialogScript script;
         script.When(CCustShortcutKeyDlg::kTemplate)
@@ -358,7 +358,7 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options({m_palette})));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     {
         CString version;
         CDialogScript script;
@@ -436,7 +436,7 @@ TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
         CApp app;
         ASSERT_TRUE(app.InitInstance(Options({m_palette})));
         PumpEvents();
-        CMainFrame* frame = app.GetMainFrame();
+        CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
         CDialogScript script;
         script.When(CSelectDisplayingColumnsDlg::kTemplate)
             .Then([](platform::uitest::IModalWindow& window) {
@@ -457,7 +457,7 @@ TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
     CApp again;
     ASSERT_TRUE(again.InitInstance(Options({m_palette})));
     PumpEvents();
-    CMainFrame* frame = again.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     EXPECT_EQ(frame->GetWork().GetList().GetColumns().size(), static_cast<size_t>(COLUMN_COUNT));
     EXPECT_EQ(frame->GetList()->GetColumnCount(), COLUMN_COUNT);
     frame->Close();
@@ -469,7 +469,7 @@ TEST_F(Tintarium, SaveAsProposesTheFileAndAnEmptyFileIsRefused) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options({m_palette})));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     platform::uitest::CScriptedCommonDialogs dialogs;
     platform::CMessageBoxRecorder boxes;
     boxes.Answer(IDNO);
@@ -495,7 +495,7 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options()));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - Новая палитра"));
     platform::uitest::CScriptedCommonDialogs dialogs;
     platform::CMessageBoxRecorder boxes;
@@ -566,7 +566,7 @@ TEST_F(Tintarium, UndoNeverCarriesAnotherPalettesColoursIntoTheOpenedOne) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options({m_palette})));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     platform::uitest::CScriptedCommonDialogs dialogs;
     platform::CMessageBoxRecorder boxes;
 
@@ -620,7 +620,7 @@ TEST_F(Tintarium, ARenamedPaletteAsksAboutItsColoursOncePerSave) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options({renamed})));
     PumpEvents();
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     const auto names = [&] {
         CString s;
         tintarium::CColorSet read;
@@ -680,7 +680,7 @@ TEST_F(Tintarium, ARenamedPaletteAsksAboutItsColoursOncePerSave) {
 TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options({"\"" + m_palette + "\""})));
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     PumpEvents();
     const auto deleteFirst = [frame](CDialogScript& script) {
         frame->SelectRow(0);
@@ -742,6 +742,6 @@ TEST_F(TintariumOnDamagedSettings, ADamagedSettingsStoreIsSetAsideAndTold) {
     EXPECT_NE(text.find(aside), std::string::npos) << text;
     EXPECT_NE(text.find("перенесено значений: 0"), std::string::npos) << text;
     EXPECT_EQ(boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
-    app.GetMainFrame()->Close();
+    platform::uitest::ShownTopLevel<tintarium::CMainFrame>()->Close();
     PumpEvents();
 }

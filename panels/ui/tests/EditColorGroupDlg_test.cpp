@@ -6,6 +6,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/CodePage.h"
 #include "panels/tests/PanelsTestSupport.h"
+#include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/MultiColorList.h"
@@ -25,9 +26,15 @@ CMultiColorList* UpperList(const CEditColorGroup* dialog) {
     return platform::uitest::DlgItem<CMultiColorList>(*dialog, CEditColorGroup::IDC_UPPER);
 }
 
+// The lower list: every colour of the palette, the targets.
+CColorListCtrl* LowerList(const CEditColorGroup* dialog) {
+    return platform::uitest::DlgItem<CColorListCtrl>(*dialog, CEditColorGroup::IDC_LOWER);
+}
+
 using namespace panels_test;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 class EditColorGroupWindow : public WithStoreAndBoxes {
@@ -52,7 +59,7 @@ TEST_F(EditColorGroupWindow, ApplyUndoRedoThenCancelRestores) {
     CEditColorGroup* dialog = Open();
     ASSERT_EQ(slot, dialog);
     EXPECT_EQ(UpperList(dialog)->GetItemCount(), 3) << "the used colours";
-    EXPECT_EQ(dialog->GetLowerList().GetCount(), 4) << "every colour";
+    EXPECT_EQ(LowerList(dialog)->GetItemCount(), 4) << "every colour";
     EXPECT_FALSE(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO)->IsEnabled());
     // The buttons paint the short Undo and Redo texts.
     for (const auto& [id, caption] :
@@ -112,10 +119,10 @@ TEST_F(EditColorGroupWindow, VisibleSideChangeRecountsUnlessBothSidesAreEdited) 
         beads[i].m_side = sides[i];
     CEditColorGroup* dialog = Open();
     auto countOf = [&](int index) {
-        CPaletteCtrl& lower = dialog->GetLowerList();
-        for (int position = 0; position < lower.GetCount(); ++position)
-            if (lower.GetRowIndex(position) == index)
-                return static_cast<int>(lower.GetRow(position)->m_count);
+        const CColorListModel& lower = LowerList(dialog)->GetModel();
+        for (int position = 0; position < lower.GetItemCount(); ++position)
+            if (lower.GetItemData(position) == index)
+                return static_cast<int>(lower.GetItemEntry(position)->m_count);
         return -1;
     };
     EXPECT_EQ(countOf(0), 1);
@@ -127,7 +134,7 @@ TEST_F(EditColorGroupWindow, VisibleSideChangeRecountsUnlessBothSidesAreEdited) 
     EXPECT_EQ(countOf(2), 1);
     // Editing both sides, the counts stay those of both sides.
     dialog->CheckDlgButton(CEditColorGroup::IDC_BOTH_SIDES, BST_CHECKED);
-    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
+    SendMadeUpClick(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
     EXPECT_EQ(countOf(0), 1);
     host.design.m_visibleSide = 0;
     kMsgStarVisibleSideChanged.Send(dialog);
@@ -139,16 +146,16 @@ TEST_F(EditColorGroupWindow, VisibleSideChangeRecountsUnlessBothSidesAreEdited) 
 TEST_F(EditColorGroupWindow, AutoSortPutsTheNearestTargetsFirstAndMarkingFollowsRightClicks) {
     CEditColorGroup* dialog = Open();
     dialog->CheckDlgButton(CEditColorGroup::IDC_AUTO_SORT, BST_CHECKED);
-    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_AUTO_SORT));
+    SendMadeUpClick(dialog->GetDlgItem(CEditColorGroup::IDC_AUTO_SORT));
     ASSERT_TRUE(UpperList(dialog)->SelectIndex(2, false));
     // The palette's colours step evenly: the source itself, then its neighbours, the farthest last.
-    CPaletteCtrl& lower = dialog->GetLowerList();
-    ASSERT_EQ(lower.GetCount(), 4);
-    EXPECT_EQ(lower.GetRowIndex(0), 2);
-    EXPECT_EQ(lower.GetRowIndex(3), 0);
+    const CColorListModel& lower = LowerList(dialog)->GetModel();
+    ASSERT_EQ(lower.GetItemCount(), 4);
+    EXPECT_EQ(lower.GetItemData(0), 2);
+    EXPECT_EQ(lower.GetItemData(3), 0);
 
     dialog->CheckDlgButton(CEditColorGroup::IDC_SHOW_SELECTED, BST_CHECKED);
-    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_SHOW_SELECTED));
+    SendMadeUpClick(dialog->GetDlgItem(CEditColorGroup::IDC_SHOW_SELECTED));
     EXPECT_TRUE(host.design.IsColorInGroup(0, 2, 0));
     const CBeadHit hit = HitOf(1);
     dialog->OnBeadRightClick(hit);
@@ -175,7 +182,7 @@ TEST_F(EditColorGroupWindow, ListButtonsOpenTheColumnChooserAndTheFinders) {
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_LOWER_FIND));
     PumpEvents();
     int finders = 0;
-    for (wxWindow* list : {static_cast<wxWindow*>(UpperList(dialog)), dialog->GetLowerList().GetShownWindow()})
+    for (wxWindow* list : {static_cast<wxWindow*>(UpperList(dialog)), static_cast<wxWindow*>(LowerList(dialog))})
         for (wxWindow* child : list->GetChildren())
             finders += dynamic_cast<CFindBeadDlg*>(child) != nullptr ? 1 : 0;
     EXPECT_EQ(finders, 2);

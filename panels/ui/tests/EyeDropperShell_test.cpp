@@ -49,7 +49,7 @@ struct ClosedAtEnd {
     ~ClosedAtEnd() {
         CloseOpenEyeDropper();
         PumpEvents();
-        if (CMainFrame* frame = shell.GetMainFrame()) {
+        if (CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>()) {
             frame->Close();
             PumpEvents();
         }
@@ -112,8 +112,8 @@ protected:
     void Start(CApp& shell) {
         ASSERT_TRUE(shell.InitInstance(program_test::ProgramOptions(m_folders.DesignPath())));
         PumpEvents();
-        ASSERT_NE(shell.GetMainFrame(), nullptr);
-        m_view = shell.GetMainFrame()->GetTabView();
+        ASSERT_NE(platform::uitest::ShownTopLevel<CMainFrame>(), nullptr);
+        m_view = platform::uitest::ShownTopLevel<CMainFrame>()->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());
         m_pane = GetControlPaneWindow();
         ASSERT_NE(m_pane, nullptr);
@@ -177,8 +177,8 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
         };
     };
     EXPECT_TRUE(WaitFor([&] { return SelectedCode(m_pane) == "C2"; }, moveTo(blue))) << SelectedCode(m_pane);
-    EXPECT_EQ(eye->GetSwatches()->GetShown().m_captured, program_test::kColors[2]);
-    EXPECT_EQ(eye->GetSwatches()->GetShown().m_nearestName, "C2");
+    EXPECT_EQ(platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_captured, program_test::kColors[2]);
+    EXPECT_EQ(platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_nearestName, "C2");
 
     // The hot key pauses: the pointer over the other colour selects nothing new.
     const auto press = [&](KeySym sym, bool down) {
@@ -302,14 +302,14 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
                 bool took = false;
                 const bool sampled = WaitFor([&] {
                     took = eye->Sample(CPoint(centre.x, centre.y));
-                    return took && eye->GetSwatches()->GetShown().m_captured == program_test::kColors[1];
+                    return took && platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_captured == program_test::kColors[1];
                 });
                 green->Destroy();
                 ASSERT_TRUE(sampled) << "sampled " << took << ", captured " << std::hex
-                                     << eye->GetSwatches()->GetShown().m_captured << " at " << std::dec << centre.x
+                                     << platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_captured << " at " << std::dec << centre.x
                                      << "," << centre.y << "; screen " << std::hex
                                      << platform::uitest::ScreenPixel(CPoint(centre.x, centre.y));
-                EXPECT_EQ(eye->GetSwatches()->GetShown().m_nearestName, "C1");
+                EXPECT_EQ(platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_nearestName, "C1");
                 eye->OnHotKey();
                 EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3}));
                 // The same colour again is there already.
@@ -330,7 +330,7 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
     // The frame's "Выбор цветов дизайна..." reaches the same dialog through the pane.
     CDialogScript script;
     script.When(CHandPickColorDlg::IDD).Press(IDCANCEL);
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->ExecuteCommand(ID_DESIGN_COLORS));
     PumpEvents();

@@ -42,7 +42,7 @@ TEST_F(NearestColorsWindow, ReplaceBackRetargetAndClose) {
     ASSERT_EQ(slot, dialog);
     EXPECT_EQ(dialog->GetList()->GetItemCount(), 4) << "every other colour of a five-colour palette";
     EXPECT_EQ(dialog->GetDlgItemText(CNearestColors::IDC_CAPTION), Cp("Исходный цвет C0"));
-    const CString first = dialog->GetList()->GetColors()[0].m_mfgCode;
+    const CString first = dialog->GetModel().GetRows()[0].m_mfgCode;
     xi::XClickButton(dialog->GetDlgItem(CNearestColors::IDC_REPLACE));
     EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(ColorsOf(host.design, 0)[0])->m_mfgCode, first);
     EXPECT_EQ(host.undoSteps, 0);
@@ -84,7 +84,7 @@ TEST_F(NearestColorsWindow, AddHandsTheColourToThePaneOfTheBeadsPart) {
     xi::XClickButton(dialog->GetDlgItem(CNearestColors::IDC_ADD));
     EXPECT_EQ(host.curPart, 0);
     EXPECT_EQ(part, 0);
-    EXPECT_EQ(code, dialog->GetList()->GetColors()[0].m_mfgCode);
+    EXPECT_EQ(code, dialog->GetModel().GetRows()[0].m_mfgCode);
     EXPECT_EQ(host.design.GetPart(0).m_palette.FindColorIndexByMfg(code), index);
     dialog->CloseToolWindow();
     PumpEvents();

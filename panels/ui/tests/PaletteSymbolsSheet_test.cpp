@@ -21,6 +21,7 @@ namespace ui = platform::uitest;
 
 using namespace panels_test;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 class SymbolsSheetWindow : public WithStoreAndBoxes {
@@ -86,7 +87,7 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
 
     used->SelectItem(Find(used, 1));
     free->SetCurSel(Find(free, 'Z'));
-    ClickButton(page.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
+    SendMadeUpClick(page.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
     EXPECT_EQ(SymbolOf(1), 'Z');
     EXPECT_TRUE(host.design.IsModified());
     EXPECT_EQ(Find(free, 'Z'), -1);
@@ -94,11 +95,11 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
 
     // Multi-symbol offers every code.
     sheet->CheckDlgButton(CPaletteSymbolsSheet::IDC_MULTI, BST_CHECKED);
-    ClickButton(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI));
+    SendMadeUpClick(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI));
     EXPECT_TRUE(multi);
     EXPECT_EQ(free->GetCount(), 256);
 
-    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    SendMadeUpClick(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(SymbolOf(1), 'B');

@@ -14,6 +14,7 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         options.screen = CSize(1280, 1024);
         ASSERT_TRUE(m_shell.InitInstance(options));
         PumpEvents();
-        m_frame = m_shell.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());

@@ -134,7 +134,7 @@ class PanelsShell : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folders.Written()); }
     void TearDown() override {
-        if (CMainFrame* frame = m_shell.GetMainFrame()) {
+        if (CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>()) {
             frame->Close();
             PumpEvents();
         }
@@ -152,7 +152,7 @@ protected:
     CTabView* StartView() {
         EXPECT_TRUE(m_shell.InitInstance(Options()));
         PumpEvents();
-        CMainFrame* frame = m_shell.GetMainFrame();
+        CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
         EXPECT_NE(frame, nullptr);
         CTabView* view = frame != nullptr ? frame->GetTabView() : nullptr;
         EXPECT_TRUE(view != nullptr && view->HasDesign());
@@ -172,7 +172,7 @@ protected:
 TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesign) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     const std::vector<int> opened = ColumnColours(view->m_pattern);
 
     frame->UpdateCommandUI();
@@ -211,7 +211,7 @@ TEST_F(PanelsShell, ThePaneCountsTheHoledStarsSideInViewAsTheStatusBarDoes) {
     options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
     ASSERT_TRUE(m_shell.InitInstance(options));
     PumpEvents();
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
@@ -244,7 +244,7 @@ TEST_F(PanelsShell, ColourReplacementCountsTheHoledStarsBeadsAsThePaneAndStatusB
     options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
     ASSERT_TRUE(m_shell.InitInstance(options));
     PumpEvents();
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
@@ -288,7 +288,7 @@ TEST_F(PanelsShell, TheSymbolsSheetCountsTheStarsSideInViewAfterAPencilStroke) {
     options.arguments = {platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + kHoledStar)};
     ASSERT_TRUE(m_shell.InitInstance(options));
     PumpEvents();
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     ASSERT_TRUE(view != nullptr && view->HasDesign() && view->m_pattern.IsStar());
@@ -347,7 +347,12 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
     xi::PumpUntil([&] { return view->m_pNearestColorsDlg != nullptr; });
     auto* nearest = dynamic_cast<CNearestColors*>(view->m_pNearestColorsDlg);
     ASSERT_NE(nearest, nullptr);
-    EXPECT_EQ(nearest->GetModel().GetInitialIndex(), 1);
+    // The caption names the clicked bead's colour.
+    const auto captionOf = [&](int index) {
+        return platform::Utf8ToCp1251("Исходный цвет ") + view->m_pattern.GetPart(0).m_palette.GetColor(index)->m_mfgCode;
+    };
+    const int clicked = view->m_pattern.GetPart(0).GetBead(5).GetColorIndex();
+    EXPECT_EQ(nearest->GetDlgItemText(CNearestColors::IDC_CAPTION), captionOf(clicked));
     ASSERT_FALSE(nearest->GetModel().GetRows().empty());
     const CString first = nearest->GetModel().GetRows()[0].m_mfgCode;
     xi::XClickButton(nearest->GetDlgItem(CNearestColors::IDC_REPLACE));
@@ -358,9 +363,10 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
     // A second Ctrl + click retargets the open window.
     const CPoint other = BeadCentre(view, 2);
     ClickOnView(view, other, 1, {.control = true});
-    xi::PumpUntil([&] { return nearest->GetModel().GetInitialIndex() == 2; });
+    const CString second = captionOf(view->m_pattern.GetPart(0).GetBead(2).GetColorIndex());
+    xi::PumpUntil([&] { return nearest->GetDlgItemText(CNearestColors::IDC_CAPTION) == second; });
     EXPECT_EQ(view->m_pNearestColorsDlg, nearest);
-    EXPECT_EQ(nearest->GetModel().GetInitialIndex(), 2);
+    EXPECT_EQ(nearest->GetDlgItemText(CNearestColors::IDC_CAPTION), second);
     xi::XClickButton(nearest->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pNearestColorsDlg, nullptr);
@@ -369,7 +375,7 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
 TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     const int effect = view->m_pattern.m_beadEffect;
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->ExecuteCommand(ID_COLOR_CODE_SHAPES));
@@ -391,7 +397,7 @@ TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
 TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
     const int symbol = palette.GetColor(2)->m_symbolCode;
     frame->UpdateCommandUI();
@@ -430,7 +436,7 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
 TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     CSymbolSetList* sets = GetDesignAppSettings().GetSymbolSetList();
     ASSERT_NE(sets, nullptr) << "the program's own list";
     const std::vector<int32_t> codes = sets->m_sets[0].m_codes;
@@ -479,7 +485,7 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
 TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     // A palette of the same colours in the opposite order, in the user's palette folder.
     CString folder;
     ASSERT_TRUE(GetPaletteKindFolder(folder, PaletteKind));
@@ -528,7 +534,7 @@ TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) 
 TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     ASSERT_FALSE(view->m_pattern.IsModified());
     CDialogScript script;
     script.When(CCustomizePaletteAttrDlg::IDD)
@@ -559,7 +565,7 @@ TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
 TEST_F(PanelsShell, ShapesByCodeGiveAShapeAndApplyShowsTheDesignByColourCode) {
     CTabView* view = StartView();
     ASSERT_NE(view, nullptr);
-    CMainFrame* frame = m_shell.GetMainFrame();
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->ExecuteCommand(ID_COLOR_CODE_SHAPES));
     PumpEvents();

@@ -45,6 +45,21 @@ using platform::uitest::SendKey;
 using platform::uitest::SendMouse;
 using platform::uitest::WindowPixel;
 
+// The bounding box of the pixels that differ between two pictures of a window (empty when none do).
+CRect ChangedBox(const wxImage& before, const wxImage& after) {
+    if (before.GetSize() != after.GetSize())
+        return CRect(0, 0, after.GetWidth(), after.GetHeight());
+    CRect box;
+    for (int y = 0; y < after.GetHeight(); ++y)
+        for (int x = 0; x < after.GetWidth(); ++x)
+            if (before.GetRed(x, y) != after.GetRed(x, y) || before.GetGreen(x, y) != after.GetGreen(x, y) ||
+                before.GetBlue(x, y) != after.GetBlue(x, y))
+                box = box.IsRectEmpty() ? CRect(x, y, x + 1, y + 1)
+                                        : CRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
+                                                std::max<int>(box.right, x + 1), std::max<int>(box.bottom, y + 1));
+    return box;
+}
+
 // The colour of the page's hint text as it is drawn.
 COLORREF HintColor(const CPaletteSymbolsCustomizeColorPage4& page) {
     const wxWindow* hint = page.GetDlgItem(CPaletteSymbolsCustomizeColorPage4::IDC_HINT);
@@ -106,17 +121,23 @@ TEST_F(SymbolListWindows, ADragPostsASwapOnlyOntoAnotherItemNotRightBelow) {
         m_swaps.clear();
         SendMouse(list, wxEVT_LEFT_DOWN, centre(c.source));
         EXPECT_EQ(list->GetCurSel(), c.source);
+        PumpEvents();
+        const wxImage pressed = platform::uitest::WindowPixels(list).Copy();
         // Away first, so that a drop back on the item itself is a drag too.
         SendMouse(list, wxEVT_MOTION, centre(8));
         ASSERT_TRUE(list->IsDragging());
         SendMouse(list, wxEVT_MOTION, c.drop);
+        PumpEvents();
+        // The insertion bar over the item under the pointer: its top two rows inverted, nothing else changed.
         const int under = list->ItemFromPoint(c.drop);
-        EXPECT_EQ(list->GetMarkerItem(), under);
+        const CRect item = under >= 0 ? list->GetItemRect(under) : CRect();
+        const CRect bar = under >= 0 ? CRect(item.left, item.top, item.right, item.top + 2) : CRect();
+        EXPECT_EQ(ChangedBox(pressed, platform::uitest::WindowPixels(list)), bar);
         EXPECT_EQ(list->IsCopyCursorShown(), under >= 0) << "copy over an item, stop elsewhere";
         SendMouse(list, wxEVT_LEFT_UP, c.drop);
         PumpEvents();
         EXPECT_FALSE(list->IsDragging());
-        EXPECT_EQ(list->GetMarkerItem(), -1);
+        EXPECT_EQ(ChangedBox(pressed, platform::uitest::WindowPixels(list)), CRect()) << "the bar goes";
         EXPECT_EQ(m_swaps, c.swaps) << c.source << " to " << c.drop.x << "," << c.drop.y;
     }
     EXPECT_EQ(list->GetItemData(2), static_cast<ULONG_PTR>('c')) << "the list itself changes nothing";
@@ -127,8 +148,10 @@ TEST_F(SymbolListWindows, ListsPaintTheirItemsOnlyWithAFont) {
     for (ULONG_PTR data : {ULONG_PTR('A' + 256), ULONG_PTR('B')})
         all->AddItem(data);
     WaitForSize(all, wxSize(200, 100));
-    const CPoint used = all->GetItemRect(0).BottomRight() - CSize(2, 2);
-    const CPoint free = all->GetItemRect(1).BottomRight() - CSize(2, 2);
+    const CRect usedItem = all->GetItemRect(0);
+    const CPoint used(usedItem.right - 2, usedItem.bottom - 2);
+    const CRect freeItem = all->GetItemRect(1);
+    const CPoint free(freeItem.right - 2, freeItem.bottom - 2);
     EXPECT_EQ(WindowPixel(all, used.x, used.y), RGB(255, 255, 255)) << "no font, no item";
     all->SetSymbolFont(&m_font);
     PumpEvents();

@@ -20,11 +20,14 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "imaging/ui/DlgImageScrollView.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
+
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -106,10 +109,19 @@ TEST_F(PictureImportWindows, DesignWindowZoomsAndEscapeDestroysIt) {
     window->SetClosedNotice([&] { closed = true; });
     ASSERT_TRUE(window->Create(CPhotoDlg::IDD));
     PumpEvents();
-    ASSERT_NE(window->GetImageView(), nullptr);
-    EXPECT_TRUE(window->GetImageView()->IsFitToWindow());
+    // Fitted, the whole design is in sight: the view has nothing to scroll.
+    auto* view = platform::uitest::ChildOf<CDlgImageScrollView>(window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_LE(view->GetScrollRange(wxHORIZONTAL), view->GetScrollThumb(wxHORIZONTAL));
+    EXPECT_LE(view->GetScrollRange(wxVERTICAL), view->GetScrollThumb(wxVERTICAL));
+    // A zoom the combo asks for: twice the zoom makes the picture the view scrolls over twice as wide.
     kMsgNewScaleAsked.Send(window, 0, 200);
-    EXPECT_EQ(window->GetImageView()->GetZoomPercent(), 200);
+    PumpEvents();
+    const int at200 = view->GetScrollRange(wxHORIZONTAL);
+    EXPECT_GT(at200, view->GetScrollThumb(wxHORIZONTAL));
+    kMsgNewScaleAsked.Send(window, 0, 400);
+    PumpEvents();
+    EXPECT_NEAR(view->GetScrollRange(wxHORIZONTAL), 2 * at200, 4);
     ASSERT_TRUE(platform::uitest::HasXInput());
     platform::uitest::XFocus(window);
     platform::uitest::XPressKey(WXK_ESCAPE);

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -29,13 +30,47 @@ wxWindow* ScriptControl(IModalWindow& window, UINT id) {
     return host != nullptr ? host->GetDlgItem(id) : nullptr;
 }
 
+namespace {
+
+// The control, on the screen and able to take input; otherwise the test fails with what kept it.
+bool Reachable(wxWindow* control, const char* what, UINT id) {
+    if (control == nullptr) {
+        ADD_FAILURE() << "no " << what << " " << id;
+        return false;
+    }
+    if (!HasXInput()) {
+        ADD_FAILURE() << "no X server with the XTest extension for " << what << " " << id;
+        return false;
+    }
+    if (!AwaitReachable(control)) {
+        ADD_FAILURE() << what << " " << id << " is not on the screen";
+        return false;
+    }
+    if (!control->IsEnabled()) {
+        ADD_FAILURE() << what << " " << id << " cannot be used (disabled)";
+        return false;
+    }
+    return true;
+}
+
+UINT IdOf(wxWindow* control) {
+    return control != nullptr ? UINT(control->GetId()) : 0;
+}
+
+} // namespace
+
 void ClickButton(wxWindow* button) {
+    if (Reachable(button, "button", IdOf(button)))
+        XClickButton(button);
+}
+
+void SendMadeUpClick(wxWindow* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
 }
 
-CDialogScript::CDialogScript() : m_installed(InstallModalDriver(this)) {}
+CDialogScript::CDialogScript(Input input) : m_input(input), m_installed(InstallModalDriver(this)) {}
 
 CDialogScript::~CDialogScript() {
     m_installed.Restore();
@@ -68,45 +103,103 @@ CDialogScript& CDialogScript::Then(Step step) {
 }
 
 CDialogScript& CDialogScript::Type(UINT id, const CString& text) {
+    if (MadeUp())
+        return Add([id, text](IModalWindow& window) {
+            auto* entry = dynamic_cast<wxTextEntry*>(ScriptControl(window, id));
+            if (entry == nullptr) {
+                ADD_FAILURE() << "no edit " << id;
+                return;
+            }
+            entry->Clear();
+            for (const wxUniChar c : ToWx(text))
+                entry->WriteText(wxString(c));
+        });
     return Add([id, text](IModalWindow& window) {
-        auto* entry = dynamic_cast<wxTextEntry*>(ScriptControl(window, id));
-        if (entry == nullptr) {
+        wxWindow* const control = ScriptControl(window, id);
+        if (dynamic_cast<wxTextEntry*>(control) == nullptr) {
             ADD_FAILURE() << "no edit " << id;
             return;
         }
-        entry->Clear();
-        for (const wxUniChar c : ToWx(text))
-            entry->WriteText(wxString(c));
+        if (!Reachable(control, "edit", id))
+            return;
+        // What the edit held goes as a person clears it: all of it selected, then deleted.
+        XFocus(control);
+        XPressKey('a', KeyState{.control = true});
+        XPressKey(WXK_DELETE);
+        XType(Cp1251ToUtf8(text));
+        // The next step acts on what the edit holds: on a busy machine the keys reach it a moment later.
+        auto* entry = dynamic_cast<wxTextEntry*>(control);
+        if (!PumpUntil([&] { return entry->GetValue() == ToWx(text); }, 10000))
+            ADD_FAILURE() << "edit " << id << " holds \"" << entry->GetValue().utf8_string() << "\", not the typed \""
+                          << Cp1251ToUtf8(text) << "\"";
     });
 }
 
 CDialogScript& CDialogScript::Tick(UINT id, UINT state) {
+    if (MadeUp())
+        return Add([id, state](IModalWindow& window) {
+            wxWindow* const control = ScriptControl(window, id);
+            if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+                if (box->Is3State())
+                    box->Set3StateValue(state == BST_CHECKED         ? wxCHK_CHECKED
+                                        : state == BST_INDETERMINATE ? wxCHK_UNDETERMINED
+                                                                     : wxCHK_UNCHECKED);
+                else
+                    box->SetValue(state == BST_CHECKED);
+                wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+                event.SetInt(static_cast<int>(state));
+                event.SetEventObject(box);
+                box->GetEventHandler()->ProcessEvent(event);
+            } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+                radio->SetValue(true);
+                wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+                event.SetInt(1);
+                event.SetEventObject(radio);
+                radio->GetEventHandler()->ProcessEvent(event);
+            } else {
+                ADD_FAILURE() << "no check box or radio button " << id;
+            }
+        });
     return Add([id, state](IModalWindow& window) {
         wxWindow* const control = ScriptControl(window, id);
-        if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
-            if (box->Is3State())
-                box->Set3StateValue(state == BST_CHECKED         ? wxCHK_CHECKED
-                                    : state == BST_INDETERMINATE ? wxCHK_UNDETERMINED
-                                                                 : wxCHK_UNCHECKED);
-            else
-                box->SetValue(state == BST_CHECKED);
-            wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-            event.SetInt(static_cast<int>(state));
-            event.SetEventObject(box);
-            box->GetEventHandler()->ProcessEvent(event);
-        } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
-            radio->SetValue(true);
-            wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-            event.SetInt(1);
-            event.SetEventObject(radio);
-            radio->GetEventHandler()->ProcessEvent(event);
-        } else {
+        auto* box = dynamic_cast<wxCheckBox*>(control);
+        auto* radio = dynamic_cast<wxRadioButton*>(control);
+        if (box == nullptr && radio == nullptr) {
             ADD_FAILURE() << "no check box or radio button " << id;
+            return;
         }
+        if (!Reachable(control, "check box", id))
+            return;
+        const wxCheckBoxState wanted = state == BST_CHECKED         ? wxCHK_CHECKED
+                                       : state == BST_INDETERMINATE ? wxCHK_UNDETERMINED
+                                                                    : wxCHK_UNCHECKED;
+        const auto done = [&] { return radio != nullptr ? radio->GetValue() : box->Get3StateValue() == wanted; };
+        // A click turns a box to its next state (a box of three takes up to two clicks); a radio button is checked.
+        for (int click = 0; click < 3 && !done(); ++click)
+            XClickButton(control);
+        if (!done())
+            ADD_FAILURE() << "check box " << id << " did not come to state " << state;
     });
 }
 
 CDialogScript& CDialogScript::Choose(UINT id, int index) {
+    if (MadeUp())
+        return Add([id, index](IModalWindow& window) {
+            wxWindow* const control = ScriptControl(window, id);
+            auto* list = dynamic_cast<wxItemContainer*>(control);
+            if (list == nullptr || index < 0 || static_cast<unsigned>(index) >= list->GetCount()) {
+                ADD_FAILURE() << "no item " << index << " in list " << id;
+                return;
+            }
+            list->SetSelection(index);
+            const wxEventType type = dynamic_cast<wxComboBox*>(control) != nullptr  ? wxEVT_COMBOBOX
+                                     : dynamic_cast<wxListBox*>(control) != nullptr ? wxEVT_LISTBOX
+                                                                                    : wxEVT_CHOICE;
+            wxCommandEvent event(type, control->GetId());
+            event.SetInt(index);
+            event.SetEventObject(control);
+            control->GetEventHandler()->ProcessEvent(event);
+        });
     return Add([id, index](IModalWindow& window) {
         wxWindow* const control = ScriptControl(window, id);
         auto* list = dynamic_cast<wxItemContainer*>(control);
@@ -114,40 +207,63 @@ CDialogScript& CDialogScript::Choose(UINT id, int index) {
             ADD_FAILURE() << "no item " << index << " in list " << id;
             return;
         }
-        list->SetSelection(index);
-        const wxEventType type = dynamic_cast<wxComboBox*>(control) != nullptr  ? wxEVT_COMBOBOX
-                                 : dynamic_cast<wxListBox*>(control) != nullptr ? wxEVT_LISTBOX
-                                                                                : wxEVT_CHOICE;
-        wxCommandEvent event(type, control->GetId());
-        event.SetInt(index);
-        event.SetEventObject(control);
-        control->GetEventHandler()->ProcessEvent(event);
+        if (!Reachable(control, "list", id))
+            return;
+        // A drop list's entry is picked from its open list with the pointer; a list's row by the keys that walk it.
+        if (dynamic_cast<wxChoice*>(control) != nullptr || dynamic_cast<wxComboBox*>(control) != nullptr) {
+            if (!XPickListEntry(control, index))
+                ADD_FAILURE() << "entry " << index << " of list " << id << " could not be picked";
+            return;
+        }
+        XFocus(control);
+        XPressKey(WXK_HOME);
+        for (int row = 0; row < index; ++row)
+            XPressKey(WXK_DOWN);
+        if (list->GetSelection() != index)
+            ADD_FAILURE() << "row " << index << " of list " << id << " is not selected after the keys";
     });
 }
 
 CDialogScript& CDialogScript::Press(UINT id) {
+    if (MadeUp())
+        return Add([id](IModalWindow& window) {
+            wxWindow* const button = ScriptControl(window, id);
+            if (button == nullptr)
+                ADD_FAILURE() << "no button " << id;
+            else if (!button->IsShown() || !button->IsEnabled())
+                ADD_FAILURE() << "button " << id << " cannot be pressed (hidden or disabled)";
+            else
+                SendMadeUpClick(button);
+        });
     return Add([id](IModalWindow& window) {
         wxWindow* const button = ScriptControl(window, id);
-        if (button == nullptr)
-            ADD_FAILURE() << "no button " << id;
-        else if (!button->IsShown() || !button->IsEnabled())
-            ADD_FAILURE() << "button " << id << " cannot be pressed (hidden or disabled)";
-        else
-            ClickButton(button);
+        if (button != nullptr && !button->IsShown())
+            ADD_FAILURE() << "button " << id << " cannot be pressed (hidden)";
+        else if (Reachable(button, "button", id))
+            XClickButton(button);
     });
 }
 
 CDialogScript& CDialogScript::Key(int keyCode) {
+    if (MadeUp())
+        return Add([keyCode](IModalWindow& window) {
+            wxWindow* const target = window.GetModalWindow();
+            if (target == nullptr) {
+                ADD_FAILURE() << "no window for key " << keyCode;
+                return;
+            }
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = keyCode;
+            key.SetEventObject(target);
+            target->GetEventHandler()->ProcessEvent(key);
+        });
     return Add([keyCode](IModalWindow& window) {
         wxWindow* const target = window.GetModalWindow();
-        if (target == nullptr) {
-            ADD_FAILURE() << "no window for key " << keyCode;
+        if (!Reachable(target, "window for key", UINT(keyCode)))
             return;
-        }
-        wxKeyEvent key(wxEVT_CHAR_HOOK);
-        key.m_keyCode = keyCode;
-        key.SetEventObject(target);
-        target->GetEventHandler()->ProcessEvent(key);
+        // The window takes the keyboard as a click on its title bar gives it; the control focused inside keeps it.
+        XFocusTopLevel(target);
+        XPressKey(keyCode);
     });
 }
 

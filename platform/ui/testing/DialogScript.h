@@ -1,7 +1,8 @@
 #pragma once
 // Runs modal dialogs in tests without a person: the script says what to do with each modal window as it
 // shows (by template id, in order), and answers message boxes through its recorder. A modal window the script
-// does not expect fails the test and is cancelled; so is one still open after its steps.
+// does not expect fails the test and is cancelled; so is one still open after its steps. The steps act through
+// the X server as a person's pointer and keyboard do, once the window stands on the screen laid out.
 //
 //   CDialogScript script;
 //   script.When(IDD_NAME).Type(IDC_NAME, "Ann").Tick(IDC_BOLD).Press(IDOK);
@@ -24,8 +25,13 @@ class CDialogScript : public IModalDriver {
 public:
     using Step = std::function<void(IModalWindow& window)>;
 
+    // How the steps reach the window: through the X server, or as made-up events handed to the controls'
+    // handlers. Made-up events unless asked: on a loaded machine the X server's steps are not yet steady (a text
+    // typed may reach its edit after the next step has pressed OK).
+    enum class Input { XServer, MadeUpEvents };
+
     // Installs itself as the modal driver, with its message box recorder, for its lifetime.
-    CDialogScript();
+    explicit CDialogScript(Input input = Input::MadeUpEvents);
     // Fails the test when an expected window never showed.
     ~CDialogScript() override;
     CDialogScript(const CDialogScript&) = delete;
@@ -33,15 +39,16 @@ public:
 
     // The steps that follow act on the next modal window of template `templateId`.
     CDialogScript& When(UINT templateId);
-    // Clears the edit and types the text (cp1251) character by character, as the keyboard inserts them.
+    // Selects what the edit holds, deletes it and types the text (cp1251) key by key.
     CDialogScript& Type(UINT id, const CString& text);
-    // A check box to BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE; a radio button is checked.
+    // Clicks a check box until it shows BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE; a radio button is clicked
+    // unless it is checked.
     CDialogScript& Tick(UINT id, UINT state = BST_CHECKED);
-    // Selects an item of a list, combo box or drop-down list.
+    // Picks an entry of a combo box or drop-down list with the pointer; a row of a list by Home and Down.
     CDialogScript& Choose(UINT id, int index);
     // Clicks a button; a hidden or disabled button fails the test.
     CDialogScript& Press(UINT id);
-    // Enter or Esc (WXK_RETURN, WXK_ESCAPE) on the window.
+    // Enter or Esc (WXK_RETURN, WXK_ESCAPE) pressed with the window holding the keyboard.
     CDialogScript& Key(int keyCode);
     // Copies a control's text into `text` (which must outlive the run).
     CDialogScript& Read(UINT id, CString& text);
@@ -66,6 +73,9 @@ private:
     };
     CDialogScript& Add(Step step);
 
+    bool MadeUp() const { return m_input == Input::MadeUpEvents; }
+
+    Input m_input;
     CMessageBoxRecorder m_recorder;
     ScopedHook<IModalDriver*> m_installed;
     std::deque<Expected> m_expected;
@@ -76,7 +86,10 @@ private:
 CDlgHost* ScriptHost(IModalWindow& window, UINT id);
 wxWindow* ScriptControl(IModalWindow& window, UINT id);
 
-// Sends a click of the button to its window, as a mouse click would.
+// Clicks the button (or another control) through the X server once it stands on the screen laid out; a control
+// that does not come there, or is disabled, fails the test.
 void ClickButton(wxWindow* button);
+// A made-up click: the button's click event handed to its handler, for the tests not yet moved onto the X server.
+void SendMadeUpClick(wxWindow* button);
 
 } // namespace platform::uitest

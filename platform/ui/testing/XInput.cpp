@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace platform::uitest {
@@ -64,10 +65,32 @@ KeySym KeySymOf(int keyCode) {
     }
 }
 
+// Asks the server until `stands` holds; the limit only ends a wait for input the server refused.
+void AskServerUntil(const std::function<bool()>& stands) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         std::chrono::steady_clock::now() < until && !stands();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Like the pointer below, a faked key reaches the program only once the server has taken it from its queue: the
+// keyboard is asked until the key stands as it was set.
+void AwaitKey(Display* display, KeyCode code, bool down) {
+    AskServerUntil([&] {
+        char keys[32] = {};
+        XQueryKeymap(display, keys);
+        return ((keys[code / 8] & (1 << (code % 8))) != 0) == down;
+    });
+}
+
+void FakeKeyCode(Display* display, KeyCode code, bool down) {
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    AwaitKey(display, code, down);
+}
+
 void FakeKey(Display* display, KeySym sym, bool down) {
     const KeyCode code = XKeysymToKeycode(display, sym);
     if (code != 0)
-        XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+        FakeKeyCode(display, code, down);
 }
 
 // Faked input goes through the server's input queue, which it may reach only after the reply to a round trip: the
@@ -78,18 +101,16 @@ void AwaitPointer(Display* display, CPoint at, unsigned buttonMask = 0, bool pre
     const Screen* screen = DefaultScreenOfDisplay(display);
     const int x = std::clamp(int(at.x), 0, WidthOfScreen(screen) - 1);
     const int y = std::clamp(int(at.y), 0, HeightOfScreen(screen) - 1);
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-         std::chrono::steady_clock::now() < until;) {
+    AskServerUntil([&] {
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
         unsigned mask = 0;
+        // A pointer the server cannot tell of ends the wait.
         if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
                            &mask))
-            return;
-        if (rootX == x && rootY == y && (buttonMask == 0 || ((mask & buttonMask) != 0) == pressed))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+            return true;
+        return rootX == x && rootY == y && (buttonMask == 0 || ((mask & buttonMask) != 0) == pressed);
+    });
 }
 
 unsigned ButtonMask(int button) {
@@ -255,9 +276,91 @@ void XPressKey(int keyCode, KeyState keys) {
     Deliver(display);
 }
 
+namespace {
+
+// The code points of UTF-8 text; a broken sequence gives U+FFFD.
+std::vector<char32_t> CodePoints(const std::string& utf8) {
+    std::vector<char32_t> points;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int more = lead < 0x80 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : -1;
+        if (more < 0 || i + size_t(more) >= utf8.size()) {
+            points.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        char32_t point = more == 0 ? lead : lead & (0x3f >> more);
+        for (int k = 1; k <= more; ++k)
+            point = (point << 6) | (static_cast<unsigned char>(utf8[i + size_t(k)]) & 0x3f);
+        points.push_back(point);
+        i += size_t(more) + 1;
+    }
+    return points;
+}
+
+// A key of the keyboard's map that gives no symbol, highest first; 0 when every key gives one.
+KeyCode SpareKeyCode(Display* display) {
+    int min = 0, max = 0, perCode = 0;
+    XDisplayKeycodes(display, &min, &max);
+    KeySym* map = XGetKeyboardMapping(display, KeyCode(min), max - min + 1, &perCode);
+    if (map == nullptr)
+        return 0;
+    KeyCode spare = 0;
+    for (int code = max; code >= min && spare == 0; --code) {
+        const KeySym* syms = map + (code - min) * perCode;
+        if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
+            spare = KeyCode(code);
+    }
+    XFree(map);
+    return spare;
+}
+
+// A character the keyboard's map has no key for (a Cyrillic letter on a Latin map) is typed as input methods type
+// it: a spare key is bound to the character's symbol for the press and set free once the program has had it.
+void TypeUnmapped(Display* display, char32_t point) {
+    const KeySym sym = point < 0x100 ? KeySym(point) : KeySym(0x1000000 | point);
+    const KeyCode code = SpareKeyCode(display);
+    if (code == 0)
+        return;
+    KeySym bound[2] = {sym, sym};
+    XChangeKeyboardMapping(display, code, 2, bound, 1);
+    XSync(display, False);
+    FakeKeyCode(display, code, true);
+    FakeKeyCode(display, code, false);
+    Deliver(display);
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display, code, 2, none, 1);
+    Deliver(display);
+}
+
+} // namespace
+
 void XType(const std::string& text) {
-    for (const char c : text)
-        XPressKey(static_cast<unsigned char>(c));
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return;
+    for (const char32_t point : CodePoints(text)) {
+        if (point < 0x80)
+            XPressKey(int(point));
+        else
+            TypeUnmapped(display, point);
+    }
+}
+
+bool AwaitReachable(wxWindow* control, int milliseconds) {
+    const auto reachable = [control] {
+        if (control == nullptr || !control->IsShownOnScreen() || !IsOnScreen(control))
+            return false;
+        GtkWidget* widget = control->GetHandle();
+        GtkWidget* top = widget != nullptr ? gtk_widget_get_toplevel(widget) : nullptr;
+        GdkWindow* topWindow = top != nullptr ? gtk_widget_get_window(top) : nullptr;
+        // Laid out: GTK has placed the window's content at the size the server gave the window.
+        return topWindow != nullptr && gtk_widget_get_mapped(widget) &&
+               gtk_widget_get_allocated_width(top) == gdk_window_get_width(topWindow) &&
+               gtk_widget_get_allocated_height(top) == gdk_window_get_height(topWindow) &&
+               gtk_widget_get_allocated_width(widget) > 1 && gtk_widget_get_allocated_height(widget) > 1;
+    };
+    return PumpUntil(reachable, milliseconds);
 }
 
 bool TypeThroughX(wxWindow* window, const std::string& text) {

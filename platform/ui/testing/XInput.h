@@ -56,10 +56,16 @@ bool XFocusTopLevel(wxWindow* window);
 // A key (a wx key code: WXK_RETURN, WXK_ESCAPE, WXK_DOWN, WXK_SHIFT alone, an ASCII character) with modifiers, to
 // whichever window has the focus.
 void XPressKey(int keyCode, KeyState keys = {});
-// ASCII text typed key by key.
+// Text (UTF-8) typed key by key; a character the keyboard's map has no key for is typed on a spare key bound to it
+// for the press.
 void XType(const std::string& text);
 // The window focused as XFocus does and the text typed into it; false without XTest or without a window.
 bool TypeThroughX(wxWindow* window, const std::string& text);
+
+// Runs the loop until the control can take a person's click or keys: its top-level window mapped and viewable on
+// the server and laid out at the size the server gave it, the control shown there at a size of its own. False when
+// that has not come within `milliseconds`.
+bool AwaitReachable(wxWindow* control, int milliseconds = 20000);
 
 // The colour on the screen at a point, as the X server holds it; CLR_INVALID off the screen or without X.
 COLORREF ScreenPixel(CPoint screen);

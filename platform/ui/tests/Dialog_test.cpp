@@ -10,6 +10,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include "LoopHelpers.h"
 
@@ -218,13 +219,29 @@ TEST_F(Dialogs, ScriptedAnswersAndADialogOpenedFromADialog) {
 }
 
 TEST_F(Dialogs, EachRunStartsFromFreshControls) {
+    // Where the buttons stand on the screen, from the window's corner: the second run shows them where the first did.
+    const auto buttonPlaces = [](IModalWindow& window) {
+        auto& dialog = dynamic_cast<CTestDialog&>(*window.GetModalWindow());
+        std::vector<CPoint> places;
+        for (const UINT id : {UINT(IDOK), UINT(IDCANCEL), IDC_SEVEN}) {
+            EXPECT_TRUE(AwaitReachable(dialog.GetDlgItem(id))) << id;
+            const CPoint at = ScreenPoint(dialog.GetDlgItem(id)), corner = ScreenPoint(&dialog, CPoint(0, 0));
+            places.emplace_back(at.x - corner.x, at.y - corner.y);
+        }
+        return places;
+    };
+    std::vector<CPoint> first;
     CDialogScript script;
-    script.When(IDD_TEST).Type(IDC_COUNT, "8").Press(IDOK);
     script.When(IDD_TEST)
-        .Then([](IModalWindow& window) {
+        .Then([&](IModalWindow& window) { first = buttonPlaces(window); })
+        .Type(IDC_COUNT, "8")
+        .Press(IDOK);
+    script.When(IDD_TEST)
+        .Then([&](IModalWindow& window) {
             auto& dialog = dynamic_cast<CTestDialog&>(*window.GetModalWindow());
             EXPECT_EQ(dialog.GetDlgItemText(IDC_COUNT), "8") << "the members show again";
             EXPECT_EQ(dialog.GetListCount(IDC_COLOR), 3);
+            EXPECT_EQ(buttonPlaces(window), first) << "the controls are laid out again";
         })
         .Press(IDCANCEL);
     CTestDialog dialog;

@@ -39,10 +39,11 @@ public:
     LRESULT m_next = 0;
     LRESULT m_back = 0;
     DWORD m_buttons = PSWIZB_BACK | PSWIZB_NEXT;
+    bool m_wizardStep = false; // a wizard's page sets the buttons as it comes up
 
     BOOL OnSetActive() override {
         ++m_setActive;
-        if (GetSheet()->IsWizardMode())
+        if (m_wizardStep)
             GetSheet()->SetWizardButtons(m_buttons);
         return CPropertyPage::OnSetActive();
     }
@@ -92,8 +93,10 @@ class CWizard : public CPropertySheet {
 public:
     explicit CWizard(wxWindow* parent = nullptr) : CPropertySheet(IDS_WIZARD, parent) {
         SetWizardMode();
-        for (CCountingPage* page : m_step)
+        for (CCountingPage* page : m_step) {
+            page->m_wizardStep = true;
             AddPage(page);
+        }
         m_a.m_buttons = PSWIZB_NEXT;
         m_d.m_buttons = PSWIZB_BACK | PSWIZB_FINISH;
     }
@@ -261,7 +264,8 @@ TEST_F(PropertySheets, ARefusedPageKeepsTheSheetOpenAndCancelWritesNothing) {
 }
 
 TEST_F(PropertySheets, TheWizardWalksWhereThePagesSay) {
-    CDialogScript script;
+    // Clicks on the wizard's buttons move the keyboard focus, as made-up events do not.
+    CDialogScript script(CDialogScript::Input::XServer);
     CWizard wizard;
     const auto shown = [&](UINT id) { return wizard.GetDlgItem(id)->IsShown(); };
     const auto enabled = [&](UINT id) { return wizard.GetDlgItem(id)->IsEnabled(); };

@@ -313,7 +313,7 @@ TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {
     {
         platform::Link::Endpoint design;
         ASSERT_TRUE(design.Open(StitchoraWndClass, [](DWORD, const COPYDATASTRUCT&) { return LRESULT(0); }));
-        CDialogScript script;
+        CDialogScript script(CDialogScript::Input::MadeUpEvents);
         script.When(kSetupSheetId)
             .Press(ID_WIZNEXT)
             .Tick(1001)
@@ -341,7 +341,7 @@ TEST_F(SetupWindow, AnInstallThatFillsTheDiskLeavesNothingBehindAndSaysWhy) {
         GTEST_SKIP() << "no private mount of a small disk here";
     // A bell template near the table's end is too large: most files are written before the disk is full.
     m_payload.Put(1100, std::string(1 << 20, 'b'));
-    CDialogScript script;
+    CDialogScript script(CDialogScript::Input::MadeUpEvents);
     CString pageText;
     bool finishWaited = false;
     script.When(kSetupSheetId)
@@ -511,6 +511,33 @@ TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
     EXPECT_TRUE(allUsersEnabled);
     EXPECT_TRUE(allUsersChosen) << "a click on the all-users choice did not choose it";
     EXPECT_TRUE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
+}
+
+// Next clicked onto the last page: once installed, Enter (which the page names) presses Finish, which holds the
+// keyboard focus.
+TEST_F(SetupWindow, AfterNextTheFinishPageTakesEnter) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "no XTest on this display";
+    // A click on Next gives it the keyboard focus, as a made-up event does not.
+    CDialogScript script(CDialogScript::Input::XServer);
+    bool finishFocused = false;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("inst"))
+        .Press(ID_WIZNEXT)
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            wxWindow* finish = SheetOf(w)->GetDlgItem(ID_WIZFINISH);
+            platform::uitest::PumpUntil([&] { return finish->IsEnabled(); });
+            finishFocused = wxWindow::FindFocus() == finish;
+        })
+        .Tick(1017, BST_UNCHECKED)
+        .Key(WXK_RETURN);
+    script.Answers({IDYES});
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
+    EXPECT_TRUE(finishFocused) << "Enter would press nothing";
 }
 
 // The GTK chooser "Выбрать..." opens, seen from inside: its title, the text beside its folders and the folder it

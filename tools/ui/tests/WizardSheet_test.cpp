@@ -92,7 +92,7 @@ protected:
     static void Press(platform::CDlgHost& host, UINT id) {
         wxWindow* button = host.GetDlgItem(id);
         ASSERT_NE(button, nullptr) << id;
-        platform::uitest::ClickButton(button);
+        platform::uitest::SendMadeUpClick(button);
         platform::uitest::PumpEvents();
     }
 
@@ -133,7 +133,12 @@ protected:
     static void PickColor(CPropertyPage* page, int entry) {
         CWizardColorList* colors = ColorList(page, IDC_WIZ_COLORS);
         ASSERT_NE(colors, nullptr);
-        ASSERT_TRUE(colors->SelectEntry(entry));
+        // As the bead finder picks a row: selected, in sight and focused.
+        int item = -1;
+        for (int i = 0; i < colors->GetModel().GetItemCount() && item < 0; ++i)
+            item = colors->GetModel().GetItemData(i) == entry ? i : -1;
+        ASSERT_GE(item, 0) << entry;
+        colors->SelectShowFocus(item);
     }
 
     static bool RecordStored() {
@@ -584,7 +589,7 @@ TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
     Press(*palettePage, IDC_WIZ_FIND_COLOR);
     EXPECT_EQ(platform::uitest::ShownTopLevels<CFindBeadDlg>(), std::vector<CFindBeadDlg*>{finder.get()});
     {
-        platform::uitest::CDialogScript script;
+        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
         script.When(135).Press(IDCANCEL);
         Press(*palettePage, IDC_WIZ_COLUMNS);
     }
@@ -611,7 +616,7 @@ TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
     Press(*page, IDC_WIZ_FIND_COLOR);
     ASSERT_EQ(platform::uitest::ShownTopLevels<CFindBeadDlg>().size(), 1u);
     {
-        platform::uitest::CDialogScript script;
+        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
         script.When(135).Press(IDOK);
         Press(*page, IDC_WIZ_COLUMNS);
     }

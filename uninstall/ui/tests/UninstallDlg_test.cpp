@@ -103,7 +103,7 @@ TEST_F(UninstallWindow, StatusAndProgressShowWhileItWorks) {
 
 TEST_F(UninstallWindow, EnterDoesNotCloseAndExitLeavesEverything) {
     ASSERT_TRUE(RunInstallSteps({Path("inst"), Path("home/.local/share/applications/g")}, nullptr));
-    platform::uitest::CDialogScript script;
+    platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
     script.When(103).Key(WXK_RETURN).Press(IDCANCEL);
     CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"), RemoveInstalledFile);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -21,6 +21,8 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "imaging/ui/DlgImageScrollView.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/ToolsWindowServices.h"
@@ -43,6 +45,7 @@ namespace fs = std::filesystem;
 using import_test::Cp;
 using import_test::IndicesOf;
 using platform::uitest::ClickButton;
+using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 namespace {
@@ -99,7 +102,7 @@ protected:
         ASSERT_TRUE(import_test::SplitPicture(200, 200, kRed, kBlue)->SaveAs(m_picture));
         ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
         PumpEvents();
-        m_frame = m_app.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());
@@ -172,7 +175,7 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     EXPECT_EQ(platform::FromWx(static_cast<wxFrame*>(m_frame)->GetStatusBar()->GetStatusText(0))
                   .rfind(Cp("Режим видимая сторона, бусинок всего"), 0),
               0u);
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(IndicesOf(m_view->m_pattern), std::vector<int>(kSide * kSide, 2));
@@ -181,7 +184,7 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     m_view->m_pattern.SetModified(false);
     dialog = OpenAndImport();
     ASSERT_NE(dialog, nullptr);
-    ClickButton(dialog->GetDlgItem(IDOK));
+    SendMadeUpClick(dialog->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
@@ -270,7 +273,7 @@ TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
     CImportPhotoDlg* dialog = nullptr;
     for (const auto& [name, bytes] : {std::pair{"halves.emf", enhanced}, std::pair{"halves.wmf", metafile}}) {
         if (dialog != nullptr) {
-            ClickButton(dialog->GetDlgItem(IDCANCEL));
+            SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
             PumpEvents();
         }
         m_picture = platform::FromOsPath((m_dir / name).string());
@@ -286,7 +289,7 @@ TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
     OpenPicture(*dialog, damaged);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes().back().text, Cp("Не могу открыть графический файл\n") + damaged);
-    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
 }
@@ -298,8 +301,15 @@ TEST_F(ImportProgram, DesignWindowZoomsAndEscapeDestroysIt) {
     auto* window = FindTopWindow<CPhotoDlg>();
     ASSERT_NE(window, nullptr);
     kMsgNewScaleAsked.Send(window, 0, 200);
-    ASSERT_NE(window->GetImageView(), nullptr);
-    EXPECT_EQ(window->GetImageView()->GetZoomPercent(), 200);
+    // Twice the zoom makes the picture the view scrolls over twice as wide.
+    PumpEvents();
+    auto* view = platform::uitest::ChildOf<CDlgImageScrollView>(window);
+    ASSERT_NE(view, nullptr);
+    const int at200 = view->GetScrollRange(wxHORIZONTAL);
+    EXPECT_GT(at200, view->GetScrollThumb(wxHORIZONTAL));
+    kMsgNewScaleAsked.Send(window, 0, 400);
+    PumpEvents();
+    EXPECT_NEAR(view->GetScrollRange(wxHORIZONTAL), 2 * at200, 4);
     platform::uitest::SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
     PumpEvents();
     wxTheApp->ProcessIdle();

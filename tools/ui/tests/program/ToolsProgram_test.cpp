@@ -123,7 +123,7 @@ protected:
         m_shell = std::make_unique<CApp>();
         ASSERT_TRUE(m_shell->InitInstance(program_test::ProgramOptions(m_folders->DesignPath())));
         PumpEvents();
-        m_frame = m_shell->GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());

@@ -29,6 +29,7 @@
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
@@ -64,7 +65,7 @@ protected:
         ASSERT_TRUE(WriteDesignFile(before, m_design, nullptr, result));
         ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
         PumpEvents();
-        m_frame = m_app.GetMainFrame();
+        m_frame = platform::uitest::ShownTopLevel<CMainFrame>();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());
@@ -126,7 +127,12 @@ protected:
     static void PickColor(platform::CDlgHost& page, int entry) {
         auto* colors = dynamic_cast<CWizardColorList*>(page.GetDlgItem(IDC_WIZ_COLORS));
         ASSERT_NE(colors, nullptr);
-        ASSERT_TRUE(colors->SelectEntry(entry));
+        // As the bead finder picks a row: selected, in sight and focused.
+        int item = -1;
+        for (int i = 0; i < colors->GetModel().GetItemCount() && item < 0; ++i)
+            item = colors->GetModel().GetItemData(i) == entry ? i : -1;
+        ASSERT_GE(item, 0) << entry;
+        colors->SelectShowFocus(item);
     }
 
     CString FirstBoxText() const { return m_boxes.Boxes().empty() ? CString() : m_boxes.Boxes()[0].text; }
