@@ -886,17 +886,22 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
             }
         }
     }
-    // A chooser's extra panel keeps no template id: it is the template that holds most of the texts it showed.
+    // A chooser's extra panel keeps no template id: it is the template that holds most of the texts it showed,
+    // two at least, or the one whose every text it showed (a panel of one caption whose line starts empty).
     for (const ShownPanel& panel : m_panels) {
         unsigned best = 0;
-        size_t bestCount = 1;
+        size_t bestCount = 0;
+        bool bestWhole = false;
         for (const auto& [id, known] : texts) {
             size_t count = 0;
             for (const std::string& text : panel.texts)
                 count += known.count(text);
-            if (count > bestCount) {
+            const size_t written = known.size() - known.count(std::string());
+            const bool whole = count > 0 && count == written;
+            if ((count >= 2 || whole) && (count > bestCount || (count == bestCount && whole && !bestWhole))) {
                 best = id;
                 bestCount = count;
+                bestWhole = whole;
             }
         }
         if (best != 0 && m_templates.insert(best).second)
@@ -1221,6 +1226,9 @@ void CLayoutCheck::AnswerFile(wxFileDialog& chooser) {
         CollectGroupCaptions(panel, shown.groups);
         shown.route = m_route + (m_depth > 0 ? " - " + m_opening : std::string());
         m_panels.push_back(std::move(shown));
+        for (const auto& [id, is] : m_textless)
+            if (is(panel))
+                NoteTemplate(id);
         // The file the person is about to choose is the chooser's selection: the panel shows it.
         if (!chosen.empty() || !picked.empty())
             platform::uitest::SelectInChooser(chooser, chosen.empty() ? picked : chosen);

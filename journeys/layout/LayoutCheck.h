@@ -49,7 +49,7 @@ class CLayoutCheck : public platform::uitest::IModalDriver,
                      public platform::uitest::IChooserAnswers,
                      public platform::ILayoutFaults {
 public:
-    // Installs itself as the modal driver, the message box and the common dialogs for its lifetime.
+    // Installs itself as the modal driver, the message box and the answers to GTK's choosers for its lifetime.
     explicit CLayoutCheck(std::string program);
     ~CLayoutCheck() override;
     CLayoutCheck(const CLayoutCheck&) = delete;
@@ -90,6 +90,9 @@ public:
     }
     // The next file chooser shows this file (UTF-8) picked, its extra panel showing it, and is then cancelled.
     void PickInNextChooser(std::string path) { m_pickedFile = std::move(path); }
+    // A chooser's extra panel that shows no text of its template (a preview and an unlabelled list) is known by
+    // its controls: `is` tells whether the panel shown is the one template `id` makes.
+    void KnowPanel(unsigned id, std::function<bool(wxWindow* panel)> is) { m_textless[id] = std::move(is); }
 
     // Fails the test for every template of the resource folder's dialogs.txt that the table does not name, for
     // every template the table says a command opens that no window looked at showed, for every template the
@@ -147,6 +150,7 @@ private:
         std::string route;
     };
     std::vector<ShownPanel> m_panels;
+    std::map<unsigned, std::function<bool(wxWindow*)>> m_textless;
     std::map<std::string, std::vector<std::string>> m_findings;
     std::map<std::string, std::string> m_known;
     std::set<std::string> m_seen;

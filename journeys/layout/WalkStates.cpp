@@ -8,6 +8,7 @@
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
 #include "platform/ui/DlgHost.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -100,19 +101,10 @@ void WalkPictureExports(CLayoutCheck& check, const CJourneyHome& home) {
     check.AnswerNextFile("/sys/Loom.png");
     check.SetRoute("command 32066 on the loom, saving the picture into /sys, where no one may write");
     check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });
-    // The panel's one field is the resolution.
     check.AnswerNextFile((home.Files() / "Large.png").string(), [](wxWindow* panel) {
-        std::vector<wxTextCtrl*> fields;
-        const std::function<void(wxWindow*)> find = [&](wxWindow* window) {
-            for (wxWindow* child : window->GetChildren()) {
-                if (auto* field = dynamic_cast<wxTextCtrl*>(child))
-                    fields.push_back(field);
-                find(child);
-            }
-        };
-        find(panel);
-        ASSERT_EQ(fields.size(), 1u) << "the picture export's panel has one field, its resolution";
-        TypeInto(fields.front(), "60000");
+        auto* resolution = dynamic_cast<wxTextCtrl*>(platform::uitest::FieldAfterLabel(panel, "Разрешение картинки"));
+        ASSERT_NE(resolution, nullptr) << "the picture export's panel shows its resolution";
+        TypeInto(resolution, "60000");
     });
     check.SetRoute("command 32066 on the loom, 60000 DPI typed in its chooser's panel");
     check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });
