@@ -976,6 +976,9 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
 
 std::string CLayoutCheck::NameOf(wxWindow* window, unsigned templateId) const {
     std::string title = Utf8(window->GetLabel());
+    // GTK's chooser shows the title the program gave it: each chooser's panel is its own window to look at.
+    if (auto* chooser = dynamic_cast<wxFileDialog*>(window))
+        title = Utf8(chooser->GetMessage());
     while (!title.empty() && (title.back() == '.' || title.back() == ' '))
         title.pop_back();
     std::string name = templateId != 0 ? std::to_string(templateId) : std::string();
@@ -993,6 +996,13 @@ void CLayoutCheck::Screenshot(wxWindow* window, const std::string& name) {
     r.Inflate(6, 6);
     r.y -= 24;
     r.height += 24;
+    // GTK sizes its own chooser, not wx: the window manager tells where its frame is.
+    if (GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+        gdk != nullptr && dynamic_cast<wxFileDialog*>(window) != nullptr) {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gdk, &frame);
+        r = wxRect(frame.x, frame.y, frame.width, frame.height);
+    }
     r.Intersect(screen);
     if (r.IsEmpty())
         return;
