@@ -56,8 +56,6 @@ public:
     // Commands 20, 22 and 23 of the display menu; 20 empties the status text when it switches the description off.
     void OnDisplayCommand(UINT command, CAppData& settings, CString& statusText);
 
-    int GetTextRight() const { return m_textRight; }
-
 private:
     void DrawMarkedMessage(CDC* dc, const CRect& client, int marker, const CString& message);
     void PaintPanes(CDC* dc, const CRect& client, const CString& text, const CAppData& settings,

@@ -142,7 +142,7 @@ void RecordStepFromCopy(benchmark::State& state) {
     CUndoPattern history(&design);
     for (auto _ : state) {
         CUndoRecorder recorder(design);
-        if (!recorder.TouchFrom(before) || !recorder.Commit(history) || history.GetStepCount() != 1)
+        if (!recorder.TouchFrom(before) || !recorder.Commit(history) || !history.CanUndo())
             state.SkipWithError("not recorded");
         state.PauseTiming();
         history.Reset();

@@ -24,6 +24,7 @@
 #include "output/PdfExport.h"
 #include "palette/ColorListData.h"
 #include "platform/SettingsStore.h"
+#include "platform/pdf/PdfLib.h"
 #include "platform/testing/OwnSettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,12 +159,15 @@ void ColorListTable(benchmark::State& state) {
     for (auto _ : state) {
         bool written = false;
         bench_growth::Timed("design colour list", rows, [&] {
-            CPdfExport exportObject(&design, &data, &colors);
-            written = exportObject.Pdf().begin_document(Target(), "") != -1 &&
+            auto lib = platform::pdf::CreatePdfLib();
+            platform::pdf::IPdfLib* writer = lib.get();
+            CPdfExport exportObject(&design, &data, &colors, std::move(lib));
+            written = writer->begin_document(Target(), "") != -1 &&
                       exportObject.WriteColorListTable(design.GetPart(0), data.colorListFont);
             if (written) {
                 exportObject.CloseAllPages();
-                exportObject.Pdf().end_document("");
+                writer->end_document("");
+                written = writer->LastError() == nullptr;
             }
         });
         if (!written) {

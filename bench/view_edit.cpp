@@ -122,7 +122,7 @@ void RectanglePaint(benchmark::State& state) {
         loom.pane.color = 1 + (steps++ % 2);
         loom.PaintRectangle();
     }
-    state.counters["steps"] = loom.view.GetUndo().GetStepCount();
+    state.counters["steps"] = loom.view.GetUndo().GetPosition() + 1;
 }
 
 void RectangleUndoRedo(benchmark::State& state, bool redo) {

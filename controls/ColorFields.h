@@ -48,7 +48,6 @@ public:
 
     bool IsEnabled() const { return m_enabled; }
     bool IsDragging() const { return m_dragging; }
-    int GetMarkerHue() const { return m_hue; }
 
     CRepaintSink m_sink;
 
@@ -79,7 +78,6 @@ public:
     bool SetEnabled(bool enabled);
     void CancelDrag() { m_dragging = false; }
     void SetBaseColor(COLORREF color);
-    COLORREF GetBaseColor() const { return m_base; }
     int GetLightness() const { return m_lightness; }
     void SetLightness(int lightness) { m_lightness = lightness; }
 

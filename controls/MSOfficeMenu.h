@@ -79,7 +79,6 @@ public:
     // -1 for a sub-menu entry, 0 for a separator.
     UINT GetMenuItemID(int position) const;
     CMSOfficeMenu* GetSubMenu(int position) const;
-    const std::vector<std::unique_ptr<CMSOfficeMenu>>& GetSubMenus() const { return m_subMenus; }
     bool IsCreated() const { return m_created; }
     void SetItemState(int position, UINT mask, bool on);
 

@@ -69,7 +69,6 @@ public:
     void DrawItemAction(CDC* dc, const CRect& rect, UINT state, UINT action, const CString& text);
 
     bool HasImage() const { return m_iconHandle != nullptr || m_faceBitmap.GetSafeHandle() != nullptr; }
-    bool HasIconImage() const { return m_iconHandle != nullptr; }
 
     bool m_autoLayout = true;
     CPoint m_imagePos{-1, -1};

@@ -22,13 +22,6 @@ double ToMillimetres(double inches) {
 
 } // namespace
 
-bool CDesignPart::IsEqual(const CDesignPart& other) const {
-    return m_beadWidth == other.m_beadWidth && m_beadHeight == other.m_beadHeight &&
-           m_spacingText == other.m_spacingText && m_unitCode == other.m_unitCode && m_percent == other.m_percent &&
-           std::equal(m_beads.begin(), m_beads.end(), other.m_beads.begin(), other.m_beads.end(),
-                      [](const CBeadCell& a, const CBeadCell& b) { return a.HasSameSubCells(b); });
-}
-
 CString CDesignPart::GetCaption(bool withSize) const {
     CString name;
     m_palette.GetPaletteName(name);

@@ -15,10 +15,6 @@ public:
     // Every field, the palette and the symbol set included, is copied.
     CDesignPart() = default;
 
-    // Equal bead size (exactly), spacing text, unit code, percent value and bead records (sub-cell by sub-cell,
-    // positions not compared); palette and symbol set are not compared.
-    bool IsEqual(const CDesignPart& other) const;
-
     // The palette's name; with the size "%s (%.2f x %.2f мм)", the bead size in millimetres.
     CString GetCaption(bool withSize) const;
 

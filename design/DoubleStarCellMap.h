@@ -71,7 +71,6 @@ public:
 
     void BuildHiddenList(int hiddenRowCount);
     bool IsHidden(int beadIndex) const;
-    const std::vector<int>& GetHiddenList() const { return m_hidden; }
     bool IsInRaySelection(int side, const std::vector<BYTE>& first, const std::vector<BYTE>& second,
                           int beadIndex) const;
 

@@ -9,10 +9,6 @@ void CEffectRecord::Reset() {
     m_third = 50;
 }
 
-bool CEffectRecord::IsDefault() const {
-    return m_first == 180 && m_second == 50 && m_third == 50;
-}
-
 template <class Self, class Pass> bool CEffectRecord::Fields(Self& self, Pass& pass) {
     return pass.Dword(self.m_first) && pass.Dword(self.m_second) && pass.Dword(self.m_third);
 }

@@ -12,7 +12,6 @@ public:
     CEffectRecord() { Reset(); }
     void Reset();
     bool IsZero() const { return m_first == 0 && m_second == 0 && m_third == 0; }
-    bool IsDefault() const;
 
     static constexpr uint32_t GetStreamSize() { return 12; }
     bool WriteStream(CMemoryStream& stream) const;

@@ -264,11 +264,6 @@ int CPattern::GetBeadCount() const {
     return static_cast<int>(std::min<size_t>(count, INT_MAX));
 }
 
-bool CPattern::IsSamePartList(const CPattern& other) const {
-    return std::equal(m_parts.begin(), m_parts.end(), other.m_parts.begin(), other.m_parts.end(),
-                      [](const CDesignPart& a, const CDesignPart& b) { return a.IsEqual(b); });
-}
-
 bool CPattern::CreateFromParams(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill) {
     bool built = false;
     try {

@@ -164,7 +164,6 @@ public:
     // The first part holds a bead: a real design, not an empty one.
     bool HasBeads() const;
     int GetBeadCount() const;
-    bool IsSamePartList(const CPattern& other) const;
 
     // Builds a geometric design; on failure the user sees string 459 and the answer is false.
     bool CreateFromParams(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill);
@@ -432,8 +431,6 @@ public:
     int UpdateColorCounts(int part);
     // The shown beads as they are threaded: a bead two records draw (a pod's seam) once, hidden cells not at all.
     int GetShownBeadCount() const;
-    // Distinct colour indices of shown sub-cells, summed over the parts.
-    int GetUsedColorIndexCount() const;
 
     // Visibility.
     // Hides (or shows) every sub-cell of the listed (part, bead) beads; the number of flags changed. Pairs

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 // The forbidden zone
 
@@ -181,21 +180,6 @@ int CPattern::GetShownBeadCount() const {
             count += beads[b].IsShown() && IsCellWoven(k, static_cast<int>(b)) ? 1 : 0;
     }
     return count;
-}
-
-int CPattern::GetUsedColorIndexCount() const {
-    size_t count = 0;
-    for (const CDesignPart& part : m_parts) {
-        std::unordered_set<int32_t> indices;
-        for (const CBeadCell& bead : part.m_beads) {
-            for (const CBeadSubCell& s : bead.m_subCells) {
-                if (s.m_shown != 0)
-                    indices.insert(s.m_colorIndex);
-            }
-        }
-        count += indices.size();
-    }
-    return static_cast<int>(count);
 }
 
 void CPattern::AssignSymbolsInOrder(int part, const std::vector<int>& order) {

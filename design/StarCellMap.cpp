@@ -37,8 +37,6 @@ int CStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int beadCou
     BuildIndex();
     if (!m_front.empty())
         BuildHiddenList(hiddenRowCount);
-    else
-        m_hiddenRowCount = hiddenRowCount;
     m_built = true;
     return static_cast<int>(m_hidden.size());
 }
@@ -146,7 +144,6 @@ bool CStarCellMap::FindLocation(int side, int beadIndex, CStarCellLocation& loca
 
 void CStarCellMap::BuildHiddenList(int hiddenRowCount) {
     m_hidden.clear();
-    m_hiddenRowCount = hiddenRowCount;
     const int half = m_rings / 2;
     int added = 0;
     auto addRow = [&](int halfWidth, int row) {

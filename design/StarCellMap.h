@@ -40,8 +40,6 @@ public:
 
     void BuildHiddenList(int hiddenRowCount);
     bool IsHidden(int beadIndex) const;
-    const std::vector<int>& GetHiddenList() const { return m_hidden; }
-    int GetHiddenRowCount() const { return m_hiddenRowCount; }
 
     // Both flags of the bead's ray: selected; only the first: rows 0 and up; only the second: rows below 0.
     bool IsInRaySelection(int side, const std::vector<BYTE>& first, const std::vector<BYTE>& second,
@@ -63,7 +61,6 @@ private:
     std::vector<CStarCellLocation> m_back;
     std::vector<CStarCellLocation> m_shared;
     std::vector<int> m_hidden;
-    int m_hiddenRowCount = 0;
     int m_rings = 0;
     int m_rays = 0;
     bool m_built = false;

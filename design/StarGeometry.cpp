@@ -78,8 +78,9 @@ namespace {
 // into every further ray; each placement comes with its location key.
 class CStarFaces {
 public:
-    CStarFaces(int ringCount, int rays, double beadWidth, double beadHeight)
-        : m_grid(ringCount, rays, m_valid), m_rays(rays), m_ringCount(ringCount), m_w(beadWidth), m_h(beadHeight) {}
+    CStarFaces(int kind, int ringCount, int rays, double beadWidth, double beadHeight)
+        : m_grid(ringCount, rays, m_valid), m_mirror(kind), m_rays(rays), m_ringCount(ringCount), m_w(beadWidth),
+          m_h(beadHeight) {}
     bool IsValid() const { return m_valid; }
     const CStarGridIndex& GetGrid() const { return m_grid; }
 
@@ -105,8 +106,8 @@ public:
         for (const CStarCellLocation& loc : tips)
             beads.push_back(loc.m_beadIndex);
         for (int k = 0; k < rays; ++k) {
-            const int previous = (k - 1 + rays) % rays;
-            tips[k].m_beadIndex = beads[previous == 0 ? 0 : rays - previous];
+            const int m = m_mirror.Mirror((k - 1 + rays) % rays);
+            tips[k].m_beadIndex = m >= 0 && m < rays ? beads[m] : -1;
             tip(tips[k]);
         }
         return ok;
@@ -203,6 +204,7 @@ private:
 
     bool m_valid = false;
     CStarGridIndex m_grid;
+    CStarRayMirror m_mirror;
     int m_rays;
     int m_ringCount;
     double m_w;
@@ -218,7 +220,7 @@ void CSymmetryAxes::BuildStarCellLocations(std::vector<CStarCellLocation>& front
     tips.clear();
     if (m_kind < 39 || m_kind > 51)
         return;
-    const CStarFaces faces(m_params.ringCount, m_sectors, m_params.beadWidth, m_params.beadHeight);
+    const CStarFaces faces(m_kind, m_params.ringCount, m_sectors, m_params.beadWidth, m_params.beadHeight);
     if (!faces.IsValid())
         return;
     const size_t perFace = static_cast<size_t>(faces.GetGrid().GetCellCount()) / 2;
@@ -233,7 +235,7 @@ void CSymmetryAxes::BuildStarCellLocations(std::vector<CStarCellLocation>& front
 
 void CSymmetryAxes::BuildStar(CBeadCells& beads) const {
     beads.clear();
-    const CStarFaces faces(m_params.ringCount, m_sectors, m_params.beadWidth, m_params.beadHeight);
+    const CStarFaces faces(m_kind, m_params.ringCount, m_sectors, m_params.beadWidth, m_params.beadHeight);
     if (!faces.IsValid())
         return;
     beads.assign(static_cast<size_t>(faces.GetGrid().GetCellCount()), MakeBead(0, 0, false));

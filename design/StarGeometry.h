@@ -37,8 +37,6 @@ public:
 
     int GetRowCount() const { return m_rows; }
     int GetRayCount() const { return m_rays; }
-    int GetCellsPerRay() const { return m_cellsPerRay; }
-    int GetRowStart(int row) const { return m_rowStarts[row]; }
     // Bead records of the whole star.
     int GetCellCount() const { return m_cellsPerRay * m_rays; }
 

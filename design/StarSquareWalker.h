@@ -11,7 +11,6 @@ class CStarSquareWalker {
 public:
     explicit CStarSquareWalker(const CPattern& star);
 
-    bool IsReady() const { return m_ready; }
     // The square of ray a with the ray's colours; false unless ready, for a ray the star lacks, or when a row of
     // the star or the square cannot be walked.
     bool BuildSquare(int ray, CPattern& square);

@@ -46,9 +46,6 @@ public:
 
     int GetKind() const { return m_kind; }
     int GetSectorCount() const { return m_sectors; }
-    // Sideways shift of a ring's first bead and outward distance from one ring to the next.
-    double GetRingShift() const { return m_shift; }
-    double GetRingStep() const { return m_step; }
 
     // Replaces the beads with the new design's beads in their final order and gives the design's physical size.
     // The pod side count serves kind 61, the ring-start flag kind 130. A ring count below 1 builds nothing.

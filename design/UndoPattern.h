@@ -53,7 +53,6 @@ public:
 
     bool CanUndo() const { return m_position >= 0; }
     bool CanRedo() const { return m_position < static_cast<int>(m_steps.size()) - 1; }
-    int GetStepCount() const { return static_cast<int>(m_steps.size()); }
     int GetPosition() const { return m_position; }
 
     // The cells and kind of the step Undo (or Redo) would apply; false, adding nothing, when there is none.

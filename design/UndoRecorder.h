@@ -23,8 +23,6 @@ public:
     // holds is touched with the copy's record, part by part and bead by bead. False when memory runs out.
     bool TouchFrom(const CPattern& before);
 
-    int GetTouchedCount() const { return static_cast<int>(m_entries.size()); }
-
     // Adds the step to the history, the touched beads in the order of their first touch, and starts afresh. False,
     // adding nothing, when no touched bead changed or memory runs out.
     bool Commit(CUndoPattern& history);

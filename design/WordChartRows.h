@@ -18,7 +18,6 @@ public:
 
     // 0 clockwise (forward walk), 1 counter-clockwise.
     void SetDirection(BYTE direction) { m_direction = direction; }
-    BYTE GetDirection() const { return m_direction; }
 
     // Every bead of ring a once, from the seam: the colour index of a shown bead and its index, -1 for both
     // otherwise. False, listing nothing, for a ring outside the layout.
@@ -32,14 +31,12 @@ private:
     BYTE m_direction = 0;
 };
 
-// Rows of bead indices of part 0 prepared by the caller.
+// Rows of bead indices of part 0 prepared by the caller, in the order they are walked.
 class CWordChartRows {
 public:
-    CWordChartRows(const CPattern* design, const std::vector<std::vector<int>>* rows, int flag)
-        : m_rows(rows), m_design(design), m_flag(flag) {}
+    CWordChartRows(const CPattern* design, const std::vector<std::vector<int>>* rows)
+        : m_rows(rows), m_design(design) {}
 
-    void SetDirection(int flag) { m_flag = flag; }
-    int GetDirection() const { return m_flag; }
     int GetRowCount() const { return m_rows ? static_cast<int>(m_rows->size()) : 0; }
     // Each bead's first colour index (-1 without a sub-cell or outside part 0) and its index.
     bool GetRow(int row, std::vector<int>& colors, std::vector<int>& indices) const;
@@ -47,7 +44,6 @@ public:
 private:
     const std::vector<std::vector<int>>* m_rows; // not owned
     const CPattern* m_design;
-    int m_flag;
 };
 
 // The rings of a double star's rays.

@@ -107,10 +107,6 @@ bool CInstallPathKey::SetVersionNumber(const CString& version) {
     return SetText("VersionNumber", version);
 }
 
-bool CInstallPathKey::GetVersionNumber(CString& version) const {
-    return GetText("VersionNumber", version);
-}
-
 bool CDownloadedImagesKey::SetPath(const CString& path) {
     std::vector<BYTE> data(path.begin(), path.end());
     ScrambleBytes(data.data(), data.size());

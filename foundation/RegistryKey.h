@@ -53,7 +53,6 @@ public:
     // "InstallPath" and "VersionNumber" are written as text without a terminating NUL.
     bool SetInstallPath(const CString& path);
     bool SetVersionNumber(const CString& version);
-    bool GetVersionNumber(CString& version) const;
 
 private:
     bool GetText(const char* name, CString& text) const;

@@ -12,7 +12,6 @@ public:
     // What mode 1 appends: the marker's 32 characters and the CRC's 4 bytes.
     static constexpr uint32_t GetSealOverhead() { return kMarkerLength + 4; }
 
-    BYTE GetMode() const { return m_mode; }
     // Seals the whole buffer in place, whatever the position.
     bool Seal();
     // Undoes Seal in place and checks it. In mode 1 the buffer is deciphered even when the check fails.

@@ -6,6 +6,8 @@
 #include "fuzz/ProcessFolder.h"
 #include "foundation/MemoryStream.h"
 #include "imaging/Collage.h"
+#include "imaging/CollageImageLayer.h"
+#include "imaging/CollageTextLayer.h"
 #include "imaging/Image.h"
 #include "platform/imagekit/Limits.h"
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +44,39 @@ void WritePictures() {
     }
 }
 
+// Reads the layer records of a collage the parser took, one by one as it reads them, and writes each back: a
+// record is written whole, in exactly the size it gives.
+void WriteRecordsBack(std::vector<BYTE>& plain) {
+    CMemoryStream stream(plain.data(), static_cast<uint32_t>(plain.size()));
+    int32_t version = 0, width = 0, height = 0, count = 0;
+    COLORREF background = 0;
+    CString description;
+    if (!stream.ReadDword(version) || !stream.ReadString(description) || !stream.ReadDword(width) ||
+        !stream.ReadDword(height) || !stream.ReadDword(background) || !stream.Skip(32) || !stream.ReadDword(count)) {
+        __builtin_trap();
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t type = 0;
+        if (!stream.ReadDword(type)) {
+            __builtin_trap();
+        }
+        std::unique_ptr<CLayer> layer;
+        if (type == CLayer::kImage) {
+            layer = std::make_unique<CLayerImage>();
+        } else {
+            layer = std::make_unique<CLayerText>();
+        }
+        if (!layer->Read(stream)) {
+            __builtin_trap();
+        }
+        std::vector<BYTE> record(static_cast<size_t>(layer->GetStreamSize()));
+        CMemoryStream out(record.data(), static_cast<uint32_t>(record.size()));
+        if (!layer->Write(out) || out.GetRemaining() != 0) {
+            __builtin_trap();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -56,13 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stream.Unscramble();
     CCollageBase collage;
     if (collage.ParseCollage(stream)) {
-        for (const auto& layer : collage.GetLayers()) {
-            std::vector<BYTE> record(static_cast<size_t>(layer->GetStreamSize()));
-            CMemoryStream out(record.data(), static_cast<uint32_t>(record.size()));
-            if (!layer->Write(out) || out.GetRemaining() != 0) {
-                __builtin_trap();
-            }
-        }
+        WriteRecordsBack(bytes);
     }
     const std::filesystem::path path = ProcessFolder() / "c.clc";
     if (!WriteFile(path, data, size)) {

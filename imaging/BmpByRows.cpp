@@ -125,8 +125,6 @@ bool CBmpByRows::OpenForReading(const char* path) {
     const int32_t offset = dword(10);
     m_width = dword(18);
     m_height = dword(22);
-    m_xPixelsPerMetre = dword(38);
-    m_yPixelsPerMetre = dword(42);
     const int bits = header[28] | header[29] << 8;
     const off_t end = ::lseek(m_fd, 0, SEEK_END);
     if (header[0] != 'B' || header[1] != 'M' || bits != 24 || offset != GetHeaderSize() || m_width <= 0 ||

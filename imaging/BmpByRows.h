@@ -37,8 +37,6 @@ public:
     // Pixels per metre for the header; 0 dpi or less counts as 96.
     void SetXDpi(int dpi) { m_xPixelsPerMetre = PixelsPerMetre(dpi); }
     void SetYDpi(int dpi) { m_yPixelsPerMetre = PixelsPerMetre(dpi); }
-    int GetXPixelsPerMetre() const { return m_xPixelsPerMetre; }
-    int GetYPixelsPerMetre() const { return m_yPixelsPerMetre; }
     // The resolutions of the picture printed at that size; a size that is not positive and finite gives 96 dpi.
     void SetPhysicalSize(double widthInches, double heightInches);
     // The 54 bytes of the file and information headers.

@@ -130,10 +130,8 @@ public:
     void DeleteLayers();
 
     const CString& GetPath() const { return m_path; }
-    const CString& GetDescription() const { return m_description; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    const std::vector<std::unique_ptr<CLayer>>& GetLayers() const { return m_layers; }
 
 private:
     CString m_path;

@@ -49,7 +49,6 @@ public:
     CString ResolvePicturePath() const;
 
     const CImage* GetPicture() const { return m_picture.get(); }
-    const CTransparencyData& GetMask() const { return m_mask; }
 
     CString m_path;
     int32_t m_hue = 0;

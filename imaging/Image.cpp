@@ -14,14 +14,12 @@ CImage::CImage() = default;
 CImage::CImage(CBitmap* bitmap) : m_type(ImageTypeCode::Bmp), m_impl(std::make_unique<CImageBMP>(bitmap)) {}
 
 CImage::CImage(const CImage& other) : m_type(ImageTypeCode::Bmp) {
-    CopySettings(other, true);
     if (CreateBlank(other.GetWidth(), other.GetHeight())) {
         CopyPixelsFrom(other);
     }
 }
 
 CImage::CImage(const CImage& other, bool* ok) : m_type(ImageTypeCode::Bmp) {
-    CopySettings(other, false);
     bool written = CreateBlank(other.GetWidth(), other.GetHeight()) && IsValid();
     for (int x = 0; written && x < GetWidth(); ++x) {
         for (int y = 0; y < GetHeight(); ++y) {
@@ -76,18 +74,12 @@ CImage& CImage::operator=(const CImage& other) {
     if (&other == this) {
         return *this;
     }
-    CopySettings(other, true);
     if (other.GetWidth() <= 0 || other.GetHeight() <= 0 || !other.IsValid()) {
         m_impl.reset();
     } else if (CreateBlank(other.GetWidth(), other.GetHeight())) {
         CopyPixelsFrom(other);
     }
     return *this;
-}
-
-void CImage::CopySettings(const CImage& other, bool withFlags) {
-    m_mirrored = withFlags ? other.m_mirrored : 0;
-    m_flag2 = withFlags ? other.m_flag2 : 0;
 }
 
 void CImage::CopyPixelsFrom(const CImage& other) {
@@ -112,9 +104,6 @@ int CImage::GetHeight() const {
 }
 int CImage::GetBitsPerPixel() const {
     return m_impl ? m_impl->GetBitsPerPixel() : 0;
-}
-DWORD CImage::GetImplFlags() const {
-    return m_impl ? m_impl->GetFlags() : 0;
 }
 bool CImage::IsInside(int x, int y) const {
     return m_impl && m_impl->IsInside(x, y);
@@ -182,9 +171,6 @@ CImagePalette* CImage::GetPalette() const {
 }
 bool CImage::IsValid() const {
     return m_impl && m_impl->HasRaster();
-}
-CFileImageImpl* CImage::GetImplementation() const {
-    return m_impl.get();
 }
 BYTE* CImage::GetBits() const {
     return m_impl ? m_impl->GetBits() : nullptr;
@@ -288,8 +274,3 @@ void CImage::SetPixelColorTopDown(int x, int y, COLORREF color) {
     SetPixelColor(x, GetHeight() - 1 - y, color);
 }
 
-BYTE CImage::GetPixelRed(int x, int y) const {
-    BYTE r = 0, g = 0, b = 0;
-    GetPixelRGB(x, y, r, g, b);
-    return r;
-}

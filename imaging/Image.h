@@ -61,7 +61,6 @@ public:
     virtual int GetWidth() const;
     virtual int GetHeight() const;
     virtual int GetBitsPerPixel() const;
-    virtual DWORD GetImplFlags() const;
     virtual bool IsInside(int x, int y) const;
     // An empty raster; makes a CImageBMP first when the image has no implementation.
     virtual void Create(int width, int height, int bitsPerPixel, int flags = -1);
@@ -82,7 +81,6 @@ public:
     virtual bool SetPalette(std::unique_ptr<CImagePalette> palette);
     virtual CImagePalette* GetPalette() const;
     virtual bool IsValid() const;
-    virtual CFileImageImpl* GetImplementation() const;
     virtual BYTE* GetBits() const;
 
     // An empty width or height changes nothing and answers true. Otherwise a new 24-bit raster (black unless
@@ -142,7 +140,7 @@ public:
     // Rows counted from the top: destination (ox + i, oy + r) takes source pixel (i, r), mirrored on request.
     void CopyPixelsTo(CImage& destination, int ox, int oy, bool mirrorX, bool mirrorY) const;
     std::unique_ptr<CImage> CreateTiledCopy(int columns, int rows, bool alternateColumns, bool alternateRows) const;
-    // Toggles the mirror flag and swaps every row's pixels left to right.
+    // Swaps every row's pixels left to right.
     void MirrorHorizontally();
 
     // Effects through the kit.
@@ -164,9 +162,7 @@ public:
     // y counted from the top line of the picture.
     bool GetPixelColorTopDown(int x, int y, COLORREF& color) const;
     void SetPixelColorTopDown(int x, int y, COLORREF color);
-    BYTE GetPixelRed(int x, int y) const;
 
-    bool IsMirrored() const { return m_mirrored != 0; }
 
 protected:
     bool DrawFittedAligned(CDC* dc, const CRect& rect, float* scale, bool centred);
@@ -180,12 +176,9 @@ protected:
     void LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress);
     // The loader of a format that is read by path other than by type.
     bool LoadByLoader(const CString& path, PictureLoader loader, IProgress* progress);
-    void CopySettings(const CImage& other, bool withFlags);
     void CopyPixelsFrom(const CImage& other);
 
     int m_type = ImageTypeCode::None;
     CString m_path;
     std::unique_ptr<CFileImageImpl> m_impl;
-    BYTE m_mirrored = 0;
-    BYTE m_flag2 = 0;
 };

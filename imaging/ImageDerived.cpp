@@ -233,7 +233,6 @@ std::unique_ptr<CImage> CImage::CreateTiledCopy(int columns, int rows, bool alte
 }
 
 void CImage::MirrorHorizontally() {
-    m_mirrored = m_mirrored ? 0 : 1;
     const int w = GetWidth(), h = GetHeight();
     const bool indexed = GetBitsPerPixel() <= 8;
     for (int y = 0; y < h; ++y) {

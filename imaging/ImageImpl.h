@@ -63,7 +63,6 @@ public:
     const std::vector<BYTE>& GetDibBlock() const { return m_dib; }
     std::vector<BYTE>& GetDibBlock() { return m_dib; }
     BITMAPINFOHEADER GetDibHeader() const;
-    int GetTransparentIndex() const { return m_transparentIndex; }
     CImagePalette* GetPalette() const { return m_palette.get(); }
     CRect GetDrawRect() const { return m_drawRect; }
     void SetDrawRect(const CRect& rect) { m_drawRect = rect; }

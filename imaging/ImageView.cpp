@@ -57,8 +57,6 @@ void CImageView::PaintAtZoom(CDC*, bool release, CDC** dcOut) {
         m_zoom = fittedWidth * 100 / w;
         DrawFittedCentered(dc, client, nullptr);
     } else {
-        m_drawnX = at.x;
-        m_drawnY = at.y;
         m_window->SetScrollSizes(MM_TEXT, CSize(paintedWidth, paintedHeight));
         DrawAtPercent(dc, at.x, at.y, nullptr, zoom);
     }
@@ -121,8 +119,6 @@ void CImageView::PaintCachedBitmap(CBitmap* bitmap, int width, int height, bool 
         CalcFitSize(m_window->GetClientRect(), fittedWidth, fittedHeight);
         m_zoom = fittedWidth * 100 / w;
     }
-    m_drawnX = at.x;
-    m_drawnY = at.y;
     m_window->SetScrollSizes(MM_TEXT, CSize(width, height));
     BlitBitmap(dc, bitmap, width, height, at.x, at.y);
     SetDrawRect(CRect(at.x, at.y, at.x + width, at.y + height));

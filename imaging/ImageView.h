@@ -47,7 +47,6 @@ public:
     void SetZoomPercent(int percent, bool invalidate, bool erase);
     // A zoom of 0 becomes the largest that shows the whole picture in the window.
     int GetZoomPercent();
-    CPoint GetDrawnPosition() const { return CPoint(m_drawnX, m_drawnY); }
 
 protected:
     // Where a painted size goes: centred in the client area, or at the scroll position's negative.
@@ -60,8 +59,6 @@ protected:
     IImageViewWindow* m_window = nullptr;
     int m_zoom = 100;
     bool m_fitToWindow = false;
-    int m_drawnX = 0;
-    int m_drawnY = 0;
 };
 
 // Copies the bitmap unscaled to (x, y) of dc, through a memory DC in dc's mapping mode.

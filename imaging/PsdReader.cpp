@@ -192,7 +192,6 @@ bool CPsdReader::ReadResourceBlock(uint32_t& consumed) {
     if (!BigEndianValue(2, id) || !BigEndianValue(1, nameLength) || Remaining() < nameLength) {
         return false;
     }
-    m_resourceName.assign(reinterpret_cast<const char*>(m_data + m_position), nameLength);
     m_position += nameLength;
     const uint32_t pad = (nameLength + 1) % 2;
     if (!Skip(pad) || !BigEndianValue(4, size)) {

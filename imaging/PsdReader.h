@@ -31,8 +31,6 @@ public:
     int GetHeight() const { return m_height; }
     int GetWidth() const { return m_width; }
     int GetDepth() const { return m_depth; }
-    int GetColourCount() const { return m_colourCount; }
-    const CString& GetLastResourceName() const { return m_resourceName; }
 
 private:
     bool ReadHeader();
@@ -71,7 +69,6 @@ private:
     // Resources kept as read, never used for the picture.
     int16_t m_globalAngle = 30;
     int16_t m_transparencyIndex = -1;
-    CString m_resourceName;
 };
 
 // Colour conversions of the reader: CMYK ink fractions 0..1 (0 = no ink), CIE L*a*b* and XYZ to bytes.

@@ -174,7 +174,7 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
         ASSERT_TRUE(view->HasDesign()) << title;
         EXPECT_EQ(view->m_pattern.m_filePath, CJourneyHome::Cp(sample)) << title;
         EXPECT_GT(view->m_pattern.GetShownBeadCount(), 100) << title;
-        EXPECT_GE(view->m_pattern.GetUsedColorIndexCount(), 3) << title;
+        EXPECT_GE(view->m_pattern.GetUsedColorCount(), 3) << title;
         shots.Take("sample-" + std::to_string(++number));
     }
 

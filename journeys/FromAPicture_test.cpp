@@ -241,7 +241,7 @@ TEST(Journeys, FromAPicture) {
     // The PDF: properties, picture, colour list and word chart, a footer typed on the layout page.
     const fs::path pdf = home.Files() / "Meadow.pdf";
     {
-        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+        platform::uitest::CDialogScript script;
         script.When(CPdfSheet::IDS_CAPTION);
         for (UINT id : {CPdfDataPage::IDC_PROPERTIES, CPdfDataPage::IDC_IMAGE, CPdfDataPage::IDC_COLOR_LIST,
                         CPdfDataPage::IDC_WORD_CHART})

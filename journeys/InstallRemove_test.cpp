@@ -340,12 +340,11 @@ TEST(Journeys, SetupRefusedForARunningEditorSaysSo) {
     // A palette editor runs: its link window answers.
     platform::Link::Endpoint editor;
     ASSERT_TRUE(editor.Open(TintariumWndClass, [](DWORD, const COPYDATASTRUCT&) { return LRESULT(0); }));
-    CDialogScript script(CDialogScript::Input::MadeUpEvents);
+    CDialogScript script;
+    // Next on the group page: the wizard ends itself once the finish page has said why.
     WalkSetupToFolder(script, folder)
         .Then([&shots](IModalWindow&) { shots.Take("group-page"); })
-        .Press(ID_WIZNEXT)
-        // The wizard ends itself once the finish page has said why.
-        .Then([](IModalWindow&) { platform::uitest::PumpEvents(); });
+        .Press(ID_WIZNEXT);
     script.Answers({IDYES, IDNO, IDOK});
     EXPECT_TRUE(RunSetup());
     const auto& boxes = script.Recorder().Boxes();

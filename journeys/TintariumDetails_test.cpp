@@ -19,6 +19,7 @@
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
+#include "palette_editor/ui/testing/CommandRows.h"
 #include "platform/CodePage.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/CommandIds.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/TreeRows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/QZ_RU.h"
@@ -49,6 +51,7 @@
 #include <wx/toolbar.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/treelist.h>
 
 namespace {
 
@@ -434,19 +437,22 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
             .Then([&shots](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<tintarium::CCustShortcutKeyDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
-                ASSERT_TRUE(dialog->SelectCommand(ID_FILE_SAVE_PALETTE));
+                auto* tree =
+                    dynamic_cast<wxTreeListCtrl*>(dialog->GetDlgItem(tintarium::CCustShortcutKeyDlg::IDC_TREE));
+                const wxString save = tintarium_uitest::CommandRowText(ID_FILE_SAVE_PALETTE);
+                ASSERT_TRUE(platform::uitest::XClickTreeListRow(tree, save));
                 EXPECT_FALSE(dialog->GetDlgItemText(tintarium::CCustShortcutKeyDlg::IDC_DESCRIPTION).empty());
                 // Ctrl+S pressed and let go in the hot-key field.
                 wxWindow* field = dialog->GetDlgItem(tintarium::CCustShortcutKeyDlg::IDC_KEY);
                 ASSERT_NE(field, nullptr);
                 platform::uitest::SendKey(field, wxEVT_KEY_DOWN, 'S', {false, true, false});
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
-                EXPECT_EQ(dialog->GetShownKey(ID_FILE_SAVE_PALETTE), "Ctrl+S");
+                EXPECT_EQ(platform::uitest::TreeListRowText(tree, save, 1), wxASCII_STR("Ctrl+S"));
                 shots.Take("shortcut-taken");
                 // Backspace alone empties the field: the command loses its key.
                 platform::uitest::SendKey(field, wxEVT_KEY_DOWN, WXK_BACK);
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, WXK_BACK);
-                EXPECT_EQ(dialog->GetShownKey(ID_FILE_SAVE_PALETTE), "");
+                EXPECT_EQ(platform::uitest::TreeListRowText(tree, save, 1), wxString());
                 platform::uitest::SendKey(field, wxEVT_KEY_DOWN, 'S', {false, true, false});
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
             })

@@ -45,7 +45,6 @@ public:
     static COLORREF GetMarkColor(int index);
 
     void LinkSheets();
-    const std::vector<CSheetMarks>& GetSheetMarks() const { return m_sheetMarks; }
 
 private:
     bool ReadPictureSize();

@@ -169,9 +169,6 @@ public:
     // Whether the star's marks go onto its squares' pictures: the PDF settings' switch or the view's.
     bool StarMarkersShown() const;
 
-    CPdfLibCalls& Pdf() { return *pdf; }
-    const std::vector<int>& GetPageKinds() const { return pageKinds; }
-
 protected:
     bool WriteDocument(const CString& path);
     bool WritePreviews();

@@ -600,7 +600,7 @@ bool CPdfExport::WriteBellWordChart(const CWordChartJob& job, const std::vector<
     CRoundRowWriter writer;
     if (!PrepareRoundRowWriter(job, writer))
         return false;
-    const CWordChartRows bellRows(job.m_design, &rows, upper ? 1 : 0);
+    const CWordChartRows bellRows(job.m_design, &rows);
     for (int i = 0; i < bellRows.GetRowCount(); ++i) {
         std::vector<int> colors, beads;
         if (!bellRows.GetRow(i, colors, beads))

@@ -55,11 +55,6 @@ public:
     static int GetColumnsRight(int setting, const std::vector<int>& counts);
     int GetTitleStep() const { return m_titleSize.cy * 5 / 4; }
 
-    // Sizes that the layout measured.
-    CSize GetTitleSize() const { return m_titleSize; }
-    CSize GetCellSize() const { return m_cellSize; }
-    const std::vector<Block>& GetBlocks() const { return m_blocks; }
-    CSize GetMapSize() const { return m_mapSize; }
     // The used-colour count of every part that has any, in part order, and the block layout for it.
     void LayoutBlocks(CPattern& design, const CSize& picture);
 

@@ -21,13 +21,13 @@ public:
     void SetSaturation(float saturation);
     void SetLightness(float lightness);
 
+    // On the picker's 0..240 scale: full saturation is 240.
     int GetScaledHue();
     int GetScaledSaturation();
     int GetScaledLightness();
     void SetScaledHue(int v);
     void SetScaledSaturation(int v);
     void SetScaledLightness(int v);
-    int GetScale() const { return m_scale; }
 
     void UpdateHsl();
     void UpdateRgb();

@@ -47,7 +47,6 @@ public:
     // This instance's own folder; empty when it could not be made.
     const CString& GetFolder() const { return m_folder; }
     int GetPosition() const { return m_position; }
-    int GetStepCount() const { return static_cast<int>(m_steps.size()); }
     // The system's reason of the last snapshot that could not be written.
     int GetLastError() const { return m_error; }
 

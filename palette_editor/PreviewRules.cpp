@@ -34,7 +34,6 @@ void CPalettePreview::Tick(const CString& path) {
     }
     if (path == m_remembered)
         return;
-    ++m_reads;
     // A fresh palette for every read: the line then always tells the file shown, whatever its format.
     CColorSet read;
     CString error;

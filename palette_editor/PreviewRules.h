@@ -25,8 +25,6 @@ public:
     // One timer tick with the current selection's full path.
     void Tick(const CString& path);
     const CColorSet& GetPalette() const { return m_palette; }
-    // Reads made so far (each attempt counts).
-    int GetReadCount() const { return m_reads; }
     // The empty picture makes the remembered path go.
     void ForgetPath() { m_remembered.clear(); }
 
@@ -36,7 +34,6 @@ private:
     CColorSet m_palette;
     CString m_remembered;
     EState m_state = Start;
-    int m_reads = 0;
 };
 
 } // namespace tintarium

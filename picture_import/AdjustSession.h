@@ -46,7 +46,6 @@ public:
 
     // The forbidden zone: the design's colour groups and the scope 0 everywhere, 1 outside, 2 inside.
     const CColorGroups& GetZone() const { return m_zone; }
-    int GetZoneMode() const { return m_zoneMode; }
     void SetZone(const CColorGroups& zone);
     void SetZoneMode(int mode);
 

@@ -32,7 +32,6 @@ public:
     const CRect& GetDrawRect() const { return m_drawRect; }
     bool HasSelection() const { return m_hasSelection; }
     const CRelRect& GetSelection() const { return m_selection; }
-    int GetMoveMode() const { return m_moveMode; }
 
     // In picture pixels, each edge rounded half away from zero.
     CRect GetSelectionPixelRect() const;

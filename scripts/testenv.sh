@@ -14,6 +14,9 @@ mkdir -p -m 0700 "$home" "$home/.config" "$home/.local/share" "$home/.cache" "$h
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
 export LC_ALL=C.UTF-8 TZ=UTC GDK_BACKEND=x11 NO_AT_BRIDGE=1
+# GTK's own input method takes a key as it comes: no input method server answers later, so a key typed through
+# the X server stands in its edit once the program has dispatched it.
+export GTK_IM_MODULE=gtk-im-context-simple
 # Sanitizer builds: leaks that system libraries keep on purpose are not reported.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # test_sandbox takes a display through a lock file in the run's runtime folder; made now, so that the home stays as

@@ -14,7 +14,6 @@ public:
 
     // A code outside 0..36 is ignored (false).
     bool SetEffect(int code);
-    int GetEffect() const { return m_effect; }
     // Every per-effect depth of the copy.
     void SetDepth(int depth);
     const CPattern& GetDesign() const { return m_design; }

@@ -36,7 +36,6 @@ public:
     void SetDrawRect(const CRect& rect) override { m_drawRect = rect; }
     CRect PlaceDrawRect(const CPoint& scroll) override;
     void RequestAfterDrawNotice() override { m_afterDrawNotice = true; }
-    bool IsAfterDrawNoticeRequested() const { return m_afterDrawNotice; }
     bool TakeAfterDrawNotice() override { return std::exchange(m_afterDrawNotice, false); }
     bool Paint(CDC* dc, const CPoint& scroll, CDC* source) override;
     void PictureRepainted() override { m_shrink = {}; }

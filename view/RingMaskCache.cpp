@@ -46,11 +46,6 @@ const CRingMask* CRingMaskCache::Find(int width, int height, int percent) {
         [](const CRingMask& mask) { return sizeof(CRingMask) + mask.m_points.size() * sizeof(POINT); });
 }
 
-void CRingMaskCache::GetMask(int width, int height, int percent, std::vector<CPoint>& points) {
-    if (const CRingMask* mask = Find(width, height, percent))
-        points.insert(points.end(), mask->m_points.begin(), mask->m_points.end());
-}
-
 CRingMaskCache& GetRingMaskCache() {
     static CRingMaskCache cache;
     return cache;

@@ -30,8 +30,6 @@ public:
 
     // The mask of that size and percent, built when missing; valid until the next call.
     const CRingMask* Find(int width, int height, int percent);
-    // Appends the mask's points to the list.
-    void GetMask(int width, int height, int percent, std::vector<CPoint>& points);
 };
 
 // The program's one cache, made on first use.

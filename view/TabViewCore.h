@@ -81,7 +81,6 @@ public:
     void RequestViewStateApply() { m_bViewStateApplied = false; }
     // The stored zoom and scroll position taken into the image view once after a load, nothing invalidated.
     void ApplyStoredViewState();
-    bool IsViewStateApplied() const { return m_bViewStateApplied; }
 
     // Scroll position of the picture where it is larger than the client area.
     CPoint GetScrollPosition() const { return m_scroll; }
@@ -150,7 +149,6 @@ public:
     // The band of the drag under way drawn again after a repaint drew over it (the DC clipped to what was
     // repainted).
     void RedrawDragBand(CDC* dc);
-    bool IsDragBandDrawn() const { return m_bDragDrawn; }
     CPoint GetPressPoint() const { return m_pressPoint; }
 
     void OnLButtonDown(UINT flags, const CPoint& point);

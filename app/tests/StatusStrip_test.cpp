@@ -42,6 +42,19 @@ struct Strip {
     CRect client{0, 0, 500, 20};
 };
 
+// Where the status text's area ends as the strip shows it: two pixels short of the leftmost information item's
+// frame, whose left side is one blue-grey column down the strip; the strip's last column when no item shows.
+int TextAreaRight(CDC& dc, const CRect& client) {
+    for (int x = client.left; x < client.right; ++x) {
+        bool frame = true;
+        for (int y = client.top + 2; y < client.bottom - 2 && frame; ++y)
+            frame = dc.GetPixel(x, y) == RGB(128, 128, 196);
+        if (frame)
+            return x - 2;
+    }
+    return client.right - 1;
+}
+
 class StatusStrip : public WithProgramStrings {
 protected:
     CAppData settings;
@@ -78,17 +91,17 @@ TEST_F(StatusStrip, MarkedMessagesInRedOrGreenAndShortOnesPlain) {
 TEST_F(StatusStrip, TextAreaReachesTheRightEdgeWithoutInformationItems) {
     settings.bStatusDesignInfo = settings.bStatusPaletteInfo = false;
     strip.Paint(&out.dc, out.client, "text", settings, source);
-    EXPECT_EQ(strip.GetTextRight(), 499);
+    EXPECT_EQ(TextAreaRight(out.dc, out.client), 499);
     EXPECT_EQ(out.dc.GetPixel(497, 10), GetSysColor(COLOR_BTNFACE));
 
     settings.bStatusDesignInfo = true;
     strip.Paint(&out.dc, out.client, "text", settings, source);
-    const int withDesign = strip.GetTextRight();
+    const int withDesign = TextAreaRight(out.dc, out.client);
     EXPECT_LT(withDesign, 499 - 24);
     EXPECT_GT(out.Count(RGB(0, 92, 0)), 0);
     settings.bStatusPaletteInfo = true;
     strip.Paint(&out.dc, out.client, "text", settings, source);
-    EXPECT_LT(strip.GetTextRight(), withDesign - 24);
+    EXPECT_LT(TextAreaRight(out.dc, out.client), withDesign - 24);
     EXPECT_GT(out.Count(RGB(64, 0, 0)), 0);
 }
 
@@ -320,6 +333,7 @@ TEST_F(BeadPlaces, TheBeadDescriptionSitsWholeInItsArea) {
             strip.Paint(&dc, CRect(0, 0, w.width, 22), "", settings, source);
             for (const platform::CutText& cut : cuts)
                 ADD_FAILURE() << what << ": " << (cut.picture ? "picture " : "text ") << cut.utf8 << " cut";
+            const int textRight = TextAreaRight(dc, CRect(0, 0, w.width, 22));
             int sample = 0, onEdges = 0, pastArea = 0, designInk = 0, paletteInk = 0;
             for (int y = 0; y < 22; ++y)
                 for (int x = 0; x < w.width; ++x) {
@@ -330,7 +344,7 @@ TEST_F(BeadPlaces, TheBeadDescriptionSitsWholeInItsArea) {
                         continue;
                     ++sample;
                     onEdges += y == 0 || y == 21;
-                    pastArea += x >= strip.GetTextRight();
+                    pastArea += x >= textRight;
                 }
             EXPECT_GT(sample, 20) << what << ": the sample is shown";
             EXPECT_EQ(onEdges, 0) << what << ": the sample keeps off the strip's edges";

@@ -210,8 +210,6 @@ public:
     ~COvalCoutourPage() override;
     BOOL OnApply() override;
 
-    int GetPreviewThickness() const { return m_previewThickness; }
-
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;

@@ -151,7 +151,6 @@ public:
     platform::Link::Endpoint& GetLinkEndpoint() { return m_link; }
     void RaiseMainWindow() override;
     void UpdateWizardImagePage() override;
-    int GetRaiseCount() const { return m_raises; }
 
     // The update rules' view of the frame, the view and the design.
     CFrameCommandState GetCommandStateRecord() const;
@@ -242,6 +241,5 @@ private:
     platform::HookSet m_interfaces;
     platform::Link::Endpoint m_link;
     unsigned m_linkWatch = 0;
-    int m_raises = 0;
     CString m_statusTexts[2];
 };

@@ -33,7 +33,6 @@ void CMainFrame::CloseLink() {
 }
 
 void CMainFrame::RaiseMainWindow() {
-    ++m_raises;
     Raise();
     Update();
 }

@@ -332,16 +332,6 @@ int CCustShortcutKeyPage::GetChosenCommand() const {
     return node != nullptr ? node->data : kTreeHeadingData;
 }
 
-bool CCustShortcutKeyPage::ChooseCommand(int command) {
-    const wxDataViewItem item = m_model->Find(command);
-    if (!item.IsOk())
-        return false;
-    m_tree->EnsureVisible(item);
-    m_tree->Select(item);
-    OnTreeSelection();
-    return true;
-}
-
 void CCustShortcutKeyPage::OnTreeSelection() {
     const int id = GetChosenCommand();
     CShortcutRecord record;
@@ -586,16 +576,6 @@ void CCustTbBtnPage::FillTree(int tab) {
     if (const wxTreeItemId first = m_tree->GetFirstChild(root, cookie); first.IsOk())
         m_tree->Expand(first);
     RefreshDescription();
-}
-
-bool CCustTbBtnPage::ChooseCommand(int command) {
-    for (const auto& [id, data] : m_itemData)
-        if (data == command) {
-            m_tree->SelectItem(wxTreeItemId(id));
-            RefreshDescription();
-            return true;
-        }
-    return false;
 }
 
 void CCustTbBtnPage::RefreshDescription() {

@@ -74,8 +74,6 @@ public:
 
     // The tree's chosen command (-1 for none or a heading).
     int GetChosenCommand() const;
-    // Chooses the tree item of the command on the current tab; false when the tab has none.
-    bool ChooseCommand(int command);
     int GetTabCount() const;
     // After a key went up in the field.
     void AssignHotKey();
@@ -134,8 +132,6 @@ public:
     void DropEntry(int draggedRow, const wxPoint& listPoint);
     // The Delete key on the page, whichever control has the focus: the chosen entry goes.
     void OnDeleteKey();
-    // Chooses the tree item of the command on the current tab; false when the tab has none.
-    bool ChooseCommand(int command);
 
     // The page whose list the toolbar's tree drops refill; null when none is shown.
     static CCustTbBtnPage* GetShownPage();

@@ -99,13 +99,27 @@ TEST(MirrorSelectorFace, PicksHueAndSaturationAtTheRelease) {
 TEST(MirrorSelectorFace, MarkerHidesWhileHeldAndDisablingEndsTheDrag) {
     const CRect client(0, 0, 100, 100);
     CMirrorSelectorFace field(RGB(0, 0, 255));
-    std::vector<int> huesAtUpdate;
-    field.m_sink.update = [&] { huesAtUpdate.push_back(field.GetMarkerHue()); };
-    const int hue = field.GetMarkerHue();
+    TestCanvas marked(100, 100, kRed);
+    field.Paint(&marked.dc, client);
+    // The repaint the press asks for shows the field without its marker: only the marker's pixels change.
+    std::vector<int> changedAtUpdate;
+    field.m_sink.update = [&] {
+        TestCanvas now(100, 100, kRed);
+        field.Paint(&now.dc, client);
+        int changed = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                changed += now.At(x, y) != marked.At(x, y);
+        changedAtUpdate.push_back(changed);
+    };
     EXPECT_TRUE(field.OnButtonDown(client));
-    ASSERT_EQ(huesAtUpdate.size(), 1u);
-    EXPECT_EQ(huesAtUpdate[0], -1);
-    EXPECT_EQ(field.GetMarkerHue(), hue);
+    ASSERT_EQ(changedAtUpdate.size(), 1u);
+    EXPECT_GT(changedAtUpdate[0], 0);
+    EXPECT_LT(changedAtUpdate[0], 200);
+    // Then the marker stands where it stood.
+    TestCanvas after(100, 100, kRed);
+    field.Paint(&after.dc, client);
+    EXPECT_TRUE(after.SameAs(marked));
     // A second press while dragging starts nothing.
     EXPECT_FALSE(field.OnButtonDown(client));
     EXPECT_TRUE(field.SetEnabled(false));

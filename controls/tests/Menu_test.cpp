@@ -67,6 +67,15 @@ std::u16string Text(const CMSOfficeMenu* menu, int position) {
     return menu->GetItem(position)->m_text;
 }
 
+// The pop-ups reached from the menu's entries, nested ones included.
+int CountPopups(const CMSOfficeMenu& menu) {
+    int count = 0;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        if (const CMSOfficeMenu* sub = menu.GetSubMenu(i))
+            count += 1 + CountPopups(*sub);
+    return count;
+}
+
 } // namespace
 
 TEST(MSOfficeMenu, LoadsNestedPopupsTitlesAndSeparators) {
@@ -76,7 +85,7 @@ TEST(MSOfficeMenu, LoadsNestedPopupsTitlesAndSeparators) {
     // The bar's own entries are plain strings by position; their pop-ups are the program's.
     EXPECT_EQ(menu.GetItem(0)->m_flags, MF_BYPOSITION | MF_POPUP);
     EXPECT_EQ(menu.GetMenuItemID(0), UINT(-1));
-    ASSERT_EQ(menu.GetSubMenus().size(), 4u);
+    ASSERT_EQ(CountPopups(menu), 4);
 
     CMSOfficeMenu* file = menu.GetSubMenu(0);
     ASSERT_NE(file, nullptr);
@@ -118,7 +127,7 @@ TEST(MSOfficeMenu, RefusesMalformedTemplatesAndBuildsNothing) {
         CMSOfficeMenu menu;
         EXPECT_FALSE(menu.LoadMenu(bytes)) << bytes.size();
         EXPECT_EQ(menu.GetMenuItemCount(), 0);
-        EXPECT_TRUE(menu.GetSubMenus().empty());
+        EXPECT_EQ(CountPopups(menu), 0);
         EXPECT_FALSE(menu.IsCreated());
     }
     // Nesting far deeper than any menu.
@@ -159,10 +168,15 @@ TEST(MSOfficeMenu, RemovesEntriesByPosition) {
     CMSOfficeMenu* found = nullptr;
     int position = -1;
     EXPECT_FALSE(menu.FindCommand(100, found, position));
-    // A removed pop-up's entries are no longer found, though the sub-menu object lives on with its owner.
+    // A removed pop-up's entries are no longer found, though the sub-menu lives on with its owner: whoever holds
+    // it still reads it.
+    const CMSOfficeMenu* exportMenu = file->GetSubMenu(2);
+    ASSERT_NE(exportMenu, nullptr);
     ASSERT_TRUE(file->RemoveMenu(2));
     EXPECT_FALSE(menu.FindCommand(112, found, position));
-    EXPECT_EQ(menu.GetSubMenus().size(), 4u);
+    EXPECT_EQ(CountPopups(menu), 2);
+    ASSERT_EQ(exportMenu->GetMenuItemCount(), 2);
+    EXPECT_NE(exportMenu->GetSubMenu(1), nullptr);
     ASSERT_TRUE(menu.FindCommand(101, found, position));
     EXPECT_EQ(found, file);
     EXPECT_EQ(position, 2);

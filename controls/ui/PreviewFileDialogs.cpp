@@ -117,12 +117,6 @@ void CPreviewArea::ShowPainted(std::function<void(CDC*, const CRect&)> painter) 
     Refresh(false);
 }
 
-std::optional<CString> CPreviewArea::GetFrameText() const {
-    if (!m_frame)
-        return std::nullopt;
-    return m_hasText ? m_text : CString();
-}
-
 void CPreviewArea::PaintClient(CDC* dc, const CRect& client) {
     if (!m_frame && m_painter) {
         m_painter(dc, client);
@@ -459,10 +453,6 @@ void CPreViewDesign::ShowMessage(const CString& text) {
     m_message = text.empty() ? LoadResString(kDesignLoadError) : text;
     Invalidate();
     Refresh(false);
-}
-
-std::optional<CString> CPreViewDesign::GetMessage() const {
-    return m_message;
 }
 
 void CPreViewDesign::PaintClient(CDC* dc, const CRect& client) {

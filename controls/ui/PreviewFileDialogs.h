@@ -41,8 +41,6 @@ public:
     void ShowFrame(const CString* text);
     // The painter draws the whole client area at every paint.
     void ShowPainted(std::function<void(CDC*, const CRect&)> painter);
-    // What it shows: the frame's text (empty for the cross), or nullopt for a painted picture.
-    std::optional<CString> GetFrameText() const;
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;
@@ -157,7 +155,6 @@ public:
     bool Load(const CString& path, CString& error);
     // The frame with the message (an empty one becomes string 59001) instead of the design.
     void ShowMessage(const CString& text);
-    std::optional<CString> GetMessage() const;
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;

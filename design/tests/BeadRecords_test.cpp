@@ -424,7 +424,7 @@ TEST_F(DesignParts, RoundTripKeepsEveryStoredField) {
         CDesignPart read;
         read.m_visible = 0;
         ASSERT_TRUE(Read(bytes, read));
-        EXPECT_TRUE(read.IsEqual(part));
+        EXPECT_EQ(Write(read, false, side), bytes);
         EXPECT_EQ(read.m_beads[1].m_x, 0.25);
         EXPECT_EQ(read.m_palette.GetColorCount(), 2);
         EXPECT_EQ(read.m_palette.m_colors[1].m_mfgCode, "P2");

@@ -3,6 +3,7 @@
 #include "design/Pattern.h"
 #include "design/PrevDesign.h"
 #include "design/tests/DesignFileTestSupport.h"
+#include "design/tests/HiddenBeads.h"
 #include "design/tests/OldDesignFiles.h"
 #include "foundation/FileCrcStamp.h"
 #include "foundation/ProgramFolders.h"
@@ -494,7 +495,7 @@ TEST_F(DesignFiles, StarsWhoseCountsCannotDescribeTheirBeadsAreRefused) {
         CDesignLoadResult result;
         EXPECT_EQ(Load(Path("star.wvd"), read, result), c.loads);
         if (c.loads) {
-            EXPECT_FALSE(read.m_starCellMap.GetHiddenList().empty());
+            EXPECT_FALSE(design_test::HiddenBeads(read.m_starCellMap, read.GetPart(0).GetBeadCount()).empty());
         }
     }
 }
@@ -605,7 +606,9 @@ TEST_F(DesignFiles, RecordFormSectionsByVersion) {
             EXPECT_EQ(read.m_exportPassword, "export");
             EXPECT_EQ(read.m_symbolMode, 2);
             EXPECT_EQ(read.m_beadPixelWidth.Get(), 11u);
-            EXPECT_TRUE(read.m_effectRecord.IsDefault());
+            const CEffectRecord& effect = read.m_effectRecord;
+            EXPECT_EQ(std::vector<int>({effect.m_first, effect.m_second, effect.m_third}),
+                      std::vector<int>({180, 50, 50}));
             EXPECT_EQ(read.m_legacyBlock[219], 0x33);
             platform::Uuid stored{};
             for (int i = 0; i < 16; ++i)

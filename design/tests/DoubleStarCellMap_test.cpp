@@ -1,11 +1,17 @@
 #include "design/DoubleStarCellMap.h"
 #include "design/DoubleStarWalk.h"
+#include "design/tests/HiddenBeads.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
+
+using design_test::HiddenBeads;
+
+// Past every bead of the double stars built here.
+constexpr int kBeads = 100000;
 
 struct Placed {
     double x;
@@ -136,9 +142,9 @@ TEST(DoubleStarCellMap, HiddenHalfRows) {
     for (const Case& c : cases) {
         CDoubleStarCellMap map;
         map.Build(rings, rays, c.count);
-        EXPECT_EQ(static_cast<int>(map.GetHiddenList().size()), c.beads) << c.count;
-        for (int bead : map.GetHiddenList()) {
-            EXPECT_TRUE(map.IsHidden(bead));
+        const std::vector<int> hidden = HiddenBeads(map, kBeads);
+        EXPECT_EQ(static_cast<int>(hidden.size()), c.beads) << c.count;
+        for (int bead : hidden) {
             CDoubleStarCellLocation loc;
             ASSERT_TRUE(map.FindLocation(0, bead, loc) || map.FindLocation(1, bead, loc));
             if (c.count == 1) {
@@ -152,8 +158,8 @@ TEST(DoubleStarCellMap, HiddenHalfRows) {
     // More half-rows than a ray has (all but the tip row) hide every bead off the tip row once per side.
     CDoubleStarCellMap all;
     all.Build(rings, rays, 1000);
-    std::set<int> hidden(all.GetHiddenList().begin(), all.GetHiddenList().end());
-    EXPECT_EQ(hidden.size(), all.GetHiddenList().size());
+    const std::vector<int> list = HiddenBeads(all, kBeads);
+    const std::set<int> hidden(list.begin(), list.end());
     for (const CDoubleStarCellLocation& loc : all.GetFrontList())
         EXPECT_EQ(hidden.count(loc.m_beadIndex) == 1, loc.m_row < rings - 1);
 }
@@ -172,13 +178,13 @@ TEST(DoubleStarCellMap, CountsThePartCannotHoldBuildNothing) {
         CDoubleStarCellMap map;
         map.Build(c.rings, c.rays, c.hidden, c.beads);
         EXPECT_EQ(map.GetPerRayFrontCount(), 0);
-        EXPECT_TRUE(map.GetHiddenList().empty());
+        EXPECT_TRUE(HiddenBeads(map, kBeads).empty());
     }
     CDoubleStarCellMap real, all;
     real.Build(3, 8, INT_MAX, 8 * (2 * 16 - 1));
     all.Build(3, 8, 1000);
     EXPECT_GT(real.GetPerRayFrontCount(), 0);
-    EXPECT_EQ(real.GetHiddenList(), all.GetHiddenList());
+    EXPECT_EQ(HiddenBeads(real, kBeads), HiddenBeads(all, kBeads));
 }
 
 TEST(DoubleStarCellMap, DegenerateAndSelection) {
@@ -186,7 +192,7 @@ TEST(DoubleStarCellMap, DegenerateAndSelection) {
     one.Build(1, 8, 3);
     EXPECT_EQ(one.GetPerRayFrontCount(), 0);
     EXPECT_TRUE(one.GetFrontList().empty());
-    EXPECT_TRUE(one.GetHiddenList().empty());
+    EXPECT_TRUE(HiddenBeads(one, kBeads).empty());
     CDoubleStarCellLocation loc;
     EXPECT_FALSE(one.FindLocation(0, 0, loc));
     int bead = -1;

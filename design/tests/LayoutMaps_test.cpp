@@ -5,6 +5,7 @@
 #include "design/FlatLayout.h"
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/HiddenBeads.h"
 #include "palette/SymbolSet.h"
 #include "platform/tests/TestSupport.h"
 
@@ -39,9 +40,9 @@ std::vector<std::vector<int>> ViewOfMaps(const CPattern& design) {
                     static_cast<int>(design.m_ringCellMap.GetCells().size()), design.m_sixBlockTable.IsValid(),
                     details.IsBuilt(), details.GetMaxColumn(), details.GetMaxRow(), pod.HasCells(),
                     pod.GetSideCount()});
-    view.push_back(star.GetHiddenList());
-    view.push_back(doubleStar.GetHiddenList());
     const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
+    view.push_back(design_test::HiddenBeads(star, beads));
+    view.push_back(design_test::HiddenBeads(doubleStar, beads));
     for (int i = 0; i < beads; ++i) {
         std::vector<int> row;
         for (int side : {0, 1}) {
@@ -271,7 +272,7 @@ TEST_F(LayoutMaps, ANewOrLoadedStarShowsItsFrontWithoutTheHiddenBeads) {
     for (bool load : {false, true}) {
         const CPattern star = load ? Loaded(Star(), "front.wvd") : Star();
         const CBeadCells& beads = star.GetPart(0).m_beads;
-        ASSERT_FALSE(star.m_starCellMap.GetHiddenList().empty());
+        ASSERT_FALSE(design_test::HiddenBeads(star.m_starCellMap, static_cast<int>(beads.size())).empty());
         EXPECT_EQ(star.m_visibleSide, 0);
         for (size_t i = 0; i < beads.size(); ++i) {
             const bool front = (beads[i].m_side & 1) != 0;

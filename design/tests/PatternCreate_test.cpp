@@ -1,6 +1,7 @@
 #include "design/FlatLayout.h"
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/SavedParts.h"
 
 #include "imaging/Image.h"
 
@@ -316,7 +317,7 @@ TEST_F(FlatCreation, LoomTakesTheEffectAsDesignEffectAndReportsWhatItCannotBuild
     EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONSTOP);
     EXPECT_EQ(design.m_kind, 0);
     EXPECT_EQ(design.m_beadEffect, 9);
-    EXPECT_TRUE(design.IsSamePartList(before));
+    EXPECT_TRUE(design_test::SavedParts(design) == design_test::SavedParts(before));
 }
 
 TEST_F(FlatCreation, BellBodyIsAPeyoteGridOfTheTemplate) {

@@ -150,8 +150,6 @@ TEST_F(Passes, ColourCountsSkipHiddenAndInvalidIndices) {
     }
     EXPECT_EQ(design.GetUsedColorCount(), 3);
     EXPECT_EQ(design.GetShownBeadCount(), 5);
-    // Distinct indices of shown sub-cells: {0, 1, 3, -777} and {0, 1}.
-    EXPECT_EQ(design.GetUsedColorIndexCount(), 6);
 
     CPattern onePart;
     onePart.EnsurePart();

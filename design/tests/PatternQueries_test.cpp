@@ -1,6 +1,7 @@
 #include "design/Pattern.h"
 #include "design/PictureResolution.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/HiddenBeads.h"
 
 #include <algorithm>
 
@@ -69,8 +70,9 @@ TEST_F(PatternQueries, HiddenBeadsOfTheStarStayHidden) {
     CPattern star;
     star.m_kind = 40;
     ASSERT_GT(star.m_starCellMap.Build(5, 5, 1), 0);
-    const std::vector<int>& hidden = star.m_starCellMap.GetHiddenList();
-    const int beads = *std::max_element(hidden.begin(), hidden.end()) + 2;
+    const std::vector<int> hidden = design_test::HiddenBeads(star.m_starCellMap, 5 * 2 * 3 * 4);
+    ASSERT_EQ(hidden.size(), 2u * 5);
+    const int beads = hidden.back() + 2;
     star.m_parts.resize(1);
     for (int i = 0; i < beads; ++i)
         star.m_parts[0].m_beads.push_back(Bead(0.5, 0.5, 0, false, 3));

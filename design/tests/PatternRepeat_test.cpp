@@ -2,6 +2,7 @@
 #include "design/tests/AllocationFailure.h"
 #include "design/tests/DesignTestSupport.h"
 #include "design/tests/PatternTestSupport.h"
+#include "design/tests/SavedParts.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST_F(Repetition, FailureLeavesTheDesignAsItWas) {
         EXPECT_EQ(c.design.m_kind, before.m_kind) << c.name;
         EXPECT_DOUBLE_EQ(c.design.m_physicalWidth, before.m_physicalWidth) << c.name;
         EXPECT_DOUBLE_EQ(c.design.m_areaHeight, before.m_areaHeight) << c.name;
-        EXPECT_TRUE(c.design.IsSamePartList(before)) << c.name;
+        EXPECT_TRUE(design_test::SavedParts(c.design) == design_test::SavedParts(before)) << c.name;
     }
 }
 
@@ -155,7 +156,7 @@ TEST_F(Repetition, RepeatColumnsKeepsRowsTogether) {
 
     CPattern once = Loom(0, 2, 3);
     EXPECT_TRUE(once.RepeatColumns(1));
-    EXPECT_TRUE(once.IsSamePartList(Loom(0, 2, 3)));
+    EXPECT_TRUE(design_test::SavedParts(once) == design_test::SavedParts(Loom(0, 2, 3)));
 }
 
 // A bell template design of the given columns, bead i in colour i % 5.
@@ -215,7 +216,7 @@ TEST_F(Repetition, BellTemplateRefusals) {
     const CPattern loomBefore = loom;
     EXPECT_FALSE(loom.ConvertBellTemplate(5));
     EXPECT_EQ(loom.m_kind, 1);
-    EXPECT_TRUE(loom.IsSamePartList(loomBefore));
+    EXPECT_TRUE(design_test::SavedParts(loom) == design_test::SavedParts(loomBefore));
 
     // Widening fails when memory runs out: the template stays a template.
     CPattern design = Template(palette, 7);
@@ -225,7 +226,7 @@ TEST_F(Repetition, BellTemplateRefusals) {
         EXPECT_FALSE(design.ConvertBellTemplate(5));
     }
     EXPECT_EQ(design.m_kind, KIND_BELL_TEMPLATE);
-    EXPECT_TRUE(design.IsSamePartList(before));
+    EXPECT_TRUE(design_test::SavedParts(design) == design_test::SavedParts(before));
 
     CPattern empty = Template(palette, 7);
     empty.GetPart(0).m_beads.clear();
@@ -256,7 +257,7 @@ TEST_F(Repetition, CopyRegionCopiesOnlyMatchingRectangles) {
         const CPattern before = target;
         EXPECT_EQ(CopyRegion(source, c.from, target, c.to), c.copied) << c.name;
         if (!c.copied) {
-            EXPECT_TRUE(target.IsSamePartList(before)) << c.name;
+            EXPECT_TRUE(design_test::SavedParts(target) == design_test::SavedParts(before)) << c.name;
             continue;
         }
         // Rectangle row 0 is the last bead row: source cells 3, 4 land in target cells 1, 2 of the top row.

@@ -276,7 +276,8 @@ TEST_F(PatternStream, StoredValuesGetTheirDefaultsAndLimits) {
          true,
          [](const CPattern& d) {
              EXPECT_NE(d.m_guid, platform::Uuid{});
-             EXPECT_NE(d.m_guid[0], 0xA0);
+             // A new random identity, not the one the file held (whose first byte alone a new one may share).
+             EXPECT_FALSE(d.m_guid[0] == 0xA0 && d.m_guid[1] == 0xA1 && d.m_guid[2] == 0xA2 && d.m_guid[3] == 0xA3);
          }},
         {"colour marker 0",
          [](auto& b) {

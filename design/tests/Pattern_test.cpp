@@ -479,13 +479,6 @@ TEST_F(Pattern, PartListsAndTheirEquality) {
     EXPECT_FALSE(a.HasBeads()); // part 0 has none
 
     CPattern b(a);
-    EXPECT_TRUE(a.IsSamePartList(b));
-    b.GetPart(1).m_palette = TwoColours(); // palettes are not compared
-    EXPECT_TRUE(a.IsSamePartList(b));
-    b.GetPart(1).m_percent = 60;
-    EXPECT_FALSE(a.IsSamePartList(b));
-    b.m_parts.pop_back();
-    EXPECT_FALSE(a.IsSamePartList(b));
     b.RemoveAllParts();
     EXPECT_FALSE(b.HasParts());
 

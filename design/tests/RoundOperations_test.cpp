@@ -1,7 +1,9 @@
 #include "design/Pattern.h"
 #include "design/WordChartRows.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/HiddenBeads.h"
 #include "design/tests/PatternTestSupport.h"
+#include "design/tests/SavedParts.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +87,7 @@ TEST_F(RoundOperations, AFailedGeometricBuildLeavesTheDesignAsItWas) {
     EXPECT_EQ(design.m_kind, KIND_TWISTED_SQUARE);
     EXPECT_EQ(design.m_ringCount, 3);
     EXPECT_EQ(design.m_guid, before.m_guid);
-    EXPECT_TRUE(design.IsSamePartList(before));
+    EXPECT_TRUE(design_test::SavedParts(design) == design_test::SavedParts(before));
     EXPECT_TRUE(design.m_ringCellMap.IsValid());
 }
 
@@ -105,7 +107,7 @@ TEST_F(RoundOperations, GeometricDesignsTakeTheFillAndTheirMaps) {
         shown += bead.IsShown() && (bead.m_side & 1) != 0;
     }
     EXPECT_GT(shown, 0);
-    for (int hidden : star.m_starCellMap.GetHiddenList())
+    for (int hidden : design_test::HiddenBeads(star.m_starCellMap, star.GetPart(0).GetBeadCount()))
         EXPECT_FALSE(star.GetPart(0).GetBead(hidden).IsShown());
 
     const CPattern doubleStar = Geometric(110, 3, 0, false);
@@ -477,5 +479,5 @@ TEST_F(RoundOperations, TheTwistedSquareTogglesBetweenItsTwoSpacings) {
     CPattern triangle = Geometric(KIND_PEYOTE_TRIANGLE, 3);
     const CPattern before = triangle;
     EXPECT_FALSE(triangle.ToggleTwistedSquareSpacing());
-    EXPECT_TRUE(triangle.IsSamePartList(before));
+    EXPECT_TRUE(design_test::SavedParts(triangle) == design_test::SavedParts(before));
 }

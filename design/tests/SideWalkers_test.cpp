@@ -227,7 +227,6 @@ TEST_F(SideWalkers, MirrorRayKeepsRayZeroAndTheMiddleRay) {
 TEST_F(SideWalkers, StarSquareCarriesTheRayBothWays) {
     const CPattern star = Geometric(41, 5, 1);
     CStarSquareWalker walker(star);
-    ASSERT_TRUE(walker.IsReady());
     CPattern square;
     ASSERT_TRUE(walker.BuildSquare(2, square));
     EXPECT_EQ(square.m_kind, KIND_TWISTED_SQUARE);
@@ -263,8 +262,8 @@ TEST_F(SideWalkers, StarSquareRefusals) {
     EXPECT_FALSE(walker.BuildSquare(-1, square));
     const CPattern pod = Geometric(KIND_POD, 3, 0, 1);
     CStarSquareWalker notStar(pod);
-    EXPECT_FALSE(notStar.IsReady());
-    EXPECT_FALSE(notStar.BuildSquare(0, square));
+    for (int ray : {0, 1, 2})
+        EXPECT_FALSE(notStar.BuildSquare(ray, square)) << ray;
 }
 
 } // namespace

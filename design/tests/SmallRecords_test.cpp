@@ -195,9 +195,9 @@ TEST(RecentUserData, Validity) {
 
 TEST(EffectRecord, StreamFileAndDefaults) {
     CEffectRecord record;
-    EXPECT_EQ(StreamImage(12, [&](CMemoryStream& s) { return record.WriteStream(s); }),
-              (std::vector<BYTE>{0xB4, 0, 0, 0, 0x32, 0, 0, 0, 0x32, 0, 0, 0}));
-    EXPECT_TRUE(record.IsDefault());
+    const auto image = [&record] { return StreamImage(12, [&](CMemoryStream& s) { return record.WriteStream(s); }); };
+    const std::vector<BYTE> defaults{0xB4, 0, 0, 0, 0x32, 0, 0, 0, 0x32, 0, 0, 0};
+    EXPECT_EQ(image(), defaults);
     EXPECT_FALSE(record.IsZero());
 
     std::vector<BYTE> bytes(12, 0);
@@ -205,7 +205,7 @@ TEST(EffectRecord, StreamFileAndDefaults) {
     ASSERT_TRUE(record.ReadStream(stream));
     EXPECT_TRUE(record.IsZero());
     record.Reset();
-    EXPECT_TRUE(record.IsDefault());
+    EXPECT_EQ(image(), defaults);
     CMemoryStream shortStream(bytes.data(), 11);
     EXPECT_FALSE(record.ReadStream(shortStream));
 }

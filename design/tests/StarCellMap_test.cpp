@@ -1,6 +1,7 @@
 #include "design/StarCellMap.h"
 #include "design/StarGeometry.h"
 #include "design/SymmetryAxes.h"
+#include "design/tests/HiddenBeads.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,11 @@
 #include <set>
 
 namespace {
+
+using design_test::HiddenBeads;
+
+// Past every bead of the stars built here.
+constexpr int kBeads = 100000;
 
 CStarCellPlacement Cell(int ray, int row, int segment, int position) {
     CStarCellPlacement cell;
@@ -23,12 +29,12 @@ TEST(StarGridIndex, Numbering) {
     const CStarGridIndex grid(5, 6, odd);
     ASSERT_TRUE(odd);
     EXPECT_EQ(grid.GetRowCount(), 3);
-    EXPECT_EQ(grid.GetCellsPerRay(), 24);
     EXPECT_EQ(grid.GetCellCount(), 144);
-    EXPECT_EQ(grid.GetRowStart(0), 0);
-    EXPECT_EQ(grid.GetRowStart(1), 4);
-    EXPECT_EQ(grid.GetRowStart(2), 12);
-    EXPECT_EQ(grid.GetRowStart(3), 24);
+    // Rows start at 0, 4 and 12 of a ray; a ray holds 24 cells, so ray 1 starts at 24.
+    EXPECT_EQ(grid.GetCellIndex(Cell(0, 0, 0, 0), false), 0);
+    EXPECT_EQ(grid.GetCellIndex(Cell(0, 1, 0, 0), false), 4);
+    EXPECT_EQ(grid.GetCellIndex(Cell(0, 2, 0, 0), false), 12);
+    EXPECT_EQ(grid.GetCellIndex(Cell(1, 0, 0, 0), false), 24);
 
     struct Case {
         CStarCellPlacement cell;
@@ -212,21 +218,21 @@ TEST(StarCellMap, HiddenRows) {
             placed.insert(loc.m_beadIndex);
     }
     // Every row once hides every placed bead; a larger count adds nothing more.
-    EXPECT_EQ(std::set<int>(all.GetHiddenList().begin(), all.GetHiddenList().end()), placed);
+    const std::vector<int> hidden = HiddenBeads(all, kBeads);
+    EXPECT_EQ(std::set<int>(hidden.begin(), hidden.end()), placed);
     CStarCellMap more;
     more.Build(rings, rays, rings + 5);
-    EXPECT_EQ(more.GetHiddenList(), all.GetHiddenList());
-    EXPECT_EQ(more.GetHiddenRowCount(), rings + 5);
+    EXPECT_EQ(HiddenBeads(more, kBeads), hidden);
 
     CStarCellMap none;
     EXPECT_EQ(none.Build(rings, rays, 0), 0);
-    EXPECT_TRUE(none.GetHiddenList().empty());
+    EXPECT_TRUE(HiddenBeads(none, kBeads).empty());
 
     // One row: the innermost bead of every ray on both faces.
     CStarCellMap one;
     EXPECT_EQ(one.Build(rings, rays, 1), 2 * rays);
-    for (int bead : one.GetHiddenList()) {
-        EXPECT_TRUE(one.IsHidden(bead));
+    EXPECT_EQ(HiddenBeads(one, kBeads).size(), static_cast<size_t>(2 * rays));
+    for (int bead : HiddenBeads(one, kBeads)) {
         CStarCellLocation loc;
         ASSERT_TRUE(one.FindLocation(0, bead, loc) || one.FindLocation(1, bead, loc));
         EXPECT_EQ(loc.m_row, -3);
@@ -283,8 +289,7 @@ TEST(StarCellMap, CountsThePartCannotHoldBuildNothing) {
         CStarCellMap map;
         EXPECT_EQ(map.Build(c.rings, c.rays, c.hidden, c.beads), 0);
         EXPECT_TRUE(map.GetFrontList().empty());
-        EXPECT_TRUE(map.GetHiddenList().empty());
-        EXPECT_EQ(map.GetHiddenRowCount(), c.hidden);
+        EXPECT_TRUE(HiddenBeads(map, kBeads).empty());
     }
     // Enough beads: the hidden rows stop at the star's own rows, whatever the count.
     CStarCellMap real;
@@ -292,7 +297,7 @@ TEST(StarCellMap, CountsThePartCannotHoldBuildNothing) {
     EXPECT_FALSE(real.GetFrontList().empty());
     CStarCellMap all;
     all.Build(7, 5, 7);
-    EXPECT_EQ(real.GetHiddenList(), all.GetHiddenList());
+    EXPECT_EQ(HiddenBeads(real, kBeads), HiddenBeads(all, kBeads));
 }
 
 TEST(StarCellMap, EvenRingCountAndClear) {
@@ -307,7 +312,7 @@ TEST(StarCellMap, EvenRingCountAndClear) {
     EXPECT_FALSE(map.IsBuilt());
     EXPECT_EQ(map.GetRayCount(), 0);
     EXPECT_EQ(map.GetRingCount(), 0);
-    EXPECT_TRUE(map.GetHiddenList().empty());
+    EXPECT_TRUE(HiddenBeads(map, kBeads).empty());
     EXPECT_FALSE(map.FindCell(CStarCellLocation(0, 0, -2, -1, 0), bead));
 }
 

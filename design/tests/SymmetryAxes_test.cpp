@@ -111,12 +111,18 @@ TEST(SymmetryAxes, RingStep) {
         std::vector<CLayoutBead> beads;
         double pw = 0, ph = 0;
         axes.BuildLayout(beads, 1, false, pw, ph);
-        const double t = std::tan(GetPi() / axes.GetSectorCount());
+        const int n = axes.GetSectorCount();
+        const double t = std::tan(GetPi() / n);
+        ASSERT_EQ(beads.size(), static_cast<size_t>(3 * n)) << c.kind;
+        // Ring 1's first side (beads n and n + 1) lies one step out from ring 0's bead 0, shifted a step each way.
+        const double step = beads[n].y - beads[0].y, shift = beads[0].x - beads[n].x;
         // The outward step is the larger of h / 2 and w / t, and the shift keeps the sides parallel.
-        EXPECT_NEAR(axes.GetRingStep(), std::max(c.h / 2, c.w / t), 1e-12) << c.kind;
-        EXPECT_NEAR(axes.GetRingShift(), axes.GetRingStep() * t, 1e-12) << c.kind;
+        EXPECT_NEAR(step, std::max(c.h / 2, c.w / t), 1e-12) << c.kind;
+        EXPECT_NEAR(shift, step * t, 1e-12) << c.kind;
+        EXPECT_NEAR(beads[n + 1].x - beads[n].x, 2 * shift, 1e-12) << c.kind;
+        EXPECT_NEAR(beads[n + 1].y, beads[n].y, 1e-12) << c.kind;
         if (c.w == c.h) {
-            EXPECT_NEAR(axes.GetRingStep(), c.w / t, 1e-12) << c.kind;
+            EXPECT_NEAR(step, c.w / t, 1e-12) << c.kind;
         }
     }
 }

@@ -97,7 +97,6 @@ TEST_F(UndoTest, NewStepAfterUndoDropsTheRedoTail) {
     EXPECT_TRUE(m_history.CanRedo());
 
     m_history.AddStep(PaintStep({1}, 20));
-    EXPECT_EQ(m_history.GetStepCount(), 2);
     EXPECT_EQ(m_history.GetPosition(), 1);
     EXPECT_FALSE(m_history.CanRedo());
     EXPECT_TRUE(m_history.CanUndo());

@@ -74,15 +74,15 @@ TEST_F(UndoRecorderTest, ABeadTouchedTwiceGivesOneEntryWithItsFirstBeforeAndLast
     ASSERT_TRUE(recorder.Touch(CIntPair(1, 2)));
     Bead(1, 2).SetColorIndex(51);
     Bead(1, 2).m_subCells[0].m_effect = 7;
-    EXPECT_EQ(recorder.GetTouchedCount(), 1);
 
     ASSERT_TRUE(recorder.Commit(m_history));
-    EXPECT_EQ(recorder.GetTouchedCount(), 0);
-    EXPECT_EQ(m_history.GetStepCount(), 1);
     EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{1, 2}}));
+    // The recorder starts afresh: a second commit has nothing to add.
+    EXPECT_FALSE(recorder.Commit(m_history));
 
     const CBeadCell last = Bead(1, 2);
     EXPECT_FALSE(m_history.Undo()); // the effect changed
+    EXPECT_FALSE(m_history.CanUndo()) << "one step";
     EXPECT_TRUE(Bead(1, 2).IsSameRecord(first));
     EXPECT_FALSE(m_history.Redo());
     EXPECT_TRUE(Bead(1, 2).IsSameRecord(last));
@@ -127,7 +127,8 @@ TEST_F(UndoRecorderTest, AnEditThatChangedNothingAddsNoStep) {
         CUndoRecorder recorder(m_design);
         c.edit(recorder);
         EXPECT_FALSE(recorder.Commit(m_history)) << c.name;
-        EXPECT_EQ(m_history.GetStepCount(), 1) << c.name;
+        // A new step would have dropped the one waiting to be redone and become undoable.
+        EXPECT_FALSE(m_history.CanUndo()) << c.name;
         EXPECT_TRUE(m_history.CanRedo()) << c.name;
         ExpectRecords(records);
     }
@@ -194,7 +195,6 @@ TEST_F(UndoRecorderTest, PlacesTheDesignDoesNotHoldAreNotRecorded) {
     CUndoRecorder recorder(m_design);
     for (const CIntPair& cell : {CIntPair(0, 5), CIntPair(3, 0), CIntPair(-1, 0), CIntPair(1, -1)})
         EXPECT_FALSE(recorder.Touch(cell)) << cell.m_first << " " << cell.m_second;
-    EXPECT_EQ(recorder.GetTouchedCount(), 0);
 
     // A bead gone before the commit has no after record to give.
     ASSERT_TRUE(recorder.Touch(2, 3));
@@ -217,11 +217,13 @@ TEST_F(UndoRecorderTest, AnEditAlreadyMadeIsRecordedFromTheCopyTakenBeforeIt) {
     Bead(1, 1).SetColorIndex(22);
     m_design.GetPart(1).m_beads.emplace_back(0.5, 0.5); // not in the copy
     ASSERT_TRUE(recorder.TouchFrom(copy));
-    EXPECT_EQ(recorder.GetTouchedCount(), 12);
+    // Every place the copy holds was touched, the unchanged ones too: a change after it is recorded from the copy.
+    Bead(2, 3).SetColorIndex(24);
 
     ASSERT_TRUE(recorder.Commit(m_history));
-    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{2, 1}, {0, 3}, {1, 1}}));
+    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{2, 1}, {0, 3}, {1, 1}, {2, 3}}));
     m_history.Undo();
+    EXPECT_EQ(Bead(2, 3).GetColorIndex(), 23);
     EXPECT_EQ(Bead(2, 1).GetColorIndex(), 20);
     EXPECT_EQ(Bead(0, 3).m_subCells[0].m_effect, 1);
     EXPECT_EQ(Bead(1, 1).GetColorIndex(), 11);

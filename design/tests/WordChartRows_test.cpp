@@ -140,8 +140,8 @@ TEST_F(RingRowsTest, HiddenBeadsAreGapsOfTheRowAndLeaveNoTraceInTheChart) {
     design.GetPart(0).GetBead(9).SetShown(false);
     design.m_pdfData.counterClockwise = 1;
     CRingRows rows(&design);
-    EXPECT_EQ(rows.GetDirection(), 1);
     std::vector<int> colors, indices;
+    // The design's counter-clockwise setting walks the ring backward.
     ASSERT_TRUE(rows.GetRingRow(1, colors, indices));
     EXPECT_EQ(indices, (std::vector<int>{10, -1, 8, 7, 6, 5, 4, 11}));
     EXPECT_EQ(colors, indices);
@@ -159,9 +159,8 @@ TEST_F(RingRowsTest, HiddenBeadsAreGapsOfTheRowAndLeaveNoTraceInTheChart) {
     EXPECT_EQ(chart[0], (std::vector<int>{2, 3, 0, 1}));
     EXPECT_EQ(chart[1], (std::vector<int>{10, 11, 4, 5, 6, 7, 8}));
 
-    CWordChartRows prepared(&design, &chart, 1);
+    CWordChartRows prepared(&design, &chart);
     EXPECT_EQ(prepared.GetRowCount(), 2);
-    EXPECT_EQ(prepared.GetDirection(), 1);
     std::vector<int> rowColors, rowIndices;
     ASSERT_TRUE(prepared.GetRow(1, rowColors, rowIndices));
     EXPECT_EQ(rowIndices, chart[1]);

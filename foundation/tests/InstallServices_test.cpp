@@ -113,9 +113,9 @@ TEST_F(InstallServices, InstallPathAndVersionWithoutTerminator) {
     DWORD size = 0;
     ASSERT_TRUE(key.GetValueSize("InstallPath", size));
     EXPECT_EQ(size, 6u);
-    CString value;
-    EXPECT_TRUE(key.GetVersionNumber(value));
-    EXPECT_EQ(value, "3.34");
+    char value[16] = {};
+    ASSERT_TRUE(key.QueryValue("VersionNumber", value, sizeof value, &size));
+    EXPECT_EQ(CString(value, size), "3.34");
 }
 
 TEST_F(InstallServices, UninstallEntryQuotesThePath) {

@@ -43,19 +43,24 @@ TEST(BmpByRows, SizesAndResolutions) {
         int dpi;
         int perMetre;
     } dpis[] = {{300, 11811}, {0, 3780}, {-5, 3780}, {96, 3780}, {72, 2835}};
+    // The resolution pair as the header the file is written with holds it.
     CBmpByRows bmp(CSize(600, 300));
+    std::vector<BYTE> header(CBmpByRows::GetHeaderSize());
     for (const Dpi& c : dpis) {
         bmp.SetXDpi(c.dpi);
         bmp.SetYDpi(c.dpi);
-        EXPECT_EQ(bmp.GetXPixelsPerMetre(), c.perMetre) << c.dpi;
-        EXPECT_EQ(bmp.GetYPixelsPerMetre(), c.perMetre) << c.dpi;
+        bmp.BuildHeader(header.data());
+        EXPECT_EQ(DwordAt(header, 38), static_cast<uint32_t>(c.perMetre)) << c.dpi;
+        EXPECT_EQ(DwordAt(header, 42), static_cast<uint32_t>(c.perMetre)) << c.dpi;
     }
     bmp.SetPhysicalSize(2.0, 1.0);
-    EXPECT_EQ(bmp.GetXPixelsPerMetre(), 11811);
-    EXPECT_EQ(bmp.GetYPixelsPerMetre(), 11811);
+    bmp.BuildHeader(header.data());
+    EXPECT_EQ(DwordAt(header, 38), 11811u);
+    EXPECT_EQ(DwordAt(header, 42), 11811u);
     bmp.SetPhysicalSize(0.0, -1.0);
-    EXPECT_EQ(bmp.GetXPixelsPerMetre(), 3780);
-    EXPECT_EQ(bmp.GetYPixelsPerMetre(), 3780);
+    bmp.BuildHeader(header.data());
+    EXPECT_EQ(DwordAt(header, 38), 3780u);
+    EXPECT_EQ(DwordAt(header, 42), 3780u);
 }
 
 TEST(BmpByRows, CreatedFile) {

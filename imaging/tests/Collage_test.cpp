@@ -51,6 +51,19 @@ void UseTestFont(CLayerText& layer) {
     std::strcpy(layer.m_font.lfFaceName, "Arial");
 }
 
+// The pixels the layer touches drawn alone onto the canvas of a collage of the fixtures' head, as the collage
+// draws each of its layers, its pictures looked for in the folder.
+int64_t RenderedWork(CLayer& layer, const TempFolder& folder, int64_t bound) {
+    if (layer.IsImage()) {
+        static_cast<CLayerImage&>(layer).SetPictureFolder(folder.Path());
+    }
+    const CollageHead head;
+    CImage canvas = Canvas(head.width, head.height, head.background);
+    layer.SetWorkBound(bound);
+    CString error;
+    return layer.Render(canvas, error, nullptr, "c") ? layer.GetWork() : -1;
+}
+
 std::set<std::pair<LONG, LONG>> AsSet(const CTextPoints& points) {
     std::set<std::pair<LONG, LONG>> set;
     for (const POINT& p : points) {
@@ -128,12 +141,21 @@ TEST(CollageFile, RecordsReadBackAndWriteTheSameBytes) {
     dirty[layersAt + 53 - 1] = 0xEE;
     CCollageBase collage;
     ASSERT_TRUE(Parse(dirty, collage));
-    ASSERT_EQ(collage.GetLayers().size(), 2u);
+    // The records read as the parser reads them, type first, then written back.
+    CMemoryStream records(dirty.data() + layersAt, static_cast<uint32_t>(dirty.size() - layersAt));
+    CLayerImage imageBack;
+    CLayerText textBack;
+    for (CLayer* layer : std::initializer_list<CLayer*>{&imageBack, &textBack}) {
+        int32_t type = 0;
+        ASSERT_TRUE(records.ReadDword(type));
+        EXPECT_EQ(type, layer->m_type);
+        ASSERT_TRUE(layer->Read(records));
+    }
+    EXPECT_EQ(records.GetRemaining(), 0u);
     std::vector<BYTE> written(plain.size() - layersAt);
     CMemoryStream stream(written.data(), static_cast<uint32_t>(written.size()));
-    for (const auto& layer : collage.GetLayers()) {
-        ASSERT_TRUE(layer->Write(stream));
-    }
+    ASSERT_TRUE(imageBack.Write(stream));
+    ASSERT_TRUE(textBack.Write(stream));
     EXPECT_EQ(written, std::vector<BYTE>(plain.begin() + static_cast<std::ptrdiff_t>(layersAt), plain.end()));
     std::vector<BYTE> tooSmall(60);
     CMemoryStream small(tooSmall.data(), 60);
@@ -656,10 +678,10 @@ TEST(CollageFile, TheLayersTogetherMayTouchNoMorePixelsThanThePictureBound) {
         SCOPED_TRACE(layer->IsText() ? "text layers" : "image layers");
         // What one layer touches, rendered alone.
         ASSERT_TRUE(WriteBytes(folder / "one.clc", CollageFileBytes({}, {layer})));
-        CCollageBase one;
-        CImage canvas;
-        ASSERT_TRUE(one.RenderCollage(canvas, folder / "one.clc"));
-        const int64_t work = one.GetLayers().front()->GetWork();
+        bool rendered = false;
+        const CImage one(folder / "one.clc", &rendered);
+        ASSERT_TRUE(rendered);
+        const int64_t work = RenderedWork(*layer, folder, kBound);
         ASSERT_GT(work, 0);
         const int64_t fit = kBound / work;
         ASSERT_GE(fit, 4);
@@ -697,9 +719,10 @@ TEST(CollageFile, WhatTheLayersAskForIsRefusedBeforeAnythingIsDrawn) {
         CCollageBase one;
         CImage canvas;
         ASSERT_TRUE(one.RenderCollage(canvas, folder / "one.clc"));
-        const int64_t asked = one.GetLayers().front()->EstimateWork();
+        const int64_t work = RenderedWork(*layer, folder, kBound);
+        const int64_t asked = layer->EstimateWork();
         EXPECT_GT(asked, 0);
-        EXPECT_LE(asked, one.GetLayers().front()->GetWork());
+        EXPECT_LE(asked, work);
         if (layer->IsImage()) {
             EXPECT_EQ(asked, 30 * 20); // the picture as its file holds it, before the crop
         }

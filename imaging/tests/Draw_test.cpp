@@ -196,10 +196,9 @@ TEST(Draw, DeviceBitmapsBecomeImages) {
     struct Case {
         int bits;
         bool palette;
-        DWORD flags;
     };
     const BYTE grey[4] = {0, 255, 0, 0}; // 8 bits: black, white; 24 and 32 bits: one pixel's bytes
-    for (const Case& c : {Case{8, true, 3}, Case{24, false, 2}, Case{32, false, 2}}) {
+    for (const Case& c : {Case{8, true}, Case{24, false}, Case{32, false}}) {
         SCOPED_TRACE(c.bits);
         CBitmap bitmap;
         BYTE rows[8] = {};
@@ -219,25 +218,32 @@ TEST(Draw, DeviceBitmapsBecomeImages) {
         ASSERT_TRUE(image.IsValid());
         EXPECT_EQ(image.GetTypeCode(), 0);
         EXPECT_EQ(image.GetBitsPerPixel(), c.bits);
-        EXPECT_EQ(image.GetImplFlags(), c.flags);
         EXPECT_EQ(image.GetPalette() != nullptr, c.palette);
         COLORREF p;
         ASSERT_TRUE(image.GetPixelColor(0, 0, p));
         EXPECT_EQ(p, RGB(0, 0, 0));
         ASSERT_TRUE(image.GetPixelColor(1, 0, p));
         EXPECT_EQ(p, kWhite);
+        // Drawn, the palette's colours show, whatever the colour table holds meanwhile.
+        TestCanvas drawn(2, 1, kRed);
+        ASSERT_TRUE(image.Draw(&drawn.dc, 0, 0));
+        EXPECT_EQ(drawn.At(0, 0), RGB(0, 0, 0));
+        EXPECT_EQ(drawn.At(1, 0), kWhite);
+        // A colour set goes to the nearest palette entry with a palette, else it is kept as it is.
+        ASSERT_TRUE(image.SetPixelRGB(0, 0, 250, 5, 5));
         if (c.palette) {
             EXPECT_EQ(image.GetPalette()->GetEntryCount(), 256);
-            const BYTE* table = image.GetImplementation()->GetDibBlock().data() + 40;
-            for (int i = 0; i < 256; ++i) {
-                ASSERT_EQ(table[2 * i] | (table[2 * i + 1] << 8), i);
-            }
-            ASSERT_TRUE(image.SetPixelRGB(0, 0, 250, 5, 5));
             const int index = image.GetPixelIndex(0, 0);
             EXPECT_EQ(index, image.GetPalette()->GetNearestIndex(250, 5, 5));
             ASSERT_TRUE(image.GetPixelColor(0, 0, p));
             EXPECT_EQ(p, kRed);
+        } else {
+            ASSERT_TRUE(image.GetPixelColor(0, 0, p));
+            EXPECT_EQ(p, RGB(250, 5, 5));
         }
+        TestCanvas redrawn(2, 1, kWhite);
+        ASSERT_TRUE(image.Draw(&redrawn.dc, 0, 0));
+        EXPECT_EQ(redrawn.At(0, 0), c.palette ? kRed : RGB(250, 5, 5));
     }
     CBitmap none;
     EXPECT_FALSE(CImage(&none).IsValid());

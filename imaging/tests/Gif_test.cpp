@@ -2,6 +2,7 @@
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
 #include "platform/tests/DcTestUtil.h"
+#include "platform/tests/TestSupport.h"
 #include "platform/imagekit/Limits.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,16 @@ TEST(Gif, RandomPictureRoundTrips) {
     ASSERT_EQ(back.GetWidth(), 300);
     ASSERT_EQ(back.GetHeight(), 200);
     EXPECT_EQ(back.GetBitsPerPixel(), 8);
-    EXPECT_EQ(back.GetTransparentIndex(), -1);
+    // No index is transparent: drawn over red, every pixel shows its grey.
+    TestCanvas canvas(300, 200, kRed);
+    ASSERT_TRUE(back.StretchDraw(&canvas.dc, 0, 0, 300, 200, 0, 0, -1, -1));
+    int red = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            red += canvas.At(x, y) == kRed;
+        }
+    }
+    EXPECT_EQ(red, 0);
     ASSERT_NE(back.GetPalette(), nullptr);
     EXPECT_EQ(back.GetPalette()->GetEntryCount(), 256);
     for (int row = 0; row < 200; ++row) {
@@ -223,7 +233,8 @@ TEST(Gif, SignatureDecides) {
 }
 
 TEST(Gif, PaletteFromTheTableAndTransparentIndex) {
-    const std::vector<BYTE> lzw = LzwData(4, 4, [](int x, int) { return x; });
+    // Row 1 holds index 5, the others their column.
+    const std::vector<BYTE> lzw = LzwData(4, 4, [](int x, int row) { return row == 1 ? 5 : x; });
     struct Case {
         const char* name;
         int tableSize;
@@ -250,8 +261,13 @@ TEST(Gif, PaletteFromTheTableAndTransparentIndex) {
         };
         CImageGIF impl;
         ASSERT_TRUE(Load(BuildGif(4, 4, c.tableSize, lzw, c.transparent, false, colour), impl));
-        EXPECT_EQ(impl.GetTransparentIndex(), c.transparent);
         EXPECT_EQ(TopDownIndex(impl, 3, 0), 3);
+        // Drawn over red, the transparent index leaves the red showing.
+        TestCanvas canvas(4, 4, kRed);
+        ASSERT_TRUE(impl.StretchDraw(&canvas.dc, 0, 0, 4, 4, 0, 0, -1, -1));
+        EXPECT_EQ(canvas.At(3, 0) == kRed, c.transparent == 3);
+        EXPECT_EQ(canvas.At(0, 1) == kRed, c.transparent == 5);
+        EXPECT_NE(canvas.At(2, 0), kRed);
         if (c.paletteEntries == 0) {
             EXPECT_EQ(impl.GetPalette(), nullptr);
             EXPECT_EQ(impl.GetFlags(), 0u);
@@ -389,26 +405,29 @@ TEST(Gif, TransparentIndexShowsTheBackground) {
             rgb[2] = b[i];
         }
     };
-    CImage image;
-    image.CreateImplementation("", ImageTypeCode::Gif);
-    auto* gif = static_cast<CImageGIF*>(image.GetImplementation());
-    ASSERT_TRUE(Load(BuildGif(4, 2, 8, lzw, 3, false, colour), *gif));
-    TestCanvas canvas(16, 8, kRed);
-    ASSERT_TRUE(image.StretchDraw(&canvas.dc, 0, 0, 8, 4));
-    for (int row = 0; row < 2; ++row) {
-        for (int x = 0; x < 4; ++x) {
-            const int i = indices[row][x];
-            const COLORREF expected = i == 3 ? kRed : RGB(r[i], g[i], b[i]);
-            EXPECT_EQ(canvas.At(2 * x + 1, 2 * row + 1), expected) << x << "," << row;
+    platform::testing::TempFolder folder;
+    const std::vector<BYTE> file = BuildGif(4, 2, 8, lzw, 3, false, colour);
+    platform::testing::WriteAll(folder / "t.gif", std::string(file.begin(), file.end()));
+    bool ok = false;
+    CImage image(folder / "t.gif", &ok);
+    ASSERT_TRUE(ok);
+    // Saved as a BMP, the picture's raster goes over to a BMP one, which draws it the same.
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved as BMP" : "as read");
+        if (saved) {
+            ASSERT_TRUE(image.SaveAs(folder / "t.bmp"));
         }
+        TestCanvas canvas(16, 8, kRed);
+        ASSERT_TRUE(image.StretchDraw(&canvas.dc, 0, 0, 8, 4));
+        for (int row = 0; row < 2; ++row) {
+            for (int x = 0; x < 4; ++x) {
+                const int i = indices[row][x];
+                const COLORREF expected = i == 3 ? kRed : RGB(r[i], g[i], b[i]);
+                EXPECT_EQ(canvas.At(2 * x + 1, 2 * row + 1), expected) << x << "," << row;
+            }
+        }
+        EXPECT_EQ(canvas.At(9, 0), kRed);
     }
-    EXPECT_EQ(canvas.At(9, 0), kRed);
-
-    CImageBMP to;
-    to.TakeRaster(*gif);
-    EXPECT_FALSE(gif->HasRaster());
-    EXPECT_EQ(to.GetTransparentIndex(), 3);
-    EXPECT_EQ(to.GetPixelIndex(1, 1), 3);
 }
 
 } // namespace

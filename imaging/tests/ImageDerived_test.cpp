@@ -270,29 +270,33 @@ TEST(DerivedImages, TiledCopyMirrorsAlternateTiles) {
     EXPECT_EQ(tile.CreateTiledCopy(100000, 100000, false, false), nullptr);
 }
 
-TEST(DerivedImages, MirroringTwiceRestoresPixelsAndFlag) {
+TEST(DerivedImages, MirroringTwiceRestoresThePixels) {
     CImage image = Marked(1, 5, 3);
     image.MirrorHorizontally();
-    EXPECT_TRUE(image.IsMirrored());
     EXPECT_EQ(PixelTopDown(image, 0, 1), RGB(1, 4, 1));
     EXPECT_EQ(PixelTopDown(image, 2, 1), RGB(1, 2, 1));
     image.MirrorHorizontally();
-    EXPECT_FALSE(image.IsMirrored());
     EXPECT_EQ(PixelTopDown(image, 0, 1), RGB(1, 0, 1));
+}
+
+// The red of pixel (x, y), y counted from the bottom line.
+int RedAt(const CImage& image, int x, int y) {
+    COLORREF colour = 0;
+    return image.GetPixelColor(x, y, colour) ? GetRValue(colour) : -1;
 }
 
 TEST(DerivedImages, EffectsThroughTheImage) {
     CImage image = Painted(201, 1, [](int x, int) { return RGB(x, 0, 0); });
     ASSERT_TRUE(image.CircleTransform(0, 100, 100));
-    EXPECT_EQ(image.GetPixelRed(150, 0), 125);
+    EXPECT_EQ(RedAt(image, 150, 0), 125);
     CImage bright = Painted(3, 1, [](int x, int) { return RGB(x * 120, 0, 250); });
     ASSERT_TRUE(bright.AdjustBrightnessContrast(10, 0));
     EXPECT_EQ(PixelTopDown(bright, 1, 0), RGB(130, 10, 255));
     CImage dot = Painted(12, 12, [](int x, int y) { return x == 5 && y == 6 ? RGB(0, 0, 0) : RGB(255, 255, 255); });
     const int two = 2, other = 7;
     ASSERT_TRUE(dot.ApplyFilter(&two));
-    EXPECT_EQ(dot.GetPixelRed(6, 6), 0); // storage row 5 is top-down row 6
-    EXPECT_EQ(dot.GetPixelRed(5, 4), 255);
+    EXPECT_EQ(RedAt(dot, 6, 6), 0); // storage row 5 is top-down row 6
+    EXPECT_EQ(RedAt(dot, 5, 4), 255);
     EXPECT_TRUE(dot.ApplyFilter(&other));
     EXPECT_TRUE(dot.ApplyFilter(nullptr));
     EXPECT_FALSE(dot.ApplyEdgeFilter(0));

@@ -124,7 +124,8 @@ TEST(EmbeddedBlock, LengthZeroEmptiesAPicture) {
     CImage image = Sample();
     EXPECT_TRUE(image.ReadEmbedded(in));
     EXPECT_FALSE(image.IsValid());
-    EXPECT_EQ(image.GetImplementation(), nullptr);
+    EXPECT_EQ(image.GetWidth(), 0);
+    // With no raster left to read into, a second block is refused.
     CMemoryStream again(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_FALSE(image.ReadEmbedded(again));
 }

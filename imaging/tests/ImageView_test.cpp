@@ -125,9 +125,13 @@ TEST(ImageView, EnlargementsPaintDirectly) {
     EXPECT_EQ(window.released, 0);
     EXPECT_EQ(view.Cached(), nullptr);
     EXPECT_EQ(window.scrollSizes, CSize(200, 100));
-    EXPECT_EQ(view.GetDrawnPosition(), CPoint(-30, 0)); // wider than the window: at the scroll position
-    EXPECT_EQ(window.canvas.At(5, 10), kRed);           // picture x 35
-    EXPECT_EQ(window.canvas.At(75, 10), kBlue);         // picture x 105
+    // Wider than the window: drawn at the scroll position, so the picture's middle (200 % of x 50) is at 70.
+    EXPECT_EQ(window.canvas.At(5, 10), kRed);   // picture x 35
+    EXPECT_EQ(window.canvas.At(69, 0), kRed);   // picture x 99
+    EXPECT_EQ(window.canvas.At(70, 0), kBlue);  // picture x 100
+    EXPECT_EQ(window.canvas.At(75, 10), kBlue); // picture x 105
+    EXPECT_EQ(window.canvas.At(75, 49), kBlue);
+    EXPECT_EQ(window.canvas.At(75, 50), kYellow);
     EXPECT_EQ(window.canvas.At(75, 60), kYellow);
 }
 

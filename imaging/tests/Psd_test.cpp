@@ -137,16 +137,24 @@ TEST(PsdReader, MissingFileIsMinusOne) {
 }
 
 TEST(PsdReader, OddNameFollowedByMoreBlocksParses) {
-    PsdLayout l = Rgb(3, 0);
+    // An indexed picture is painted only when the colour count block behind the odd name was read.
+    std::vector<BYTE> palette(768, 0);
+    palette[1] = 200;
+    palette[512 + 2] = 50;
+    PsdLayout l;
+    l.width = 2;
+    l.height = 1;
+    l.mode = 2;
+    l.colourData = palette;
+    l.planes = {{1, 2}};
     l.resources = PsdResource(1005, "abc", std::vector<BYTE>(16, 0));
     const std::vector<BYTE> count = PsdResource(1046, "", {0, 4});
     l.resources.insert(l.resources.end(), count.begin(), count.end());
-    const std::vector<BYTE> bytes = MakePsd(l);
-    CPsdReader reader;
-    EXPECT_EQ(reader.LoadPsdBytes(bytes.data(), bytes.size()), 0);
-    EXPECT_EQ(reader.GetColourCount(), 4);
-    EXPECT_EQ(reader.GetLastResourceName(), "");
-    EXPECT_NE(reader.DetachBitmap(), nullptr);
+    const Loaded loaded = Load(MakePsd(l));
+    EXPECT_EQ(loaded.result, 0);
+    ASSERT_NE(loaded.bitmap, nullptr);
+    EXPECT_EQ(At(*loaded.bitmap, 0, 0), RGB(200, 0, 0));
+    EXPECT_EQ(At(*loaded.bitmap, 1, 0), RGB(0, 0, 50));
 }
 
 TEST(PsdReader, RgbRawAndPackBitsGiveTheSamePicture) {

@@ -1,8 +1,10 @@
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
 #include "platform/testing/MemoryClipboard.h"
+#include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/KitImage.h"
 #include "platform/imagekit/Limits.h"
+#include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +228,6 @@ TEST(Image, WithoutImplementationEverythingAnswersEmpty) {
     BYTE r, g, b;
     EXPECT_EQ(image.GetWidth(), 0);
     EXPECT_EQ(image.GetRowBytes(), 0);
-    EXPECT_EQ(image.GetImplFlags(), 0u);
     EXPECT_EQ(image.GetPixelIndex(0, 0), 0);
     EXPECT_FALSE(image.GetPixelRGB(0, 0, r, g, b));
     EXPECT_FALSE(image.SetPixelRGB(0, 0, r, g, b));
@@ -234,7 +235,8 @@ TEST(Image, WithoutImplementationEverythingAnswersEmpty) {
     EXPECT_EQ(image.GetBits(), nullptr);
     EXPECT_EQ(image.GetPalette(), nullptr);
     EXPECT_EQ(image.GetTypeCode(), -1);
-    EXPECT_EQ(image.GetPixelRed(0, 0), 0);
+    COLORREF colour = 0;
+    EXPECT_FALSE(image.GetPixelColor(0, 0, colour));
 }
 
 TEST(Image, CreateBlankFillsOrKeeps) {
@@ -283,17 +285,14 @@ TEST(Image, CopiesAndAssignments) {
     };
     const CImage copied(source);
     check(copied, "copy");
-    EXPECT_TRUE(copied.IsMirrored());
     bool ok = false;
     const CImage converted(source, &ok);
     EXPECT_TRUE(ok);
     check(converted, "converted");
-    EXPECT_FALSE(converted.IsMirrored()); // flag bytes are not copied by this one
 
     CImage assigned;
     assigned.SetTypeCode(0);
     assigned = source;
-    EXPECT_TRUE(assigned.IsMirrored());
     EXPECT_EQ(assigned.GetWidth(), 4);
 
     // Assigning to itself changes nothing; assigning an empty image empties the target.
@@ -330,8 +329,14 @@ TEST(Image, CreateMakesABmpImplementation) {
     image.Create(6, 2, 4);
     EXPECT_TRUE(image.IsValid());
     EXPECT_EQ(image.GetTypeCode(), 0);
-    EXPECT_NE(dynamic_cast<CImageBMP*>(image.GetImplementation()), nullptr);
     EXPECT_EQ(image.GetBitsPerPixel(), 4);
+    // The BMP raster's own writer keeps its depth.
+    platform::testing::TempFolder folder;
+    ASSERT_TRUE(image.SaveAs(folder / "c.bmp"));
+    const std::string file = platform::testing::ReadAll(folder / "c.bmp");
+    ASSERT_GT(file.size(), 30u);
+    EXPECT_EQ(file.substr(0, 2), "BM");
+    EXPECT_EQ(file[28], 4);
 }
 
 TEST(Image, FilePathSetsTheTypeCode) {
@@ -360,7 +365,15 @@ TEST(Image, KitCopyHasThePixelsAndResolution) {
     ASSERT_TRUE(kit && kit->IsValid());
     EXPECT_EQ(kit->GetXDPI(), 96);
     EXPECT_EQ(kit->GetYDPI(), 96);
-    EXPECT_EQ(kit->GetJpegQuality(), 90);
+    // Written as a JPEG, the copy takes quality 90 unless told another.
+    std::vector<BYTE> asMade, atNinety, atFifty;
+    ASSERT_TRUE(platform::EncodeJpeg(*kit, asMade));
+    kit->SetJpegQuality(90);
+    ASSERT_TRUE(platform::EncodeJpeg(*kit, atNinety));
+    kit->SetJpegQuality(50);
+    ASSERT_TRUE(platform::EncodeJpeg(*kit, atFifty));
+    EXPECT_EQ(asMade, atNinety);
+    EXPECT_NE(asMade, atFifty);
     const RGBQUAD q = kit->GetPixelColor(2, 1);
     EXPECT_EQ(q.rgbRed, 200);
     EXPECT_EQ(q.rgbGreen, 100);

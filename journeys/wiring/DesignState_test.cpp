@@ -9,6 +9,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "design/FlatLayout.h"
 #include "design/PatternKind.h"
+#include "design/tests/SavedParts.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Texts.h"
 #include "panels/ui/EditColorGroupDlg.h"
@@ -134,7 +135,7 @@ int StatusBarCount(CMainFrame* frame) {
 // The "Число бусинок" row of the properties' statistics, the sheet opened by its command and cancelled.
 int PropertiesCount(CStitchoraRun& stitchora) {
     int count = -2;
-    platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+    platform::uitest::CDialogScript script;
     script.When(302)
         .Then([&count](platform::uitest::IModalWindow& window) {
             auto* list = dynamic_cast<wxListCtrl*>(platform::uitest::ScriptControl(window, 1591));
@@ -281,7 +282,7 @@ Step CommandStep(const char* name, UINT id) {
 Step ModalStep(const char* name, UINT id, UINT templateId, std::vector<UINT> buttons) {
     return {name, [id](CStitchoraRun& stitchora) { return Enabled(stitchora, id); },
             [id, templateId, buttons](CStitchoraRun& stitchora) {
-                platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+                platform::uitest::CDialogScript script;
                 auto& when = script.When(templateId);
                 for (UINT button : buttons)
                     when.Press(button);
@@ -368,7 +369,7 @@ std::vector<Step> Steps() {
          ModalStep("", ID_REPEAT_DESIGN, 2156, {10, 2173, IDOK}).run},
         {"repeat by sample", [](CStitchoraRun& s) { return !IsRoundKind(Kind(s)) && Enabled(s, ID_REPEAT_DESIGN); },
          [](CStitchoraRun& s) {
-             platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+             platform::uitest::CDialogScript script;
              script.When(CDesignBySampleDlg::IDD)
                  .Type(CDesignBySample::IDC_ACROSS, "2")
                  .Type(CDesignBySample::IDC_DOWN, "1")
@@ -381,7 +382,7 @@ std::vector<Step> Steps() {
         CommandStep("symbols in reverse colour", ID_SYMBOLS_REVERSE_COLOR),
         {"rotations cancelled", [](CStitchoraRun& s) { return Enabled(s, ID_REFLECT_ROTATE); },
          [](CStitchoraRun& s) {
-             platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+             platform::uitest::CDialogScript script;
              script.When(2172).Press(2173).Press(2173).Key(WXK_ESCAPE);
              s.Command(ID_REFLECT_ROTATE);
              EXPECT_EQ(script.Pending(), 0u);
@@ -456,7 +457,7 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
 
     if (t.foldBall) {
         const Shown before = WhatIsShown(stitchora);
-        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+        platform::uitest::CDialogScript script;
         script.When(C3dBallSpacers::IDD).Press(IDOK).Press(IDCANCEL);
         stitchora.Command(ID_BALL_3D);
         EXPECT_EQ(script.Pending(), 0u);
@@ -491,7 +492,8 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
                        std::string(step.name) == "fill"))
             shots.Take(step.name);
         if (step.beadsChange) {
-            EXPECT_FALSE(view->m_pattern.IsSamePartList(designBefore)) << step.name << " painted nothing";
+            EXPECT_FALSE(design_test::SavedParts(view->m_pattern) == design_test::SavedParts(designBefore))
+                << step.name << " painted nothing";
         }
         if (step.beadsChange && view->m_pattern.GetPart(0).GetBeadCount() == designBefore.GetPart(0).GetBeadCount()) {
             // Where a bead took another colour, the view's picture changed.
@@ -509,7 +511,7 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
         }
         // Undo gives back what was shown before, redo what was shown after.
         const int steps = view->GetUndo().GetPosition() - undoBefore;
-        if (steps > 0 && view->GetUndo().GetStepCount() > 0) {
+        if (steps > 0) {
             for (int i = 0; i < steps; ++i)
                 stitchora.Command(ID_EDIT_UNDO);
             const Shown undone = WhatIsShown(stitchora);

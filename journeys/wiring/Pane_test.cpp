@@ -131,7 +131,7 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
     const std::vector<int> before = listed();
     const int dropped = before.front();
     // Large icons and one shape switched off, then OK: the pane follows without any other refill.
-    platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+    platform::uitest::CDialogScript script;
     script.When(CCustBeadShapePaneDlg::IDD)
         .Tick(CCustBeadShapePaneDlg::IDC_LARGE)
         .Then([dropped](platform::uitest::IModalWindow& w) {

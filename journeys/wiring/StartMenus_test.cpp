@@ -18,17 +18,20 @@ using namespace wiring;
 
 using MenuTexts = std::vector<std::vector<std::u16string>>;
 
-// Every level's entries as the menus hand them out: the bar's own, then each sub-menu's.
+// Every level's entries as the menus hand them out: the bar's own, then each sub-menu's where its entry stands.
+void AddTexts(const CMSOfficeMenu& menu, MenuTexts& texts) {
+    texts.emplace_back();
+    const size_t level = texts.size() - 1;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        texts[level].push_back(menu.GetItem(i)->m_text);
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        if (const CMSOfficeMenu* sub = menu.GetSubMenu(i))
+            AddTexts(*sub, texts);
+}
+
 MenuTexts Texts(const CMSOfficeMenu& menu) {
     MenuTexts texts;
-    const auto level = [&texts](const CMSOfficeMenu& m) {
-        texts.emplace_back();
-        for (int i = 0; i < m.GetMenuItemCount(); ++i)
-            texts.back().push_back(m.GetItem(i)->m_text);
-    };
-    level(menu);
-    for (const auto& sub : menu.GetSubMenus())
-        level(*sub);
+    AddTexts(menu, texts);
     return texts;
 }
 

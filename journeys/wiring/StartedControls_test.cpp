@@ -7,13 +7,16 @@
 #include "app/ui/AppPreferences.h"
 #include "app/ui/DesignPreferences.h"
 #include "app/ui/ShortcutPages.h"
+#include "app/ui/testing/CommandRows.h"
 #include "controls/FilePreviews.h"
 #include "controls/MSOfficeMenu.h"
+#include "controls/ResourceIcons.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/ColorStatic3d.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/DesignInfo.h"
 #include "foundation/AppData.h"
 #include "foundation/StringResources.h"
@@ -38,6 +41,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/TreeRows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -58,6 +62,7 @@
 #include <set>
 
 #include <wx/button.h>
+#include <wx/dataview.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -71,6 +76,15 @@ using namespace wiring;
 using platform::uitest::KeyState;
 using platform::uitest::PumpEvents;
 using platform::uitest::SendMouse;
+
+// The button shows the library's icon, drawn at 16 x 16, among its pixels.
+bool ShowsIconAt16(wxWindow* button, UINT iconId) {
+    HICON icon = LoadIconResource(iconId, 16);
+    const bool shown = icon != nullptr && controls_uitest::ShowsIcon(platform::uitest::WindowPixels(button), icon);
+    if (icon != nullptr)
+        DestroyIcon(icon);
+    return shown;
+}
 
 // A click on a row of a painted list, with the keys held.
 void ClickRow(COwnerDrawList* list, int row, KeyState keys = {}) {
@@ -317,11 +331,11 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     ASSERT_TRUE(chart->HasPreview());
     EXPECT_EQ(chart->GetSelectedRow(CLegendDlgStar::IDC_SQUARES), 1);
     EXPECT_GT(DrawnShare(chart), 0.5);
-    // The copy and save buttons carry their pictures.
-    for (UINT id : {CLegendDlgStar::IDC_COPY, CLegendDlgStar::IDC_SAVE}) {
+    // The copy and save buttons show their pictures.
+    for (const auto& [id, icon] : {std::pair{CLegendDlgStar::IDC_COPY, 783u}, {CLegendDlgStar::IDC_SAVE, 784u}}) {
         auto* button = dynamic_cast<CSoftButton*>(chart->GetDlgItem(id));
         ASSERT_NE(button, nullptr) << id;
-        EXPECT_NE(button->GetIcon(), nullptr) << id;
+        EXPECT_TRUE(ShowsIconAt16(button, icon)) << id;
     }
     CScreenshots("started-controls").Take("star-word-chart");
 
@@ -353,9 +367,10 @@ TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
             sheet.SetActivePage(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet));
             CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(sheet);
+            auto* tree = dynamic_cast<wxDataViewCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_TREE));
             for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
                 platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), tab);
-                found = page.ChooseCommand(kCommand);
+                found = platform::uitest::XClickDataViewRow(tree, app_uitest::CommandRowText(kCommand));
             }
             if (!found)
                 return;
@@ -417,7 +432,7 @@ TEST(StartedControls, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
     ASSERT_NE(window, nullptr);
     auto* copy = FindChild<CSoftButton>(window);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy->GetIcon(), nullptr);
+    EXPECT_TRUE(ShowsIconAt16(copy, 783)) << "the copy button shows its picture";
     // Placed by the control pane, not at the screen's corner: within the main window, over the pane's rows.
     wxWindow* pane = stitchora.Frame()->GetCtrlPane();
     const wxRect paneRect = pane->GetScreenRect();
@@ -657,9 +672,15 @@ TEST(StartedControls, TheDepthPageShowsTheBeadEffectPreview) {
     ASSERT_NE(preview, nullptr);
     page.SelectShape(3);
     PumpEvents();
-    EXPECT_EQ(preview->GetPreview().GetEffect(), 3);
-    // The bead fills the square preview: its middle is not the button face.
+    // The preview shows the chosen shape: pixel for pixel the bead that shape paints.
     const wxSize size = preview->GetClientSize();
+    const CPattern& design = stitchora.View()->m_pattern;
+    CBeadEffectPreview shape(design, &design.GetPart(0).m_palette);
+    ASSERT_TRUE(shape.SetEffect(3));
+    controls_uitest::CMemoryPicture expected(size.x, size.y);
+    shape.Paint(&expected.dc, CRect(0, 0, size.x, size.y), GetSysColor(COLOR_BTNFACE));
+    EXPECT_TRUE(controls_uitest::SamePixels(platform::uitest::WindowPixels(preview), expected));
+    // The bead fills the square preview: its middle is not the button face.
     EXPECT_NE(platform::uitest::WindowPixel(preview, size.x / 2, size.y / 2), GetSysColor(COLOR_BTNFACE));
     CScreenshots("started-controls").Take("effect-depth-page");
     sheet->CloseToolWindow();

@@ -7,6 +7,7 @@
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
 #include "output/tests/OutputTestSupport.h"
+#include "output/tests/RecordedPages.h"
 #include "platform/CodePage.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
@@ -45,6 +46,13 @@ protected:
         m_recorder = recorder.get();
         return std::make_unique<CPdfExport>(&m_design, &m_data, &m_colors, std::move(recorder));
     }
+    // An export over the real writer, kept in m_real; the writer it hands back reaches the file.
+    platform::pdf::IPdfLib* Real() {
+        auto lib = platform::pdf::CreatePdfLib();
+        platform::pdf::IPdfLib* writer = lib.get();
+        m_real = std::make_unique<CPdfExport>(&m_design, &m_data, &m_colors, std::move(lib));
+        return writer;
+    }
 
     platform::HookSet m_hooks;
     platform::CMessageBoxRecorder m_boxes;
@@ -52,6 +60,7 @@ protected:
     CPdfData m_data;
     std::vector<CPaletteColor> m_colors;
     PdfRecorder* m_recorder = nullptr;
+    std::unique_ptr<CPdfExport> m_real;
     TempFolder m_folder;
 };
 
@@ -135,7 +144,7 @@ TEST_F(PdfExportTest, CloseAllPagesWritesFootersWithLinksAndRotation) {
     m_data.marginBottom = 16, m_data.marginRight = 20, m_data.pageNumberFont.m_size = 10;
     auto exportObject = Make();
     for (int kind : {0, 2, 1}) {
-        exportObject->Pdf().begin_page_ext(595, 842, "");
+        m_recorder->begin_page_ext(595, 842, "");
         exportObject->SuspendPage(kind);
     }
     exportObject->CloseAllPages();
@@ -162,7 +171,7 @@ TEST_F(PdfExportTest, CloseAllPagesWritesFootersWithLinksAndRotation) {
 
 TEST_F(PdfExportTest, AFailureInTheFooterIsKeptNotThrown) {
     auto exportObject = Make();
-    exportObject->Pdf().begin_page_ext(595, 842, "");
+    m_recorder->begin_page_ext(595, 842, "");
     m_recorder->FailOn("fit_textline", 1, 2100, "boom");
     EXPECT_FALSE(exportObject->WritePageFooter(false, 1, 1));
     m_recorder->RefuseOn("load_font", -1);
@@ -176,7 +185,7 @@ TEST_F(PdfExportTest, SectionTitleShrinksALongNameAndMakesOneBookmark) {
     m_data.createBookmarks = 1;
     m_design.m_name = std::string(60, 'x');
     auto exportObject = Make();
-    exportObject->Pdf().begin_page_ext(595, 842, "");
+    m_recorder->begin_page_ext(595, 842, "");
     EXPECT_TRUE(exportObject->WriteSectionTitle("T", true, 0, -1));
     // The recorder's text is half an em a byte: 64 bytes fit 195 points from x = 200 only at 6 points.
     const auto sizes = m_recorder->CallsNamed("setfont");
@@ -227,15 +236,18 @@ TEST_F(PdfExportTest, RealDocumentIsReplacedOnlyWhenComplete) {
     platform::testing::WriteAll(target, "old");
     m_data.exportProperties = 1;
     {
-        CPdfExport exportObject(&m_design, &m_data, &m_colors);
-        exportObject.Pdf().begin_document(m_folder / "ignored.pdf", "");
+        auto writer = Real();
+        writer->begin_document(m_folder / "ignored.pdf", "");
+        m_real.reset();
     }
     {
         // A page left open fails the document: the old file stays.
-        CPdfExport exportObject(&m_design, &m_data, &m_colors);
-        EXPECT_TRUE(exportObject.Pdf().begin_document(target, "") == 1);
-        exportObject.Pdf().begin_page_ext(595, 842, "");
-        EXPECT_THROW(exportObject.Pdf().end_document(""), CPdfLibException);
+        auto writer = Real();
+        EXPECT_EQ(writer->begin_document(target, ""), 1);
+        writer->begin_page_ext(595, 842, "");
+        writer->end_document("");
+        EXPECT_NE(writer->LastError(), nullptr);
+        m_real.reset();
     }
     EXPECT_EQ(platform::testing::ReadAll(target), "old");
     EXPECT_EQ(TempFolder::List(m_folder.Path()), std::vector<std::string>{"doc.pdf"});
@@ -260,12 +272,14 @@ TEST_F(PdfExportTest, PasswordWithBlankAndBracketOpensTheDocument) {
     m_data.masterPassword = "own er}";
     m_data.userPassword = "us er}";
     m_data.noPrint = 1, m_data.noCopy = 1, m_data.noModify = 0;
-    CPdfExport exportObject(&m_design, &m_data, &m_colors);
-    ASSERT_EQ(exportObject.Pdf().begin_document(target, exportObject.GetPermissionOptions()), 1);
-    exportObject.Pdf().begin_page_ext(595, 842, "");
+    auto writer = Real();
+    CPdfExport& exportObject = *m_real;
+    ASSERT_EQ(writer->begin_document(target, exportObject.GetPermissionOptions()), 1);
+    writer->begin_page_ext(595, 842, "");
     exportObject.SuspendPage(0);
     exportObject.CloseAllPages();
-    exportObject.Pdf().end_document("");
+    writer->end_document("");
+    ASSERT_EQ(writer->LastError(), nullptr);
     EXPECT_TRUE(platform::testing::PdfInfo(target).empty());
     auto info = platform::testing::PdfInfo(target, "us er}");
     ASSERT_FALSE(info.empty());
@@ -330,7 +344,7 @@ TEST_F(PdfTableTest, TableOverThreePagesRepeatsCaptionAndBookmarksOnce) {
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].args, "Mark");
     EXPECT_EQ(marks[0].page, 1);
-    EXPECT_EQ(exportObject->GetPageKinds(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pdf_test::RecordedPageKinds(*m_recorder), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(m_recorder->CallsNamed("suspend_page").size(), 3u);
 }
 
@@ -342,7 +356,7 @@ TEST_F(PdfTableTest, TurnedTableExchangesThePageSidesWithoutBookmarks) {
     EXPECT_EQ(m_recorder->CallsNamed("begin_page_ext")[0].options, "width=841.889764 height=595.275591");
     EXPECT_EQ(m_recorder->CallsNamed("fit_table")[0].args, "3|30|28|831.89|555.276");
     EXPECT_TRUE(m_recorder->CallsNamed("create_bookmark").empty());
-    EXPECT_EQ(exportObject->GetPageKinds(), std::vector<int>{1});
+    EXPECT_EQ(pdf_test::RecordedPageKinds(*m_recorder), std::vector<int>{1});
 }
 
 TEST_F(PdfTableTest, AnIncompleteFitFails) {
@@ -354,7 +368,7 @@ TEST_F(PdfTableTest, AnIncompleteFitFails) {
         auto exportObject = Make();
         m_recorder->QueueAnswer("fit_table", c.answer);
         EXPECT_FALSE(exportObject->FitTable(1, m_info)) << c.answer;
-        EXPECT_EQ(exportObject->GetPageKinds().size(), c.suspended) << c.answer;
+        EXPECT_EQ(pdf_test::RecordedPageKinds(*m_recorder).size(), c.suspended) << c.answer;
     }
 }
 
@@ -371,7 +385,7 @@ TEST_F(PdfTableTest, CaptionShrinksToStartRightOfThePicture) {
     m_info.picture = 4;
     m_info.pictureSize = CSize(31, 31);
     auto exportObject = Make();
-    exportObject->Pdf().begin_page_ext(595, 842, "");
+    m_recorder->begin_page_ext(595, 842, "");
     EXPECT_TRUE(exportObject->WriteTableCaption(m_info, false));
     // Half an em a byte: 60 bytes must leave more than 30 + 33 points each side of 595.3, so 15 points.
     const auto sizes = m_recorder->CallsNamed("setfont");
@@ -399,29 +413,31 @@ TEST_F(PdfTableTest, CaptionFontFailuresAreKeptNotThrown) {
 TEST_F(PdfTableTest, RealTableReadsBackWithTitleRowOnEveryPage) {
     const std::string target = m_folder / "table.pdf";
     m_info.caption = Cp("Бисер (2.00 x 2.00 мм)");
-    CPdfExport exportObject(&m_design, &m_data, &m_colors);
-    ASSERT_EQ(exportObject.Pdf().begin_document(target, ""), 1);
+    auto writer = Real();
+    CPdfExport& exportObject = *m_real;
+    ASSERT_EQ(writer->begin_document(target, ""), 1);
     const int font = exportObject.LoadFace(m_data.colorListFont.m_face);
     ASSERT_GE(font, 0);
     const CString title = "fittextline={position=center font=" + std::to_string(font) + " fontsize=10} colspan=1";
-    int table = exportObject.Pdf().add_table_cell(-1, 1, 1, Cp("Число"), title);
-    table = exportObject.Pdf().add_table_cell(table, 2, 1, Cp("Вид цвета"), title);
+    int table = writer->add_table_cell(-1, 1, 1, Cp("Число"), title);
+    table = writer->add_table_cell(table, 2, 1, Cp("Вид цвета"), title);
     for (int row = 2; row <= 101; ++row) {
         const CString cell = "colwidth=50% fittextline={font=" + std::to_string(font) +
                              " fontsize=10} matchbox={fillcolor={rgb 1.0 1.0 0.6}}";
-        table = exportObject.Pdf().add_table_cell(table, 1, row, "Row " + std::to_string(row - 1), cell);
-        table = exportObject.Pdf().add_table_cell(table, 2, row, "", cell);
+        table = writer->add_table_cell(table, 1, row, "Row " + std::to_string(row - 1), cell);
+        table = writer->add_table_cell(table, 2, row, "", cell);
     }
     ASSERT_TRUE(exportObject.FitTable(table, m_info));
-    exportObject.Pdf().delete_table(table, "");
-    const size_t pages = exportObject.GetPageKinds().size();
-    ASSERT_GE(pages, 2u);
+    writer->delete_table(table, "");
     exportObject.CloseAllPages();
-    exportObject.Pdf().end_document("");
+    writer->end_document("");
+    ASSERT_EQ(writer->LastError(), nullptr);
+    const int pages = std::stoi(platform::testing::PdfInfo(target)["Pages"]);
+    ASSERT_GE(pages, 2);
     const std::string all = platform::testing::PdfText(target);
     EXPECT_NE(all.find("Row 1\n"), std::string::npos);
     EXPECT_NE(all.find("Row 100"), std::string::npos);
-    for (int page = 1; page <= static_cast<int>(pages); ++page) {
+    for (int page = 1; page <= pages; ++page) {
         const std::string text = platform::testing::PdfText(target, page);
         EXPECT_NE(text.find("Бисер (2.00 x 2.00 мм)"), std::string::npos) << page;
         EXPECT_NE(text.find("Число"), std::string::npos) << page;

@@ -12,6 +12,7 @@
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
 #include "output/tests/OutputTestSupport.h"
+#include "output/tests/RecordedPages.h"
 #include "output/tests/WordChartTestDesigns.h"
 #include "platform/CodePage.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -342,7 +343,7 @@ TEST_F(PdfSectionsTest, PropertiesListCaptionsValuesAndInfoRows) {
     const auto flow = m_recorder->CallsNamed("add_textflow");
     ASSERT_EQ(flow.size(), 1u);
     EXPECT_EQ(flow[0].options.substr(0, 32), "fontname={Times New Roman} fonts");
-    EXPECT_EQ(exportObject->GetPageKinds(), std::vector<int>{0});
+    EXPECT_EQ(pdf_test::RecordedPageKinds(*m_recorder), std::vector<int>{0});
     EXPECT_EQ(m_recorder->CallsNamed("create_bookmark").size(), 1u);
 }
 
@@ -351,7 +352,7 @@ TEST_F(PdfSectionsTest, LongDescriptionGoesOnOverPages) {
     m_recorder->QueueAnswer("fit_textflow", "_boxfull");
     m_recorder->QueueAnswer("fit_textflow", "_stop");
     ASSERT_TRUE(exportObject->WriteProperties(m_data.propertiesFont));
-    EXPECT_EQ(exportObject->GetPageKinds(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(pdf_test::RecordedPageKinds(*m_recorder), (std::vector<int>{0, 0}));
     EXPECT_EQ(m_recorder->CallsNamed("create_bookmark").size(), 1u);
     exportObject = Make();
     m_recorder->QueueAnswer("fit_textflow", "_boxempty");
@@ -365,12 +366,15 @@ TEST_F(PdfSectionsTest, RealPropertiesPageWithATwoPageDescription) {
     m_design.m_attr.m_comments = description + "last";
     m_design.m_attr.m_company = Cp("Бисер");
     const std::string target = m_folder / "p.pdf";
-    CPdfExport exportObject(&m_design, &m_data, &m_colors);
-    ASSERT_EQ(exportObject.Pdf().begin_document(target, ""), 1);
+    auto lib = platform::pdf::CreatePdfLib();
+    platform::pdf::IPdfLib* writer = lib.get();
+    CPdfExport exportObject(&m_design, &m_data, &m_colors, std::move(lib));
+    ASSERT_EQ(writer->begin_document(target, ""), 1);
     ASSERT_TRUE(exportObject.WriteProperties(m_data.propertiesFont));
-    ASSERT_GE(exportObject.GetPageKinds().size(), 2u);
     exportObject.CloseAllPages();
-    exportObject.Pdf().end_document("");
+    writer->end_document("");
+    ASSERT_EQ(writer->LastError(), nullptr);
+    EXPECT_GE(std::stoi(platform::testing::PdfInfo(target)["Pages"]), 2);
     const std::string first = platform::testing::PdfText(target, 1);
     EXPECT_NE(first.find("Компания:"), std::string::npos);
     EXPECT_NE(first.find("Бисер"), std::string::npos);
@@ -393,7 +397,7 @@ TEST_F(PdfSectionsTest, StarPreviewsFaceThenBackAndTheSideComesBack) {
         ASSERT_EQ(titles.size(), 2u) << "previews only: no footers";
         EXPECT_EQ(titles[0], Cp("Test - лицевая сторона дизайна"));
         EXPECT_EQ(titles[1], Cp("Test - обратная сторона дизайна"));
-        EXPECT_EQ(exportObject->GetPageKinds(), (std::vector<int>{0, 0}));
+        EXPECT_EQ(pdf_test::RecordedPageKinds(*m_recorder), (std::vector<int>{0, 0}));
         const auto fits = m_recorder->CallsNamed("fit_image");
         ASSERT_EQ(fits.size(), 2u);
         EXPECT_EQ(fits[0].options, "boxsize={555 773} position={center} fitmethod=meet");
@@ -439,7 +443,7 @@ TEST_F(PdfSectionsTest, ColourMapPagePerUsedColourShowingItsOwnBeads) {
     {
         auto exportObject = Make();
         ASSERT_TRUE(exportObject->Export(m_folder / "map.pdf"));
-        EXPECT_EQ(exportObject->GetPageKinds().size(), 11u);
+        EXPECT_EQ(pdf_test::RecordedPageKinds(*m_recorder).size(), 11u);
         const auto& images = m_recorder->LoadedImages();
         ASSERT_EQ(images.size(), 11u);
         for (int page : {4, 5}) {

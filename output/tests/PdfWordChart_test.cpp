@@ -11,6 +11,7 @@
 #include "design/PdfData.h"
 #include "palette/PaletteColor.h"
 #include "output/tests/OutputTestSupport.h"
+#include "output/tests/RecordedPages.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/PdfRecorder.h"
@@ -284,10 +285,10 @@ TEST_P(PlaceFlow, FillsColumnsThenPages) {
     m_data.columnGap = 20;
     for (const std::string& answer : c.answers)
         m_recorder->QueueAnswer("fit_textflow", answer);
-    const int flow = exporter->Pdf().add_textflow(-1, "text", "fontsize=10");
+    const int flow = m_recorder->add_textflow(-1, "text", "fontsize=10");
     ASSERT_TRUE(exporter->PlaceWordChartFlow(flow, c.columns, "Title", false, nullptr));
     EXPECT_EQ(m_recorder->CallsNamed("fit_textflow").size(), c.fits);
-    EXPECT_EQ(static_cast<int>(exporter->GetPageKinds().size()), c.pages);
+    EXPECT_EQ(static_cast<int>(pdf_test::RecordedPageKinds(*m_recorder).size()), c.pages);
     EXPECT_EQ(m_recorder->CallsNamed("create_bookmark").size(), 1u);
 }
 
@@ -315,9 +316,9 @@ TEST_F(PdfWordChart, PicturesTakeTheirShareOrAPageOfTheirOwn) {
         CWordChartPicture picture;
         picture.m_mode = c.mode;
         picture.m_path = path;
-        const int flow = exporter->Pdf().add_textflow(-1, "text", "fontsize=10");
+        const int flow = m_recorder->add_textflow(-1, "text", "fontsize=10");
         ASSERT_TRUE(exporter->PlaceWordChartFlow(flow, 1, "Title", c.turned, &picture));
-        EXPECT_EQ(static_cast<int>(exporter->GetPageKinds().size()), c.pages);
+        EXPECT_EQ(static_cast<int>(pdf_test::RecordedPageKinds(*m_recorder).size()), c.pages);
         const auto images = m_recorder->CallsNamed("fit_image");
         ASSERT_EQ(images.size(), 1u);
         EXPECT_NE(images[0].options.find(c.box), std::string::npos) << images[0].options;
@@ -332,7 +333,7 @@ TEST_F(PdfWordChart, PicturesTakeTheirShareOrAPageOfTheirOwn) {
             const int boxWidth = static_cast<int>(h - exporter->GetLeftMargin() - exporter->GetRightMargin() - 50);
             EXPECT_NE(images[0].options.find("boxsize={" + std::to_string(boxWidth) + " "), std::string::npos)
                 << images[0].options;
-            EXPECT_EQ(exporter->GetPageKinds(), (std::vector<int>{1, 1}));
+            EXPECT_EQ(pdf_test::RecordedPageKinds(*m_recorder), (std::vector<int>{1, 1}));
         }
         (void)w;
     }

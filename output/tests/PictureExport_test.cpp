@@ -27,9 +27,12 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -75,6 +78,52 @@ COLORREF BmpPixel(const std::string& path, int x, int y) {
         return 0xFFFFFFFF;
     const BYTE* p = file.GetRowBuffer().data();
     return RGB(p[2], p[1], p[0]);
+}
+
+// The header's pixels per metre across and down, as a viewer or printer reads the written file.
+CSize BmpPixelsPerMetre(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[46] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+        return CSize(0, 0);
+    auto dword = [&](int at) {
+        return static_cast<int>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | header[at + 3] << 24);
+    };
+    return CSize(dword(38), dword(42));
+}
+
+// The first pixel of each colour, row by row from the top of a 24-bit BMP: the top-left corner of the colour's
+// swatch where the colour map drew one.
+std::map<COLORREF, CPoint> FirstPixels(const std::string& path, const std::vector<COLORREF>& colours) {
+    std::map<COLORREF, CPoint> found;
+    CBmpByRows file(CSize(0, 0));
+    if (!file.OpenForReading(path.c_str()))
+        return found;
+    const std::set<COLORREF> wanted(colours.begin(), colours.end());
+    for (int y = 0; y < file.GetHeight() && file.ReadRow(file.GetHeight() - 1 - y, 0); ++y) {
+        const BYTE* p = file.GetRowBuffer().data();
+        for (int x = 0; x < file.GetWidth(); ++x, p += 3) {
+            const COLORREF c = RGB(p[2], p[1], p[0]);
+            if (wanted.count(c) != 0 && found.count(c) == 0)
+                found[c] = CPoint(x, y);
+        }
+    }
+    return found;
+}
+
+// The rows, from the top of a 24-bit BMP, that hold a pixel of the colour.
+std::set<int> RowsWith(const std::string& path, COLORREF colour) {
+    std::set<int> rows;
+    CBmpByRows file(CSize(0, 0));
+    if (!file.OpenForReading(path.c_str()))
+        return rows;
+    for (int y = 0; y < file.GetHeight() && file.ReadRow(file.GetHeight() - 1 - y, 0); ++y) {
+        const BYTE* p = file.GetRowBuffer().data();
+        for (int x = 0; x < file.GetWidth(); ++x, p += 3)
+            if (RGB(p[2], p[1], p[0]) == colour)
+                rows.insert(y);
+    }
+    return rows;
 }
 
 CSize BmpSize(const std::string& path) {
@@ -125,48 +174,108 @@ TEST(ColorMapLayout, ColumnsAndWireColumnsFollowTheWidths) {
 TEST_F(PictureExportTest, BlocksBelowAndRightOfThePicture) {
     CPattern design = MakeDesign(4, 3, 3);
     design.m_parts.push_back(design.GetPart(0));
+    // Every colour of a colour of its own, so that each swatch is found in the picture.
+    for (int i = 0; i < 3; ++i)
+        *design.GetPart(1).m_palette.GetColor(i) =
+            CPaletteColor(CRgbColor(static_cast<BYTE>(5 + 20 * i), 7, 250), "B" + std::to_string(i), 0, i);
     for (int i = 3; i < 9; ++i)
-        design.GetPart(1).m_palette.AddColor(CPaletteColor(CRgbColor(1, 2, 3), "D" + std::to_string(i), 0, i));
+        design.GetPart(1).m_palette.AddColor(
+            CPaletteColor(CRgbColor(60, static_cast<BYTE>(10 * i), 90), "D" + std::to_string(i), 0, i));
     for (int i = 0; i < 9; ++i)
         design.GetPart(1).m_palette.GetColor(i)->m_count = 1;
     CImageExportParam& p = design.m_imageExportParam;
     p.m_gapBetweenColumns = 25.4f * 12 / 300; // 12 px
     p.m_gapPictureToMap = 0, p.m_gapBetweenPalettes = 0;
+    const std::string path = m_folder / "map.bmp";
     CScreenDC screen;
-    CPrintColorMap map(design);
     CSize mapSize;
-    map.Layout(&screen, design, CSize(1000, 500), mapSize);
-    const CSize cell = map.GetCellSize();
-    const int step = map.GetTitleStep();
-    ASSERT_GT(cell.cx, 0);
-    ASSERT_GT(step, map.GetTitleSize().cy);
-    // A picture wide enough for four cells and their gaps, not for five.
-    const int width = 4 * cell.cx + 3 * 12 + cell.cx / 2;
-    map.Layout(&screen, design, CSize(width, 500), mapSize);
-    ASSERT_EQ(map.GetBlocks().size(), 2u);
-    EXPECT_EQ(map.GetBlocks()[0].m_columns, 3);
-    EXPECT_EQ(map.GetBlocks()[0].m_rows, 1);
-    EXPECT_EQ(map.GetBlocks()[1].m_columns, 4);
-    EXPECT_EQ(map.GetBlocks()[1].m_rows, 3);
-    EXPECT_EQ(mapSize, CSize(width, (step + cell.cy) + (step + 3 * cell.cy)));
+    int step = 0;
+    // The map laid out beside a white picture of that size and drawn into the file: each swatch's top-left pixel
+    // by part and colour.
+    auto draw = [&](const CSize& picture) {
+        CPrintColorMap map(design);
+        map.Layout(&screen, design, picture, mapSize);
+        step = map.GetTitleStep();
+        const bool right = p.m_colorMapPosition == 1;
+        CBmpByRows file(right ? CSize(picture.cx + mapSize.cx, picture.cy)
+                              : CSize(picture.cx, picture.cy + mapSize.cy));
+        EXPECT_TRUE(file.Create(path.c_str(), nullptr, nullptr, nullptr, 255));
+        EXPECT_TRUE(map.Draw(&screen, design, file));
+        file.Close();
+        std::vector<COLORREF> colours;
+        for (int part = 0; part < 2; ++part)
+            for (int i = 0; i < design.GetPart(part).m_palette.GetColorCount(); ++i)
+                colours.push_back(design.GetPart(part).m_palette.GetColor(i)->GetColorRef());
+        const std::map<COLORREF, CPoint> found = FirstPixels(path, colours);
+        std::vector<std::vector<CPoint>> corners(2);
+        for (int part = 0; part < 2; ++part)
+            for (int i = 0; i < design.GetPart(part).m_palette.GetColorCount(); ++i) {
+                const auto it = found.find(design.GetPart(part).m_palette.GetColor(i)->GetColorRef());
+                corners[part].push_back(it == found.end() ? CPoint(-1, -1) : it->second);
+            }
+        return corners;
+    };
+    auto xs = [](const std::vector<CPoint>& points) {
+        std::vector<int> x;
+        for (const CPoint& point : points)
+            x.push_back(point.x);
+        return x;
+    };
 
-    // Right: columns per block 0 takes the largest count; parts of 5 and 12 colours.
+    // Wide: the cells of a row are a cell and a gap apart.
+    std::vector<std::vector<CPoint>> at = draw(CSize(1000, 500));
+    ASSERT_GT(at[1][1].x, at[1][0].x);
+    const int cellWidth = at[1][1].x - at[1][0].x - 12;
+    ASSERT_GT(cellWidth, 0);
+    // A picture wide enough for four cells and their gaps, not for five.
+    const int width = 4 * cellWidth + 3 * 12 + cellWidth / 2;
+    at = draw(CSize(width, 500));
+    const int x0 = at[0][0].x, pitch = cellWidth + 12;
+    // The first part: its three colours in one row below its title.
+    EXPECT_EQ(xs(at[0]), (std::vector<int>{x0, x0 + pitch, x0 + 2 * pitch}));
+    EXPECT_EQ(at[0][1].y, at[0][0].y);
+    EXPECT_EQ(at[0][2].y, at[0][0].y);
+    // The second: nine colours in rows of four, its block below the first.
+    EXPECT_EQ(xs(at[1]), (std::vector<int>{x0, x0 + pitch, x0 + 2 * pitch, x0 + 3 * pitch, x0, x0 + pitch,
+                                           x0 + 2 * pitch, x0 + 3 * pitch, x0}));
+    const int cellHeight = at[1][4].y - at[1][0].y;
+    ASSERT_GT(cellHeight, 0);
+    EXPECT_EQ(at[1][8].y - at[1][4].y, cellHeight);
+    EXPECT_EQ(at[1][0].y - at[0][0].y, cellHeight + step);
+    EXPECT_EQ(mapSize, CSize(width, (step + cellHeight) + (step + 3 * cellHeight)));
+    // The title, in the header colour, stands in the band above its block's cells, clear of them.
+    const std::set<int> titleRows = RowsWith(path, RGB(96, 64, 0));
+    ASSERT_FALSE(titleRows.empty());
+    EXPECT_GE(*titleRows.begin(), 500);
+    EXPECT_LT(*titleRows.begin(), at[0][0].y);
+    EXPECT_EQ(titleRows.lower_bound(at[0][0].y), titleRows.lower_bound(at[0][0].y + cellHeight));
+
+    // Right: columns per block 0 takes the largest count; parts of 5 and 12 colours, each in one row.
     for (int i = 3; i < 5; ++i)
-        design.GetPart(0).m_palette.AddColor(CPaletteColor(CRgbColor(9, 9, 9), "E" + std::to_string(i), 0, i));
+        design.GetPart(0).m_palette.AddColor(
+            CPaletteColor(CRgbColor(9, static_cast<BYTE>(9 + i), 9), "E" + std::to_string(i), 0, i));
     for (int i = 0; i < 5; ++i)
         design.GetPart(0).m_palette.GetColor(i)->m_count = 1;
     for (int i = 9; i < 12; ++i) {
-        design.GetPart(1).m_palette.AddColor(CPaletteColor(CRgbColor(1, 2, 3), "F" + std::to_string(i), 0, i));
+        design.GetPart(1).m_palette.AddColor(
+            CPaletteColor(CRgbColor(70, static_cast<BYTE>(10 * i), 80), "F" + std::to_string(i), 0, i));
         design.GetPart(1).m_palette.GetColor(i)->m_count = 1;
     }
     p.m_colorMapPosition = 1;
     p.m_columnsPerBlock = 0;
-    map.Layout(&screen, design, CSize(1000, 500), mapSize);
-    ASSERT_EQ(map.GetBlocks().size(), 2u);
-    EXPECT_EQ(map.GetBlocks()[0].m_columns, 5);
-    EXPECT_EQ(map.GetBlocks()[0].m_rows, 1);
-    EXPECT_EQ(map.GetBlocks()[1].m_columns, 12);
-    EXPECT_EQ(map.GetBlocks()[1].m_rows, 1);
+    at = draw(CSize(1000, 500));
+    const int rightPitch = at[1][1].x - at[1][0].x;
+    EXPECT_GT(rightPitch, 12);
+    for (int part = 0; part < 2; ++part) {
+        SCOPED_TRACE(part);
+        ASSERT_EQ(at[part].size(), part == 0 ? 5u : 12u);
+        for (size_t i = 1; i < at[part].size(); ++i) {
+            EXPECT_EQ(at[part][i].y, at[part][0].y) << i;
+            EXPECT_EQ(at[part][i].x - at[part][i - 1].x, rightPitch) << i;
+        }
+        EXPECT_GE(at[part][0].x, 1000);
+    }
+    EXPECT_GT(at[1][0].y, at[0][0].y);
 }
 
 TEST_F(PictureExportTest, MapDrawnIntoThePictureFileInThePanesOrder) {
@@ -186,25 +295,47 @@ TEST_F(PictureExportTest, MapDrawnIntoThePictureFileInThePanesOrder) {
     map.SetOrder(order);
     CSize mapSize;
     map.Layout(&screen, design, CSize(240, 180), mapSize);
-    ASSERT_EQ(map.GetBlocks().size(), 2u); // the second layer has none
-    const CSize cell = map.GetCellSize();
-    ASSERT_GT(cell.cy, 2);
+    const int step = map.GetTitleStep();
+    const int paletteGap = design.m_imageExportParam.MmToPixels(3.0);
+
+    // Drawn whole first: the current part's swatches give the rows of a block of three colours and the cell
+    // height; two blocks of it fill the map (the second layer has none).
+    const std::string whole = m_folder / "whole.bmp";
+    {
+        CBmpByRows file(CSize(240, 180 + mapSize.cy));
+        ASSERT_TRUE(file.Create(whole.c_str(), nullptr, nullptr, nullptr, 255));
+        ASSERT_TRUE(map.Draw(&screen, design, file));
+        file.Close();
+    }
+    std::vector<COLORREF> colours;
+    for (int i = 0; i < 3; ++i)
+        colours.push_back(design.GetPart(0).m_palette.GetColor(i)->GetColorRef());
+    const std::map<COLORREF, CPoint> corners = FirstPixels(whole, colours);
+    ASSERT_EQ(corners.size(), 3u);
+    std::set<int> rowTops;
+    for (const auto& corner : corners)
+        rowTops.insert(corner.second.y);
+    const int rows = static_cast<int>(rowTops.size());
+    ASSERT_EQ((mapSize.cy - 2 * step - paletteGap) % (2 * rows), 0);
+    const int cellHeight = (mapSize.cy - 2 * step - paletteGap) / (2 * rows);
+    ASSERT_GT(cellHeight, 2);
+    EXPECT_EQ(*rowTops.rbegin() - *rowTops.begin(), (rows - 1) * cellHeight);
+
     const std::string path = m_folder / "map.bmp";
     // The file is cut short of the last row of the second block.
-    CBmpByRows file(CSize(240, 180 + mapSize.cy - cell.cy / 2));
+    CBmpByRows file(CSize(240, 180 + mapSize.cy - cellHeight / 2));
     ASSERT_TRUE(file.Create(path.c_str(), nullptr, nullptr, nullptr, 255));
     ASSERT_TRUE(map.Draw(&screen, design, file));
     file.Close();
 
-    const int step = map.GetTitleStep();
-    const int block = step + map.GetBlocks()[0].m_rows * cell.cy + design.m_imageExportParam.MmToPixels(3.0);
-    auto swatch = [&](int top, int index) { return BmpPixel(path, 2 + index * 0, top + step + cell.cy / 2); };
+    const int block = step + rows * cellHeight + paletteGap;
+    auto swatch = [&](int top, int index) { return BmpPixel(path, 2 + index * 0, top + step + cellHeight / 2); };
     // Current part: the pane's order (reversed), first swatch of colour 2.
     EXPECT_EQ(swatch(180, 0), design.GetPart(0).m_palette.GetColor(2)->GetColorRef());
-    // The title in the header colour RGB(96, 64, 0) somewhere in its box.
+    // The title in the header colour RGB(96, 64, 0) somewhere in its band.
     bool titleSeen = false;
-    for (int y = 180; y < 180 + map.GetTitleSize().cy && !titleSeen; ++y)
-        for (int x = 0; x < map.GetTitleSize().cx && !titleSeen; ++x)
+    for (int y = 180; y < 180 + step && !titleSeen; ++y)
+        for (int x = 0; x < 240 && !titleSeen; ++x)
             titleSeen = BmpPixel(path, x, y) == RGB(96, 64, 0);
     EXPECT_TRUE(titleSeen);
     // The third layer sorted by code descending: "C2" first.
@@ -217,7 +348,7 @@ TEST_F(PictureExportTest, MapDrawnIntoThePictureFileInThePanesOrder) {
     ASSERT_TRUE(map.Draw(&screen, design, again));
     again.Close();
     EXPECT_EQ(swatch(180, 0), design.GetPart(2).m_palette.GetColor(2)->GetColorRef());
-    EXPECT_EQ(BmpPixel(path, 2, 180 + block + step + cell.cy / 2), RGB(255, 255, 255));
+    EXPECT_EQ(BmpPixel(path, 2, 180 + block + step + cellHeight / 2), RGB(255, 255, 255));
 }
 
 // ---- sheets ----
@@ -230,25 +361,108 @@ TEST(SheetSizes, CommonWidthsInWholeBeads) {
     EXPECT_EQ(CImageSheetsExport::ComputeSheetSizes(1, 1200, 1000, 30), (V{1200}));
 }
 
-TEST(SheetMarks, NeighboursShareColourAndLabel) {
-    CImageExportParam p;
-    CImageSheetsExport two("x.bmp", CSize(2, 2), 1, 1, nullptr, p, false);
-    two.LinkSheets();
-    const auto& m = two.GetSheetMarks();
-    struct Case {
-        int sheet, side, color, label;
-    } cases[] = {{0, 2, 1, 0}, {1, 0, 1, 0}, {0, 3, 2, 1}, {2, 1, 2, 1},
-                 {1, 3, 3, 2}, {3, 1, 3, 2}, {2, 2, 4, 3}, {3, 0, 4, 3}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(m[static_cast<size_t>(c.sheet)].m_sides[static_cast<size_t>(c.side)].m_color, c.color) << c.sheet;
-        EXPECT_EQ(m[static_cast<size_t>(c.sheet)].m_sides[static_cast<size_t>(c.side)].m_label, c.label) << c.sheet;
+namespace {
+
+// The mark in the middle of one margin of a sheet file as a person compares it with its neighbour's: the glyph's
+// ink (every pixel that is not white, cut to its box) and its most common colour.
+struct SheetMark {
+    std::vector<std::string> ink;
+    COLORREF colour = RGB(255, 255, 255);
+    bool operator==(const SheetMark&) const = default;
+};
+
+SheetMark MarkIn(const std::string& sheet, const CRect& margin) {
+    SheetMark mark;
+    CBmpByRows file(CSize(0, 0));
+    if (!file.OpenForReading(sheet.c_str()))
+        return mark;
+    std::map<COLORREF, int> colours;
+    CRect box(INT_MAX, INT_MAX, -1, -1);
+    std::vector<std::string> rows;
+    for (int y = margin.top; y < margin.bottom && file.ReadRow(file.GetHeight() - 1 - y, 0); ++y) {
+        std::string row;
+        const BYTE* p = file.GetRowBuffer().data();
+        for (int x = margin.left; x < margin.right; ++x) {
+            const COLORREF c = RGB(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+            const bool ink = c != RGB(255, 255, 255);
+            row += ink ? '#' : '.';
+            if (ink) {
+                ++colours[c];
+                box.left = std::min<int>(box.left, x - margin.left),
+                box.right = std::max<int>(box.right, x - margin.left);
+                box.top = std::min<int>(box.top, y - margin.top),
+                box.bottom = std::max<int>(box.bottom, y - margin.top);
+            }
+        }
+        rows.push_back(row);
     }
-    EXPECT_EQ(m[0].m_sides[0].m_label, -1);
-    // 34 links in one row of 35 sheets: the 34th wraps to label 0.
-    CImageSheetsExport row("x.bmp", CSize(35, 1), 1, 1, nullptr, p, false);
-    row.LinkSheets();
-    EXPECT_EQ(row.GetSheetMarks()[32].m_sides[2].m_label, 32);
-    EXPECT_EQ(row.GetSheetMarks()[33].m_sides[2].m_label, 0);
+    for (int y = box.top; y >= 0 && y <= box.bottom; ++y)
+        mark.ink.push_back(rows[static_cast<size_t>(y)].substr(static_cast<size_t>(box.left), box.Width() + 1));
+    int most = 0;
+    for (const auto& [c, n] : colours)
+        if (n > most)
+            most = n, mark.colour = c;
+    return mark;
+}
+
+} // namespace
+
+TEST_F(PictureExportTest, NeighbouringSheetsShareTheirMarksColourAndLetter) {
+    // Sheets of 100 x 100 pixels of picture in margins of 39: the marks stand in the middle of the margins.
+    const std::string picture = m_folder / "whole.bmp";
+    WriteGradient(picture, 200, 200);
+    CImageExportParam p;
+    p.m_marginsOn = 1;
+    p.m_marginLeft = p.m_marginTop = p.m_marginRight = p.m_marginBottom = 10;
+    p.m_sheetNumbering = 0;
+    p.m_marks = 1;
+    p.m_markHeight = 24;
+    CBeadAreaInfo area{200, 200, 10, 10, 1};
+    CImageSheetsExport two(picture.c_str(), CSize(2, 2), 2.0, 2.0, &area, p, false);
+    ASSERT_TRUE(two.Export((m_folder / "t.bmp").c_str()));
+    enum { L, T, R, B };
+    auto mark = [&](int a, int b, int side) {
+        const std::string sheet = m_folder / ("t_" + std::to_string(a + 1) + "_" + std::to_string(b + 1) + ".bmp");
+        static const CRect margins[] = {CRect(0, 39, 39, 139), CRect(39, 0, 139, 39), CRect(139, 39, 178, 139),
+                                        CRect(39, 139, 139, 178)};
+        return MarkIn(sheet, margins[side]);
+    };
+    // The four joins in the order they are linked, each with the next colour and letter; each join's two edges
+    // carry the same mark.
+    const struct {
+        int a, b, side, na, nb, nside, colour;
+    } joins[] = {{0, 0, R, 1, 0, L, 1}, {0, 0, B, 0, 1, T, 2}, {1, 0, B, 1, 1, T, 3}, {0, 1, R, 1, 1, L, 4}};
+    std::vector<SheetMark> marks;
+    for (const auto& j : joins) {
+        const SheetMark here = mark(j.a, j.b, j.side);
+        SCOPED_TRACE(j.colour);
+        ASSERT_FALSE(here.ink.empty());
+        EXPECT_EQ(here.colour, CImageSheetsExport::GetMarkColor(j.colour));
+        EXPECT_EQ(mark(j.na, j.nb, j.nside), here);
+        for (const SheetMark& earlier : marks)
+            EXPECT_NE(earlier.ink, here.ink) << "a letter of its own";
+        marks.push_back(here);
+    }
+    // Edges that face no neighbour stay blank.
+    EXPECT_TRUE(mark(0, 0, L).ink.empty());
+    EXPECT_TRUE(mark(0, 0, T).ink.empty());
+    EXPECT_TRUE(mark(1, 1, R).ink.empty());
+    EXPECT_TRUE(mark(1, 1, B).ink.empty());
+
+    // 34 joins in one row of 35 sheets of the same size: the letters run out after 33 and the 34th join takes the
+    // first again.
+    const std::string wide = m_folder / "wide.bmp";
+    WriteGradient(wide, 3500, 100);
+    CImageSheetsExport row(wide.c_str(), CSize(35, 1), 35.0, 1.0, nullptr, p, false);
+    ASSERT_TRUE(row.Export((m_folder / "r.bmp").c_str()));
+    auto rowMark = [&](int a) {
+        const std::string sheet = m_folder / ("r_" + std::to_string(a + 1) + "_1.bmp");
+        const CSize size = BmpSize(sheet);
+        return MarkIn(sheet, CRect(size.cx - 39, 39, size.cx, size.cy - 39)).ink;
+    };
+    ASSERT_FALSE(rowMark(0).empty());
+    EXPECT_NE(rowMark(32), rowMark(0));
+    EXPECT_EQ(rowMark(33), rowMark(0));
     EXPECT_EQ(CImageSheetsExport::GetMarkColor(0), 0x0000C0u);
     EXPECT_EQ(CImageSheetsExport::GetMarkColor(9), 0x0000FFu);
 }
@@ -320,10 +534,8 @@ TEST_F(PictureExportTest, MarginsNumberingAndMarks) {
     EXPECT_EQ(nonWhite, 0);
     EXPECT_EQ(BmpPixel(first, 39, 39), RGB(0, 0, 7));
     // The resolution pair: 178 px over 1 inch and two margins of 10 mm.
-    CBmpByRows read(CSize(0, 0));
-    ASSERT_TRUE(read.OpenForReading(first.c_str()));
     const double dpi = 178 / (1 + 20 / 25.4);
-    EXPECT_NEAR(read.GetXPixelsPerMetre(), dpi / 0.0254, 40);
+    EXPECT_NEAR(BmpPixelsPerMetre(first).cx, dpi / 0.0254, 40);
 
     p.m_sheetNumbering = 1;
     p.m_numberingFont = CLogFont("Arial", 20);
@@ -365,10 +577,9 @@ TEST_F(PictureExportTest, AColourMapBesideTheBeadsDoesNotStretchTheSheets) {
         ASSERT_TRUE(sheets.Export((m_folder / "s.bmp").c_str()));
         const std::string first = m_folder / "s_1_1.bmp";
         EXPECT_EQ(BmpSize(first), CSize(c.count.cx == 1 ? 178 : 128, c.count.cy == 1 ? 178 : 128)) << c.picture.cx;
-        CBmpByRows read(CSize(0, 0));
-        ASSERT_TRUE(read.OpenForReading(first.c_str()));
-        EXPECT_NEAR(read.GetXPixelsPerMetre() * 0.0254, 100, 1) << c.picture.cx;
-        EXPECT_NEAR(read.GetYPixelsPerMetre() * 0.0254, 100, 1) << c.picture.cx;
+        const CSize perMetre = BmpPixelsPerMetre(first);
+        EXPECT_NEAR(perMetre.cx * 0.0254, 100, 1) << c.picture.cx;
+        EXPECT_NEAR(perMetre.cy * 0.0254, 100, 1) << c.picture.cx;
     }
 }
 

@@ -16,7 +16,6 @@ public:
     void Update(const CPdfData& data);
     // The sample into the rectangle, on white or not, as the paint and tests use it.
     void DrawSample(CDC* dc, const CRect& rect) const;
-    const CPdfData& GetShownData() const { return m_data; }
 
 private:
     void OnPaint();

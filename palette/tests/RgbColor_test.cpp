@@ -107,7 +107,6 @@ TEST(HslColor, FromRgb) {
         EXPECT_EQ(hsl.GetScaledHue(), c.scaledHue);
         EXPECT_EQ(hsl.GetScaledSaturation(), c.scaledSaturation);
         EXPECT_EQ(hsl.GetScaledLightness(), c.scaledLightness);
-        EXPECT_EQ(hsl.GetScale(), 240);
         EXPECT_EQ(c.rgb.GetHue(), hsl.GetHue());
     }
 }

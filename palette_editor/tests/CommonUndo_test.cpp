@@ -60,18 +60,21 @@ TEST_F(CommonUndo, ACancelledEditLeavesOnlyAPendingSnapshot) {
     CCommonUndo undo(Path("UndoQZ"));
     CUndoTarget view;
     undo.BeginStep(view);
-    EXPECT_EQ(undo.GetStepCount(), 0);
+    EXPECT_FALSE(undo.CanUndo());
     undo.BeginStep(view);
     undo.CommitStep(true);
-    EXPECT_EQ(undo.GetStepCount(), 1);
     EXPECT_TRUE(undo.CanUndo());
     undo.CommitStep(true); // nothing pending
-    EXPECT_EQ(undo.GetStepCount(), 1);
     // A palette the list cannot give back whole makes no step.
     view.broken = true;
     undo.BeginStep(view);
     undo.CommitStep(true);
-    EXPECT_EQ(undo.GetStepCount(), 1);
+    view.broken = false;
+    // One step in all: one undo takes the palette back to where it began, and no second is offered.
+    view.Change("x");
+    ASSERT_TRUE(undo.Undo(view));
+    EXPECT_EQ(view.State(), "");
+    EXPECT_FALSE(undo.CanUndo());
 }
 
 TEST_F(CommonUndo, TwoInstancesKeepTheirHistories) {

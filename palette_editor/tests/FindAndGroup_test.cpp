@@ -161,7 +161,7 @@ TEST_F(GroupActions, OfferedAttributesAreTheTextColumns) {
 }
 
 TEST_F(GroupActions, SelectMarkedApplyAndOkMakeOneUndoStep) {
-    const int stepsBefore = m_undo->GetStepCount();
+    ASSERT_FALSE(m_undo->CanUndo());
     CGroupActionRules group(*m_work, *m_undo);
     group.SelectMarked(true);
     EXPECT_EQ(m_work->GetList().CountSelectedItems(), 2);
@@ -173,9 +173,13 @@ TEST_F(GroupActions, SelectMarkedApplyAndOkMakeOneUndoStep) {
     group.DeleteSelected();
     EXPECT_EQ(m_work->GetList().GetItemCount(), 1);
     group.Ok();
-    EXPECT_EQ(m_undo->GetStepCount(), stepsBefore + 1);
     group.SelectMarked(false);
     EXPECT_EQ(m_work->GetList().CountSelectedItems(), 0);
+    // One undo takes back the whole action, and no second is offered.
+    ASSERT_TRUE(m_undo->Undo(*m_work));
+    EXPECT_FALSE(m_undo->CanUndo());
+    EXPECT_EQ(m_work->GetList().GetItemCount(), 3);
+    EXPECT_EQ(m_work->GetPalette().FindColorByMfg("A")->m_miscInfo, CString());
 }
 
 TEST_F(GroupActions, ARowWithoutAPaletteColourChangesAlone) {
@@ -204,7 +208,15 @@ TEST_F(GroupActions, CancelPutsRowsPaletteAndModifiedBack) {
         EXPECT_EQ(m_work->GetList().GetItemEntry(item)->m_article, CString()) << item;
     EXPECT_EQ(m_work->GetPalette().FindColorByMfg("A")->m_article, CString());
     EXPECT_TRUE(m_work->GetList().IsItemSelected(1));
-    EXPECT_EQ(m_undo->GetStepCount(), 0);
+    // No step stays behind: the next step is the one undo takes back.
+    EXPECT_FALSE(m_undo->CanUndo());
+    ASSERT_TRUE(m_undo->BeginStep(*m_work));
+    ASSERT_TRUE(m_undo->CommitStep(true));
+    m_work->GetList().GetItemEntry(0)->m_article = "later";
+    m_work->GetPalette().FindColorByMfg("A")->m_article = "later";
+    ASSERT_TRUE(m_undo->Undo(*m_work));
+    EXPECT_FALSE(m_undo->CanUndo());
+    EXPECT_EQ(m_work->GetPalette().FindColorByMfg("A")->m_article, CString());
 }
 
 TEST_F(GroupActions, CancelAfterOnlySelectingChangesNothing) {

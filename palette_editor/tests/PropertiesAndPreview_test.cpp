@@ -154,22 +154,28 @@ TEST_F(PalettePreview, MissingAndFailingFiles) {
     m_preview.Tick(Path("none.bpl"));
     m_preview.Tick(platform::FromOsPath(m_folder.string()));
     EXPECT_EQ(m_empties, 1);
-    EXPECT_EQ(m_preview.GetReadCount(), 0);
 
     WriteText("bad.bpl", "title\n1 2 3 {B} (x)\n");
     for (int i = 0; i < 3; ++i)
         m_preview.Tick(Path("bad.bpl"));
-    EXPECT_EQ(m_preview.GetReadCount(), 3);
     EXPECT_EQ(m_empties, 1);
     EXPECT_TRUE(m_lines.empty()) << "the empty picture stays: a bad file shows no line";
+    // A bad file is read again at every tick: mended while selected, it shows at the next.
+    WriteHead101("bad.bpl", 2);
+    m_preview.Tick(Path("bad.bpl"));
+    ASSERT_EQ(m_lines.size(), 1u);
+    EXPECT_EQ(m_lines[0].rfind(Cp("Бисер, 2 цветов."), 0), 0u);
 }
 
 TEST_F(PalettePreview, LineOfEachFileShownAndNoRereads) {
     const CString binary = WriteHead101("kelvra.bpl", 3);
     WriteText("text.pal", "title\n5 255 0 10 {A12} (x)\n1 2 3 4 {B} (y)\n");
     m_preview.Tick(binary);
+    // Changed on disk while it stays selected: not read again, so its line is not shown anew.
+    WriteHead101("kelvra.bpl", 5);
     m_preview.Tick(binary);
-    EXPECT_EQ(m_preview.GetReadCount(), 1);
+    EXPECT_EQ(m_lines.size(), 1u);
+    WriteHead101("kelvra.bpl", 3);
     m_preview.Tick(Path("text.pal"));
     m_preview.Tick(binary);
     ASSERT_EQ(m_lines.size(), 3u);

@@ -40,7 +40,6 @@ public:
     CPaletteWork& GetWork() { return m_work; }
     CEditorSettings& GetSettings() { return m_settings; }
     CColorListCtrl* GetList() const { return m_list; }
-    CRecentPaletteList& GetRecent() { return m_recent; }
     CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
     platform::Link::Endpoint& GetEndpoint() { return m_endpoint; }
     CMSOfficeMenu* GetMainMenu() const { return m_menu.get(); }

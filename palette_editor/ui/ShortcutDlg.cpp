@@ -226,27 +226,6 @@ void CCustShortcutKeyDlg::TakeKey(BYTE flags, WORD key) {
     RefreshKeys();
 }
 
-bool CCustShortcutKeyDlg::SelectCommand(UINT command) {
-    for (wxTreeListItem item = m_tree->GetFirstItem(); item.IsOk(); item = m_tree->GetNextItem(item)) {
-        const auto* data = static_cast<CCommandData*>(m_tree->GetItemData(item));
-        if (data && data->m_command == static_cast<int>(command)) {
-            m_tree->Select(item);
-            OnSelectionChanged();
-            return true;
-        }
-    }
-    return false;
-}
-
-CString CCustShortcutKeyDlg::GetShownKey(UINT command) const {
-    for (wxTreeListItem item = m_tree->GetFirstItem(); item.IsOk(); item = m_tree->GetNextItem(item)) {
-        const auto* data = static_cast<CCommandData*>(m_tree->GetItemData(item));
-        if (data && data->m_command == static_cast<int>(command))
-            return platform::FromWx(m_tree->GetItemText(item, 1));
-    }
-    return CString();
-}
-
 void CCustShortcutKeyDlg::OnOK() {
     m_table.Save();
     EndDialog(IDOK);

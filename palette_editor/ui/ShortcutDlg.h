@@ -33,10 +33,8 @@ public:
     CCustShortcutKeyDlg(UINT menuId, UINT acceleratorId, CMSOfficeMenu* iconMenu, wxWindow* parent);
     // The table as edited; after OK also stored.
     const CAcceleratorStore& GetTable() const { return m_table; }
-    // What the user does: chooses a tab, a command, presses a key (modifier flags 1 Shift, 2 Ctrl, 4 Alt).
-    bool SelectCommand(UINT command);
+    // A key pressed for the selected command (modifier flags 1 Shift, 2 Ctrl, 4 Alt).
     void TakeKey(BYTE flags, WORD key);
-    CString GetShownKey(UINT command) const;
 
 protected:
     void CreateControls() override;

@@ -196,9 +196,11 @@ TEST_F(AdjustSession, RgbPageSkipsHiddenSubBeadsAndZoneModeKeepsTheZone) {
     session.Activate(0);
     Release(session, 0, 0, 102);
     EXPECT_EQ(IndicesOf(session.GetWorkingCopy()), (std::vector<int>{0, 2, 2}));
-    // Without a zone no mode other than 0 holds.
+    // Without a zone no mode other than 0 holds: the design handed back keeps scope 0.
     session.SetZone(CColorGroups());
-    EXPECT_EQ(session.GetZoneMode(), 0);
+    CPattern closed = design;
+    ASSERT_TRUE(session.Close(true, closed));
+    EXPECT_EQ(closed.m_forbiddenZoneScope, 0);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(Crop, MovingClampsAtTheEdges) {
         CCropSelection s = selection;
         // A press at the centre moves the whole rectangle.
         s.OnLButtonDown(CPoint(110, 60), m_canvas.dc);
-        EXPECT_EQ(s.GetMoveMode(), 1);
+        EXPECT_EQ(s.GetSelection(), selection.GetSelection()) << "no corner jumps to the press";
         EXPECT_EQ(s.OnMouseMove(c.to, m_canvas.dc), CCropSelection::Notice::Changing);
         EXPECT_NEAR(s.GetSelection().x, c.x, 1e-9);
         EXPECT_NEAR(s.GetSelection().y, c.y, 1e-9);
@@ -64,7 +64,6 @@ TEST_F(Crop, CornerDragAndPressOutsideRemovesTheSelection) {
     selection.SetDrawRect(CRect(10, 10, 210, 110));
     // Near the top left corner (30, 20): the corner jumps to the mouse, the bottom right stays.
     selection.OnLButtonDown(CPoint(40, 30), m_canvas.dc);
-    EXPECT_EQ(selection.GetMoveMode(), 0);
     EXPECT_NEAR(selection.GetSelection().x, 0.15, 1e-9);
     EXPECT_NEAR(selection.GetSelection().y, 0.2, 1e-9);
     EXPECT_NEAR(selection.GetSelection().width, 0.75, 1e-9);

@@ -220,9 +220,6 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
 CPen* CDC::GetCurrentPen() const {
     return &m_s.pen->facade;
 }
-CBrush* CDC::GetCurrentBrush() const {
-    return &m_s.brush->facade;
-}
 CFont* CDC::GetCurrentFont() const {
     return &m_s.font->facade;
 }

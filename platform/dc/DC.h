@@ -78,7 +78,6 @@ public:
     int SelectObject(CRgn* region);
     CGdiObject* SelectObject(CGdiObject* object);
     CPen* GetCurrentPen() const;
-    CBrush* GetCurrentBrush() const;
     CFont* GetCurrentFont() const;
     // Saves every attribute, object, transform and the clip; RestoreDC(-1) takes the last one back.
     int SaveDC();
@@ -94,9 +93,7 @@ public:
     int SetROP2(int mode);
     int GetROP2() const { return m_s.rop2; }
     int SetPolyFillMode(int mode);
-    int GetPolyFillMode() const { return m_s.polyFillMode; }
     int SetStretchBltMode(int mode);
-    CPoint GetCurrentPosition() const { return m_s.position; }
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
 

@@ -228,9 +228,6 @@ BOOL CPen::CreatePen(int style, int width, COLORREF color) {
     return TRUE;
 }
 
-int CPen::GetLogPen(LOGPEN* pen) const {
-    return GetObject(sizeof(LOGPEN), pen);
-}
 CPen::operator HPEN() const {
     return static_cast<HPEN>(m_hObject);
 }
@@ -251,9 +248,6 @@ BOOL CBrush::CreateSolidBrush(COLORREF color) {
     return TRUE;
 }
 
-int CBrush::GetLogBrush(LOGBRUSH* brush) const {
-    return GetObject(sizeof(LOGBRUSH), brush);
-}
 CBrush::operator HBRUSH() const {
     return static_cast<HBRUSH>(m_hObject);
 }

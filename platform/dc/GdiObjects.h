@@ -48,7 +48,6 @@ public:
     CPen() = default;
     CPen(int style, int width, COLORREF color);
     BOOL CreatePen(int style, int width, COLORREF color);
-    int GetLogPen(LOGPEN* pen) const;
     operator HPEN() const;
     static CPen* FromHandle(HPEN handle);
 };
@@ -58,7 +57,6 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF color);
     BOOL CreateSolidBrush(COLORREF color);
-    int GetLogBrush(LOGBRUSH* brush) const;
     operator HBRUSH() const;
     static CBrush* FromHandle(HBRUSH handle);
 };

@@ -56,7 +56,6 @@ public:
     int GetXDPI() const { return m_xDpi; }
     int GetYDPI() const { return m_yDpi; }
     void SetJpegQuality(BYTE quality) { m_jpegQuality = quality; }
-    BYTE GetJpegQuality() const { return m_jpegQuality; }
     KitPixels Pixels() const { return {m_width, m_height, m_rowBytes, GetBits(), m_xDpi, m_yDpi, m_jpegQuality}; }
 
 private:

@@ -37,7 +37,6 @@ public:
     bool Parse(std::string_view text, const std::vector<std::string_view>& known, int& errNum, std::string& errText);
 
     bool Has(std::string_view key) const { return m_values.count(std::string(key)) != 0; }
-    const std::map<std::string, std::string>& Values() const { return m_values; }
     std::optional<std::string> Raw(std::string_view key) const;
 
     // Typed reads; false (with an error text) when the key is there but the value does not read.

@@ -63,7 +63,7 @@ TEST(DcFigures, ThinLinesLeaveOutTheirEndPoint) {
         c.dc.SelectObject(&pen);
         c.dc.MoveTo(k.from);
         c.dc.LineTo(k.to);
-        EXPECT_EQ(c.dc.GetCurrentPosition(), k.to);
+        EXPECT_EQ(c.dc.MoveTo(0, 0), k.to); // the pen stays where the line ended
         EXPECT_EQ(c.Count(kBlack), static_cast<int>(k.pixels.size())) << k.to.x << "," << k.to.y;
         for (CPoint p : k.pixels)
             EXPECT_EQ(c.At(p.x, p.y), kBlack) << p.x << "," << p.y;
@@ -392,7 +392,7 @@ TEST(DcFigures, ColourLinesAndNumberedPixelsDrawWhatOneByOneDrawingDraws) {
         }
         together.dc.MoveTo(1, 1);
         together.dc.DrawColorLines(lines.data(), lines.size());
-        EXPECT_EQ(together.dc.GetCurrentPosition(), CPoint(1, 1)) << setup;
+        EXPECT_EQ(together.dc.MoveTo(1, 1), CPoint(1, 1)) << setup;
         for (const CColorLine& l : lines) {
             CPen pen(PS_SOLID, 1, l.color);
             CPen* old = oneByOne.dc.SelectObject(&pen);

@@ -2,27 +2,49 @@
 
 #include "platform/dc/System.h"
 
+#include <cmath>
+#include <numbers>
+
 using platform::ToPixel;
 
 TEST(DcPixels, NewDcHasGdiDefaults) {
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    LOGPEN pen{};
-    dc.GetCurrentPen()->GetLogPen(&pen);
-    EXPECT_EQ(pen.lopnStyle, UINT(PS_SOLID));
-    EXPECT_EQ(pen.lopnWidth.x, 1);
-    EXPECT_EQ(pen.lopnColor, kBlack);
-    LOGBRUSH brush{};
-    dc.GetCurrentBrush()->GetLogBrush(&brush);
-    EXPECT_EQ(brush.lbStyle, BS_SOLID);
-    EXPECT_EQ(brush.lbColor, kWhite);
     EXPECT_EQ(dc.GetTextColor(), kBlack);
     EXPECT_EQ(dc.GetBkColor(), kWhite);
     EXPECT_EQ(dc.GetBkMode(), OPAQUE);
     EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
-    EXPECT_EQ(dc.GetPolyFillMode(), ALTERNATE);
     EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
-    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(0, 0));
+
+    // The pen, the brush, the pen position and the fill rule, as what they draw shows them.
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 41, 41));
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 41, 41, kRed);
+    const auto at = [&](int x, int y) { return platform::ToColorRef(bitmap.GetSurface()->Row(y)[x]); };
+    dc.LineTo(4, 0); // from (0, 0), one solid black pixel wide
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(at(x, 0), kBlack) << x;
+    EXPECT_EQ(at(4, 0), kRed);
+    EXPECT_EQ(at(1, 1), kRed);
+    dc.Rectangle(2, 3, 8, 9); // a black edge round a solid white inside
+    EXPECT_EQ(at(2, 3), kBlack);
+    EXPECT_EQ(at(7, 8), kBlack);
+    EXPECT_EQ(at(3, 4), kWhite);
+    EXPECT_EQ(at(6, 7), kWhite);
+    // A pentagram's middle is left out by the alternate rule, a tip filled.
+    POINT star[5];
+    for (int i = 0; i < 5; ++i) {
+        const double a = -std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
+        star[i] = POINT{static_cast<LONG>(std::lround(20 + 18 * std::cos(a))),
+                        static_cast<LONG>(std::lround(20 + 18 * std::sin(a)))};
+    }
+    dc.FillSolidRect(0, 0, 41, 41, kRed);
+    CPen none(PS_NULL, 0, kBlack);
+    dc.SelectObject(&none);
+    dc.Polygon(star, 5);
+    EXPECT_EQ(at(20, 21), kRed);
+    EXPECT_EQ(at(20, 4), kWhite);
 }
 
 TEST(DcPixels, BitmapSidesAreLimited) {
@@ -134,9 +156,9 @@ TEST(DcPixels, SelectObjectAnswersThePreviousAndDeletedObjectsKeepDrawing) {
     c.dc.LineTo(5, 0);
     EXPECT_EQ(c.Count(kRed), 5);
     c.dc.SelectObject(previous);
-    LOGPEN pen{};
-    c.dc.GetCurrentPen()->GetLogPen(&pen);
-    EXPECT_EQ(pen.lopnColor, kBlack);
+    c.dc.MoveTo(0, 2);
+    c.dc.LineTo(5, 2);
+    EXPECT_EQ(c.At(2, 2), kBlack);
 }
 
 TEST(DcPixels, SaveDcKeepsAttributesObjectsTransformAndClip) {
@@ -152,9 +174,9 @@ TEST(DcPixels, SaveDcKeepsAttributesObjectsTransformAndClip) {
     clip.CreateRectRgn(0, 0, 2, 2);
     c.dc.SelectClipRgn(&clip);
     EXPECT_TRUE(c.dc.RestoreDC(saved));
-    LOGPEN pen{};
-    c.dc.GetCurrentPen()->GetLogPen(&pen);
-    EXPECT_EQ(pen.lopnColor, kBlack);
+    c.dc.MoveTo(0, 10);
+    c.dc.LineTo(5, 10);
+    EXPECT_EQ(c.At(2, 10), kBlack); // the black pen, the origin and no clip back
     EXPECT_EQ(c.dc.GetTextColor(), kBlack);
     EXPECT_EQ(c.dc.GetBkMode(), OPAQUE);
     EXPECT_EQ(c.dc.GetROP2(), R2_COPYPEN);

@@ -45,7 +45,14 @@ TEST(PdfOptionList, ParsesTheListsTheCallersWrite) {
         std::string errText;
         EXPECT_EQ(list.Parse(c.text, known, errNum, errText), c.ok);
         if (c.ok) {
-            EXPECT_EQ(list.Values(), c.values);
+            // Every key the call takes, read as the calls read them.
+            std::map<std::string, std::string> values;
+            for (std::string_view key : known) {
+                if (const std::optional<std::string> raw = list.Raw(key)) {
+                    values[std::string(key)] = *raw;
+                }
+            }
+            EXPECT_EQ(values, c.values);
         } else {
             EXPECT_EQ(errNum, c.errNum);
             EXPECT_FALSE(errText.empty());

@@ -95,6 +95,19 @@ void WidenForCaption(wxDialog& dialog) {
     KeepOnScreen(dialog);
 }
 
+// On a window's first showing wx makes its X window at once, at the screen's corner, and maps it only once the
+// window manager has told the frame's size; GTK then maps it there without moving it where the program placed it,
+// and a window manager that keeps a dialog's own place (openbox) shows it over the main window's menus.
+void MapWherePlaced(wxTopLevelWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* shown = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    if (shown == nullptr || gdk_window_is_visible(shown))
+        return;
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+    gdk_window_move(shown, x, y);
+}
+
 void KeepOnScreen(wxTopLevelWindow& window) {
     if (!window.IsShown())
         return;
@@ -179,6 +192,13 @@ int CDialog::DoModal() {
         RunningModalTemplates().erase(running);
     }
     return m_result;
+}
+
+bool CDialog::Show(bool show) {
+    const bool changed = wxDialog::Show(show);
+    if (show)
+        platform::MapWherePlaced(*this);
+    return changed;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, wxWindow* pParentWnd) {

@@ -19,6 +19,9 @@ void WidenForCaption(wxDialog& dialog);
 // A shown window that grew is moved back inside its display's work area, as far as its size allows: the place
 // the window manager chose was for the smaller window.
 void KeepOnScreen(wxTopLevelWindow& window);
+// Called after Show: a window wx holds back from the screen on its first showing goes, still unmapped, where it
+// was placed (see Dialog.cpp).
+void MapWherePlaced(wxTopLevelWindow& window);
 } // namespace platform
 
 class CDialog : public wxDialog, public platform::CDlgHost {
@@ -31,6 +34,8 @@ public:
     virtual int DoModal();
     // Builds and shows the window modeless; FALSE when it could not be built.
     virtual BOOL Create(UINT nIDTemplate, wxWindow* pParentWnd = nullptr);
+    // Shown where it was placed before, whatever the window manager's own choice for a new window.
+    bool Show(bool show = true) override;
     // Modeless: destroys the window and deletes the object; modal: ends it with IDCANCEL.
     virtual BOOL DestroyWindow();
     // Modal: DoModal answers `result`. Modeless: the window hides, as the platform's modeless dialogs do.

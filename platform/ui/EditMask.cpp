@@ -23,9 +23,4 @@ void SetEditPasswordMask(wxTextCtrl* edit, bool masked) {
     }
 }
 
-bool IsEditPasswordMasked(const wxTextCtrl* edit) {
-    GtkEntry* entry = EntryOf(edit);
-    return entry != nullptr && gtk_entry_get_visibility(entry) == FALSE;
-}
-
 } // namespace platform

@@ -7,6 +7,5 @@ namespace platform {
 
 // Shows '*' for every character while masked, the text itself otherwise; nothing for a multi-line edit.
 void SetEditPasswordMask(wxTextCtrl* edit, bool masked);
-bool IsEditPasswordMasked(const wxTextCtrl* edit);
 
 } // namespace platform

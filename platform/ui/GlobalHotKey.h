@@ -23,7 +23,6 @@ public:
     // another program holds the combination. A registered key is released first.
     bool Register(wxWindow* target, int id, UINT modifiers, UINT virtualKey);
     void Unregister();
-    bool IsRegistered() const { return m_keycode != 0; }
 
     // For the event filter.
     bool Matches(unsigned keycode, unsigned state) const;

@@ -138,14 +138,15 @@ TEST_F(Sequence, WritesFilesGroupKeysAndEntry) {
     CString value;
     EXPECT_TRUE(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(value));
     EXPECT_EQ(value, Path("inst"));
-    EXPECT_TRUE(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetVersionNumber(value));
-    EXPECT_EQ(value, "3.34");
+    char buffer[512];
+    DWORD size = sizeof buffer;
+    ASSERT_TRUE(CRegistryReadKey(ProgramKeyPath, HKEY_CURRENT_USER).QueryValue("VersionNumber", buffer, size, &size));
+    EXPECT_EQ(CString(buffer, size), "3.34");
     EXPECT_TRUE(fs::is_directory(Os("inst/Download")));
 
     platform::SettingsKey entry;
     ASSERT_EQ(entry.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
-    char buffer[512];
-    DWORD size = sizeof buffer;
+    size = sizeof buffer;
     ASSERT_EQ(entry.QueryValue("UninstallString", nullptr, buffer, &size), ERROR_SUCCESS);
     EXPECT_EQ(CString(buffer, size), "\"" + Path("inst") + "/UnInstall\"");
     size = sizeof buffer;

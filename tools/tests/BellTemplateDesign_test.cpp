@@ -1,5 +1,6 @@
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/SavedParts.h"
 #include "tools/BellTemplateDesign.h"
 #include "tools/WizardData.h"
 
@@ -127,7 +128,7 @@ TEST_F(BellTemplateRules, AFailedBuildKeepsTheDesign) {
     noColour.m_fillColorIndex = 9;
     noColour.m_geometricColor = RGB(1, 2, 3); // in no palette
     EXPECT_EQ(MakeBellTemplateDesign(bell, noColour, palette, sample, true, design), EBellTemplateBuild::NoFillColor);
-    EXPECT_TRUE(design.IsSamePartList(before));
+    EXPECT_TRUE(design_test::SavedParts(design) == design_test::SavedParts(before));
 
     CBellTemplate huge = Counts(99, 99, 99, 99);
     CWizardData tiny = Wizard();
@@ -135,7 +136,7 @@ TEST_F(BellTemplateRules, AFailedBuildKeepsTheDesign) {
     tiny.m_designParams.m_beadHeight = 0;
     const EBellTemplateBuild result = MakeBellTemplateDesign(huge, tiny, palette, sample, true, design);
     if (result != EBellTemplateBuild::Built) {
-        EXPECT_TRUE(design.IsSamePartList(before));
+        EXPECT_TRUE(design_test::SavedParts(design) == design_test::SavedParts(before));
         EXPECT_EQ(design.m_kind, KIND_BELL_TEMPLATE);
     }
 }
@@ -151,7 +152,7 @@ TEST_F(BellTemplateRules, ClicksShortenColumns) {
 
     SetBellColumnHeight(design, bell, 2, 4, changed); // a gap row
     EXPECT_TRUE(changed.empty());
-    EXPECT_TRUE(design.IsSamePartList(start));
+    EXPECT_TRUE(design_test::SavedParts(design) == design_test::SavedParts(start));
 
     SetBellColumnHeight(design, bell, 2, 2, changed);
     EXPECT_EQ(bell.m_topEdge[2], 2);

@@ -102,9 +102,14 @@ std::vector<int> AllCodes() {
 // What a painter must leave as it found it.
 struct DcState {
     explicit DcState(CDC& dc) {
-        pen = dc.GetCurrentPen(), brush = dc.GetCurrentBrush(), font = dc.GetCurrentFont();
+        pen = dc.GetCurrentPen(), font = dc.GetCurrentFont();
         text = dc.GetTextColor(), bk = dc.GetBkColor(), mode = dc.GetBkMode(), rop = dc.GetROP2();
-        fill = dc.GetPolyFillMode();
+        // The brush and the fill rule as a painter's own save and restore reads them.
+        CBrush probe(RGB(1, 2, 3));
+        brush = dc.SelectObject(&probe);
+        dc.SelectObject(brush);
+        fill = dc.SetPolyFillMode(WINDING);
+        dc.SetPolyFillMode(fill);
         dc.GetClipBox(&clip);
     }
     bool operator==(const DcState&) const = default;

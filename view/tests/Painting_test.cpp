@@ -221,26 +221,26 @@ TEST_F(Painting, ADragMovesItsBandAndTheReleaseLeavesTheFrameClean) {
         view.OnLButtonDown(MK_LBUTTON, CPoint(60, 40));
         EXPECT_EQ(view.GetPressPoint(), Centre(0, 0)); // the bead's centre, not the mouse point
         view.OnMouseMove(MK_LBUTTON, CPoint(180, 130));
-        EXPECT_TRUE(view.IsDragBandDrawn());
+        EXPECT_GT(Differences(clean, view.Frame()), 0) << "the band shows";
         const std::vector<uint32_t> first = view.Frame();
         view.OnMouseMove(MK_LBUTTON, CPoint(250, 220));
         // Only the new band shows: drawing the first one again changes the frame.
         EXPECT_NE(Differences(first, view.Frame()), 0);
         view.OnLButtonUp(0, CPoint(250, 220));
-        EXPECT_FALSE(view.IsDragBandDrawn());
-        EXPECT_EQ(Differences(clean, view.Frame()), 0);
+        EXPECT_EQ(Differences(clean, view.Frame()), 0) << "no band is left";
         EXPECT_EQ(view.GetPressPoint(), CPoint(-1, -1));
     }
 }
 
 TEST_F(Painting, WithoutAColourTheToolsDoNothing) {
+    const std::vector<uint32_t> clean = view.Frame();
     pane.colorIndex = -1;
     for (int tool : {TOOL_PENCIL, TOOL_LINE, TOOL_RECTANGLE, TOOL_CIRCLE, TOOL_REGION}) {
         SCOPED_TRACE(tool);
         pane.tool = tool;
         Drag(Centre(0, 0), Centre(3, 2));
         Click(Centre(1, 1));
-        EXPECT_FALSE(view.IsDragBandDrawn());
+        EXPECT_EQ(Differences(clean, view.Frame()), 0) << "no band is left";
     }
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(Color(i), i % 6);
@@ -279,10 +279,10 @@ TEST_F(Painting, EachToolPaintsItsBeads) {
             }
         }
         EXPECT_TRUE(view.m_pattern.IsModified());
-        EXPECT_EQ(view.GetUndo().GetStepCount(), 1);
         view.Undo();
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(Color(i), i % 6) << i;
+        EXPECT_FALSE(view.GetUndo().CanUndo()) << "one step";
     }
 }
 
@@ -360,7 +360,14 @@ TEST_F(Painting, RemovalAndRestorationByMode) {
     EXPECT_EQ(pane.status[0], std::pair(Cp("Удалено 4 бусин"), 1));
     for (int i : {0, 1, 4, 5})
         EXPECT_FALSE(Bead(i).IsShown()) << i;
-    EXPECT_EQ(view.GetUndo().GetStepCount(), 1);
+    // The rectangle is one step: one Undo shows the four again, Redo takes them off again.
+    view.Undo();
+    for (int i : {0, 1, 4, 5})
+        EXPECT_TRUE(Bead(i).IsShown()) << i;
+    EXPECT_FALSE(view.GetUndo().CanUndo());
+    view.Redo();
+    for (int i : {0, 1, 4, 5})
+        EXPECT_FALSE(Bead(i).IsShown()) << i;
 
     // Mode 2's rectangle takes the removed beads and shows them again.
     pane.mode = BEAD_VIEW_RESTORE;
@@ -429,10 +436,10 @@ TEST_F(Painting, ASymmetricDialogPaintsTheMirrorsAndOneUndoRestoresAll) {
     Click(Centre(0, 1));
     EXPECT_EQ(Color(4), 5);
     EXPECT_EQ(Color(7), 5);
-    EXPECT_EQ(view.GetUndo().GetStepCount(), 1);
     view.Undo();
     EXPECT_EQ(Color(4), 4);
     EXPECT_EQ(Color(7), 1);
+    EXPECT_FALSE(view.GetUndo().CanUndo()) << "the bead and its mirror in one step";
 
     // The band of a line shows its mirror too, and drawing it twice still erases it.
     const std::vector<uint32_t> clean = view.Frame();
@@ -461,7 +468,7 @@ TEST_F(Painting, TheSymmetricDialogDrawsItsAxesAndTakesTheCentreClick) {
     Click(Centre(3, 2));
     EXPECT_EQ(mirror.centres, std::vector<int>{11});
     EXPECT_EQ(Color(11), 11 % 6);
-    EXPECT_EQ(view.GetUndo().GetStepCount(), 0);
+    EXPECT_FALSE(view.GetUndo().CanUndo());
     view.SetSymmetricPaint(nullptr);
 }
 
@@ -480,7 +487,7 @@ TEST_F(Painting, AnOpenBeadSelectorTakesTheMouseInsteadOfTheTools) {
     EXPECT_EQ(selector.events[2].kind, 'U');
     EXPECT_EQ(selector.events[2].point, Centre(2, 2));
     EXPECT_EQ(Color(1), 1);
-    EXPECT_EQ(view.GetUndo().GetStepCount(), 0);
+    EXPECT_FALSE(view.GetUndo().CanUndo());
     view.SetBeadSelector(nullptr);
 }
 
@@ -495,9 +502,11 @@ TEST_F(Painting, RegionFillFromAPaintedAndFromAnEmptyBead) {
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(Color(i), (i % 4 == 0 || i % 4 == 2 || i >= 8) ? 2 : 3) << i;
     // Two steps take it back.
-    EXPECT_EQ(view.GetUndo().GetStepCount(), 2);
+    EXPECT_TRUE(view.GetUndo().CanUndo());
     view.Undo();
+    EXPECT_TRUE(view.GetUndo().CanUndo());
     view.Undo();
+    EXPECT_FALSE(view.GetUndo().CanUndo());
     EXPECT_EQ(Color(0), 0);
     EXPECT_EQ(Color(10), 0);
 
@@ -576,13 +585,18 @@ TEST_F(Painting, AStepByDiffHoldsEachChangedBeadOnce) {
     view.m_pattern.GetPart(0).GetBead(3).m_subCells[0].m_colorIndex = 5;
     view.m_pattern.GetPart(1).GetBead(7).m_subCells[0].m_colorIndex = 4;
     view.AddUndoStepByDiff(before, UNDO_RECORDS);
-    EXPECT_EQ(view.GetUndo().GetStepCount(), 1);
     std::vector<CIntPair> cells;
     int kind = -1;
     ASSERT_TRUE(view.GetUndo().UndoSortedStep(cells, kind));
     EXPECT_EQ(cells, (std::vector<CIntPair>{{0, 3}, {1, 7}}));
+    // No difference adds no step: one Undo takes both beads back and none is left.
     view.AddUndoStepByDiff(view.m_pattern, UNDO_RECORDS);
-    EXPECT_EQ(view.GetUndo().GetStepCount(), 1);
+    view.Undo();
+    EXPECT_EQ(view.m_pattern.GetPart(0).GetBead(3).m_subCells[0].m_colorIndex,
+              before.GetPart(0).GetBead(3).m_subCells[0].m_colorIndex);
+    EXPECT_EQ(view.m_pattern.GetPart(1).GetBead(7).m_subCells[0].m_colorIndex,
+              before.GetPart(1).GetBead(7).m_subCells[0].m_colorIndex);
+    EXPECT_FALSE(view.GetUndo().CanUndo());
 }
 
 TEST_F(Painting, TheWheelZoomsByTheStepsAroundTheCursor) {

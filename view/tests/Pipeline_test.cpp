@@ -90,11 +90,13 @@ TEST_F(PipelineTest, NavigationNoticeAndColourCounts) {
     ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     EXPECT_EQ(2u, view.m_pattern.GetPart(0).m_palette.GetColor(0)->m_count); // beads 0 and 6
 
-    EXPECT_FALSE(static_cast<CPlainPatternImageView*>(view.GetPatternImageView())->IsAfterDrawNoticeRequested());
+    // The paint that follows takes the notice, once, when the navigation window is open.
+    EXPECT_FALSE(view.GetPatternImageView()->TakeAfterDrawNotice());
     window.navigation = true;
     window.curPart = 7; // no such part: part 0
     ASSERT_TRUE(view.RenderPattern(nullptr, true, CString()));
-    EXPECT_TRUE(static_cast<CPlainPatternImageView*>(view.GetPatternImageView())->IsAfterDrawNoticeRequested());
+    EXPECT_TRUE(view.GetPatternImageView()->TakeAfterDrawNotice());
+    EXPECT_FALSE(view.GetPatternImageView()->TakeAfterDrawNotice());
     EXPECT_TRUE(window.invalidations.back().whole); // a fitted render repaints the whole view
     EXPECT_TRUE(window.invalidations.back().erase);
     view.UpdatePaletteCounts(true);

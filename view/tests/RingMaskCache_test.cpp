@@ -15,8 +15,7 @@ template <class Point> std::set<std::pair<int, int>> PointSet(const std::vector<
 TEST(RingMaskCache, MasksByHolePercent) {
     CRingMaskCache cache;
     // 0 %: the region of the ellipse filling the cell.
-    std::vector<CPoint> disc;
-    cache.GetMask(20, 16, 0, disc);
+    const std::vector<POINT> disc = cache.Find(20, 16, 0)->m_points;
     CRgn ellipse;
     ASSERT_TRUE(ellipse.CreateEllipticRgn(0, 0, 20, 16));
     int inside = 0;
@@ -24,17 +23,14 @@ TEST(RingMaskCache, MasksByHolePercent) {
         for (int x = 0; x < 20; ++x)
             inside += ellipse.PtInRegion(x, y) ? 1 : 0;
     EXPECT_EQ(static_cast<int>(disc.size()), inside);
-    for (const CPoint& p : disc)
-        EXPECT_TRUE(ellipse.PtInRegion(p));
+    for (const POINT& p : disc)
+        EXPECT_TRUE(ellipse.PtInRegion(p.x, p.y));
 
     // 100 %: the hole is the whole ellipse.
-    std::vector<CPoint> none;
-    cache.GetMask(20, 16, 100, none);
-    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(cache.Find(20, 16, 100)->m_points.empty());
 
     // 50 %: a ring, the middle left out, each pixel once, column by column.
-    std::vector<CPoint> ring;
-    cache.GetMask(20, 16, 50, ring);
+    const std::vector<POINT> ring = cache.Find(20, 16, 50)->m_points;
     const auto set = PointSet(ring);
     EXPECT_EQ(set.size(), ring.size());
     EXPECT_FALSE(set.count({10, 8}));
@@ -45,21 +41,16 @@ TEST(RingMaskCache, MasksByHolePercent) {
 
 TEST(RingMaskCache, FoundAgainWithoutDrawing) {
     CRingMaskCache cache;
-    std::vector<CPoint> a, b;
-    cache.GetMask(10, 12, 40, a);
-    cache.GetMask(10, 12, 40, b);
+    const std::vector<POINT> a = cache.Find(10, 12, 40)->m_points;
+    const std::vector<POINT> b = cache.Find(10, 12, 40)->m_points;
     EXPECT_EQ(cache.MadeCount(), 1u);
     EXPECT_EQ(PointSet(a), PointSet(b));
     EXPECT_EQ(a.size(), b.size());
 
-    std::vector<CPoint> turned;
-    cache.GetMask(12, 10, 40, turned);
+    const std::vector<POINT> turned = cache.Find(12, 10, 40)->m_points;
     EXPECT_EQ(cache.MadeCount(), 2u);
     EXPECT_NE(PointSet(a), PointSet(turned));
-    // The list grows by appending.
-    const size_t n = turned.size();
-    cache.GetMask(12, 10, 40, turned);
-    EXPECT_EQ(turned.size(), 2 * n);
+    EXPECT_EQ(cache.Find(12, 10, 40)->m_points.size(), turned.size());
     EXPECT_EQ(cache.MadeCount(), 2u);
 }
 

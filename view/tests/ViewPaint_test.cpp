@@ -189,7 +189,6 @@ TEST_F(ViewPaint, StoredViewStateOnTheFirstPaintOnly) {
     view.m_pattern.m_viewState.m_scroll = CPoint(30, 40);
     view.RequestViewStateApply();
     view.OnDraw(&frame.dc);
-    EXPECT_TRUE(view.IsViewStateApplied());
     EXPECT_EQ(view.GetPatternImageView()->GetZoomPercent(), 250);
     EXPECT_EQ(view.GetScrollPosition(), CPoint(30, 40));
     // The user's own zoom stays on later paints.

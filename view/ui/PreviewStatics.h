@@ -14,7 +14,6 @@ public:
     CBeadEffectStatic(wxWindow* parent, int controlId, const CPattern& design, const CColorSet* palette);
     void SetEffect(int code);
     void SetDepth(int depth);
-    const CBeadEffectPreview& GetPreview() const { return m_preview; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;

@@ -7,6 +7,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/DesignFile.h"
 #include "design/DesignPasswordGate.h"
 #include "design/Pattern.h"
@@ -355,13 +356,13 @@ TEST_F(DesignFiles, TheOpenDialogPreviewsAndOpensOnlyWhatPreviewed) {
         ASSERT_NE(preview, nullptr);
         ASSERT_NE(list, nullptr);
         if (selection == damaged.string()) {
-            ASSERT_TRUE(preview->GetMessage().has_value());
-            EXPECT_FALSE(preview->GetMessage()->empty());
+            EXPECT_TRUE(controls_uitest::ShowsPreviewFrameWithText(preview)) << "the frame tells why";
             EXPECT_EQ(list->GetItemCount(), 0);
             seen.push_back("message");
             return;
         }
-        EXPECT_FALSE(preview->GetMessage().has_value());
+        EXPECT_FALSE(controls_uitest::ShowsPreviewFrameWithText(preview));
+        EXPECT_FALSE(controls_uitest::ShownPreviewFrame(preview).has_value());
         // 3 x 2 beads across the square preview, centred vertically: each bead's colour at its centre.
         const CRect client = preview->GetClientCRect();
         const int side = client.Width() / 3;

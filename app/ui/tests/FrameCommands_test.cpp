@@ -37,6 +37,7 @@
 #include <filesystem>
 
 #include <wx/app.h>
+#include <wx/frame.h>
 
 namespace fs = std::filesystem;
 using platform::uitest::PumpEvents;
@@ -206,13 +207,24 @@ TEST_F(FrameCommands, TheMissingPaletteEditorIsReportedAndNothingStarts) {
 TEST_F(FrameCommands, TheLinkRaisesTheWindow) {
     const auto peer = platform::Link::Find(StitchoraWndClass);
     ASSERT_TRUE(peer.has_value());
+    // Another window over the whole frame: the screen shows its colour where the design was.
+    const COLORREF cover = RGB(255, 0, 255);
+    auto* over = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("over"), m_frame->GetScreenPosition(), m_frame->GetSize());
+    over->SetBackgroundColour(wxColour(255, 0, 255));
+    over->Show();
+    const CPoint middle =
+        platform::uitest::ScreenPoint(m_view, CPoint(m_view->GetClientSize().x / 2, m_view->GetClientSize().y / 2));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return platform::uitest::ScreenPixel(middle) == cover; }));
     // Sent from the window's own thread: the sender serves its own windows while it waits, as the real
     // programs do, so no second thread races the frame for the request.
     char payload[] = "x";
     COPYDATASTRUCT data{102, sizeof payload, payload};
     EXPECT_EQ(platform::Link::Send(*peer, data), 1);
     PumpEvents();
-    EXPECT_EQ(m_frame->GetRaiseCount(), 1);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return platform::uitest::ScreenPixel(middle) != cover; }))
+        << "the frame comes up over the other window";
+    over->Destroy();
+    PumpEvents();
 }
 
 } // namespace

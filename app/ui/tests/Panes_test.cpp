@@ -191,12 +191,14 @@ TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
     ASSERT_TRUE(m_pane->GetControl(IDC_PANE_SHAPE_LIST)->IsShown());
     const int height = GetAppData()->nPanelSize;
     const int list = m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y;
-    const CString typed = FormatString("%d", height + 60);
+    // The field clamps its number to the range key by key: "3" shows 30 at once, and "301" follows.
+    CString field;
     int shownHeight = 0;
     {
-        CDialogScript script(CDialogScript::Input::MadeUpEvents);
+        CDialogScript script;
         script.When(CCustBeadShapePaneDlg::IDD)
-            .Type(CCustBeadShapePaneDlg::IDC_HEIGHT, typed)
+            .Type(CCustBeadShapePaneDlg::IDC_HEIGHT, "31")
+            .Read(CCustBeadShapePaneDlg::IDC_HEIGHT, field)
             .Then([&](platform::uitest::IModalWindow&) {
                 PumpEvents();
                 shownHeight = m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y;
@@ -204,7 +206,8 @@ TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
             .Press(IDCANCEL);
         m_frame->ExecuteCommand(kShapePanelSetup);
     }
-    EXPECT_EQ(shownHeight, list + 60) << "the panel's list while the set-up dialog is open";
+    ASSERT_EQ(field, "301");
+    EXPECT_EQ(shownHeight, list + 301 - height) << "the panel's list while the set-up dialog is open";
     EXPECT_EQ(GetAppData()->nPanelSize, height);
     EXPECT_EQ(m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y, list) << "Cancel puts the height back";
 
@@ -212,7 +215,7 @@ TEST_F(Panes, SetUpDialogsLayThePaneOutAtOnce) {
     ASSERT_TRUE(m_pane->GetControl(IDC_PANE_DESCRIPTION)->IsShown());
     bool helpShown = true;
     {
-        CDialogScript script(CDialogScript::Input::MadeUpEvents);
+        CDialogScript script;
         script.When(CCustParamApp::IDS_CAPTION)
             .Then([](platform::uitest::IModalWindow& w) {
                 ASSERT_TRUE(dynamic_cast<CCustParamApp*>(w.GetModalWindow())->SetActivePage(0));

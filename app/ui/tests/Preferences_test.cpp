@@ -1,13 +1,16 @@
 // The preference sheets' windows on their own: the application sheet's pages over a settings record and a toolbar,
 // the design sheet over a small design, the bead-shape panel set-up and the About box.
+#include "app/PreferencePreviews.h"
 #include "app/PreferenceRules.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/AppPreferences.h"
 #include "app/ui/BeadShapePanelDlg.h"
 #include "app/ui/DesignPreferences.h"
 #include "app/ui/ShortcutPages.h"
+#include "app/ui/testing/CommandRows.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/BeadCell.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
@@ -17,6 +20,7 @@
 #include "imaging/Image.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
+#include "platform/dc/System.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
@@ -24,6 +28,8 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScreenImage.h"
+#include "platform/ui/testing/TreeRows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -34,6 +40,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
+#include <wx/treectrl.h>
 
 namespace {
 
@@ -213,15 +220,19 @@ TEST_F(PrefsWindows, ShortcutPageAssignsFreeKeysAndRefusesAnotherCommands) {
             // A remembered tab beyond the tabs was cut back to the first.
             ASSERT_GT(page.GetTabCount(), 0);
             platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), 0);
-            ASSERT_TRUE(page.ChooseCommand(ID_FILE_OPEN));
+            auto* tree = dynamic_cast<wxDataViewCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_TREE));
+            const auto choose = [tree](int command) {
+                return platform::uitest::XClickDataViewRow(tree, app_uitest::CommandRowText(command));
+            };
+            ASSERT_TRUE(choose(ID_FILE_OPEN));
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
                 ->OnKeyDownCode('O', wxMOD_CONTROL);
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
-            ASSERT_TRUE(page.ChooseCommand(ID_FILE_SAVE));
+            ASSERT_TRUE(choose(ID_FILE_SAVE));
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
                 ->OnKeyDownCode(WXK_F5, 0);
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
-            ASSERT_TRUE(page.ChooseCommand(ID_FILE_SAVE_AS));
+            ASSERT_TRUE(choose(ID_FILE_SAVE_AS));
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))
                 ->OnKeyDownCode(WXK_F5, 0);
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))->OnKeyUpCode();
@@ -321,25 +332,30 @@ TEST_F(ToolbarPage, TreeHasTheZoomListOnTheThirdTabAndMarksPresentButtons) {
         .Then([](IModalWindow& w) { SheetOf<CCustParamApp>(w).SetActivePage(1); })
         .Then([present](IModalWindow& w) {
             CCustTbBtnPage* page = platform::uitest::PageOf<CCustTbBtnPage>(SheetOf<CCustParamApp>(w));
+            auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(CCustTbBtnPage::IDC_TREE));
+            const auto choose = [tree](int command) {
+                return platform::uitest::XClickTreeRow(tree, app_uitest::CommandRowText(command));
+            };
             for (int tab = 0; tab < 3; ++tab) {
                 platform::uitest::SelectTab(page->GetDlgItem(CCustTbBtnPage::IDC_TABS), tab);
-                EXPECT_EQ(page->ChooseCommand(kTreeZoomListData), tab == 2) << tab;
-                EXPECT_TRUE(page->ChooseCommand(kTreeSeparatorData));
+                EXPECT_EQ(choose(kTreeZoomListData), tab == 2) << tab;
+                EXPECT_TRUE(choose(kTreeSeparatorData));
             }
             bool found = false;
             for (int tab = 0; tab < 8 && !found; ++tab) {
                 platform::uitest::SelectTab(page->GetDlgItem(CCustTbBtnPage::IDC_TABS), tab);
-                found = page->ChooseCommand(present);
+                found = choose(present);
             }
             ASSERT_TRUE(found);
             EXPECT_TRUE(page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->IsShown());
             // Shown in its own place under the tree, not over it.
             wxYield();
             const wxRect mark = page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->GetRect();
-            const wxRect tree = page->GetDlgItem(CCustTbBtnPage::IDC_TREE)->GetRect();
-            EXPECT_GE(mark.y, tree.GetBottom()) << "the mark at " << mark.y << ", the tree's foot at " << tree.GetBottom();
+            const wxRect treeRect = tree->GetRect();
+            EXPECT_GE(mark.y, treeRect.GetBottom())
+                << "the mark at " << mark.y << ", the tree's foot at " << treeRect.GetBottom();
             EXPECT_GT(mark.width, 0);
-            page->ChooseCommand(kTreeSeparatorData);
+            choose(kTreeSeparatorData);
             EXPECT_FALSE(page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->IsShown());
         })
         .Press(IDCANCEL);
@@ -473,6 +489,21 @@ TEST_F(DesignSheet, OvalPageIgnoresTypedValuesOutsideItsRange) {
     COvalCoutourPage& page = *platform::uitest::PageOf<COvalCoutourPage>(*sheet);
     auto* oval = dynamic_cast<wxSlider*>(page.GetDlgItem(COvalCoutourPage::IDC_OVAL_SLIDER));
     ASSERT_NE(oval, nullptr);
+    // The flat-oval cells under the controls, as the screen shows them, against the cells of a thickness.
+    const CRect first = OvalPreviewCell(0, 0), last = OvalPreviewCell(2, 7);
+    const wxSize cellsSize(last.right + 2, last.bottom - first.top + 4);
+    wxWindow* cells = nullptr;
+    for (wxWindow* child : platform::uitest::ChildrenOf<wxWindow>(page.GetHostWindow()))
+        if (child->GetClientSize() == cellsSize)
+            cells = child;
+    ASSERT_NE(cells, nullptr);
+    const auto showsThickness = [&](int thickness) {
+        controls_uitest::CMemoryPicture drawn(cellsSize.x, cellsSize.y, GetSysColor(COLOR_BTNFACE));
+        drawn.dc.SetViewportOrg(0, 2 - first.top);
+        PaintOvalPreview(&drawn.dc, thickness);
+        return controls_uitest::SamePixels(platform::uitest::ScreenImage(cells), drawn);
+    };
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return showsThickness(90); }));
     EXPECT_EQ(oval->GetValue(), 90);
     EXPECT_EQ(page.GetDlgItemText(COvalCoutourPage::IDC_HOLE_TEXT), W(" отверстие 1.27 мм, бусина 2.54 мм"));
     for (const char* typed : {"49", "99"}) {
@@ -481,8 +512,9 @@ TEST_F(DesignSheet, OvalPageIgnoresTypedValuesOutsideItsRange) {
     }
     page.SetDlgItemText(COvalCoutourPage::IDC_OVAL, "60");
     EXPECT_EQ(oval->GetValue(), 60);
-    EXPECT_EQ(page.GetPreviewThickness(), 60);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return showsThickness(60); }));
     page.SetDlgItemText(COvalCoutourPage::IDC_OVAL, "49");
+    EXPECT_TRUE(showsThickness(60));
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
     PumpEvents();
     EXPECT_EQ(design.m_ovalThickness, 60);

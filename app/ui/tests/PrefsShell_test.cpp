@@ -6,6 +6,7 @@
 #include "app/ui/DesignPreferences.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ShortcutPages.h"
+#include "app/ui/testing/CommandRows.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/TreeRows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -35,6 +37,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/dataview.h>
 #include <wx/listctrl.h>
 
 namespace fs = std::filesystem;
@@ -156,10 +159,11 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
             sheet.SetActivePage(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet));
             CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(sheet);
+            auto* tree = dynamic_cast<wxDataViewCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_TREE));
             bool found = false;
             for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
                 platform::uitest::SelectTab(page.GetDlgItem(CCustShortcutKeyPage::IDC_TABS), tab);
-                found = page.ChooseCommand(ID_VIEW_BEAD_OUTLINE);
+                found = platform::uitest::XClickDataViewRow(tree, app_uitest::CommandRowText(ID_VIEW_BEAD_OUTLINE));
             }
             ASSERT_TRUE(found);
             dynamic_cast<CAccelHotKeyCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_HOTKEY))

@@ -14,8 +14,10 @@
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/OfficeMenuPopup.h"
+#include "controls/ui/PaintedWindow.h"
 #include "controls/ui/ProgressWindows.h"
 #include "controls/ui/testing/OpenMenuEntry.h"
+#include "controls/ui/testing/PaintedPixels.h"
 
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
@@ -429,7 +431,6 @@ TEST_F(Shell, AStoredZoomAndScrollPositionShowOnTheFirstPaintOnly) {
     PumpEvents();
     IPatternImageView* image = view->GetPatternImageView();
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(view->IsViewStateApplied());
     EXPECT_FALSE(image->IsFitToWindow());
     EXPECT_EQ(image->GetZoomPercent(), 800);
     EXPECT_EQ(view->GetScrollPosition(), CPoint(50, 40));
@@ -624,8 +625,7 @@ TEST_F(Shell, BeadShapeButtonShowsTheDesignsAppearance) {
     PumpEvents();
     CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
     frame->UpdateCommandUI();
-    auto* face = dynamic_cast<CButtonFaceBase*>(
-        platform::uitest::ByCommand(frame->GetToolbar(), CBmToolbar::kAppearanceButtonId));
+    wxWindow* face = platform::uitest::ByCommand(frame->GetToolbar(), CBmToolbar::kAppearanceButtonId);
     ASSERT_NE(face, nullptr);
     CImageList looks;
     ASSERT_TRUE(looks.Create(24, 24, ILC_COLOR24 | ILC_MASK, 24, 1));
@@ -636,11 +636,10 @@ TEST_F(Shell, BeadShapeButtonShowsTheDesignsAppearance) {
         const int at = looks.Add(icon);
         DestroyIcon(icon);
         HICON want = looks.ExtractIcon(at);
-        HICON shown = face->GetIcon();
-        ASSERT_NE(shown, nullptr);
-        ASSERT_EQ(GetIconSize(shown).cx, 24);
-        ASSERT_EQ(GetIconSize(shown).cy, 24);
-        EXPECT_TRUE(std::equal(GetIconPixels(want), GetIconPixels(want) + 24 * 24, GetIconPixels(shown)));
+        ASSERT_EQ(GetIconSize(want).cx, 24);
+        ASSERT_EQ(GetIconSize(want).cy, 24);
+        InvalidateWindow(face);
+        EXPECT_TRUE(controls_uitest::ShowsIcon(platform::uitest::WindowPixels(face), want));
         DestroyIcon(want);
     };
     expectShown(frame->GetTabView()->m_pattern.m_beadEffect);

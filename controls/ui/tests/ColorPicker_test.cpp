@@ -1,9 +1,11 @@
 // The colour picker's windows under the X server: the parts in their rectangles, picks reaching the owner,
 // the palette's buttons and store, and the colour dialog run by a script.
 
+#include "controls/ResourceIcons.h"
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/MyColorDialog.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
@@ -75,6 +77,17 @@ COLORREF Painted(wxWindow* window, int x, int y) {
     return WindowPixel(window, x, y);
 }
 
+// The slider shows the lightness track of the base colour, its handle where it stands, pixel for pixel.
+bool ShowsTrackOf(CLumSelector* slider, COLORREF base) {
+    const wxSize size = slider->GetClientSize();
+    CLumSelectorFace face(base);
+    face.SetLightness(slider->GetLightness());
+    controls_uitest::CMemoryPicture drawn(size.x, size.y);
+    face.Paint(&drawn.dc, CRect(0, 0, size.x, size.y));
+    Painted(slider, 0, 0);
+    return controls_uitest::SamePixels(WindowPixels(slider), drawn);
+}
+
 void ClickAt(wxWindow* window, CPoint point) {
     SendMouse(window, wxEVT_LEFT_DOWN, point);
     SendMouse(window, wxEVT_LEFT_UP, point);
@@ -97,10 +110,10 @@ TEST_F(ColorPickerWindows, PartsSitInTheirRectanglesAndPicksReachTheOwner) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], selector.GetColor());
     EXPECT_EQ(Sample()->GetColor(), selector.GetColor());
-    EXPECT_EQ(Slider()->Face().GetBaseColor(), selector.GetColor());
+    EXPECT_TRUE(ShowsTrackOf(Slider(), selector.GetColor()));
 
-    // The slider's handle dragged to a lower row darkens the colour; the base stays.
-    const COLORREF base = Slider()->Face().GetBaseColor();
+    // The slider's handle dragged to a lower row darkens the colour; the track keeps the picked colour's hue.
+    const COLORREF base = selector.GetColor();
     const CRect handle = CLumSelectorFace::HandleRect(CRect(0, 0, 29, 184), Slider()->GetLightness());
     const CPoint onHandle(handle.left + 4, handle.top + 6);
     SendMouse(Slider(), wxEVT_LEFT_DOWN, onHandle);
@@ -108,7 +121,8 @@ TEST_F(ColorPickerWindows, PartsSitInTheirRectanglesAndPicksReachTheOwner) {
     SendMouse(Slider(), wxEVT_LEFT_UP, CPoint(onHandle.x, 150));
     PumpEvents();
     EXPECT_EQ(changes.size(), 2u);
-    EXPECT_EQ(Slider()->Face().GetBaseColor(), base);
+    EXPECT_NE(selector.GetColor(), base);
+    EXPECT_TRUE(ShowsTrackOf(Slider(), base));
     EXPECT_FALSE(Slider()->HasCapture());
 
     // The sample paints its swatch 136 wide.
@@ -250,7 +264,11 @@ TEST_F(ColorPickerWindows, CancelAnswersTheInitialColourAndStillSavesTheStore) {
 
 TEST_F(ColorPickerWindows, ApplyButtonShowsTheApplyIconOfTheLibrary) {
     auto* apply = new CApplyBtn(panel, 1200, "Apply", -4, wxPoint(10, 10), wxSize(90, 24));
-    EXPECT_TRUE(apply->HasIconImage());
+    HICON icon = LoadIconResource(CApplyBtn::kApplyIconId, 16);
+    ASSERT_NE(icon, nullptr);
+    Painted(apply, 0, 0);
+    EXPECT_TRUE(controls_uitest::ShowsIcon(WindowPixels(apply), icon));
+    DestroyIcon(icon);
     EXPECT_EQ(apply->CIButtonFace::m_spacing, -4);
     EXPECT_TRUE(apply->CIButtonFace::m_autoLayout);
 }

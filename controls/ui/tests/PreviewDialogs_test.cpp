@@ -4,6 +4,7 @@
 #include "controls/ui/DesignInfoList.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "foundation/StringResources.h"
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"
@@ -95,7 +96,7 @@ TEST_F(PreviewDialogs, PictureOpenPreviewsAndShowsTheSize) {
         [&](wxWindow*, const std::string& selection) {
             CPreviewArea* preview = dialog.GetPreviewControl();
             ASSERT_NE(preview, nullptr);
-            const std::optional<CString> frame = preview->GetFrameText();
+            const std::optional<CString> frame = controls_uitest::ShownPreviewFrame(preview, {LoadResString(491)});
             const CRect client = preview->GetClientCRect();
             if (!frame) {
                 // A 2:1 picture over the full width, centred vertically.
@@ -237,7 +238,7 @@ TEST_F(PreviewDialogs, PaletteShowsItsSwatchesAndLine) {
             EXPECT_FALSE(list->IsShown());
             auto* preview = dynamic_cast<CPreviewArea*>(dialog.GetDlgItem(909));
             ASSERT_NE(preview, nullptr);
-            EXPECT_EQ(preview->GetFrameText(), CString());
+            EXPECT_EQ(controls_uitest::ShownPreviewFrame(preview), CString());
             seen.push_back("cross");
         }
     });
@@ -321,7 +322,8 @@ TEST_F(PreviewDialogs, DesignOpenPreviewsAndRefusesWhatDidNotLoad) {
         CPreViewDesign* preview = dialog.GetPreviewControl();
         ASSERT_NE(preview, nullptr);
         const std::string name = selection.substr(selection.find_last_of('/') + 1);
-        const std::optional<CString> message = preview->GetMessage();
+        const std::optional<CString> message = controls_uitest::ShownPreviewFrame(
+            preview, {"reader says no", Utf8ToCp1251("Ошибка загрузки дизайна")});
         seen.push_back(name + (dialog.IsLoaded() ? " loaded" : "") +
                        (message ? " message " + platform::Cp1251ToUtf8(*message) : ""));
         if (dialog.IsLoaded()) {

@@ -27,6 +27,7 @@
 #include "output/ui/PromptPrintDlg.h"
 #include "output/ui/StarPdfParamDlg.h"
 #include "output/ui/StaticWordChartPreview.h"
+#include "output/ui/tests/SamplePixels.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
@@ -55,7 +56,6 @@ namespace fs = std::filesystem;
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
-using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 using platform::uitest::WindowPixels;
 using platform::uitest::ScriptControl;
@@ -503,9 +503,9 @@ TEST_F(PdfExportProgram, ADoubleStarOfSmallBeadsIsExportedByOneOk) {
 }
 
 TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack) {
-    CDialogScript script(CDialogScript::Input::MadeUpEvents);
-    // The sheet is closed by a posted Cancel.
-    script.When(CPdfSheet::IDS_CAPTION).Press(CPdfDataPage::IDC_SYMBOLS).Then([](IModalWindow&) { PumpEvents(); });
+    CDialogScript script;
+    // The sheet is closed by a posted Cancel, which the click's step sees through.
+    script.When(CPdfSheet::IDS_CAPTION).Press(CPdfDataPage::IDC_SYMBOLS);
     m_frame->ExecuteCommand(ID_EXPORT_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(TargetExists());
@@ -514,9 +514,9 @@ TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack)
     ASSERT_NE(symbols, nullptr) << "the symbols sheet opens once the PDF sheet has closed";
 
     // Closing it starts the PDF export again.
-    CDialogScript back(CDialogScript::Input::MadeUpEvents);
+    CDialogScript back;
     back.When(CPdfSheet::IDS_CAPTION).Press(IDCANCEL);
-    SendMadeUpClick(symbols->GetDlgItem(IDCANCEL));
+    ClickButton(symbols->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(back.Pending(), 0u);
     EXPECT_EQ(m_view->m_pPaletteSymbolsSheet, nullptr);
@@ -652,6 +652,8 @@ TEST_F(PdfSheetWindows, RingSampleLineFollowsTheBracketsSeparatorAndSingleCounts
     design.m_pdfData.skipSingleCount = 0;
     std::vector<CPaletteColor> colors;
     CStaticWordChartPreview* sample = nullptr;
+    // The settings the sample should show, as the page's controls change them.
+    CPdfData shown = design.m_pdfData;
     wxImage before;
     CDialogScript script;
     script.When(CPdfSheet::IDS_CAPTION)
@@ -659,13 +661,16 @@ TEST_F(PdfSheetWindows, RingSampleLineFollowsTheBracketsSeparatorAndSingleCounts
             sample = dynamic_cast<CStaticWordChartPreview*>(ScriptControl(w, 2001));
             ASSERT_NE(sample, nullptr);
             PumpEvents();
-            EXPECT_EQ(BuildWordChartSampleLine(sample->GetShownData()), "(2A),  1B,  1C");
+            ASSERT_EQ(BuildWordChartSampleLine(shown), "(2A),  1B,  1C");
+            EXPECT_EQ(wordchart_test::PixelsUnlikeSample(sample, shown), 0);
             before = WindowPixels(sample).Copy();
         })
         .Choose(CPdfDataPage::IDC_CORNER_BRACKETS, 1) // "[ ]"
         .Then([&](IModalWindow&) {
             PumpEvents();
-            EXPECT_EQ(BuildWordChartSampleLine(sample->GetShownData()), "[2A],  1B,  1C");
+            shown.cornerBrackets = 2; // "[ ]"
+            ASSERT_EQ(BuildWordChartSampleLine(shown), "[2A],  1B,  1C");
+            EXPECT_EQ(wordchart_test::PixelsUnlikeSample(sample, shown), 0);
             const wxImage after = WindowPixels(sample).Copy();
             ASSERT_EQ(after.GetSize(), before.GetSize());
             EXPECT_NE(memcmp(after.GetData(), before.GetData(), static_cast<size_t>(after.GetWidth()) *
@@ -676,7 +681,10 @@ TEST_F(PdfSheetWindows, RingSampleLineFollowsTheBracketsSeparatorAndSingleCounts
         .Tick(CPdfDataPage::IDC_SKIP_SINGLE)
         .Type(CPdfDataPage::IDC_SEPARATOR, ";")
         .Then([&](IModalWindow&) {
-            EXPECT_EQ(BuildWordChartSampleLine(sample->GetShownData()), "[2A]; B; C");
+            shown.skipSingleCount = 1;
+            shown.colorSeparator = ";";
+            ASSERT_EQ(BuildWordChartSampleLine(shown), "[2A]; B; C");
+            EXPECT_EQ(wordchart_test::PixelsUnlikeSample(sample, shown), 0);
         })
         .Press(IDCANCEL);
     CPdfSheet sheet(design, design.GetPart(0).m_palette, colors, CPdfDataPage::TemplateFor(design, false), nullptr);

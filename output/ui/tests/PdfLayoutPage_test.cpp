@@ -41,6 +41,7 @@ TEST_F(PdfLayoutPage, FixedColourRowsGridLinkAndStoredControls) {
     CPdfLayoutPage page(&data);
     CPropertySheet sheet(kSheetCaption);
     sheet.AddPage(&page);
+    // Made-up events: this one-page sheet lays the page out cut off on the right, the turned radio out of a click's reach.
     CDialogScript script(CDialogScript::Input::MadeUpEvents);
     script.When(kSheetCaption)
         .Then([&page](IModalWindow& w) {

@@ -6,8 +6,8 @@
 #include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/testing/OwnSettingsStore.h"
-#include "platform/ui/EditMask.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
@@ -73,9 +73,9 @@ TEST_F(PdfProtectPage, UserPasswordAloneIsAcceptedAndTheMaskSwitchesBothFields) 
     CString typed;
     CDialogScript script;
     script.When(kSheetCaption)
+        .Type(CPdfProtectPage::IDC_MASTER, "m")
         .Then([](IModalWindow& w) {
-            EXPECT_FALSE(platform::IsEditPasswordMasked(
-                dynamic_cast<wxTextCtrl*>(ScriptControl(w, CPdfProtectPage::IDC_MASTER))));
+            EXPECT_EQ(platform::uitest::ShownEditText(ScriptControl(w, CPdfProtectPage::IDC_MASTER)), "m");
         })
         .Type(CPdfProtectPage::IDC_USER, CString(33, 'x'))
         .Read(CPdfProtectPage::IDC_USER, typed)
@@ -83,8 +83,9 @@ TEST_F(PdfProtectPage, UserPasswordAloneIsAcceptedAndTheMaskSwitchesBothFields) 
         .Tick(CPdfProtectPage::IDC_MASK)
         .Then([](IModalWindow& w) {
             for (UINT id : {CPdfProtectPage::IDC_MASTER, CPdfProtectPage::IDC_USER})
-                EXPECT_TRUE(platform::IsEditPasswordMasked(dynamic_cast<wxTextCtrl*>(ScriptControl(w, id))));
+                EXPECT_EQ(platform::uitest::ShownEditText(ScriptControl(w, id)), "*") << id;
         })
+        .Type(CPdfProtectPage::IDC_MASTER, "")
         .Press(IDOK);
     EXPECT_EQ(Run(data), IDOK);
     EXPECT_EQ(data.maskPasswords, 1);

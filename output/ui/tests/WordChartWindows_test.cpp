@@ -16,6 +16,7 @@
 #include "output/ui/OutputServicesImpl.h"
 #include "output/ui/StaticWordChartPreview.h"
 #include "output/ui/WordChartDialogs.h"
+#include "output/ui/tests/SamplePixels.h"
 #include "output/ui/tests/StarPreviewPixels.h"
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
@@ -509,12 +510,13 @@ TEST(WordChartSamplePreview, RepaintsWithTheChosenBrackets) {
     };
     EXPECT_GT(count(RGB(0, 0, 0)), 10);
     EXPECT_EQ(count(RGB(0, 192, 0)), 0);
+    EXPECT_EQ(wordchart_test::PixelsUnlikeSample(preview, data), 0);
     // Square code brackets and coloured codes: the settings shown change and the panel paints them.
     data.codeBrackets = 2;
     data.symbolStyle = 2;
     preview->Update(data);
     PumpEvents();
-    EXPECT_EQ(preview->GetShownData().codeBrackets, 2);
+    EXPECT_EQ(wordchart_test::PixelsUnlikeSample(preview, data), 0);
     EXPECT_GT(count(RGB(0, 192, 0)), 10);
     frame->Destroy();
     PumpEvents();

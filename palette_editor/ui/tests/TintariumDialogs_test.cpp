@@ -1,5 +1,6 @@
 // The editor's palette dialogs, find, group and capture windows and the PDF export through the real start-up.
 #include "controls/ui/ListControls.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "palette_editor/ColorListModel.h"
 #include "palette_editor/ColorSet.h"
 #include "palette_editor/ColumnChoice.h"
@@ -176,7 +177,7 @@ TEST_F(TintariumDialogs, OpenPreviewGivesTheSwatchesTheFrame) {
             seen.push_back("swatches");
         } else {
             EXPECT_TRUE(area->IsShown());
-            EXPECT_EQ(area->GetFrameText(), CString());
+            EXPECT_EQ(controls_uitest::ShownPreviewFrame(area), CString());
             EXPECT_LT(list->GetRect().GetRight(), area->GetRect().GetLeft());
             EXPECT_EQ(list->GetColumnWidth(0), list->GetClientSize().x - 18);
             seen.push_back("cross");

@@ -11,6 +11,7 @@
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "palette_editor/ui/tests/TintariumTestSupport.h"
+#include "palette_editor/ui/testing/CommandRows.h"
 
 #include "controls/ui/testing/ChooseMenuCommand.h"
 
@@ -28,6 +29,8 @@
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/ToolbarArrow.h"
+#include "platform/ui/testing/TreeRows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/QZ_RU.h"
@@ -41,7 +44,9 @@
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/treelist.h>
 #include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statusbr.h>
@@ -81,6 +86,44 @@ protected:
 
     COtherHost m_otherHost;
 };
+
+namespace ui = platform::uitest;
+
+// The entries of the Open button's pop-up menu, opened by a click on the button's arrow as a person opens it and
+// read once it is up; a menu still up seconds later is closed, so the test never waits for a person. Empty when
+// no menu came up by the time the click was handled.
+std::vector<std::string> RecentMenuTexts(CMainFrame* frame) {
+    std::vector<std::string> texts;
+    const std::optional<CPoint> arrow =
+        ui::ToolDropDownArrow(ui::ChildOf<wxToolBar>(frame), platform::WxCommandId(ID_FILE_OPEN_PALETTE));
+    EXPECT_TRUE(arrow.has_value()) << "the Open button has its arrow";
+    if (!arrow)
+        return texts;
+    bool read = false;
+    int seen = 0, ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++ticks;
+        if (!ui::IsPopupMenuShown())
+            return;
+        // Placed and drawn: up for a tick already.
+        if (!read && ++seen >= 2) {
+            read = true;
+            for (const ui::MenuItemOnScreen& item : ui::ShownPopupMenuItems())
+                texts.push_back(item.text);
+            ui::XPressKey(WXK_ESCAPE);
+        } else if (ticks > 50) {
+            ui::CancelShownPopupMenu();
+        }
+    });
+    timer.Start(100);
+    ui::XClickAt(*arrow);
+    PumpEvents();
+    if (read || ui::IsPopupMenuShown())
+        ui::PumpUntil([&] { return read && !ui::IsPopupMenuShown(); }, 8000);
+    timer.Stop();
+    return texts;
+}
 
 } // namespace
 
@@ -323,18 +366,26 @@ TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
             .Then([](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<CCustShortcutKeyDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
+                auto* tree = dynamic_cast<wxTreeListCtrl*>(dialog->GetDlgItem(CCustShortcutKeyDlg::IDC_TREE));
+                ASSERT_NE(tree, nullptr);
+                const auto select = [tree](UINT command) {
+                    return platform::uitest::XClickTreeListRow(tree, tintarium_uitest::CommandRowText(command));
+                };
+                const auto shownKey = [tree](UINT command) {
+                    return platform::uitest::TreeListRowText(tree, tintarium_uitest::CommandRowText(command), 1);
+                };
                 // The first tab, "Файл": its commands without the mnemonic and tab parts.
-                ASSERT_TRUE(dialog->SelectCommand(ID_FILE_SAVE_PALETTE));
+                ASSERT_TRUE(select(ID_FILE_SAVE_PALETTE));
                 EXPECT_TRUE(dialog->GetDlgItem(CCustShortcutKeyDlg::IDC_KEY)->IsEnabled());
                 dialog->TakeKey(2, 'S');
-                EXPECT_EQ(dialog->GetShownKey(ID_FILE_SAVE_PALETTE), "Ctrl+S");
+                EXPECT_EQ(shownKey(ID_FILE_SAVE_PALETTE), wxASCII_STR("Ctrl+S"));
                 platform::uitest::SelectTab(dialog->GetDlgItem(CCustShortcutKeyDlg::IDC_TABS), 1);
-                ASSERT_TRUE(dialog->SelectCommand(ID_ADD_COLOR));
+                ASSERT_TRUE(select(ID_ADD_COLOR));
                 dialog->TakeKey(0, 116);
-                ASSERT_TRUE(dialog->SelectCommand(ID_DELETE_COLOR));
+                ASSERT_TRUE(select(ID_DELETE_COLOR));
                 dialog->TakeKey(0, 116);
-                EXPECT_EQ(dialog->GetShownKey(ID_DELETE_COLOR), "");
-                EXPECT_EQ(dialog->GetShownKey(ID_ADD_COLOR), "F5");
+                EXPECT_EQ(shownKey(ID_DELETE_COLOR), wxString());
+                EXPECT_EQ(shownKey(ID_ADD_COLOR), wxASCII_STR("F5"));
             })
             .Answers({IDOK})
             .Press(IDOK);
@@ -529,13 +580,13 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     EXPECT_EQ(frame->GetList()->GetItemCount(), 2);
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - Новая палитра ***"));
 
-    // The recent list: the latest first; a file that is gone leaves the list with a message.
-    EXPECT_EQ(frame->GetRecent().GetEntries(),
-              (std::vector<CString>{platform::FromOsPath((m_dir / "t.bpl").string())}));
+    // The recent list in the Open button's menu: the latest first; a file that is gone leaves the list with a
+    // message.
+    EXPECT_EQ(RecentMenuTexts(frame), (std::vector<std::string>{(m_dir / "t.bpl").string()}));
     fs::remove(m_dir / "t.bpl");
     boxes.Answer(IDNO); // the imported palette is not saved
-    frame->ExecuteCommand(30100);
-    EXPECT_TRUE(frame->GetRecent().GetEntries().empty());
+    frame->ExecuteCommand(CRecentPaletteList::kFirstCommand);
+    EXPECT_TRUE(RecentMenuTexts(frame).empty());
     EXPECT_EQ(boxes.Boxes().back().text, Cp("Файл\n") + m_palette + Cp("\nне существует"));
     EXPECT_TRUE(dialogs.Done());
     frame->GetWork().SetModified(false);

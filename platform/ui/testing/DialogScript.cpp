@@ -126,12 +126,9 @@ CDialogScript& CDialogScript::Type(UINT id, const CString& text) {
         XFocus(control);
         XPressKey('a', KeyState{.control = true});
         XPressKey(WXK_DELETE);
+        // Each key ends once the program has taken it: what the edit holds then (cut at its limit, a number
+        // clamped) is what the next step finds.
         XType(Cp1251ToUtf8(text));
-        // The next step acts on what the edit holds: on a busy machine the keys reach it a moment later.
-        auto* entry = dynamic_cast<wxTextEntry*>(control);
-        if (!PumpUntil([&] { return entry->GetValue() == ToWx(text); }, 10000))
-            ADD_FAILURE() << "edit " << id << " holds \"" << entry->GetValue().utf8_string() << "\", not the typed \""
-                          << Cp1251ToUtf8(text) << "\"";
     });
 }
 
@@ -280,6 +277,8 @@ CDialogScript& CDialogScript::Read(UINT id, CString& text) {
 CDialogScript& CDialogScript::ExpectMessage(const CString& text) {
     return Add([this, text](IModalWindow&) {
         const auto& boxes = m_recorder.Boxes();
+        // A box the program posts behind the input comes a moment later on a busy machine.
+        PumpUntil([&] { return m_boxesExpected < boxes.size(); }, 10000);
         if (m_boxesExpected >= boxes.size()) {
             ADD_FAILURE() << "no message box \"" << Cp1251ToUtf8(text) << "\" was shown";
             return;

@@ -25,13 +25,13 @@ class CDialogScript : public IModalDriver {
 public:
     using Step = std::function<void(IModalWindow& window)>;
 
-    // How the steps reach the window: through the X server, or as made-up events handed to the controls'
-    // handlers. Made-up events unless asked: on a loaded machine the X server's steps are not yet steady (a text
-    // typed may reach its edit after the next step has pressed OK).
+    // How the steps reach the window: through the X server as a person's pointer and keys, each step ending once
+    // the program has taken its input; or, where no input of a person can reach the window, as made-up events
+    // handed to the controls' handlers.
     enum class Input { XServer, MadeUpEvents };
 
     // Installs itself as the modal driver, with its message box recorder, for its lifetime.
-    explicit CDialogScript(Input input = Input::MadeUpEvents);
+    explicit CDialogScript(Input input = Input::XServer);
     // Fails the test when an expected window never showed.
     ~CDialogScript() override;
     CDialogScript(const CDialogScript&) = delete;

@@ -339,6 +339,16 @@ wxImage WindowPixels(wxWindow* window) {
     return ToWxImage(WindowBacking::Of(window).Pixels());
 }
 
+std::string ShownEditText(wxWindow* edit) {
+    GtkWidget* widget = edit != nullptr ? edit->GetHandle() : nullptr;
+    if (widget == nullptr || !GTK_IS_ENTRY(widget))
+        return {};
+    // The layout the entry draws its text from, with the hiding character already put in.
+    PangoLayout* layout = gtk_entry_get_layout(GTK_ENTRY(widget));
+    const char* text = layout != nullptr ? pango_layout_get_text(layout) : nullptr;
+    return text != nullptr ? text : "";
+}
+
 COLORREF WindowPixel(wxWindow* window, int x, int y) {
     window->Update();
     PumpEvents();

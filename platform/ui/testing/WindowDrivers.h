@@ -48,6 +48,10 @@ void SendKey(wxWindow* window, wxEventType type, int keyCode, KeyState keys = {}
 // Down, char and up, the way a keyboard delivers one key.
 void PressKey(wxWindow* window, int keyCode, KeyState keys = {});
 
+// The text a single-line edit paints (UTF-8): what it holds, or one '*' for each character while it hides its
+// text; empty for any other window.
+std::string ShownEditText(wxWindow* edit);
+
 // The window's pixels as its backing holds them, after what is invalid has been painted.
 wxImage WindowPixels(wxWindow* window);
 COLORREF WindowPixel(wxWindow* window, int x, int y);

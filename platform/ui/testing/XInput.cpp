@@ -3,6 +3,7 @@
 #include "platform/dc/Gdi.h"
 #include "platform/ui/WxString.h"
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -14,6 +15,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -127,11 +130,48 @@ void FakeButton(Display* display, CPoint at, int button, bool down) {
     AwaitPointer(display, at, ButtonMask(button), down);
 }
 
-// The server has seen the faked events and the program has had them, and what they opened or moved has settled.
-void Deliver(Display* display) {
-    XSync(display, False);
-    InputSent();
-    PumpEvents();
+// A marker the test sends through the server behind its input. The server writes a client's events in the order
+// it makes them, and GDK reads and dispatches them in that order: once the program's loop has read the marker, it
+// has dispatched every event the input made before it (a key typed, a click), however busy the machine.
+struct Marker {
+    Atom type = None;
+    Window window = None;
+    long sent = 0;
+    long seen = 0;
+};
+Marker g_marker;
+
+GdkFilterReturn SeeMarker(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    const auto* event = static_cast<const XEvent*>(xevent);
+    if (event->type != ClientMessage || event->xclient.message_type != g_marker.type ||
+        event->xclient.window != g_marker.window)
+        return GDK_FILTER_CONTINUE;
+    g_marker.seen = std::max(g_marker.seen, event->xclient.data.l[0]);
+    return GDK_FILTER_REMOVE;
+}
+
+// The marker goes to a window of the test's own that is never shown: it stays when the input closes the window it
+// went to, and no window manager or grab takes it.
+bool SendMarker(Display* display) {
+    if (g_marker.window == None) {
+        XSetWindowAttributes attributes{};
+        g_marker.type = XInternAtom(display, "_STITCHORA_TEST_INPUT_TAKEN", False);
+        g_marker.window = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, InputOnly,
+                                        CopyFromParent, 0, &attributes);
+        gdk_window_add_filter(nullptr, SeeMarker, nullptr);
+    }
+    if (g_marker.window == None)
+        return false;
+    XEvent marker{};
+    marker.xclient.type = ClientMessage;
+    marker.xclient.window = g_marker.window;
+    marker.xclient.message_type = g_marker.type;
+    marker.xclient.format = 32;
+    marker.xclient.data.l[0] = ++g_marker.sent;
+    // With no event mask the server hands the event to the window's maker: this connection, the program's.
+    XSendEvent(display, g_marker.window, False, NoEventMask, &marker);
+    XFlush(display);
+    return true;
 }
 
 } // namespace
@@ -157,7 +197,7 @@ void XMoveTo(CPoint screen) {
     if (display == nullptr)
         return;
     FakeMotion(display, screen);
-    Deliver(display);
+    AwaitInputTaken();
 }
 
 void XClickAt(CPoint screen, int button, KeyState keys) {
@@ -169,15 +209,15 @@ void XClickAt(CPoint screen, int button, KeyState keys) {
     if (keys.shift)
         FakeKey(display, XK_Shift_L, true);
     FakeMotion(display, screen);
-    Deliver(display);
+    AwaitInputTaken();
     FakeButton(display, screen, button, true);
-    Deliver(display);
+    AwaitInputTaken();
     FakeButton(display, screen, button, false);
     if (keys.shift)
         FakeKey(display, XK_Shift_L, false);
     if (keys.control)
         FakeKey(display, XK_Control_L, false);
-    Deliver(display);
+    AwaitInputTaken();
 }
 
 void XQuickClickAt(CPoint screen, int button, KeyState keys) {
@@ -195,7 +235,7 @@ void XQuickClickAt(CPoint screen, int button, KeyState keys) {
         FakeKey(display, XK_Shift_L, false);
     if (keys.control)
         FakeKey(display, XK_Control_L, false);
-    Deliver(display);
+    AwaitInputTaken();
 }
 
 void XDoubleClickAt(CPoint screen) {
@@ -203,12 +243,12 @@ void XDoubleClickAt(CPoint screen) {
     if (display == nullptr)
         return;
     FakeMotion(display, screen);
-    Deliver(display);
+    AwaitInputTaken();
     for (int click = 0; click < 2; ++click) {
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
     }
-    Deliver(display);
+    AwaitInputTaken();
 }
 
 void XDragTo(CPoint from, CPoint to, int steps, const std::function<void()>& eachStep) {
@@ -216,18 +256,18 @@ void XDragTo(CPoint from, CPoint to, int steps, const std::function<void()>& eac
     if (display == nullptr)
         return;
     FakeMotion(display, from);
-    Deliver(display);
+    AwaitInputTaken();
     FakeButton(display, from, 1, true);
-    Deliver(display);
+    AwaitInputTaken();
     steps = std::max(steps, 1);
     for (int step = 1; step <= steps; ++step) {
         FakeMotion(display, CPoint(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps));
-        Deliver(display);
+        AwaitInputTaken();
         if (eachStep)
             eachStep();
     }
     FakeButton(display, to, 1, false);
-    Deliver(display);
+    AwaitInputTaken();
 }
 
 bool XFocusTopLevel(wxWindow* window) {
@@ -245,7 +285,7 @@ bool XFocusTopLevel(wxWindow* window) {
     gdk_x11_display_error_trap_push(gdk_window_get_display(gdk));
     XSetInputFocus(display, GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
     const bool focused = gdk_x11_display_error_trap_pop(gdk_window_get_display(gdk)) == 0;
-    Deliver(display);
+    AwaitInputTaken();
     return focused;
 }
 
@@ -279,7 +319,7 @@ void XPressKey(int keyCode, KeyState keys) {
         FakeKey(display, XK_Alt_L, false);
     if (keys.control)
         FakeKey(display, XK_Control_L, false);
-    Deliver(display);
+    AwaitInputTaken();
 }
 
 namespace {
@@ -333,10 +373,10 @@ void TypeUnmapped(Display* display, char32_t point) {
     XSync(display, False);
     FakeKeyCode(display, code, true);
     FakeKeyCode(display, code, false);
-    Deliver(display);
+    AwaitInputTaken();
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(display, code, 2, none, 1);
-    Deliver(display);
+    AwaitInputTaken();
 }
 
 } // namespace
@@ -375,6 +415,29 @@ bool TypeThroughX(wxWindow* window, const std::string& text) {
     XFocus(window);
     XType(text);
     return true;
+}
+
+bool AwaitInputTaken(int milliseconds) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return false;
+    XSync(display, False);
+    const bool sent = SendMarker(display);
+    const long marker = g_marker.sent;
+    InputSent();
+    PumpEvents();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (sent && g_marker.seen < marker) {
+        if (std::chrono::steady_clock::now() > end) {
+            ADD_FAILURE() << "the program did not take the input sent through the X server";
+            return false;
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        if (XPending(display) == 0)
+            poll(&connection, 1, 5);
+        PumpEvents();
+    }
+    return sent;
 }
 
 bool PumpUntil(const std::function<bool()>& done, int milliseconds) {

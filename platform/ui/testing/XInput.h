@@ -91,6 +91,12 @@ void CancelShownPopupMenu();
 // opens its list, a click on the entry picks it. True when the entry was there and the list went with the click.
 bool XPickListEntry(wxWindow* box, int index);
 
+// Runs the loop until the program has taken the input sent through the X server so far (the events it made are
+// dispatched, a text typed stands in its edit as the edit keeps it) and what it opened or moved has settled. Each
+// function above ends so; a wait cut off by `milliseconds` (a limit that only keeps a broken test from hanging)
+// fails the test and answers false.
+bool AwaitInputTaken(int milliseconds = 20000);
+
 // Runs the loop until `done` answers true or about `milliseconds` went by (a limit that only keeps a broken test
 // from hanging); its last answer.
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 20000);

@@ -128,7 +128,6 @@ TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
     {
         platform::GlobalHotKey hotKey;
         ASSERT_TRUE(hotKey.Register(frame, 5, MOD_CONTROL | MOD_SHIFT, 'E'));
-        EXPECT_TRUE(hotKey.IsRegistered());
         // A second grab of the same combination is refused, as the system refuses a taken hot key.
         platform::GlobalHotKey again;
         EXPECT_FALSE(again.Register(frame, 6, MOD_CONTROL | MOD_SHIFT, 'E'));

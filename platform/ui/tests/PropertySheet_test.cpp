@@ -265,7 +265,7 @@ TEST_F(PropertySheets, ARefusedPageKeepsTheSheetOpenAndCancelWritesNothing) {
 
 TEST_F(PropertySheets, TheWizardWalksWhereThePagesSay) {
     // Clicks on the wizard's buttons move the keyboard focus, as made-up events do not.
-    CDialogScript script(CDialogScript::Input::XServer);
+    CDialogScript script;
     CWizard wizard;
     const auto shown = [&](UINT id) { return wizard.GetDlgItem(id)->IsShown(); };
     const auto enabled = [&](UINT id) { return wizard.GetDlgItem(id)->IsEnabled(); };

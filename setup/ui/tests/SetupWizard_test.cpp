@@ -313,15 +313,15 @@ TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {
     {
         platform::Link::Endpoint design;
         ASSERT_TRUE(design.Open(StitchoraWndClass, [](DWORD, const COPYDATASTRUCT&) { return LRESULT(0); }));
-        CDialogScript script(CDialogScript::Input::MadeUpEvents);
+        CDialogScript script;
+        // The last Next ends the wizard once the refusal is answered.
         script.When(kSetupSheetId)
             .Press(ID_WIZNEXT)
             .Tick(1001)
             .Press(ID_WIZNEXT)
             .Type(1006, Path("inst"))
             .Press(ID_WIZNEXT)
-            .Press(ID_WIZNEXT)
-            .Then([](IModalWindow&) { wxYield(); });
+            .Press(ID_WIZNEXT);
         script.Answers({IDYES, IDNO});
         EXPECT_EQ(RunSetupWizard(), IDCANCEL);
         EXPECT_FALSE(fs::exists(Os("inst/Stitchora")));
@@ -333,6 +333,29 @@ TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {
         unsetenv("XDG_RUNTIME_DIR");
 }
 
+// Whether Finish was disabled each time a box showed once the sheet was known; the boxes go on to the recorder.
+class CFinishWatch : public platform::IMessageBoxHandler {
+public:
+    explicit CFinishWatch(platform::CMessageBoxRecorder& recorder)
+        : m_recorder(recorder), m_installed(platform::InstallMessageBoxHandler(this)) {}
+    int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override {
+        if (sheet != nullptr) {
+            seen = true;
+            waited = waited && !sheet->GetDlgItem(ID_WIZFINISH)->IsEnabled();
+        }
+        return m_recorder.Show(owner, text, caption, flags);
+    }
+    void Beep(UINT type) override { m_recorder.Beep(type); }
+
+    CPropertySheet* sheet = nullptr;
+    bool seen = false;
+    bool waited = true;
+
+private:
+    platform::CMessageBoxRecorder& m_recorder;
+    platform::ScopedHook<platform::IMessageBoxHandler*> m_installed;
+};
+
 TEST_F(SetupWindow, AnInstallThatFillsTheDiskLeavesNothingBehindAndSaysWhy) {
     // A disk of 512 KB of its own, seen by this test process only.
     fs::create_directories(Os("disk"));
@@ -341,20 +364,20 @@ TEST_F(SetupWindow, AnInstallThatFillsTheDiskLeavesNothingBehindAndSaysWhy) {
         GTEST_SKIP() << "no private mount of a small disk here";
     // A bell template near the table's end is too large: most files are written before the disk is full.
     m_payload.Put(1100, std::string(1 << 20, 'b'));
-    CDialogScript script(CDialogScript::Input::MadeUpEvents);
+    CDialogScript script;
     CString pageText;
-    bool finishWaited = false;
+    // Finish as the install's boxes find it: it waits until the install has ended.
+    CFinishWatch finishWatch(script.Recorder());
     script.When(kSetupSheetId)
         .Press(ID_WIZNEXT)
         .Tick(1001)
         .Press(ID_WIZNEXT)
         .Type(1006, Path("disk/inst"))
+        .Then([&](IModalWindow& w) { finishWatch.sheet = SheetOf(w); })
         .Press(ID_WIZNEXT)
         .Press(ID_WIZNEXT)
         .Then([&](IModalWindow& w) {
-            finishWaited = !SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled();
-            for (int i = 0; i < 20 && !SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled(); ++i)
-                wxYield();
+            platform::uitest::PumpUntil([&] { return SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled(); });
             CPropertyPage* finish = SheetOf(w)->GetActivePage();
             pageText = finish->GetDlgItemText(1027);
             EXPECT_FALSE(finish->GetDlgItem(1021)->IsEnabled());
@@ -365,7 +388,8 @@ TEST_F(SetupWindow, AnInstallThatFillsTheDiskLeavesNothingBehindAndSaysWhy) {
     EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
     umount(Os("disk").c_str());
 
-    EXPECT_TRUE(finishWaited);
+    EXPECT_TRUE(finishWatch.seen);
+    EXPECT_TRUE(finishWatch.waited);
     EXPECT_EQ(platform::Cp1251ToUtf8(pageText).rfind("Установка программы не выполнена", 0), 0u);
     std::vector<std::string> texts;
     for (const auto& box : script.Recorder().Boxes())
@@ -519,7 +543,7 @@ TEST_F(SetupWindow, AfterNextTheFinishPageTakesEnter) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest on this display";
     // A click on Next gives it the keyboard focus, as a made-up event does not.
-    CDialogScript script(CDialogScript::Input::XServer);
+    CDialogScript script;
     bool finishFocused = false;
     script.When(kSetupSheetId)
         .Press(ID_WIZNEXT)

@@ -2,7 +2,6 @@
 #include "design/tests/DesignTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/testing/RecordingOpener.h"
-#include "platform/ui/EditMask.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -36,15 +35,14 @@ TEST_F(PasswordWindows, WrongPasswordKeepsThePromptOpen) {
     const CPattern design = Protected("pen", "");
     CDialogScript script;
     CString author, email;
-    bool masked = false;
+    std::string shown;
     script.When(CAskPasswordDlg::IDD)
         .Read(CAskPasswordDlg::IDC_AUTHOR, author)
         .Read(CAskPasswordDlg::IDC_EMAIL, email)
-        .Then([&](platform::uitest::IModalWindow& window) {
-            masked = platform::IsEditPasswordMasked(
-                dynamic_cast<wxTextCtrl*>(ScriptControl(window, CAskPasswordDlg::IDC_PASSWORD)));
-        })
         .Type(CAskPasswordDlg::IDC_PASSWORD, "pan")
+        .Then([&](platform::uitest::IModalWindow& window) {
+            shown = platform::uitest::ShownEditText(ScriptControl(window, CAskPasswordDlg::IDC_PASSWORD));
+        })
         .Press(IDOK)
         .ExpectMessage(Cp("Неверный пароль"))
         .Type(CAskPasswordDlg::IDC_PASSWORD, "pen")
@@ -54,7 +52,7 @@ TEST_F(PasswordWindows, WrongPasswordKeepsThePromptOpen) {
     EXPECT_EQ(dialog.GetPassword(), "pen");
     EXPECT_EQ(author, Cp("Анна"));
     EXPECT_EQ(email, "a@b");
-    EXPECT_TRUE(masked);
+    EXPECT_EQ(shown, "***") << "the password is hidden as it is typed";
 }
 
 TEST_F(PasswordWindows, MailLinkIsAnUnderlinedLinkWithTheHandCursor) {
@@ -92,18 +90,18 @@ TEST_F(PasswordWindows, MaskFlagIsKeptForTheNextPrompt) {
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     }
     EXPECT_FALSE(CAskPasswordDlg::s_mask);
-    bool masked = true;
+    std::string shown;
     CDialogScript script;
     script.When(CAskPasswordDlg::IDD)
+        .Type(CAskPasswordDlg::IDC_PASSWORD, "out")
         .Then([&](platform::uitest::IModalWindow& window) {
-            masked = platform::IsEditPasswordMasked(
-                dynamic_cast<wxTextCtrl*>(ScriptControl(window, CAskPasswordDlg::IDC_PASSWORD)));
+            shown = platform::uitest::ShownEditText(ScriptControl(window, CAskPasswordDlg::IDC_PASSWORD));
         })
         .Press(IDCANCEL);
     CAskPasswordPrompt prompt;
     CString typed;
     EXPECT_FALSE(prompt.Ask(design, PASSWORD_EXPORT, typed));
-    EXPECT_FALSE(masked);
+    EXPECT_EQ(shown, "out");
     CAskPasswordDlg::s_mask = true;
 }
 

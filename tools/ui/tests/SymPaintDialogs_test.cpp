@@ -92,8 +92,8 @@ TEST_F(SymPaintWindows, FlatDesignPaintsFourBeadsAndPicksTheCentre) {
     EXPECT_EQ(Color(painted), color);
     for (int bead : reflections)
         EXPECT_EQ(Color(bead), color) << bead;
-    EXPECT_EQ(view->GetUndo().GetStepCount(), 1);
     view->Undo();
+    EXPECT_FALSE(view->GetUndo().CanUndo()) << "one step";
     EXPECT_EQ(Color(painted), before);
     for (int bead : reflections)
         EXPECT_EQ(Color(bead), design_file_test::Loom(9, 9).GetPart(0).GetBead(bead).GetColorIndex()) << bead;
@@ -110,7 +110,9 @@ TEST_F(SymPaintWindows, FlatDesignPaintsFourBeadsAndPicksTheCentre) {
     EXPECT_EQ(view->m_pattern.m_symmetrySetting, 30);
     EXPECT_TRUE(
         platform::uitest::PumpUntil([] { return platform::uitest::ShownTopLevel<CSelectCenterDlg>() == nullptr; }));
-    EXPECT_EQ(view->GetUndo().GetStepCount(), 1);
+    // No step was added: the undone paint still waits to be redone.
+    EXPECT_FALSE(view->GetUndo().CanUndo());
+    EXPECT_TRUE(view->GetUndo().CanRedo());
 
     // The command again closes the window and clears the view's pointers.
     ASSERT_TRUE(GetToolsServices()->ToggleSymmetricPaint());

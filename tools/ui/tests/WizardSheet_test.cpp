@@ -589,7 +589,7 @@ TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
     Press(*palettePage, IDC_WIZ_FIND_COLOR);
     EXPECT_EQ(platform::uitest::ShownTopLevels<CFindBeadDlg>(), std::vector<CFindBeadDlg*>{finder.get()});
     {
-        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+        platform::uitest::CDialogScript script;
         script.When(135).Press(IDCANCEL);
         Press(*palettePage, IDC_WIZ_COLUMNS);
     }
@@ -616,7 +616,7 @@ TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
     Press(*page, IDC_WIZ_FIND_COLOR);
     ASSERT_EQ(platform::uitest::ShownTopLevels<CFindBeadDlg>().size(), 1u);
     {
-        platform::uitest::CDialogScript script(platform::uitest::CDialogScript::Input::MadeUpEvents);
+        platform::uitest::CDialogScript script;
         script.When(135).Press(IDOK);
         Press(*page, IDC_WIZ_COLUMNS);
     }

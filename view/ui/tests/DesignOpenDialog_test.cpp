@@ -3,6 +3,7 @@
 #include "controls/ui/DesignInfoList.h"
 #include "controls/ui/OwnerDrawList.h"
 #include "controls/ui/PreviewFileDialogs.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/DesignFile.h"
 #include "design/tests/DesignTestSupport.h"
 #include "foundation/StringResources.h"
@@ -60,13 +61,13 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
         ASSERT_NE(preview, nullptr);
         if (selection == damaged) {
             EXPECT_FALSE(dialog.IsLoaded());
-            ASSERT_TRUE(preview->GetMessage().has_value());
-            EXPECT_FALSE(preview->GetMessage()->empty());
+            EXPECT_TRUE(controls_uitest::ShowsPreviewFrameWithText(preview)) << "the frame tells why";
             seen.push_back("message");
             return;
         }
         ASSERT_TRUE(dialog.IsLoaded());
-        EXPECT_FALSE(preview->GetMessage().has_value());
+        EXPECT_FALSE(controls_uitest::ShowsPreviewFrameWithText(preview));
+        EXPECT_FALSE(controls_uitest::ShownPreviewFrame(preview).has_value());
         // 4 x 2 beads fitted into the square preview: the upper and lower row at their centres.
         const CRect client = preview->GetClientCRect();
         const int bead = client.Width() / 4;

@@ -5,7 +5,9 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/PreferenceCommands.h"
 #include "app/ui/tests/ProgramFixture.h"
+#include "controls/ResourceIcons.h"
 #include "controls/ui/ButtonWindows.h"
+#include "controls/ui/testing/PaintedPixels.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/BallTools.h"
+#include "tools/BeadSelector.h"
 #include "tools/BellTemplateDesign.h"
 #include "tools/WizardData.h"
 #include "tools/WizardParameterRules.h"
@@ -494,8 +497,15 @@ TEST_F(ToolsProgram, ForbiddenZoneToolButtonsShowTheirIcons) {
     ASSERT_NE(dialog, nullptr);
     const std::vector<CToolbarButton*> tools = platform::uitest::ChildrenOf<CToolbarButton>(dialog);
     ASSERT_EQ(tools.size(), 3u);
-    for (CToolbarButton* button : tools)
-        EXPECT_NE(button->GetIcon(), nullptr);
+    // Each tool button shows its tool's picture.
+    const std::vector<CSelectorToolButton> made = GetSelectorToolButtons(3);
+    ASSERT_EQ(made.size(), tools.size());
+    for (size_t i = 0; i < tools.size(); ++i) {
+        HICON icon = LoadIconResource(made[i].icon, 16);
+        ASSERT_NE(icon, nullptr) << i;
+        EXPECT_TRUE(controls_uitest::ShowsIcon(platform::uitest::WindowPixels(tools[i]), icon)) << i;
+        DestroyIcon(icon);
+    }
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pSelectForbiddenDlg, nullptr);
