@@ -25,6 +25,7 @@
 #include "view/ui/TabView.h"
 
 #include "platform/CodePage.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -32,9 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -48,22 +52,6 @@ using namespace journey;
 using platform::uitest::ClickButton;
 using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
-
-// File dialogs answered from the script, the one on screen kept so that a step can reach its extra panel.
-class CFileDialogsSeen : public platform::uitest::CScriptedCommonDialogs {
-public:
-    platform::FileDialogAnswer RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
-                                             CFileDialog& dialog) override {
-        m_shown = &dialog;
-        auto answer = CScriptedCommonDialogs::RunFileDialog(owner, request, dialog);
-        m_shown = nullptr;
-        return answer;
-    }
-    CFileDialog* Shown() const { return m_shown; }
-
-private:
-    CFileDialog* m_shown = nullptr;
-};
 
 std::vector<int> ColorIndices(const CPattern& design) {
     std::vector<int> indices;
@@ -120,7 +108,7 @@ TEST(Journeys, FromAPicture) {
     ASSERT_TRUE(stitchora.Start());
     stitchora.Frame()->SetSize(wxRect(0, 0, 1200, 900));
     {
-        CFileDialogsSeen dialogs;
+        platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFiles({design.string()}, 0, {design.string()});
         stitchora.Command(ID_FILE_OPEN);
         EXPECT_TRUE(dialogs.Done());
@@ -154,7 +142,7 @@ TEST(Journeys, FromAPicture) {
         auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
         ASSERT_NE(import, nullptr);
         {
-            CFileDialogsSeen dialogs;
+            platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(picture.string());
             SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
             PumpEvents();
@@ -307,27 +295,33 @@ TEST(Journeys, FromAPicture) {
     const int frameIcon = IconWidth(stitchora.Frame());
     int chooserIcon = 0;
     {
-        CFileDialogsSeen dialogs;
-        dialogs.ChooseFiles({png.string()}, 2, {png.string()}, [&](wxWindow* panelShown, const std::string&) {
-            using D = COpenExportBigBeadImageFileDlg;
-            auto* panel = dynamic_cast<D*>(dialogs.Shown());
-            ASSERT_NE(panel, nullptr);
-            if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panelShown)))
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFiles({png.string()}, 2, {}, [&](wxWindow* panel, const std::string&) {
+            using platform::uitest::FieldAfterLabel;
+            using platform::uitest::FindByLabel;
+            if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel)))
                 chooserIcon = IconWidth(chooser);
-            panel->SetListCurSel(D::IDC_LIST, 1);
-            panel->CheckDlgButton(D::IDC_SPLIT, 1);
-            SendMadeUpClick(panel->GetDlgItem(D::IDC_SPLIT));
-            panel->CheckDlgButton(D::IDC_SPLIT, 1);
-            panel->SetDlgItemText(D::IDC_ACROSS, "2");
-            panel->SetDlgItemText(D::IDC_DOWN, "2");
-            panel->CheckDlgButton(D::IDC_MARGINS, 0);
-            panel->SetDlgItemText(D::IDC_RESOLUTION, "100");
+            const std::vector<wxChoice*> lists = platform::uitest::ChildrenOf<wxChoice>(panel);
+            ASSERT_FALSE(lists.empty());
+            lists.front()->SetSelection(1); // the colour list's second layout
+            auto* split = dynamic_cast<wxCheckBox*>(FindByLabel(panel, "Разбить на листы"));
+            auto* margins = dynamic_cast<wxCheckBox*>(FindByLabel(panel, "Поля (мм)"));
+            auto* across = dynamic_cast<wxTextCtrl*>(FieldAfterLabel(panel, "по ширине"));
+            auto* down = dynamic_cast<wxTextCtrl*>(FieldAfterLabel(panel, "по высоте"));
+            auto* resolution = dynamic_cast<wxTextCtrl*>(FieldAfterLabel(panel, "Разрешение картинки"));
+            wxWindow* sizeText = FindByLabel(panel, "получим размер");
+            ASSERT_TRUE(split && margins && across && down && resolution && sizeText);
+            split->SetValue(true);
+            SendMadeUpClick(split);
+            split->SetValue(true);
+            across->SetValue(wxASCII_STR("2"));
+            down->SetValue(wxASCII_STR("2"));
+            margins->SetValue(false);
+            resolution->SetValue(wxASCII_STR("100"));
             // The size text follows the resolution at the window's next tick.
-            const auto shown = [&] {
-                return NumbersIn(platform::Cp1251ToUtf8(panel->GetDlgItemText(D::IDC_SIZE_TEXT)));
-            };
+            const auto shown = [&] { return NumbersIn(sizeText->GetLabel().utf8_string()); };
             platform::uitest::PumpUntil([&] { return shown().size() == 4 && shown()[2] == 10; }, 20000);
-            announced = NumbersIn(platform::Cp1251ToUtf8(panel->GetDlgItemText(D::IDC_SIZE_TEXT)));
+            announced = shown();
             shots.Take("png-export");
         });
         stitchora.Command(ID_EXPORT_PICTURE);

@@ -25,6 +25,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -1038,35 +1039,23 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     fs::current_path(home.Files());
     const std::shared_ptr<void> back(nullptr, [&started](void*) { fs::current_path(started); });
 
-    // The chooser GTK shows, not the test's stand-in. It is no wx top-level window: the modal hook tells it.
-    const auto realChooser = platform::InstallWxCommonDialogs();
-    platform::uitest::CChooserSpy spy;
-    bool typed = false;
-    wxTimer driver;
-    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxFileDialog* chooser = spy.Chooser();
-        if (typed || chooser == nullptr || !chooser->IsShown())
-            return;
-        typed = true;
-        driver.Stop();
-        // The keyboard goes to the chooser, as a click on its frame gives it.
-        if (GdkWindow* gdk = gtk_widget_get_window(chooser->GetHandle()))
-            XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
-        Settle();
-        platform::uitest::XType(csv.string());
-        platform::uitest::XPressKey(WXK_RETURN);
-    });
-    // A chooser that never takes the keys is closed, so the journey fails rather than waits.
-    wxTimer rescue;
-    rescue.Bind(wxEVT_TIMER, [&spy](wxTimerEvent&) {
-        if (wxFileDialog* chooser = spy.Chooser())
-            chooser->EndModal(wxID_CANCEL);
-    });
-    driver.Start(300);
-    rescue.StartOnce(20000);
+    // The chooser GTK shows: the path typed into its location and Return pressed, as a person names a file.
+    struct CTypedAndConfirmed : platform::uitest::IChooserAnswers {
+        std::string path;
+        bool typed = false;
+        void AnswerFile(wxFileDialog& chooser) override {
+            typed = platform::uitest::TypeIntoChooser(chooser, path);
+            if (!typed)
+                return;
+            platform::uitest::XPressKey(WXK_RETURN);
+            platform::uitest::PumpUntil([&chooser] { return !chooser.IsModal(); }, 20000);
+        }
+        void AnswerFolder(wxDirDialog&) override { ADD_FAILURE() << "a folder chooser"; }
+    } answers;
+    answers.path = csv.string();
+    const auto answering = platform::uitest::AnswerChoosers(&answers);
     ChooseFromMenu(editor.Get(), ID_FILE_IMPORT_CSV);
-    rescue.Stop();
-    ASSERT_TRUE(typed) << "the chooser never showed";
+    ASSERT_TRUE(answers.typed) << "the chooser never took the typed name";
     ASSERT_EQ(editor->GetList()->GetItemCount(), 3) << "the chooser did not take the typed name";
     // Each cell's middle on the screen, with its colour: the chooser just closed over the list.
     std::vector<std::pair<wxPoint, COLORREF>> samples;
@@ -1113,7 +1102,7 @@ TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
     // Beside the opened palette, where the chooser starts, and first in its list.
     const std::string folder = Utf8(editor.Palette().substr(0, editor.Palette().rfind('/')));
     fs::copy_file(fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl", fs::path(folder) / "Delica.bpl");
-    const auto realChooser = platform::InstallWxCommonDialogs();
+    platform::uitest::CChoosersLeftOpen realChooser;
     platform::uitest::CChooserSpy spy;
     std::string line;
     bool whole = false;

@@ -16,7 +16,6 @@ platform::HookSet InstallWindowHooks() {
     hooks.Add(platform::InstallWxMessageBox());
     hooks.Add(platform::InstallGuiClipboard());
     hooks.Add(platform::InstallDisplayMetrics());
-    hooks.Add(platform::InstallWxCommonDialogs());
     hooks.Add(platform::InstallLayoutTraceIfAsked());
     return hooks;
 }

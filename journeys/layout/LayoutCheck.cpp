@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/bmpcbox.h>
@@ -694,7 +695,7 @@ CLayoutCheck::CLayoutCheck(std::string program)
     : m_program(std::move(program)),
       m_driver(platform::uitest::InstallModalDriver(this)),
       m_boxes(platform::InstallMessageBoxHandler(this)),
-      m_dialogs(platform::InstallCommonDialogs(this)),
+      m_dialogs(platform::uitest::AnswerChoosers(this)),
       m_trace(platform::InstallLayoutTrace(this)) {
     m_folder = (fs::path(STITCHORA_ARTIFACTS_DIR) / "windows" / m_program).string();
     fs::remove_all(m_folder);
@@ -737,7 +738,9 @@ CLayoutCheck::CLayoutCheck(std::string program)
         m_foreignChooser = chooser;
         for (wxWindow* w : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<wxDialog*>(w);
-            if (dialog == nullptr || dynamic_cast<CDialog*>(w) != nullptr || !dialog->IsModal())
+            // The file and folder choosers are answered as they show.
+            if (dialog == nullptr || dynamic_cast<CDialog*>(w) != nullptr || !dialog->IsModal() ||
+                dynamic_cast<wxFileDialog*>(w) != nullptr || dynamic_cast<wxDirDialog*>(w) != nullptr)
                 continue;
             if (m_foreignModal == w) {
                 std::cout << "[ system  ] \"" << Utf8(dialog->GetTitle()) << "\" cancelled" << std::endl;
@@ -829,6 +832,17 @@ void CollectGroupCaptions(wxWindow* window, std::set<std::string>& captions) {
     }
 }
 
+// The texts the window and the controls inside it show, without mnemonics and edge spaces.
+void CollectTexts(wxWindow* window, std::set<std::string>& texts) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (const std::string text = BareCaption(child->GetLabel()); !text.empty())
+            texts.insert(text);
+        CollectTexts(child, texts);
+    }
+}
+
 } // namespace
 
 void CLayoutCheck::NoteTemplates(wxWindow* window) {
@@ -846,6 +860,8 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
     std::ifstream in(fs::path(STITCHORA_SOURCE_DIR) / "resources" / resourceFolder / "dialogs.txt");
     EXPECT_TRUE(in.good()) << resourceFolder;
     std::map<unsigned, std::string> captions;
+    // The texts of each template's controls, as a person reads them.
+    std::map<unsigned, std::set<std::string>> texts;
     // The group boxes each template names (those without an id of their own say so in their line's note).
     std::vector<std::pair<unsigned, std::string>> groups;
     std::string line;
@@ -861,6 +877,37 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
         const size_t at = line.find("\tCAPTION\t");
         if (at != std::string::npos)
             caption = line.substr(at + 9, line.find('\t', at + 9) - (at + 9));
+        else if (const size_t control = line.find('\t'); control != std::string::npos) {
+            const size_t text = line.find('\t', control + 1);
+            if (text != std::string::npos) {
+                wxString shown = wxString::FromUTF8(line.substr(text + 1, line.find('\t', text + 1) - text - 1));
+                shown.Replace(wxASCII_STR("\\n"), wxASCII_STR("\n"));
+                texts[id].insert(BareCaption(shown));
+            }
+        }
+    }
+    // A chooser's extra panel keeps no template id: it is the template that holds most of the texts it showed,
+    // two at least, or the one whose every text it showed (a panel of one caption whose line starts empty).
+    for (const ShownPanel& panel : m_panels) {
+        unsigned best = 0;
+        size_t bestCount = 0;
+        bool bestWhole = false;
+        for (const auto& [id, known] : texts) {
+            size_t count = 0;
+            for (const std::string& text : panel.texts)
+                count += known.count(text);
+            const size_t written = known.size() - known.count(std::string());
+            const bool whole = count > 0 && count == written;
+            if ((count >= 2 || whole) && (count > bestCount || (count == bestCount && whole && !bestWhole))) {
+                best = id;
+                bestCount = count;
+                bestWhole = whole;
+            }
+        }
+        if (best != 0 && m_templates.insert(best).second)
+            std::cout << "[ template ] " << best << " opened by " << panel.route << std::endl;
+        if (best != 0)
+            m_groupCaptions[best].insert(panel.groups.begin(), panel.groups.end());
     }
     std::map<unsigned, const TemplateRoute*> routes;
     for (const TemplateRoute& route : table) {
@@ -929,6 +976,9 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
 
 std::string CLayoutCheck::NameOf(wxWindow* window, unsigned templateId) const {
     std::string title = Utf8(window->GetLabel());
+    // GTK's chooser shows the title the program gave it: each chooser's panel is its own window to look at.
+    if (auto* chooser = dynamic_cast<wxFileDialog*>(window))
+        title = Utf8(chooser->GetMessage());
     while (!title.empty() && (title.back() == '.' || title.back() == ' '))
         title.pop_back();
     std::string name = templateId != 0 ? std::to_string(templateId) : std::string();
@@ -946,6 +996,13 @@ void CLayoutCheck::Screenshot(wxWindow* window, const std::string& name) {
     r.Inflate(6, 6);
     r.y -= 24;
     r.height += 24;
+    // GTK sizes its own chooser, not wx: the window manager tells where its frame is.
+    if (GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+        gdk != nullptr && dynamic_cast<wxFileDialog*>(window) != nullptr) {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gdk, &frame);
+        r = wxRect(frame.x, frame.y, frame.width, frame.height);
+    }
     r.Intersect(screen);
     if (r.IsEmpty())
         return;
@@ -1169,66 +1226,28 @@ int CLayoutCheck::Show(wxWindow*, const CString& text, const CString& caption, U
     return platform::ClosedMessageBoxResult(flags);
 }
 
-platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
-                                                       CFileDialog& dialog) {
+void CLayoutCheck::AnswerFile(wxFileDialog& chooser) {
     const std::string chosen = std::exchange(m_nextFile, std::string());
-    const std::function<void(CFileDialog&)> fill = std::exchange(m_fillPanel, nullptr);
+    const std::function<void(wxWindow*)> fill = std::exchange(m_fillPanel, nullptr);
     const std::string picked = std::exchange(m_pickedFile, std::string());
-    if (dialog.HasExtraPanel()) {
-        wxWindow* panel = nullptr;
-        wxDialog* host = ShowChooserPanel(owner, request, dialog, panel);
-        if (panel != nullptr) {
-            // The template it is built from is noted as the panel's.
-            if (auto* templated = dynamic_cast<platform::CDlgHost*>(&dialog))
-                NoteTemplate(templated->GetTemplateId());
-            // The file the person is about to choose is the chooser's selection: the panel shows it.
-            if (!chosen.empty() || !picked.empty())
-                dialog.SelectionChanged(chosen.empty() ? picked : chosen);
-            InspectOne(panel, host, NameOf(host, 0) + " - panel");
-            if (fill)
-                fill(dialog);
-        }
-        // Gone as the chooser closes: the panel hands what it shows to its dialog.
-        host->Destroy();
-        PumpEvents();
+    if (wxWindow* panel = chooser.GetExtraControl(); panel != nullptr) {
+        ShownPanel shown;
+        CollectTexts(panel, shown.texts);
+        CollectGroupCaptions(panel, shown.groups);
+        shown.route = m_route + (m_depth > 0 ? " - " + m_opening : std::string());
+        m_panels.push_back(std::move(shown));
+        for (const auto& [id, is] : m_textless)
+            if (is(panel))
+                NoteTemplate(id);
+        // The file the person is about to choose is the chooser's selection: the panel shows it.
+        if (!chosen.empty() || !picked.empty())
+            platform::uitest::SelectInChooser(chooser, chosen.empty() ? picked : chosen);
+        InspectOne(panel, &chooser, NameOf(&chooser, 0) + " - panel");
+        if (fill)
+            fill(panel);
     }
-    platform::FileDialogAnswer answer;
-    if (!chosen.empty()) {
-        answer.ok = true;
-        answer.paths.push_back(chosen);
-    }
-    return answer;
-}
-
-wxDialog* ShowChooserPanel(wxWindow* owner, const platform::FileDialogRequest& request, CFileDialog& dialog,
-                           wxWindow*& panel) {
-    // A stand-in of the chooser that gives the panel the room GTK's chooser gives it: the panel's own size once it
-    // is made, never laid out by the window around it (wx's chooser keeps its size events from its layout), grown
-    // as the chooser grows it to what the panel's controls need once their texts are in and whenever they grow.
-    auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
-    host->Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
-    panel = dialog.CreateExtraPanel(host);
-    if (panel != nullptr) {
-        panel->Move(0, 0);
-        const auto giveRoom = [host, panel] {
-            wxSize size = panel->GetSize();
-            if (wxSizer* sizer = panel->GetSizer())
-                size.IncTo(wxSize(std::max(sizer->GetMinSize().x, panel->GetMinSize().x), size.y));
-            if (size != panel->GetSize()) {
-                panel->SetSize(size);
-                panel->Layout();
-            }
-            if (host->GetClientSize() != size)
-                host->SetClientSize(size);
-        };
-        giveRoom();
-        panel->Bind(wxEVT_IDLE, [giveRoom](wxIdleEvent& event) {
-            event.Skip();
-            giveRoom();
-        });
-        host->Show();
-    }
-    return host;
+    if (!chosen.empty())
+        platform::uitest::AcceptFiles(chooser, {chosen});
 }
 
 void CLayoutCheck::Report() {

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/LayoutTrace.h"
+#include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/testing/ModalDriver.h"
 
 #include <functional>
@@ -45,10 +46,10 @@ bool StartManagedDisplay();
 // What was found wrong in the windows of one program, per window name.
 class CLayoutCheck : public platform::uitest::IModalDriver,
                      public platform::IMessageBoxHandler,
-                     public platform::ICommonDialogs,
+                     public platform::uitest::IChooserAnswers,
                      public platform::ILayoutFaults {
 public:
-    // Installs itself as the modal driver, the message box and the common dialogs for its lifetime.
+    // Installs itself as the modal driver, the message box and the answers to GTK's choosers for its lifetime.
     explicit CLayoutCheck(std::string program);
     ~CLayoutCheck() override;
     CLayoutCheck(const CLayoutCheck&) = delete;
@@ -82,13 +83,16 @@ public:
         m_beforeButtons[window] = std::move(step);
     }
     // The next file chooser answers with this file (UTF-8) instead of being cancelled; `fill` is what the person
-    // types into the chooser's extra panel first (its controls reached through the dialog, the panel shown).
-    void AnswerNextFile(std::string path, std::function<void(CFileDialog& dialog)> fill = {}) {
+    // types into the chooser's extra panel first (the panel shown, the file picked).
+    void AnswerNextFile(std::string path, std::function<void(wxWindow* panel)> fill = {}) {
         m_nextFile = std::move(path);
         m_fillPanel = std::move(fill);
     }
     // The next file chooser shows this file (UTF-8) picked, its extra panel showing it, and is then cancelled.
     void PickInNextChooser(std::string path) { m_pickedFile = std::move(path); }
+    // A chooser's extra panel that shows no text of its template (a preview and an unlabelled list) is known by
+    // its controls: `is` tells whether the panel shown is the one template `id` makes.
+    void KnowPanel(unsigned id, std::function<bool(wxWindow* panel)> is) { m_textless[id] = std::move(is); }
 
     // Fails the test for every template of the resource folder's dialogs.txt that the table does not name, for
     // every template the table says a command opens that no window looked at showed, for every template the
@@ -109,13 +113,10 @@ public:
     // IMessageBoxHandler: recorded and closed without a button.
     int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override;
     void Beep(UINT) override {}
-    // ICommonDialogs: cancelled unless answered; an extra panel is looked at in a stand-in of the chooser, where
-    // GTK's chooser puts it (its template noted).
-    platform::FileDialogAnswer RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
-                                             CFileDialog& dialog) override;
-    platform::FolderDialogAnswer RunFolderDialog(wxWindow*, const platform::FolderDialogRequest&) override {
-        return {};
-    }
+    // IChooserAnswers: cancelled unless answered; an extra panel is looked at in GTK's chooser, its template known
+    // by the texts it shows.
+    void AnswerFile(wxFileDialog& chooser) override;
+    void AnswerFolder(wxDirDialog&) override {}
     // ILayoutFaults: kept for the window until it is looked at, then its findings.
     void Drawn(wxWindow* top, const std::string& fault) override;
     void Missing(const std::string& fault) override;
@@ -141,14 +142,22 @@ private:
     std::map<std::string, std::function<void(wxWindow*)>> m_beforeButtons;
     std::string m_nextFile;
     std::string m_pickedFile;
-    std::function<void(CFileDialog&)> m_fillPanel;
+    std::function<void(wxWindow*)> m_fillPanel;
+    // Each chooser's extra panel: the texts it showed (its template is told by them), its group captions and the
+    // route that opened it.
+    struct ShownPanel {
+        std::set<std::string> texts, groups;
+        std::string route;
+    };
+    std::vector<ShownPanel> m_panels;
+    std::map<unsigned, std::function<bool(wxWindow*)>> m_textless;
     std::map<std::string, std::vector<std::string>> m_findings;
     std::map<std::string, std::string> m_known;
     std::set<std::string> m_seen;
     std::vector<std::string> m_gtkMessages;
     platform::ScopedHook<platform::uitest::IModalDriver*> m_driver;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
-    platform::ScopedHook<platform::ICommonDialogs*> m_dialogs;
+    platform::ScopedHook<platform::uitest::IChooserAnswers*> m_dialogs;
     wxLog* m_previousLog = nullptr;
     std::unique_ptr<wxTimer> m_watchdog;
     wxWindow* m_foreignModal = nullptr;
@@ -166,11 +175,6 @@ private:
     std::vector<std::string> m_missing;
     platform::HookSet m_trace;
 };
-
-// A file chooser's extra panel in a stand-in of the chooser with its title, shown; `panel` null when the chooser
-// makes none. The caller destroys the stand-in.
-wxDialog* ShowChooserPanel(wxWindow* owner, const platform::FileDialogRequest& request, CFileDialog& dialog,
-                           wxWindow*& panel);
 
 // A made-up click: the button's click event handed to its handler, not a press through the X server. The walk
 // opens hundreds of windows one after another, and the handler's own event keeps it steady on a loaded machine.

@@ -21,6 +21,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/GuiClipboard.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -33,6 +34,7 @@
 #include "tools/ui/WizardSheet.h"
 #include "view/ui/TabView.h"
 
+#include "controls/ui/DesignInfoList.h"
 #include "controls/ui/OwnerDrawList.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "platform/dc/Icon.h"
@@ -120,7 +122,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {129, "the main window of the loom: its control pane, built from the template's texts", nullptr},
     {133, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
     {135, "command 32000 on the loom - loom - Мастер нового дизайна - 4 Палитра - Колонки...", nullptr},
-    {137, "command 32001 on the loom: the design chooser's preview panel, in a stand-in of GTK's chooser", nullptr},
+    {137, "command 32001 on the loom: the design chooser's preview panel", nullptr},
     {139, "command 32080 on the loom", nullptr},
     {161, "the arrow of the tool bar's Open button on the loom, deeper", nullptr},
     {164, "command 32000 on the loom", nullptr},
@@ -130,12 +132,12 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {184, "command 32000 on the loom", nullptr},
     {188, "command 32000 on the loom", nullptr},
     {193, "command 32000 on the loom - Мастер нового дизайна - 3 Оригинальное изображение - Открыть...: the picture "
-          "chooser's preview panel, in a stand-in of GTK's chooser", nullptr},
+          "chooser's preview panel", nullptr},
     {199, nullptr,
      "the picture chooser's panel in save mode: no command shows a picture chooser to save (the picture export has "
      "its own panel, 882)"},
     {205, "command 32000 on the loom - Мастер нового дизайна - 4 Палитра - Открыть...: the palette chooser's preview "
-          "panel, in a stand-in of GTK's chooser", nullptr},
+          "panel", nullptr},
     {229, "command 32068 on the loom", nullptr},
     {233, "command 32068 on the loom", nullptr},
     {240, "command 32065 on the star", nullptr},
@@ -170,7 +172,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
      nullptr},
     {797, "command 32075 on the triangle", nullptr},
     {798, "command 32075 on the honeycomb", nullptr},
-    {882, "command 32066 on the loom: the picture export chooser's panel, in a stand-in of GTK's chooser", nullptr},
+    {882, "command 32066 on the loom: the picture export chooser's panel", nullptr},
     {883, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
     {884, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
     {885, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
@@ -233,7 +235,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
 
 const std::vector<layoutcheck::TemplateRoute> kTintariumTemplates = {
     {100, "command 57664", nullptr},
-    {136, "command 22772: the palette chooser's preview panel, in a stand-in of GTK's chooser", nullptr},
+    {136, "command 22772: the palette chooser's preview panel", nullptr},
     {139, "command 22774", nullptr},
     {144, "command 22789", nullptr},
     {213, "command 22791", nullptr},
@@ -539,6 +541,9 @@ TEST(Layout, Stitchora) {
     CJourneyHome home("layout-stitchora");
     CLayoutCheck check("Stitchora");
     MarkKnown(check, kStitchoraKnown);
+    // The design chooser's panel shows a preview and the design's facts, no text of its template.
+    check.KnowPanel(137,
+                    [](wxWindow* panel) { return !platform::uitest::ChildrenOf<CDesignInfoList>(panel).empty(); });
     // Every "..." button is clicked: the check closes pop-up menus and the system font chooser itself.
     PrepareStitchoraButtons(check);
     layoutwalk::PrepareStateSteps(check, home);

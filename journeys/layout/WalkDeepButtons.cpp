@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
@@ -121,39 +122,30 @@ private:
     bool m_answered = false;
 };
 
-// A file chooser with an extra panel: the panel is shown in a stand-in of the chooser and its button that starts
-// with `button` is clicked, the windows it opens looked at; then the chooser is cancelled.
-class CPanelButton : public platform::ICommonDialogs {
+// A file chooser with an extra panel: in GTK's chooser, the panel's button that starts with `button` is clicked, the
+// windows it opens looked at; then the chooser is cancelled.
+class CPanelButton : public platform::uitest::IChooserAnswers {
 public:
     CPanelButton(CLayoutCheck& check, std::string button)
-        : m_check(check), m_button(std::move(button)), m_installed(platform::InstallCommonDialogs(this)) {}
-    platform::FileDialogAnswer RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
-                                             CFileDialog& dialog) override {
-        if (!dialog.HasExtraPanel())
-            return {};
-        wxWindow* panel = nullptr;
-        wxDialog* host = ShowChooserPanel(owner, request, dialog, panel);
-        if (panel != nullptr) {
+        : m_check(check), m_button(std::move(button)), m_installed(platform::uitest::AnswerChoosers(this)) {}
+    void AnswerFile(wxFileDialog& chooser) override {
+        if (wxWindow* panel = chooser.GetExtraControl(); panel != nullptr) {
             PumpEvents();
             if (wxWindow* button = ButtonStartingWith(panel, m_button); button != nullptr && button->IsEnabled()) {
                 m_clicked = true;
                 m_check.OpenAndInspect([button] { layoutcheck::SendMadeUpClick(button); });
             }
         }
-        host->Destroy();
-        PumpEvents();
-        return {};
+        platform::uitest::CancelChooser(chooser);
     }
-    platform::FolderDialogAnswer RunFolderDialog(wxWindow*, const platform::FolderDialogRequest&) override {
-        return {};
-    }
+    void AnswerFolder(wxDirDialog& chooser) override { platform::uitest::CancelChooser(chooser); }
     bool Clicked() const { return m_clicked; }
 
 private:
     CLayoutCheck& m_check;
     std::string m_button;
     bool m_clicked = false;
-    platform::ScopedHook<platform::ICommonDialogs*> m_installed;
+    platform::ScopedHook<platform::uitest::IChooserAnswers*> m_installed;
 };
 
 void CloseToolWindow(CToolWindow* window) {

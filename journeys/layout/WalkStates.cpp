@@ -8,6 +8,7 @@
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
 #include "platform/ui/DlgHost.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -51,9 +52,7 @@ fs::path WriteSmallPicture(const CJourneyHome& home) {
 }
 
 // Clears the field and types the text into it key by key, as the keyboard inserts it.
-void TypeInto(platform::CDlgHost& host, UINT id, const char* text) {
-    auto* field = dynamic_cast<wxTextCtrl*>(host.GetDlgItem(id));
-    ASSERT_NE(field, nullptr) << "no field " << id;
+void TypeInto(wxTextCtrl* field, const char* text) {
     field->SetFocus();
     field->Clear();
     for (const char* c = text; *c != 0; ++c)
@@ -102,9 +101,10 @@ void WalkPictureExports(CLayoutCheck& check, const CJourneyHome& home) {
     check.AnswerNextFile("/sys/Loom.png");
     check.SetRoute("command 32066 on the loom, saving the picture into /sys, where no one may write");
     check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });
-    check.AnswerNextFile((home.Files() / "Large.png").string(), [](CFileDialog& dialog) {
-        if (auto* panel = dynamic_cast<platform::CDlgHost*>(&dialog))
-            TypeInto(*panel, COpenExportBigBeadImageFileDlg::IDC_RESOLUTION, "60000");
+    check.AnswerNextFile((home.Files() / "Large.png").string(), [](wxWindow* panel) {
+        auto* resolution = dynamic_cast<wxTextCtrl*>(platform::uitest::FieldAfterLabel(panel, "Разрешение картинки"));
+        ASSERT_NE(resolution, nullptr) << "the picture export's panel shows its resolution";
+        TypeInto(resolution, "60000");
     });
     check.SetRoute("command 32066 on the loom, 60000 DPI typed in its chooser's panel");
     check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });

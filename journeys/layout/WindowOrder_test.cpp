@@ -17,6 +17,7 @@
 #include "panels/ui/HandPickColorDlg.h"
 #include "platform/CodePage.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -136,11 +137,11 @@ bool CloseByItsButton(wxWindow* window) {
 // and file choosers are answered No or Cancel and counted.
 class CModalWalk : public platform::uitest::IModalDriver,
                    public platform::IMessageBoxHandler,
-                   public platform::ICommonDialogs {
+                   public platform::uitest::IChooserAnswers {
 public:
     CModalWalk()
         : m_driver(platform::uitest::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)),
-          m_dialogs(platform::InstallCommonDialogs(this)) {}
+          m_dialogs(platform::uitest::AnswerChoosers(this)) {}
 
     void Drive(platform::uitest::IModalWindow& window) override {
         ++driven;
@@ -162,13 +163,13 @@ public:
         return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? yes : IDCANCEL;
     }
     void Beep(UINT) override {}
-    platform::FileDialogAnswer RunFileDialog(wxWindow*, const platform::FileDialogRequest&, CFileDialog&) override {
+    void AnswerFile(wxFileDialog& chooser) override {
         ++boxes;
-        return {};
+        platform::uitest::CancelChooser(chooser);
     }
-    platform::FolderDialogAnswer RunFolderDialog(wxWindow*, const platform::FolderDialogRequest&) override {
+    void AnswerFolder(wxDirDialog& chooser) override {
         ++boxes;
-        return {};
+        platform::uitest::CancelChooser(chooser);
     }
 
     Findings findings;
@@ -181,7 +182,7 @@ public:
 private:
     platform::ScopedHook<platform::uitest::IModalDriver*> m_driver;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
-    platform::ScopedHook<platform::ICommonDialogs*> m_dialogs;
+    platform::ScopedHook<platform::uitest::IChooserAnswers*> m_dialogs;
 };
 
 // The keys a user gave the commands on the shortcut page: Ctrl+Shift and a letter or a digit, GTK's own

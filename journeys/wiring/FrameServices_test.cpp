@@ -25,6 +25,7 @@
 #include "picture_import/ui/CutOriginalDlg.h"
 #include "picture_import/ui/PhotoDlg.h"
 #include "platform/Files.h"
+#include "platform/testing/FileRights.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -467,8 +468,12 @@ TEST_F(FrameServices, ThePalettePagesWorkbookFollowsTheListAndAFailedOneIsTold) 
     CStitchoraRun run;
     ASSERT_TRUE(run.Start({WriteDesign(home, loom, "Loom.wvd")}));
     const fs::path written = home.Files() / "palette.xls";
-    // A path through a file, where no folder can be made: the writer fails for real.
-    const fs::path nowhere = home.Files() / "Loom.wvd" / "palette.xls";
+    // A folder the user may not write to: the writer fails for real.
+    const fs::path nowhere = home.Files() / "locked" / "palette.xls";
+    fs::create_directories(nowhere.parent_path());
+    const platform::testing::WithoutOverridingRights asAUser;
+    const platform::testing::ScopedReadOnlyFolder locked(nowhere.parent_path().string());
+    ASSERT_TRUE(locked.Holds());
     std::vector<std::string> listed;
     size_t openedAfterFirst = 0;
     ui::CScriptedCommonDialogs files;

@@ -14,6 +14,7 @@
 #include "platform/Clipboard.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
@@ -363,7 +364,7 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     ASSERT_TRUE(RestOn(open)) << "the pointer resting on the Open button shows its tooltip";
     const CPoint pointer = ui::ScreenPoint(open);
     // GTK's own chooser, as the program shows it; the test closes it and never waits for a person.
-    const auto realChooser = platform::InstallWxCommonDialogs();
+    platform::uitest::CChoosersLeftOpen realChooser;
     ui::CChooserSpy running;
     const auto ShownFileChooser = [&running] { return running.Chooser(); };
     bool chooserShown = false;

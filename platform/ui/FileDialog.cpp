@@ -89,76 +89,60 @@ wxWindow* MakeExtraPanel(wxWindow* parent) {
     return panel;
 }
 
-class CWxCommonDialogs : public ICommonDialogs {
-public:
-    FileDialogAnswer RunFileDialog(wxWindow* owner, const FileDialogRequest& request, CFileDialog& dialog) override {
-        long style = request.open ? wxFD_OPEN : wxFD_SAVE;
-        if (request.multiple)
-            style |= wxFD_MULTIPLE;
-        if (request.fileMustExist)
-            style |= wxFD_FILE_MUST_EXIST;
-        wxFileDialog chooser(owner, ToWx(request.title), ToWx(request.folder), ToWx(request.fileName),
-                             Wildcard(request.filters), style);
-        if (!request.filters.empty())
-            chooser.SetFilterIndex(std::clamp(request.filterIndex - 1, 0, int(request.filters.size()) - 1));
-        CFileDialog* previous = g_showing;
-        g_showing = &dialog;
-        if (dialog.HasExtraPanel())
-            chooser.SetExtraControlCreator(&MakeExtraPanel);
-        const int shown = chooser.ShowModal();
-        g_showing = previous;
+FileDialogAnswer RunFileDialog(wxWindow* owner, const FileDialogRequest& request, CFileDialog& dialog) {
+    long style = request.open ? wxFD_OPEN : wxFD_SAVE;
+    if (request.multiple)
+        style |= wxFD_MULTIPLE;
+    if (request.fileMustExist)
+        style |= wxFD_FILE_MUST_EXIST;
+    wxFileDialog chooser(owner, ToWx(request.title), ToWx(request.folder), ToWx(request.fileName),
+                         Wildcard(request.filters), style);
+    if (!request.filters.empty())
+        chooser.SetFilterIndex(std::clamp(request.filterIndex - 1, 0, int(request.filters.size()) - 1));
+    CFileDialog* previous = g_showing;
+    g_showing = &dialog;
+    if (dialog.HasExtraPanel())
+        chooser.SetExtraControlCreator(&MakeExtraPanel);
+    const int shown = chooser.ShowModal();
+    g_showing = previous;
 
-        FileDialogAnswer answer;
-        if (shown != wxID_OK)
-            return answer;
-        answer.ok = true;
-        wxArrayString paths;
-        if (request.multiple)
-            chooser.GetPaths(paths);
-        else
-            paths.Add(chooser.GetPath());
-        for (const wxString& path : paths)
-            answer.paths.push_back(ToUtf8(path));
-        answer.filterIndex = request.filters.empty() ? 0 : chooser.GetFilterIndex() + 1;
+    FileDialogAnswer answer;
+    if (shown != wxID_OK)
         return answer;
-    }
-
-    FolderDialogAnswer RunFolderDialog(wxWindow* owner, const FolderDialogRequest& request) override {
-        // A folder that does not exist yet would open GTK's chooser on its recent files: its nearest existing
-        // parent is where the user looks.
-        std::string start = ToOsPath(request.folder);
-        struct stat info;
-        while (!start.empty() && (::stat(start.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
-            const auto slash = start.rfind('/');
-            start = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : start.substr(0, slash);
-        }
-        wxDirDialog chooser(owner, ToWx(request.title), wxString::FromUTF8(start), wxDD_DEFAULT_STYLE);
-        if (!request.message.empty()) {
-            // GTK's chooser has no text of its own above the folders: the title stays the title.
-            GtkWidget* text = gtk_label_new(Cp1251ToUtf8(request.message).c_str());
-            gtk_widget_show(text);
-            gtk_file_chooser_set_extra_widget(GTK_FILE_CHOOSER(chooser.GetHandle()), text);
-        }
-        FolderDialogAnswer answer;
-        if (chooser.ShowModal() == wxID_OK) {
-            answer.ok = true;
-            answer.folder = ToUtf8(chooser.GetPath());
-        }
-        return answer;
-    }
-};
-
-Hook<ICommonDialogs*>& SourceHook() {
-    static Hook<ICommonDialogs*> source;
-    return source;
+    answer.ok = true;
+    wxArrayString paths;
+    if (request.multiple)
+        chooser.GetPaths(paths);
+    else
+        paths.Add(chooser.GetPath());
+    for (const wxString& path : paths)
+        answer.paths.push_back(ToUtf8(path));
+    answer.filterIndex = request.filters.empty() ? 0 : chooser.GetFilterIndex() + 1;
+    return answer;
 }
 
-// With no chooser to show (a program started without its window hooks), the dialog is said and cancelled.
-ICommonDialogs* CommonDialogs(const CString& title) {
-    ICommonDialogs* source = SourceHook().Get();
-    if (source == nullptr)
-        std::fprintf(stderr, "%s: no file dialog to show\n", Cp1251ToUtf8(title).c_str());
-    return source;
+FolderDialogAnswer RunFolderDialog(wxWindow* owner, const FolderDialogRequest& request) {
+    // A folder that does not exist yet would open GTK's chooser on its recent files: its nearest existing
+    // parent is where the user looks.
+    std::string start = ToOsPath(request.folder);
+    struct stat info;
+    while (!start.empty() && (::stat(start.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+        const auto slash = start.rfind('/');
+        start = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : start.substr(0, slash);
+    }
+    wxDirDialog chooser(owner, ToWx(request.title), wxString::FromUTF8(start), wxDD_DEFAULT_STYLE);
+    if (!request.message.empty()) {
+        // GTK's chooser has no text of its own above the folders: the title stays the title.
+        GtkWidget* text = gtk_label_new(Cp1251ToUtf8(request.message).c_str());
+        gtk_widget_show(text);
+        gtk_file_chooser_set_extra_widget(GTK_FILE_CHOOSER(chooser.GetHandle()), text);
+    }
+    FolderDialogAnswer answer;
+    if (chooser.ShowModal() == wxID_OK) {
+        answer.ok = true;
+        answer.folder = ToUtf8(chooser.GetPath());
+    }
+    return answer;
 }
 
 bool Exists(const CString& path) {
@@ -167,16 +151,6 @@ bool Exists(const CString& path) {
 }
 
 } // namespace
-
-ScopedHook<ICommonDialogs*> InstallCommonDialogs(ICommonDialogs* source) {
-    return {SourceHook(), source};
-}
-
-ScopedHook<ICommonDialogs*> InstallWxCommonDialogs() {
-    static CWxCommonDialogs dialogs;
-    return InstallCommonDialogs(&dialogs);
-}
-
 } // namespace platform
 
 using namespace platform;
@@ -249,12 +223,9 @@ int CFileDialog::DoModal() {
     request.title = Title();
     m_paths.clear();
     while (true) {
-        ICommonDialogs* source = CommonDialogs(request.title);
-        if (source == nullptr)
-            return IDCANCEL;
         m_showing = true;
         m_selection.clear();
-        const FileDialogAnswer answer = source->RunFileDialog(m_parent, request, *this);
+        const FileDialogAnswer answer = RunFileDialog(m_parent, request, *this);
         m_showing = false;
         if (!answer.ok || answer.paths.empty())
             return IDCANCEL;
@@ -290,10 +261,7 @@ CFolderDialog::CFolderDialog(const CString& title, const CString& folder, wxWind
 int CFolderDialog::DoModal() {
     FolderDialogRequest request{m_title, m_folder, m_message};
     while (true) {
-        ICommonDialogs* source = CommonDialogs(m_title);
-        if (source == nullptr)
-            return IDCANCEL;
-        const FolderDialogAnswer answer = source->RunFolderDialog(m_parent, request);
+        const FolderDialogAnswer answer = RunFolderDialog(m_parent, request);
         if (!answer.ok || answer.folder.empty())
             return IDCANCEL;
         if (const std::optional<CString> folder = ProgramPath(answer.folder)) {

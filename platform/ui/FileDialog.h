@@ -1,12 +1,9 @@
 #pragma once
-// The common file and folder dialogs. What shows them is a hook: each program's start-up installs wx's choosers,
-// tests install a scripted source (platform/ui/testing/ScriptedCommonDialogs.h), and with none a dialog is said on
-// stderr and cancelled. Whatever the source answers passes the same checks: a name outside cp1251 is refused with
-// a message and the dialog shown again, a save dialog adds its default extension and asks before replacing a file
-// (through the layer's message box, platform/MessageBox.h).
+// The common file and folder dialogs: GTK's choosers, shown through wx. Whatever the user chooses passes the same
+// checks: a name outside cp1251 is refused with a message and the dialog shown again, a save dialog adds its
+// default extension and asks before replacing a file (through the layer's message box, platform/MessageBox.h).
 
 #include "platform/FileDialogs.h"
-#include "platform/Hook.h"
 
 #include <string>
 #include <vector>
@@ -44,19 +41,6 @@ struct FolderDialogAnswer {
     std::string folder; // UTF-8
 };
 
-class ICommonDialogs {
-public:
-    virtual ~ICommonDialogs() = default;
-    // Shows a file dialog; `dialog` makes the extra panel, if it has one, and is told when the selection changes.
-    virtual FileDialogAnswer RunFileDialog(wxWindow* owner, const FileDialogRequest& request, CFileDialog& dialog) = 0;
-    virtual FolderDialogAnswer RunFolderDialog(wxWindow* owner, const FolderDialogRequest& request) = 0;
-};
-
-// Makes `source` (not owned; null for none) the one in use until the guard goes.
-ScopedHook<ICommonDialogs*> InstallCommonDialogs(ICommonDialogs* source);
-// Installs wx's file and folder choosers while the guard lives.
-ScopedHook<ICommonDialogs*> InstallWxCommonDialogs();
-
 } // namespace platform
 
 class CFileDialog {
@@ -92,7 +76,7 @@ public:
     // Called with the chosen paths before the dialog closes with OK; TRUE keeps it open.
     virtual BOOL OnFileNameOK() { return FALSE; }
 
-    // For the sources: the selection in the shown dialog is now this UTF-8 path.
+    // The selection in the shown chooser is now this UTF-8 path.
     void SelectionChanged(const std::string& utf8Path);
 
 private:

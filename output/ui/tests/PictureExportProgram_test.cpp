@@ -25,7 +25,7 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/RecordingOpener.h"
-#include "platform/ui/FileDialog.h"
+#include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -197,7 +197,7 @@ protected:
 // gives the panel. Each of the panel's controls lies whole inside that room.
 TEST_F(ProgramExport, PictureChooserShowsEveryControlOfItsPanelWhole) {
     Start(MakeLoom());
-    const auto realChooser = platform::InstallWxCommonDialogs();
+    platform::uitest::CChoosersLeftOpen realChooser;
     platform::uitest::CChooserSpy spy;
     bool looked = false;
     std::vector<std::string> outside;

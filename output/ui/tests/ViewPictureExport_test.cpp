@@ -25,7 +25,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -170,6 +172,22 @@ TEST_F(BandExport, OneAndThreeBandsAgreeAtTheBeadCentresAndTheProgressCountsEver
         }
 }
 
+// Boxes recorded and answered; once the next box is answered the disk changes, as another program changes it
+// between the user's choice and the write (a chooser cannot choose what the change leaves behind).
+class BoxesThen : public platform::CMessageBoxRecorder {
+public:
+    void Then(std::function<void()> change) { m_change = std::move(change); }
+    int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override {
+        const int result = CMessageBoxRecorder::Show(owner, text, caption, flags);
+        if (auto change = std::exchange(m_change, {}))
+            change();
+        return result;
+    }
+
+private:
+    std::function<void()> m_change;
+};
+
 // The view's export with the file chosen in the output's chooser, in the test folder, and its data folder there
 // too.
 class ViewExport : public BandExport {
@@ -215,7 +233,7 @@ protected:
     CAppData m_app;
     std::string m_previousData;
     platform::uitest::CScriptedCommonDialogs m_files;
-    platform::CMessageBoxRecorder m_boxes;
+    BoxesThen m_boxes;
     View view{nullptr};
 };
 
@@ -261,10 +279,14 @@ TEST_F(ViewExport, ACorrectedNameOfAnotherFileIsAskedForAgain) {
 
 TEST_F(ViewExport, AFailedConversionKeepsTheBitmapBesideAnotherOne) {
     // A folder where the PNG should go makes the conversion fail; "x.bmp" is another file of the user's.
-    fs::create_directories(m_dir / "x.png");
+    { std::ofstream(m_dir / "x.png") << "older picture"; }
     { std::ofstream(m_dir / "x.bmp") << "the user's own"; }
     Choose("x.png");
     m_boxes.Answer(IDYES); // the chooser asks before a name in use is taken
+    m_boxes.Then([this] {
+        fs::remove(m_dir / "x.png");
+        fs::create_directories(m_dir / "x.png");
+    });
     EXPECT_EQ(view.ExportImage(), Path("x1.bmp"));
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_NE(m_boxes.Boxes()[1].text.find(Path("x1.bmp")), CString::npos);
@@ -279,7 +301,11 @@ TEST_F(ViewExport, AFailedWriteShowsItsOwnReason) {
     CImageExportParam& settings = view.m_pattern.m_imageExportParam;
     errno = EAGAIN;
     settings.SetError("earlier");
+    fs::create_directories(m_dir / "gone");
+    { std::ofstream(m_dir / "gone" / "x.png") << "older picture"; }
     Choose("gone/x.png");
+    m_boxes.Answer(IDYES);
+    m_boxes.Then([this] { fs::remove_all(m_dir / "gone"); });
     EXPECT_EQ(view.ExportImage(), CString());
     EXPECT_EQ(view.errors, 1);
     EXPECT_EQ(settings.GetSystemErrorText(), platform::Utf8ToCp1251("Нет такого файла или папки"));

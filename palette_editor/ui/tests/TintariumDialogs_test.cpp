@@ -159,7 +159,9 @@ template <class T> T* FindUnder(wxWindow* window) {
 // the crossed area comes back beside the list.
 TEST_F(TintariumDialogs, OpenPreviewGivesTheSwatchesTheFrame) {
     platform::uitest::CScriptedCommonDialogs dialogs;
-    const std::string palette = (m_dir / "t.bpl").string(), none = (m_dir / "none.bpl").string();
+    // A folder's row highlighted: nothing to preview.
+    const std::string palette = (m_dir / "t.bpl").string(), none = (m_dir / "none").string();
+    std::filesystem::create_directories(none);
     std::vector<std::string> seen;
     dialogs.ChooseFiles({palette}, 0, {palette, none}, [&](wxWindow* panel, const std::string& selection) {
         auto* list = FindUnder<CListPal>(panel);

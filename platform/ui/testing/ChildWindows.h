@@ -1,7 +1,7 @@
 #pragma once
 // Finds windows as a person sees them, without asking their owners for their members: a window's controls by kind
-// (the first or every descendant of a class) or by the program's command id, a sheet's page by its kind, and the
-// top-level windows on the screen by kind.
+// (the first or every descendant of a class), by the program's command id or by the text they show, a sheet's page
+// by its kind, and the top-level windows on the screen by kind.
 
 #include "platform/WinTypes.h"
 #include "platform/ui/CommandIds.h"
@@ -12,6 +12,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <string_view>
 #include <vector>
 
 namespace platform::uitest {
@@ -55,6 +56,12 @@ template <class T> T* DlgItem(const platform::CDlgHost& host, UINT id) {
 template <class T = wxWindow> T* ByCommand(wxWindow* root, UINT commandId) {
     return root != nullptr ? dynamic_cast<T*>(root->FindWindow(platform::WxCommandId(commandId))) : nullptr;
 }
+
+// The control a person knows by the text it shows (UTF-8, without mnemonics; a start of it is enough) under `root`
+// (not in the top-level windows it owns): a button or a check box first, else a label. Null when none shows it.
+wxWindow* FindByLabel(wxWindow* root, std::string_view text);
+// The control right after the label that shows the text (the field a label names); null for none.
+wxWindow* FieldAfterLabel(wxWindow* root, std::string_view text);
 
 // Turns a tab control to its tab `tab` as a click on the tab does (its page-change events follow).
 inline void SelectTab(wxWindow* tabs, int tab) {

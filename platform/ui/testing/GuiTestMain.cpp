@@ -5,6 +5,7 @@
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     // ctest lists the tests before the run: that needs no display, which a loaded server may be slow to give.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    // GTK's chooser keeps its settings through dconf, which a test's session has not: they stay in the process.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     wxApp::SetInstance(new CGuiTestApp());
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};

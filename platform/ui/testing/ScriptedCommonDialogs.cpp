@@ -2,20 +2,18 @@
 
 #include "platform/CodePage.h"
 
-#include "platform/ui/testing/WindowDrivers.h"
-
 #include <gtest/gtest.h>
-#include <wx/dialog.h>
-#include <wx/sizer.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 
 namespace platform::uitest {
 
 void CScriptedCommonDialogs::ChooseFiles(std::vector<std::string> paths, int filterIndex,
                                          std::vector<std::string> selections, SelectionCheck check) {
     FileStep step;
-    step.answer.ok = true;
-    step.answer.paths = std::move(paths);
-    step.answer.filterIndex = filterIndex;
+    step.ok = true;
+    step.paths = std::move(paths);
+    step.filterIndex = filterIndex;
     step.selections = std::move(selections);
     step.check = std::move(check);
     m_files.push_back(std::move(step));
@@ -25,53 +23,47 @@ void CScriptedCommonDialogs::ChooseFolder(std::string folder) {
     m_folders.push_back({true, std::move(folder)});
 }
 
-void CScriptedCommonDialogs::ShowSelections(wxWindow* owner, const FileStep& step, CFileDialog& dialog) {
-    if (!dialog.HasExtraPanel())
-        return;
-    // The panel lives in a stand-in of the chooser for as long as the dialog would be shown.
-    auto* host = new wxDialog(owner, wxID_ANY, wxASCII_STR("file dialog"));
-    wxWindow* panel = dialog.CreateExtraPanel(host);
-    EXPECT_NE(panel, nullptr) << "a file dialog with an extra panel made none";
-    if (step.check && panel) {
-        // Shown, so that the panel paints as the chooser would show it.
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(panel, 1, wxEXPAND);
-        host->SetSizerAndFit(sizer);
-        host->Show();
-        PumpEvents();
-    }
-    for (const std::string& selection : step.selections) {
-        dialog.SelectionChanged(selection);
-        if (step.check && panel) {
-            PumpEvents();
-            step.check(panel, selection);
-        }
-    }
-    host->Destroy();
-}
-
-FileDialogAnswer CScriptedCommonDialogs::RunFileDialog(wxWindow* owner, const FileDialogRequest& request,
-                                                       CFileDialog& dialog) {
+void CScriptedCommonDialogs::AnswerFile(wxFileDialog& chooser) {
+    const FileDialogRequest request = RequestOf(chooser);
     m_fileRequests.push_back(request);
     if (m_files.empty()) {
         ADD_FAILURE() << "a file dialog the script does not expect: " << Cp1251ToUtf8(request.title);
-        return {};
+        return;
     }
     FileStep step = std::move(m_files.front());
     m_files.pop_front();
-    ShowSelections(owner, step, dialog);
-    return step.answer;
+    for (const std::string& selection : step.selections) {
+        if (!SelectInChooser(chooser, selection))
+            return;
+        if (step.check) {
+            wxWindow* panel = chooser.GetExtraControl();
+            EXPECT_NE(panel, nullptr) << "a file dialog with an extra panel made none";
+            if (panel != nullptr)
+                step.check(panel, selection);
+        }
+    }
+    // A file still to be made cannot be selected: the panel is looked at as the chooser opened.
+    if (step.selections.empty() && step.check) {
+        if (wxWindow* panel = chooser.GetExtraControl())
+            step.check(panel, std::string());
+        else
+            ADD_FAILURE() << "a file dialog with an extra panel made none";
+    }
+    if (step.ok)
+        AcceptFiles(chooser, step.paths, step.filterIndex);
 }
 
-FolderDialogAnswer CScriptedCommonDialogs::RunFolderDialog(wxWindow*, const FolderDialogRequest& request) {
+void CScriptedCommonDialogs::AnswerFolder(wxDirDialog& chooser) {
+    const FolderDialogRequest request = RequestOf(chooser);
     m_folderRequests.push_back(request);
     if (m_folders.empty()) {
         ADD_FAILURE() << "a folder dialog the script does not expect: " << Cp1251ToUtf8(request.title);
-        return {};
+        return;
     }
-    FolderDialogAnswer answer = std::move(m_folders.front());
+    FolderStep step = std::move(m_folders.front());
     m_folders.pop_front();
-    return answer;
+    if (step.ok)
+        AcceptFolder(chooser, step.folder);
 }
 
 } // namespace platform::uitest

@@ -1,8 +1,9 @@
 #pragma once
-// Common dialogs answered from a script, for tests: each file or folder dialog shown takes the next answer,
-// and one the script does not expect fails the test and is cancelled. Installed for the object's lifetime.
+// GTK's file and folder choosers answered from a script, for tests: each chooser the program shows takes the next
+// answer, chosen in the chooser itself (platform/ui/testing/ChooserDriver.h), and one the script does not expect
+// fails the test and is cancelled. Answers for the object's lifetime.
 
-#include "platform/ui/FileDialog.h"
+#include "platform/ui/testing/ChooserDriver.h"
 
 #include <deque>
 #include <functional>
@@ -10,17 +11,17 @@
 
 namespace platform::uitest {
 
-class CScriptedCommonDialogs : public ICommonDialogs {
+class CScriptedCommonDialogs : public IChooserAnswers {
 public:
-    CScriptedCommonDialogs() : m_guard(InstallCommonDialogs(this)) {}
+    CScriptedCommonDialogs() : m_guard(AnswerChoosers(this)) {}
     ~CScriptedCommonDialogs() override = default;
 
     // Called after each selection, once the extra panel saw it, with the panel shown.
     using SelectionCheck = std::function<void(wxWindow* panel, const std::string& selection)>;
 
-    // The next file dialog chooses these paths (UTF-8, as typed), with the filter (1-based; 0 keeps the one the
-    // dialog showed); before that its selection moves through `selections`, with its extra panel made, and
-    // `check`, when given, looks at the panel after each.
+    // The next file chooser chooses these paths (UTF-8; a name alone is typed in the folder the chooser shows),
+    // with the filter (1-based; 0 keeps the one the chooser showed); before that its selection moves through
+    // `selections`, and `check`, when given, looks at the extra panel after each (once, at the start, without any).
     void ChooseFiles(std::vector<std::string> paths, int filterIndex = 0, std::vector<std::string> selections = {},
                      SelectionCheck check = {});
     void ChooseFile(std::string path, int filterIndex = 0) { ChooseFiles({std::move(path)}, filterIndex); }
@@ -28,26 +29,31 @@ public:
     void ChooseFolder(std::string folder);
     void CancelFolderDialog() { m_folders.push_back({}); }
 
-    // What each dialog shown asked for, in order.
+    // What each chooser shown asked for, in order.
     const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
     const std::vector<FolderDialogRequest>& FolderRequests() const { return m_folderRequests; }
     // Every scripted answer has been taken.
     bool Done() const { return m_files.empty() && m_folders.empty(); }
 
-    FileDialogAnswer RunFileDialog(wxWindow* owner, const FileDialogRequest& request, CFileDialog& dialog) override;
-    FolderDialogAnswer RunFolderDialog(wxWindow* owner, const FolderDialogRequest& request) override;
+    void AnswerFile(wxFileDialog& chooser) override;
+    void AnswerFolder(wxDirDialog& chooser) override;
 
 private:
     struct FileStep {
-        FileDialogAnswer answer;
+        bool ok = false;
+        std::vector<std::string> paths;
+        int filterIndex = 0;
         std::vector<std::string> selections;
         SelectionCheck check;
     };
-    void ShowSelections(wxWindow* owner, const FileStep& step, CFileDialog& dialog);
+    struct FolderStep {
+        bool ok = false;
+        std::string folder;
+    };
 
-    ScopedHook<ICommonDialogs*> m_guard;
+    ScopedHook<IChooserAnswers*> m_guard;
     std::deque<FileStep> m_files;
-    std::deque<FolderDialogAnswer> m_folders;
+    std::deque<FolderStep> m_folders;
     std::vector<FileDialogRequest> m_fileRequests;
     std::vector<FolderDialogRequest> m_folderRequests;
 };

@@ -277,10 +277,16 @@ bool XFocusTopLevel(wxWindow* window) {
         return false;
     top->Raise();
     PumpEvents();
-    if (GdkWindow* gdk = gtk_widget_get_window(top->GetHandle()))
-        XSetInputFocus(display, GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    // A window the window manager has just unmapped (a chooser closing) cannot take the focus: the server's
+    // BadMatch would end the program, so it is caught and the window left without the keyboard.
+    GdkWindow* gdk = gtk_widget_get_window(top->GetHandle());
+    if (gdk == nullptr || !gdk_window_is_viewable(gdk))
+        return false;
+    gdk_x11_display_error_trap_push(gdk_window_get_display(gdk));
+    XSetInputFocus(display, GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    const bool focused = gdk_x11_display_error_trap_pop(gdk_window_get_display(gdk)) == 0;
     AwaitInputTaken();
-    return true;
+    return focused;
 }
 
 void XFocus(wxWindow* window) {

@@ -51,7 +51,7 @@ void XDragTo(CPoint from, CPoint to, int steps = 15, const std::function<void()>
 // title bar and then on the control would give them.
 void XFocus(wxWindow* window);
 // Only the top-level window raised and given the X input focus, as a click on its title bar does: the control
-// focused inside keeps the keyboard. False without X or without a window.
+// focused inside keeps the keyboard. False without X, without a window, or while the window is not on the screen.
 bool XFocusTopLevel(wxWindow* window);
 // A key (a wx key code: WXK_RETURN, WXK_ESCAPE, WXK_DOWN, WXK_SHIFT alone, an ASCII character) with modifiers, to
 // whichever window has the focus.

@@ -1,6 +1,7 @@
 #include "platform/dc/Icon.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
+#include "platform/dc/Icon.h"
 #include "platform/ui/ScreenGrab.h"
 #include "platform/ui/WindowDC.h"
 

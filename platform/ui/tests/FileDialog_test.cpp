@@ -7,6 +7,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <wx/panel.h>
 
@@ -100,11 +101,14 @@ TEST(FileDialog, SaveWithoutPromptOrOverANewNameAsksNothing) {
 }
 
 TEST(FileDialog, NamesOutsideCp1251AreRefusedWithAMessage) {
+    platform::testing::TempFolder folder;
+    Touch(folder / "日本.wvd");
+    Touch(folder / "Дизайн №2.wvd");
     CScriptedCommonDialogs script;
     CMessageBoxRecorder boxes;
-    script.ChooseFile("/tmp/日本.wvd");
+    script.ChooseFile(folder / "日本.wvd");
     script.CancelFileDialog();
-    CFileDialog dialog(TRUE, "wvd", "/home/u/designs/star.wvd", OFN_FILEMUSTEXIST, "Design|*.wvd||");
+    CFileDialog dialog(TRUE, "wvd", Cp(folder / "designs/star.wvd"), OFN_FILEMUSTEXIST, "Design|*.wvd||");
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.GetPathName(), "");
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -113,27 +117,34 @@ TEST(FileDialog, NamesOutsideCp1251AreRefusedWithAMessage) {
 
     // A name given with its folder starts the dialog there.
     ASSERT_EQ(script.FileRequests().size(), 2u);
-    EXPECT_EQ(script.FileRequests()[0].folder, "/home/u/designs");
+    EXPECT_EQ(script.FileRequests()[0].folder, Cp(folder / "designs"));
     EXPECT_EQ(script.FileRequests()[0].fileName, "star.wvd");
     EXPECT_TRUE(script.FileRequests()[0].fileMustExist);
 
     // Paths in cp1251 come back as the programs keep them.
-    script.ChooseFile("/tmp/Дизайн №2.wvd");
+    script.ChooseFile(folder / "Дизайн №2.wvd");
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.GetPathName(), Cp("/tmp/Дизайн №2.wvd"));
+    EXPECT_EQ(dialog.GetPathName(), Cp(folder / "Дизайн №2.wvd"));
     EXPECT_EQ(dialog.GetFileTitle(), Cp("Дизайн №2"));
 }
 
 TEST(FileDialog, SeveralFilesAndAPreviewPanelToldOfTheSelection) {
+    platform::testing::TempFolder folder;
+    for (const char* name : {"a.png", "日本.png", "b.jpg"})
+        Touch(folder / name);
     CScriptedCommonDialogs script;
-    script.ChooseFiles({"/p/a.png", "/p/b.jpg"}, 2, {"/p/a.png", "/p/日本.png", "/p/b.jpg"});
-    CPreviewDialog dialog(TRUE, "", "", OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, "PNG|*.png|JPG|*.jpg||");
-    dialog.SetFilterIndex(1);
+    script.ChooseFiles({folder / "a.png", folder / "b.jpg"}, 0, {folder / "a.png", folder / "日本.png", folder / "b.jpg"});
+    CPreviewDialog dialog(TRUE, "", "", OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+                          Cp("PNG|*.png|Все|*.png;*.jpg|JPG|*.jpg||"));
+    dialog.SetInitialFolder(folder.Path());
+    dialog.SetFilterIndex(2);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(script.FileRequests().at(0).multiple);
     EXPECT_EQ(dialog.m_panels, 1);
-    EXPECT_EQ(dialog.m_seen, (std::vector<CString>{"/p/a.png", "", "/p/b.jpg"}));
-    EXPECT_EQ(dialog.GetPathName(), "/p/a.png");
+    // The last steps are the person picking the two files to open: a click on the first, a Ctrl+click on the other.
+    EXPECT_EQ(dialog.m_seen,
+              (std::vector<CString>{folder / "a.png", "", folder / "b.jpg", folder / "a.png", folder / "b.jpg"}));
+    EXPECT_EQ(dialog.GetPathName(), folder / "a.png");
     EXPECT_EQ(dialog.GetFilterIndex(), 2);
 }
 
@@ -159,40 +170,27 @@ TEST(FileDialog, NameCheckSeesTheChosenFilter) {
 }
 
 TEST(FileDialog, FolderChooser) {
+    platform::testing::TempFolder folder;
+    std::filesystem::create_directories(folder / "Стичора");
+    std::filesystem::create_directories(folder / "日本");
     CScriptedCommonDialogs script;
     CMessageBoxRecorder boxes;
-    script.ChooseFolder("/opt/Стичора");
-    script.ChooseFolder("/opt/日本");
+    script.ChooseFolder(folder / "Стичора");
+    script.ChooseFolder(folder / "日本");
     script.CancelFolderDialog();
 
-    CFolderDialog dialog(Cp("Выбор Папки"), "/opt");
+    CFolderDialog dialog(Cp("Выбор Папки"), folder.Path());
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.GetFolderPath(), Cp("/opt/Стичора"));
-    EXPECT_EQ(script.FolderRequests().at(0).folder, "/opt");
+    EXPECT_EQ(dialog.GetFolderPath(), Cp(folder / "Стичора"));
+    EXPECT_EQ(script.FolderRequests().at(0).folder, folder.Path());
     EXPECT_EQ(script.FolderRequests().at(0).title, Cp("Выбор Папки"));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(dialog.GetFolderPath(), Cp("/opt/Стичора"));
+    EXPECT_EQ(dialog.GetFolderPath(), Cp(folder / "Стичора"));
 }
 
 TEST(FileDialog, ADialogTheScriptDoesNotExpectFailsInsteadOfWaiting) {
     CScriptedCommonDialogs script;
     CFileDialog dialog(TRUE);
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dialog.DoModal(), IDCANCEL), "a file dialog the script does not expect");
-}
-
-// A program started without its window hooks has no chooser: each dialog is said on stderr and cancelled, never
-// answered with a stale path.
-TEST(FileDialog, WithoutAChooserEachDialogIsSaidAndCancelled) {
-    const auto none = InstallCommonDialogs(nullptr);
-    CFileDialog file(FALSE, "wvd", "/home/u/star.wvd");
-    CFolderDialog folder(Cp("Выбор Папки"), "/opt");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(file.DoModal(), IDCANCEL);
-    EXPECT_EQ(folder.DoModal(), IDCANCEL);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(file.GetPathName(), "");
-    EXPECT_EQ(folder.GetFolderPath(), "/opt");
-    EXPECT_NE(said.find("Сохранить как: no file dialog to show"), std::string::npos) << said;
-    EXPECT_NE(said.find("Выбор Папки: no file dialog to show"), std::string::npos) << said;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ScreenGrab.h"
 #include "foundation/StringResources.h"
+#include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/XInput.h"
@@ -575,7 +576,7 @@ struct ChooserSeen {
 TEST_F(SetupWindow, TheFolderChooserOpensOnTheNearestExistingFolderWithItsText) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest on this display";
-    const auto realChooser = platform::InstallWxCommonDialogs();
+    platform::uitest::CChoosersLeftOpen realChooser;
     platform::uitest::CDirChooserSpy spy;
     ChooserSeen seen;
     int ticks = 0;

@@ -462,7 +462,6 @@ TEST_F(WizardSheetWindow, OpenedPaletteListedOnce) {
     CPropertyPage* page = sheet->GetActivePage();
     ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
     platform::uitest::CScriptedCommonDialogs dialogs;
-    const auto guard = platform::InstallCommonDialogs(&dialogs);
     dialogs.ChooseFile(listedPath);
     Press(*page, CWiz_2B_SelectPalette::IDC_OPEN);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
@@ -529,7 +528,6 @@ TEST_F(WizardSheetWindow, ExistingDesignOpened) {
     // A file opened by hand is added at the end, even when it is listed.
     {
         platform::uitest::CScriptedCommonDialogs dialogs;
-        const auto guard = platform::InstallCommonDialogs(&dialogs);
         const auto previews = InstallDesignFilePreview();
         dialogs.ChooseFiles({path}, 0, {path}); // selected first: the preview loads it
         Press(*page, CWiz_2C_SelectExistedProjectPage::IDC_OPEN);

@@ -132,7 +132,6 @@ protected:
     // "Открыть" of the import window, the picture chosen in the open dialog.
     void OpenPicture(CImportPhotoDlg& dialog, const CString& picture) {
         platform::uitest::CScriptedCommonDialogs dialogs;
-        const auto guard = platform::InstallCommonDialogs(&dialogs);
         dialogs.ChooseFile(picture);
         ClickButton(dialog.GetDlgItem(CImportPhotoDlg::IDC_OPEN));
         PumpEvents();
