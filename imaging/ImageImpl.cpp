@@ -311,7 +311,7 @@ bool CImageImpl::SetPixelRGB(int x, int y, BYTE red, BYTE green, BYTE blue) {
     if (!InRaster(x, y)) {
         return false;
     }
-    if (GetFlags() & kFlagNearestIndex) {
+    if (m_flags & kFlagNearestIndex) {
         if (!m_palette) {
             return false;
         }

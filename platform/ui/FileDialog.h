@@ -60,7 +60,6 @@ public:
     void SetInitialFolder(const CString& folder) { m_request.folder = folder; }
     void SetFilterIndex(int index) { m_request.filterIndex = index; }
     int GetFilterIndex() const { return m_request.filterIndex; }
-    DWORD GetFlags() const { return m_flags; }
 
     // The chosen path (the first of several); while the dialog is shown, the selected one.
     CString GetPathName() const;
