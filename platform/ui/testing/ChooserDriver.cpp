@@ -1,6 +1,7 @@
 #include "platform/ui/testing/ChooserDriver.h"
 
 #include "platform/CodePage.h"
+#include "platform/ui/testing/GtkWidgets.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 
@@ -147,16 +148,8 @@ void ConfirmLocation() {
 
 // The chooser's list of files: the one tree view in it (its places are a list box).
 GtkTreeView* FileList(GtkWidget* widget) {
-    if (GTK_IS_TREE_VIEW(widget))
-        return GTK_TREE_VIEW(widget);
-    if (!GTK_IS_CONTAINER(widget))
-        return nullptr;
-    GtkTreeView* found = nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
-        found = FileList(GTK_WIDGET(c->data));
-    g_list_free(children);
-    return found;
+    GtkWidget* found = FindGtkWidget(widget, [](GtkWidget* w) { return GTK_IS_TREE_VIEW(w); });
+    return found != nullptr ? GTK_TREE_VIEW(found) : nullptr;
 }
 
 // The typed location confirmed; true once the chooser closed.
@@ -173,18 +166,9 @@ bool Accept(wxDialog& chooser) {
 
 // The chooser's combo of file types, not one of the program's panel under the list (`extra`).
 GtkComboBox* FilterCombo(GtkWidget* widget, GtkWidget* extra) {
-    if (widget == extra)
-        return nullptr;
-    if (GTK_IS_COMBO_BOX(widget) && gtk_widget_get_mapped(widget))
-        return GTK_COMBO_BOX(widget);
-    if (!GTK_IS_CONTAINER(widget))
-        return nullptr;
-    GtkComboBox* found = nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
-        found = FilterCombo(GTK_WIDGET(c->data), extra);
-    g_list_free(children);
-    return found;
+    GtkWidget* found = FindGtkWidget(
+        widget, [](GtkWidget* w) { return GTK_IS_COMBO_BOX(w) && gtk_widget_get_mapped(w); }, extra);
+    return found != nullptr ? GTK_COMBO_BOX(found) : nullptr;
 }
 
 // The list's row of the file, null while the list does not show it.
