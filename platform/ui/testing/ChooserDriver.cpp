@@ -220,22 +220,29 @@ std::string Absolute(GtkFileChooser* gtk, const std::string& path) {
 bool OpenFolder(wxFileDialog& chooser, const std::string& folder) {
     GtkFileChooser* gtk = Gtk(chooser);
     const auto there = [gtk, &folder] { return Take(gtk_file_chooser_get_current_folder(gtk)) == folder; };
-    if (there())
-        return true;
-    // A folder typed and confirmed is opened, not chosen.
-    if (!TypeLocation(chooser, folder + "/"))
-        return false;
-    ConfirmLocation();
     // Where Return did not reach the location (the program's panel took the keyboard), the person clicks Open,
     // once the location still names the folder alone.
     const auto namesFolder = [&chooser, &folder] {
         GtkWidget* focused = Focused(chooser);
         return focused != nullptr && GTK_IS_ENTRY(focused) && folder + "/" == gtk_entry_get_text(GTK_ENTRY(focused));
     };
-    if (!PumpUntil(there, kChooserWait / 2) && namesFolder() && Press(chooser, GTK_RESPONSE_ACCEPT))
-        PumpUntil(there, kChooserWait);
+    // A folder typed and confirmed is opened, not chosen. A save chooser that finishes reading the typed folder
+    // only then adds the names they all begin with and lists them, and Return may open nothing: the person looks
+    // and types the folder again.
+    for (int attempt = 0; attempt < 3 && !there(); ++attempt) {
+        if (!TypeLocation(chooser, folder + "/"))
+            return false;
+        ConfirmLocation();
+        if (!PumpUntil(there, kChooserWait / 2) && namesFolder() && Press(chooser, GTK_RESPONSE_ACCEPT))
+            PumpUntil(there, kChooserWait);
+    }
     if (!there()) {
-        ADD_FAILURE() << "the chooser did not open " << folder;
+        GtkWidget* focused = Focused(chooser);
+        ADD_FAILURE() << "the chooser did not open " << folder << " (it shows "
+                      << Take(gtk_file_chooser_get_current_folder(gtk)) << "; the keyboard is at "
+                      << (focused != nullptr ? G_OBJECT_TYPE_NAME(focused) : "nothing") << " showing \""
+                      << (focused != nullptr && GTK_IS_ENTRY(focused) ? gtk_entry_get_text(GTK_ENTRY(focused)) : "")
+                      << "\"; a pop-up " << (IsPopupMenuShown() ? "is" : "is not") << " up)";
         return false;
     }
     return true;
