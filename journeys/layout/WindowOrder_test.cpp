@@ -789,6 +789,35 @@ TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
     EXPECT_LE(r.right, kScreen.cx) << Place(r);
 }
 
+// A window placed before it is first shown opens where it was placed: the package volume and price window,
+// centred on its owner, opens over the middle of the main window, not at the screen's corner over its menus.
+TEST(WindowOrder, ADialogOpensWhereItWasPlacedNotAtTheCorner) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-centred");
+    CProgramProcess program;
+    const std::optional<Client> main =
+        StartMaximised(home, program, platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"),
+                       {{ID_PACKAGE_VOLUME_PRICE, 'P'}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    ClickTitleBar(*main);
+    ui::XPressKey('P', {true, true, false});
+    std::optional<Client> dialog;
+    ASSERT_TRUE(ui::PumpUntil(
+        [&] { return (dialog = Titled(program.Pid(), "Объем и цена упаковки бисера")).has_value(); }, 8000))
+        << "Ctrl+Shift+P opened the package volume and price";
+    const CPoint middle = main->frame.CenterPoint();
+    const auto centred = [&] {
+        dialog = Titled(program.Pid(), "Объем и цена упаковки бисера");
+        return dialog && std::abs(dialog->frame.CenterPoint().x - middle.x) <= 8 &&
+               std::abs(dialog->frame.CenterPoint().y - middle.y) <= 32;
+    };
+    // A loaded machine may bring the window manager's placing late.
+    ui::PumpUntil(centred);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(centred()) << Place(dialog->frame) << " not centred on the main window " << Place(main->frame);
+    EXPECT_GE(dialog->frame.top, main->frame.top + 60) << Place(dialog->frame) << " over the menus";
+}
+
 // The star's side window stands beside the pane of the maximised main window, and stays inside the main window
 // when that is restored to its normal size.
 TEST(WindowOrder, TheStarSideFollowsThePaneWhenTheMainWindowIsRestored) {

@@ -95,15 +95,41 @@ void WidenForCaption(wxDialog& dialog) {
     KeepOnScreen(dialog);
 }
 
+namespace {
+
+// Where a window of the rect's size goes to stand inside its display's work area, as far as its size allows.
+wxPoint InsideWorkArea(const wxRect& rect, int display) {
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    wxPoint to = rect.GetPosition();
+    to.x = std::max(area.x, std::min(to.x, area.GetRight() + 1 - rect.width));
+    to.y = std::max(area.y, std::min(to.y, area.GetBottom() + 1 - rect.height));
+    return to;
+}
+
+// Places the window, not shown yet, centred on its owner's window as the screen shows it, inside the work area.
+void CentreOnOwner(wxTopLevelWindow& window, wxWindow* owner) {
+    wxWindow* top = owner != nullptr ? wxGetTopLevelParent(owner) : nullptr;
+    GdkWindow* shown = top != nullptr && top->GetHandle() != nullptr ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    if (shown == nullptr || !gdk_window_is_visible(shown)) {
+        window.CentreOnParent();
+        return;
+    }
+    // The owner's frame as the X server has it: wx learns a maximised owner's size only at its next layout.
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(shown, &frame);
+    const wxSize size = window.GetSize();
+    const wxRect centred(frame.x + (frame.width - size.x) / 2, frame.y + (frame.height - size.y) / 2, size.x, size.y);
+    const wxPoint middle(frame.x + frame.width / 2, frame.y + frame.height / 2);
+    window.Move(InsideWorkArea(centred, wxDisplay::GetFromPoint(middle)));
+}
+
+} // namespace
+
 void KeepOnScreen(wxTopLevelWindow& window) {
     if (!window.IsShown())
         return;
-    const int display = wxDisplay::GetFromWindow(&window);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     const wxRect now = window.GetRect();
-    wxPoint to = now.GetPosition();
-    to.x = std::max(area.x, std::min(to.x, area.GetRight() + 1 - now.width));
-    to.y = std::max(area.y, std::min(to.y, area.GetBottom() + 1 - now.height));
+    const wxPoint to = InsideWorkArea(now, wxDisplay::GetFromWindow(&window));
     if (to != now.GetPosition())
         window.Move(to);
 }
@@ -179,6 +205,33 @@ int CDialog::DoModal() {
         RunningModalTemplates().erase(running);
     }
     return m_result;
+}
+
+bool CDialog::Show(bool show) {
+    const bool first = show && !IsShown();
+    // A window the program gave no place opens centred on its owner, where the window manager would place it:
+    // GTK asks for the screen's corner otherwise, and a window manager that keeps a dialog's own place
+    // (openbox) keeps it there.
+    if (first && !m_placed && GetParent() != nullptr)
+        platform::CentreOnOwner(*this, GetParent());
+    const bool changed = wxDialog::Show(show);
+    // On a first showing wx makes the X window at once, at the corner, and maps it only once the window manager
+    // has told the frame's size; GTK then maps it where it was made. It goes where it was placed before that.
+    if (first) {
+        GdkWindow* made = GetHandle() != nullptr ? gtk_widget_get_window(GetHandle()) : nullptr;
+        if (made != nullptr && !gdk_window_is_visible(made)) {
+            int x = 0, y = 0;
+            gtk_window_get_position(GTK_WINDOW(GetHandle()), &x, &y);
+            gdk_window_move(made, x, y);
+        }
+    }
+    return changed;
+}
+
+void CDialog::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    if (x != wxDefaultCoord || y != wxDefaultCoord)
+        m_placed = true;
+    wxDialog::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, wxWindow* pParentWnd) {

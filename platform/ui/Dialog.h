@@ -31,6 +31,8 @@ public:
     virtual int DoModal();
     // Builds and shows the window modeless; FALSE when it could not be built.
     virtual BOOL Create(UINT nIDTemplate, wxWindow* pParentWnd = nullptr);
+    // Shown where it was placed, whatever the window manager's own choice for a new window.
+    bool Show(bool show = true) override;
     // Modeless: destroys the window and deletes the object; modal: ends it with IDCANCEL.
     virtual BOOL DestroyWindow();
     // Modal: DoModal answers `result`. Modeless: the window hides, as the platform's modeless dialogs do.
@@ -70,6 +72,8 @@ protected:
     bool BuildWindow(wxWindow* parent);
     // Makes the controls afresh, as a new window would have them, and runs OnInitDialog again.
     void RebuildControls();
+    // Notes that the program placed the window (see Show).
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
     void OnCharHook(wxKeyEvent& event);
@@ -81,6 +85,7 @@ private:
     wxWeakRef<wxWindow> m_owner;
     bool m_hasOwner = false;
     bool m_built = false;
+    bool m_placed = false;
     bool m_modeless = false;
     bool m_gone = false;
     bool m_ended = false;
