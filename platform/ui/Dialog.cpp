@@ -208,16 +208,16 @@ int CDialog::DoModal() {
 }
 
 bool CDialog::Show(bool show) {
-    const bool first = show && !IsShown();
     // A window the program gave no place opens centred on its owner, where the window manager would place it:
     // GTK asks for the screen's corner otherwise, and a window manager that keeps a dialog's own place
     // (openbox) keeps it there.
-    if (first && !m_placed && GetParent() != nullptr)
+    const bool centre = show && !IsShown() && !m_placed && GetParent() != nullptr;
+    if (centre)
         platform::CentreOnOwner(*this, GetParent());
     const bool changed = wxDialog::Show(show);
     // On a first showing wx makes the X window at once, at the corner, and maps it only once the window manager
-    // has told the frame's size; GTK then maps it where it was made. It goes where it was placed before that.
-    if (first) {
+    // has told the frame's size; GTK then maps it where it was made. It goes where it was centred before that.
+    if (centre) {
         GdkWindow* made = GetHandle() != nullptr ? gtk_widget_get_window(GetHandle()) : nullptr;
         if (made != nullptr && !gdk_window_is_visible(made)) {
             int x = 0, y = 0;
