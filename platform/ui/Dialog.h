@@ -31,7 +31,7 @@ public:
     virtual int DoModal();
     // Builds and shows the window modeless; FALSE when it could not be built.
     virtual BOOL Create(UINT nIDTemplate, wxWindow* pParentWnd = nullptr);
-    // Shown where it was placed, whatever the window manager's own choice for a new window.
+    // A dialog given no place opens centred on its owner; one the program placed keeps its place.
     bool Show(bool show = true) override;
     // Modeless: destroys the window and deletes the object; modal: ends it with IDCANCEL.
     virtual BOOL DestroyWindow();
