@@ -292,9 +292,13 @@ bool PickInList(wxFileDialog& chooser, const std::vector<std::string>& paths) {
     return true;
 }
 
+std::vector<FileFilter> FiltersOf(const wxString& wildcard) {
+    return ParseFileFilter(Utf8ToCp1251(Utf8(wildcard)));
+}
+
 // Whether the chooser's file type shows the file in its list.
 bool FilterShows(const wxFileDialog& chooser, const std::string& path) {
-    const std::vector<FileFilter> filters = ParseFileFilter(Utf8ToCp1251(Utf8(chooser.GetWildcard())));
+    const std::vector<FileFilter> filters = FiltersOf(chooser.GetWildcard());
     const int shown = filters.empty() ? -1 : chooser.GetFilterIndex();
     if (shown < 0 || shown >= int(filters.size()))
         return true;
@@ -323,7 +327,7 @@ bool Typeable(const std::string& path) {
 
 // Picks the file type of the chooser's combo by the mouse: the combo clicked, the type clicked in its list.
 bool PickFilter(wxFileDialog& chooser, int filterIndex) {
-    const std::vector<FileFilter> filters = ParseFileFilter(Utf8ToCp1251(Utf8(chooser.GetWildcard())));
+    const std::vector<FileFilter> filters = FiltersOf(chooser.GetWildcard());
     GtkComboBox* combo = FilterCombo(chooser.GetHandle(), gtk_file_chooser_get_extra_widget(Gtk(chooser)));
     if (filterIndex < 1 || filterIndex > int(filters.size()) || combo == nullptr) {
         ADD_FAILURE() << "the chooser has no file type " << filterIndex;
@@ -404,10 +408,6 @@ private:
     static inline unsigned m_shows = 0;
     std::set<wxDialog*> m_announced;
 };
-
-std::vector<FileFilter> FiltersOf(const wxString& wildcard) {
-    return ParseFileFilter(Utf8ToCp1251(Utf8(wildcard)));
-}
 
 } // namespace
 
