@@ -1,10 +1,11 @@
 // Picture import, colour adjustment and the design window as the user reaches them: the program's own start-up
-// with the picture import's and the design tools' windows registered, a 40 x 40 loom in a red, blue and white
+// with the picture import's and the design tools' windows and the progress bars registered, a 40 x 40 loom in a red, blue and white
 // palette opened from its file, and the frame's commands.
 #include "app/RecentFiles.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
+#include "controls/ui/ProgressWindows.h"
 #include "design/DesignFile.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -30,14 +31,18 @@
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/bmpcbox.h>
+#include <wx/eventfilter.h>
 #include <wx/slider.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -94,6 +99,8 @@ protected:
         program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(InstallPictureImportServices());
         m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
+        // The reduction's bar over the status bar, as the program's start-up installs it.
+        m_hooks.Add(InstallControlsProgressBars());
         m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
         CPattern design = Loom();
         CDesignSaveResult result;
@@ -194,6 +201,66 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     CString first;
     ASSERT_TRUE(recent.GetByCommandId(CImportPhotoDlg::FIRST_RECENT, first));
     EXPECT_EQ(first, m_picture);
+}
+
+// What the windows go through while the import runs: how often a top-level window was made insensitive (its
+// controls greyed and laid out again) and re-enabled, as GTK reports it, and how often the status bar's progress
+// bar painted a position inside its range.
+class ImportWatch : public wxEventFilter {
+public:
+    ImportWatch() {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (GtkWidget* widget = window->GetHandle())
+                m_signals.emplace_back(widget, g_signal_connect(widget, "state-flags-changed",
+                                                                G_CALLBACK(&ImportWatch::FlagsChanged), this));
+        wxEvtHandler::AddFilter(this);
+    }
+    ~ImportWatch() override {
+        wxEvtHandler::RemoveFilter(this);
+        for (const auto& [widget, handler] : m_signals)
+            g_signal_handler_disconnect(widget, handler);
+    }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT)
+            if (auto* bar = dynamic_cast<CGradientProgressCtrl*>(event.GetEventObject()))
+                if (bar->GetFilledWidth(bar->GetClientSize().x) > 0)
+                    ++barPaints;
+        return Event_Skip;
+    }
+
+    int disabled = 0;
+    int barPaints = 0;
+
+private:
+    static void FlagsChanged(GtkWidget* widget, GtkStateFlags before, gpointer self) {
+        const bool insensitive = (gtk_widget_get_state_flags(widget) & GTK_STATE_FLAG_INSENSITIVE) != 0;
+        if (insensitive && (before & GTK_STATE_FLAG_INSENSITIVE) == 0)
+            ++static_cast<ImportWatch*>(self)->disabled;
+    }
+
+    std::vector<std::pair<GtkWidget*, gulong>> m_signals;
+};
+
+// The reduction steps its bar over the status bar bead by bead: the bar shows the work going on, painted on its own,
+// and no step greys and re-enables the program's windows.
+TEST_F(ImportProgram, ProgressBarPaintsWithoutDisablingTheWindows) {
+    ASSERT_TRUE(Enabled(ID_PICTURE_COLORS));
+    m_frame->ExecuteCommand(ID_PICTURE_COLORS);
+    PumpEvents();
+    auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+    ASSERT_NE(dialog, nullptr);
+    OpenPicture(*dialog, m_picture);
+    import_test::LayPictureWindowOver(*dialog, *m_view);
+    {
+        ImportWatch watch;
+        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+        PumpEvents();
+        EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
+        EXPECT_GE(watch.barPaints, 1) << "the bar never showed the work going on";
+        EXPECT_EQ(watch.disabled, 0) << "windows greyed while the import ran";
+    }
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
 }
 
 TEST_F(ImportProgram, AdjustmentWritesOneUndoStep) {
