@@ -46,13 +46,6 @@ int PutCaption(wxWindow* statusBar, wxWeakRef<CCaptionProgress>& caption, const 
     return width;
 }
 
-// The new caption and bar in their places, the caption shown at once; the bar shows with its first step.
-void ShowNow(wxWindow* statusBar, CCaptionProgress* caption) {
-    PlaceNow(statusBar);
-    if (caption != nullptr)
-        PaintNow(caption);
-}
-
 // The status bar a progress shows in: null, and nothing shown, when the work is too short for a bar (`wanted`
 // false) or the host has no status bar.
 wxWindow* ShownStatusBar(IMainFrame* host, bool wanted, bool& shown) {
@@ -118,7 +111,9 @@ bool CCaptionedProgress::Create(int32_t range, const CString& caption) {
     const wxRect place = BarRect(statusBar, PutCaption(statusBar, m_caption, caption, m_captionWidth, room));
     m_bar = new CGradientProgressCtrl(statusBar, place.GetPosition(), place.GetSize(), m_showPercent);
     m_bar->SetRange(0, barRange);
-    ShowNow(statusBar, m_caption.get());
+    PlaceNow(statusBar);
+    // Work done within the pause needs no bar: the first repaint comes once the work has taken that long.
+    m_nextRepaint = std::chrono::steady_clock::now() + kRepaintEvery;
     return true;
 }
 
@@ -126,12 +121,16 @@ void CCaptionedProgress::SetPos(int position) {
     if (!m_shown || !m_bar)
         return;
     m_position = m_scale.Apply(position);
+    // Work steps far more often than a scaled bar moves.
+    if (m_position == m_bar->GetPos())
+        return;
     m_bar->SetPos(m_position);
     // An empty bar (before the first step that shows, or at the end) waits for the window's own paint.
     const int64_t shown = m_bar->GetShownState(m_bar->GetClientSize().x);
     if (shown < 0 || shown == m_paintedState)
         return;
-    // A change within the pause is painted by the next repaint, or by the window's own paint once the work is done.
+    // A change within the pause is painted by the next repaint (the caption with the first), or by the windows' own
+    // paint once the work is done.
     const auto now = std::chrono::steady_clock::now();
     if (now < m_nextRepaint)
         return;
@@ -166,7 +165,7 @@ bool CPlainProgress::Create(int32_t range, const CString& caption) {
     const wxRect place = BarRect(statusBar, PutCaption(statusBar, m_caption, caption, 200, room));
     // The bar runs from 1 to the range.
     m_bar = new wxGauge(statusBar, wxID_ANY, std::max(range - 1, 1), place.GetPosition(), place.GetSize());
-    ShowNow(statusBar, m_caption.get());
+    PlaceNow(statusBar);
     return true;
 }
 
