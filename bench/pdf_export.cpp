@@ -11,8 +11,10 @@
 //   pdf_export peer [rounds]         the document of every section but the colour map beside reportlab drawing
 //                                    the same document straight onto its pages: the same picture (taken from
 //                                    ours), properties, colour list and word chart texts, the two in turn for each
-//                                    round; medians and their ratio (target 0.4 or less); with 0 rounds only the
-//                                    peer's inputs are made and kept. Needs python3-reportlab and poppler-utils.
+//                                    round; medians and their ratio (target 0.4 or less); first of the loom above,
+//                                    then of a busy 200 x 300 design, its 60 colours in runs of 1 to 4 beads; with
+//                                    0 rounds only the peer's inputs are made and kept. Needs python3-reportlab and
+//                                    poppler-utils.
 //   pdf_export peer-map [rounds]     the same with the colour map's 60 pages: reportlab takes each of their 4-bit
 //                                    pictures as 24-bit, over a second each.
 
@@ -44,7 +46,9 @@ namespace {
 constexpr int kPaletteSize = 461;
 constexpr int kUsed = 60;
 
-CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize) {
+// busy: the colours in runs of 1 to 4 beads along the rows (a fixed sequence), as a picture imported into a
+// design gives them, instead of the diagonal stripes.
+CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize, bool busy = false) {
     static const auto store = platform::testing::SettingsInATemporaryFolder();
     CColorSet palette;
     for (int i = 0; i < paletteSize; ++i) {
@@ -64,11 +68,19 @@ CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize) {
     d.m_attr.m_comments = "A design for timing the PDF export.";
     CDesignPart& part = d.GetPart(0);
     part.m_beadWidth = part.m_beadHeight = 0.1;
+    uint32_t seed = 12345;
+    int runLeft = 0, runColour = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             CBeadCell bead((c + 0.5) / columns, (r + 0.5) / rows);
             CBeadSubCell s;
-            s.m_colorIndex = (r * 7 + c) % kUsed;
+            if (busy && runLeft == 0) {
+                seed = seed * 1103515245u + 12345u;
+                runLeft = 1 + static_cast<int>((seed >> 16) % 4);
+                runColour = static_cast<int>((seed >> 8) % kUsed);
+            }
+            --runLeft;
+            s.m_colorIndex = busy ? runColour : (r * 7 + c) % kUsed;
             s.m_shown = 1;
             s.m_effect = 1;
             bead.m_subCells.push_back(s);
@@ -309,9 +321,10 @@ pdf.save()
 print((time.perf_counter() - start) * 1000)
 )";
 
-// The whole document beside reportlab's, in turn, `rounds` times; with the colour map or without it.
-int RunPeer(int rounds, bool withMap) {
-    CPattern design = MakeDesign(200, 300);
+// The whole document beside reportlab's, in turn, `rounds` times; with the colour map or without it; of the
+// bench's loom or of the busy design.
+int RunPeerOn(int rounds, bool withMap, bool busy) {
+    CPattern design = MakeDesign(200, 300, kPaletteSize, busy);
     if (!IsLoom(design, 200, 300, kPaletteSize)) {
         std::fprintf(stderr, "not the 200 x 300 loom\n");
         return 1;
@@ -363,13 +376,21 @@ int RunPeer(int rounds, bool withMap) {
         std::printf("round %d: ours %.0f ms, reportlab %.0f ms\n", round + 1, ourTimes.back(), peer);
     }
     const double ourMedian = Median(ourTimes), peerMedian = Median(peerTimes);
-    std::printf("design PDF, %s (%zu KB; reportlab's %zu KB): %.0f ms against reportlab's %.0f ms = %.2fx "
+    std::printf("design PDF, %s, %s (%zu KB; reportlab's %zu KB): %.0f ms against reportlab's %.0f ms = %.2fx "
                 "(target 0.4x or less: %s)\n",
                 withMap ? "every section" : "every section but the colour map",
+                busy ? "the busy design" : "the bench's loom",
                 static_cast<size_t>(std::filesystem::file_size(ours) / 1024),
                 static_cast<size_t>(std::filesystem::file_size(theirs) / 1024), ourMedian, peerMedian,
                 ourMedian / peerMedian, ourMedian <= 0.4 * peerMedian ? "met" : "NOT met");
     std::filesystem::remove_all(folder);
+    return 0;
+}
+
+int RunPeer(int rounds, bool withMap) {
+    for (bool busy : {false, true})
+        if (const int failed = RunPeerOn(rounds, withMap, busy); failed != 0)
+            return failed;
     return 0;
 }
 
