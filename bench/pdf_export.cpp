@@ -17,6 +17,8 @@
 //                                    poppler-utils.
 //   pdf_export peer-map [rounds]     the same with the colour map's 60 pages: reportlab takes each of their 4-bit
 //                                    pictures as 24-bit, over a second each.
+//   pdf_export once [busy]           one export of the peer's document, of the loom or the busy design (for a
+//                                    profiler).
 
 #include "bench/Growth.h"
 #include "design/DesignParams.h"
@@ -394,9 +396,25 @@ int RunPeer(int rounds, bool withMap) {
     return 0;
 }
 
+// One export of the peer's document, for a profiler.
+int ExportOnce(bool busy) {
+    CPattern design = MakeDesign(200, 300, kPaletteSize, busy);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    if (!ExportLoom(design, kEveryButMap, Target(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%.0f ms\n", MillisecondsSince(start));
+    std::remove(Target().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "once")
+        return ExportOnce(argc >= 3 && std::string(argv[2]) == "busy");
     if (argc >= 2 && (std::string(argv[1]) == "peer" || std::string(argv[1]) == "peer-map"))
         return RunPeer(argc >= 3 ? std::max(0, std::atoi(argv[2])) : 5, std::string(argv[1]) == "peer-map");
     benchmark::Initialize(&argc, argv);
