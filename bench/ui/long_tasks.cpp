@@ -22,9 +22,13 @@
 //                                      each run, then one line a task:
 //                                      "task <name>: window <ms> ms (cpu <ms>), bare <ms> ms (cpu <ms>), ratio
 //                                      <wall> (cpu <cpu>), target <t>: met|NOT met"
+//   long_tasks count [task...]        each task once through the window and once without under callgrind (the
+//                                      task alone counted, the bar's repaints left out: they come by the clock,
+//                                      which callgrind slows), a second witness whatever the load; prints "task
+//                                      <name>: instructions window <n>, bare <n>, ratio <r>"
 //   long_tasks looms <folder>         writes the looms the tasks open into the folder (for the runs below)
 //   long_tasks one <task> window|bare <folder>   one run in this process, the looms in the folder (for a
-//                                      profiler); prints "RESULT <wall ms> <cpu ms>"
+//                                      profiler); prints "RESULT <wall ms> <cpu ms> <page faults>"
 // Needs a display (scripts/testenv.sh gives a virtual one); keep it on cores of its own (taskset).
 
 #include "../LoomDesign.h"
@@ -52,12 +56,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -69,6 +75,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 double CpuMs() {
     timespec t{};
@@ -197,6 +209,11 @@ const std::vector<Task>& Tasks() {
     return tasks;
 }
 
+// The task's own call, by a name callgrind counts the instructions under (the thread's own, whatever else runs).
+[[gnu::noinline]] bool RunCountedTask(const Run& run) {
+    return run();
+}
+
 const Task* FindTask(const std::string& name) {
     for (const Task& task : Tasks())
         if (name == task.name)
@@ -207,15 +224,17 @@ const Task* FindTask(const std::string& name) {
 // Times the prepared task and prints its figures for the parent.
 int TimeAndReport(const Run& run) {
     const double cpu = CpuMs();
+    const long faults = MinorFaults();
     const auto start = Clock::now();
-    const bool done = run();
+    const bool done = RunCountedTask(run);
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const double used = CpuMs() - cpu;
+    const long faulted = MinorFaults() - faults;
     if (!done) {
         std::fprintf(stderr, "long_tasks: the task failed\n");
         return 1;
     }
-    std::printf("RESULT %.1f %.1f\n", wall, used);
+    std::printf("RESULT %.1f %.1f %ld\n", wall, used, faulted);
     std::fflush(stdout);
     return 0;
 }
@@ -302,6 +321,7 @@ int RunWindow(const Task& task, const std::string& folder, char* program) {
 struct Figures {
     double wall = -1;
     double cpu = -1;
+    double faults = -1;
 };
 
 Figures RunChild(const char* self, const Task& task, bool window, const std::string& folder) {
@@ -313,11 +333,30 @@ Figures RunChild(const char* self, const Task& task, bool window, const std::str
         return figures;
     char line[4096];
     while (std::fgets(line, sizeof line, child) != nullptr)
-        if (std::sscanf(line, "RESULT %lf %lf", &figures.wall, &figures.cpu) != 2 && std::string(line).find("long_tasks") == 0)
+        if (std::sscanf(line, "RESULT %lf %lf %lf", &figures.wall, &figures.cpu, &figures.faults) != 3 &&
+            std::string(line).find("long_tasks") == 0)
             std::fputs(line, stderr);
     if (pclose(child) != 0)
         figures = Figures();
     return figures;
+}
+
+// The instructions of one run of the task under callgrind, -1 when it did not run.
+double CountChild(const char* self, const Task& task, bool window, const std::string& folder) {
+    // The bar's repaints come at most 30 times a second of wall time, which callgrind stretches fifty times:
+    // they are left out of the count (its second toggle switches it off inside them).
+    const std::string command = std::string("valgrind --tool=callgrind --toggle-collect='*RunCountedTask*' "
+                                            "--toggle-collect='wxWindow::Update()' --callgrind-out-file=/dev/null '") +
+                                self + "' one " + task.name + (window ? " window '" : " bare '") + folder + "' 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr)
+        return -1;
+    double instructions = -1;
+    char line[4096];
+    while (std::fgets(line, sizeof line, child) != nullptr)
+        if (const char* at = std::strstr(line, "Collected : "))
+            instructions = std::atof(at + 12);
+    return pclose(child) == 0 ? instructions : -1;
 }
 
 double Median(std::vector<double> values) {
@@ -340,7 +379,7 @@ std::string Load() {
     return text;
 }
 
-int RunAll(const char* self, int rounds, const std::vector<std::string>& names) {
+int RunAll(const char* self, int rounds, const std::vector<std::string>& names, bool count) {
     char folderName[] = "/tmp/long-tasks-XXXXXX";
     if (mkdtemp(folderName) == nullptr)
         return 1;
@@ -360,7 +399,15 @@ int RunAll(const char* self, int rounds, const std::vector<std::string>& names) 
     for (const Task& task : Tasks()) {
         if (!names.empty() && std::find(names.begin(), names.end(), task.name) == names.end())
             continue;
-        std::vector<double> windowWall, windowCpu, bareWall, bareCpu;
+        if (count) {
+            const double window = CountChild(self, task, true, folder), bare = CountChild(self, task, false, folder);
+            all = all && window > 0 && bare > 0;
+            std::printf("task %s: instructions window %.0f, bare %.0f, ratio %.3f\n", task.name, window, bare,
+                        window / bare);
+            std::fflush(stdout);
+            continue;
+        }
+        std::vector<double> windowWall, windowCpu, bareWall, bareCpu, windowFaults, bareFaults;
         const std::string loadBefore = Load();
         for (int round = 0; round < rounds; ++round) {
             for (int turn = 0; turn < 2; ++turn) {
@@ -372,8 +419,9 @@ int RunAll(const char* self, int rounds, const std::vector<std::string>& names) 
                 }
                 (window ? windowWall : bareWall).push_back(f.wall);
                 (window ? windowCpu : bareCpu).push_back(f.cpu);
-                std::printf("%s round %d %s: %.1f ms (cpu %.1f ms)\n", task.name, round + 1,
-                            window ? "window" : "bare", f.wall, f.cpu);
+                (window ? windowFaults : bareFaults).push_back(f.faults);
+                std::printf("%s round %d %s: %.1f ms (cpu %.1f ms, %.0f page faults)\n", task.name, round + 1,
+                            window ? "window" : "bare", f.wall, f.cpu, f.faults);
                 std::fflush(stdout);
             }
         }
@@ -385,10 +433,10 @@ int RunAll(const char* self, int rounds, const std::vector<std::string>& names) 
         const bool met = ratio <= task.target;
         all = all && met;
         std::printf("task %s: window %.1f ms (cpu %.1f), bare %.1f ms (cpu %.1f), ratio %.2f (cpu %.2f), target "
-                    "%.2f: %s; load %s-%s; runs %zu+%zu\n",
+                    "%.2f: %s; load %s-%s; runs %zu+%zu; page faults %.0f and %.0f\n",
                     task.name, Median(windowWall), Median(windowCpu), Median(bareWall), Median(bareCpu), ratio,
                     Median(windowCpu) / Median(bareCpu), task.target, met ? "met" : "NOT met", loadBefore.c_str(),
-                    Load().c_str(), windowWall.size(), bareWall.size());
+                    Load().c_str(), windowWall.size(), bareWall.size(), Median(windowFaults), Median(bareFaults));
         std::fflush(stdout);
     }
     fs::remove_all(folder);
@@ -410,9 +458,12 @@ int main(int argc, char** argv) {
         return std::string(argv[3]) == "window" ? RunWindow(*task, argv[4], argv[0]) : RunBare(*task, argv[4]);
     }
     int rounds = 5;
+    bool count = false;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
-        if (std::atoi(argv[i]) > 0)
+        if (std::string(argv[i]) == "count")
+            count = true;
+        else if (std::atoi(argv[i]) > 0)
             rounds = std::atoi(argv[i]);
         else if (FindTask(argv[i]) != nullptr)
             names.emplace_back(argv[i]);
@@ -421,5 +472,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return RunAll(argv[0], rounds, names);
+    return RunAll(argv[0], rounds, names, count);
 }
