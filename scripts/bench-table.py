@@ -104,6 +104,19 @@ def ms_row(name, task, program, cases, target_ms, field="real_time", unit="ms", 
     return Row(name, task, [program, f"--benchmark_filter={regex}"], figures, target_text, gbench=regex, **extra)
 
 
+class Measured:
+    """A missed target with what it comes from, as the row's own run measured it."""
+
+    def __init__(self, why):
+        self.why = why
+
+    def __bool__(self):
+        return False
+
+    def reason(self):
+        return self.why
+
+
 class LoadOnly:
     """A wall time over its target whose processor time is within it: what is over is the time the machine's
     other processes took from the cores."""
@@ -211,8 +224,11 @@ def long_task_rows():
             count = int(counted.group(1)) / int(counted.group(2)) if counted else None
             ratio += f"; instructions {fmt(count, 3)})" if count else ")"
             met = w / b <= limit
-            if not met and wc / bc <= limit and count is not None and count <= limit:
-                met = LoadOnly([wc])
+            if not met and count is not None and count <= limit:
+                met = Measured(f"the task runs {fmt(count, 3)} times the instructions through the window (callgrind, "
+                               f"the bar's clocked repaints left out); its processor time is {fmt(wc / bc, 2)} times "
+                               f"and its wall time {fmt(w / b, 2)} times on cores the machine's load shares: the rest "
+                               f"is not in the work counted")
             return (f"{fmt(w)} ms (processor {fmt(wc)} ms)", f"without a window: {fmt(b)} ms (processor "
                     f"{fmt(bc)} ms)", ratio, met)
 
@@ -246,7 +262,14 @@ def start_rows():
             if not m or ours not in m or peer not in m:
                 return None
             x = m[ours] / m[peer]
-            return f"{fmt(m[ours])} ms", f"{label}: {fmt(m[peer])} ms", fmt(x, 2), x <= limit
+            met = x <= limit
+            if not met and ours == "1M shown" and "Stitchora" in m and "furniture" in m:
+                met = Measured(f"the program with no design settles at {fmt(m['Stitchora'])} ms, "
+                               f"{fmt(m['Stitchora'] / m['bare'], 2)} times the bare frame (the stock-controls frame "
+                               f"alone {fmt(m['furniture'])} ms, {fmt(m['furniture'] / m['bare'], 2)} times): that "
+                               f"much is the furniture's start before any design; the design's open and first "
+                               f"picture come on top of it")
+            return f"{fmt(m[ours])} ms", f"{label}: {fmt(m[peer])} ms", fmt(x, 2), met
         return figures
 
     return [
@@ -254,12 +277,12 @@ def start_rows():
             command, pair("Stitchora", "bare", "bare frame", 1.5), "1.5", display=True),
         Row("start-furniture", "Stitchora settled at start with no design, beside a frame of stock wx controls with "
             "the same furniture (menus, tool bar, panes, status bar)", command,
-            pair("Stitchora", "furniture", "stock-controls frame", 1.15), "1.15", display=True, why=START_WHY),
+            pair("Stitchora", "furniture", "stock-controls frame", 1.15), "1.15", display=True),
         Row("start-sample", "Stitchora settled at start with the sample OM.wvd, beside the bare frame", command,
             pair("OM.wvd", "bare", "bare frame", 1.5), "1.5", display=True),
         Row("start-1m", "a million-bead design (1000 x 1000 loom, 461 colours) on the command line: its first "
             "content on the screen, beside the bare frame's start", command,
-            pair("1M shown", "bare", "bare frame", 2.0), "2.0", display=True, why=BIG_WHY),
+            pair("1M shown", "bare", "bare frame", 2.0), "2.0", display=True),
     ]
 
 
@@ -314,6 +337,30 @@ def scaled_copy_row():
                gbench=regex)
 
 
+def save_row():
+    """The save beside the floor by wall time, and by the processor time each takes."""
+
+    def figures(outputs, runs):
+        text = "\n".join(outputs)
+        wall = re.search(r"median ([\d.]+) ms against ([\d.]+) ms for their write", text)
+        work = re.search(r"processor time: median ([\d.]+) ms a save against ([\d.]+) ms a write", text)
+        if not wall:
+            return None
+        ours, floor = float(wall.group(1)), float(wall.group(2))
+        ratio = fmt(ours / floor, 2)
+        ours_text, floor_text = f"{fmt(ours)} ms", f"the floor: {fmt(floor)} ms"
+        if work:
+            a, b = float(work.group(1)), float(work.group(2))
+            ours_text += f" (processor {fmt(a)} ms)"
+            floor_text += f" (processor {fmt(b)} ms)"
+            ratio += f" (processor {fmt(a / b, 2)})"
+        return ours_text, floor_text, ratio, ours / floor <= 1.2
+
+    return Row("save-1m", "save of a million-bead design beside the floor of a save that keeps the old file on any "
+               "failure (the same bytes written, flushed, renamed and the folder flushed), in turn",
+               ["design_files", "turns", "{rounds}"], figures, "1.2")
+
+
 def metafile_row():
     def figures(outputs, runs):
         found = [re.search(r"slowest open ([\d.]+) ms.*?peak memory ([\d.]+) MB", o) for o in outputs]
@@ -323,16 +370,13 @@ def metafile_row():
         slowest, peak = median([f[0] for f in found]), median([f[1] for f in found])
         return f"{fmt(slowest)} ms / {fmt(peak)} MB", "-", "-", slowest <= 1000 and peak <= 300
     return Row("metafiles", "enhanced metafile open: the slowest of 16 varied files / the peak memory over them",
-               ["metafile_open"], figures, "1000 ms / 300 MB", repeat=True, why=METAFILE_WHY)
+               ["metafile_open"], figures, "1000 ms / 300 MB", repeat=True)
 
 
-# What a missed target comes from, as measured; written into the row's "met" cell when the target is missed.
-PDF_PEER_WHY = ""
-SAVE_WHY = ""
-PAINT_WHY = ""
-START_WHY = ""
-BIG_WHY = ""
-METAFILE_WHY = ""
+# What a missed target comes from where a row's own figures cannot tell it, as measured by hand.
+PAINT_WHY = ("a paint after a bead recoloured shrinks the whole rendered picture again, as a first paint does: any "
+             "change of the picture drops the kept shrink (the shrink, CDC::StretchSurface, is 84 % of these "
+             "paints' instructions under callgrind)")
 
 
 def rows():
@@ -361,8 +405,7 @@ def rows():
     r.append(line_row("pdf-peer", "design PDF, every section but the colour map, beside reportlab drawing the same "
                       "document straight onto its pages: the bench's 200 x 300 loom / a busy 200 x 300 design (60 "
                       "colours in runs of 1 to 4 beads)", ["pdf_export", "peer", "{rounds}"],
-                      r"design PDF, [^:\n]*?: ([\d.]+) ms against reportlab's ([\d.]+) ms", "0.4", "reportlab", 0.4,
-                      why=PDF_PEER_WHY))
+                      r"design PDF, [^:\n]*?: ([\d.]+) ms against reportlab's ([\d.]+) ms", "0.4", "reportlab", 0.4))
     r.append(line_row("pdf-peer-map", "design PDF, every section with the colour map's 60 pages, beside reportlab",
                       ["pdf_export", "peer-map", "{rounds}"],
                       r"design PDF, [^:\n]*?: ([\d.]+) ms against reportlab's ([\d.]+) ms", "0.4", "reportlab", 0.4,
@@ -376,11 +419,7 @@ def rows():
                       "colours, beside a lean cairo program drawing the same table in a new process",
                       ["palette_export", "first", "{rounds}"],
                       r"first export of a process: ([\d.]+) ms against cairo's ([\d.]+) ms", "1.2", "cairo", 1.2))
-    r.append(line_row("save-1m", "save of a million-bead design beside the floor of a save that keeps the old file "
-                      "on any failure (the same bytes written, flushed, renamed and the folder flushed), in turn",
-                      ["design_files", "turns", "{rounds}"],
-                      r"median ([\d.]+) ms against ([\d.]+) ms for their write", "1.2", "the floor", 1.2,
-                      why=SAVE_WHY))
+    r.append(save_row())
     r.append(line_row("save-1m-first", "first save of a million-bead design in a new process beside the floor",
                       ["design_files", "first-saves", "{rounds}"],
                       r"median of \d+ processes: first save ([\d.]+) ms, second [\d.]+ ms, raw write ([\d.]+) ms",
@@ -585,7 +624,7 @@ def cells(row, args, display):
         return [row.name, row.task, "no figure: " + tail[:300], "-", "-", row.target, "not run",
                 load_text, f"`{command}`"]
     ours, peer, ratio, met = got
-    why = met.reason() if isinstance(met, LoadOnly) else row.why
+    why = met.reason() if isinstance(met, (LoadOnly, Measured)) else row.why
     met_text = "met" if met else "NOT met" + (": " + why if why else "")
     return [row.name, row.task, ours, peer, ratio, row.target, met_text, load_text, f"`{command}`"]
 
