@@ -15,7 +15,6 @@
 #include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
-#include "output/ui/StarPdfParamDlg.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "panels/ColorListPainting.h"
@@ -33,6 +32,7 @@
 #include "view/ui/TabView.h"
 
 #include "platform/CodePage.h"
+#include "platform/testing/PdfReadBack.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -183,7 +183,7 @@ void Paint(CStitchoraRun& run, const char* code, const std::vector<int>& beads) 
 
 // The PDF with its colour list (count, packages and total cost shown) and its word chart in makers' codes,
 // read back with pdftotext.
-std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false, bool viaPrint = false) {
+std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool viaPrint = false) {
     {
         platform::uitest::CDialogScript script;
         // Файл > Печать asks how to print: as a PDF document.
@@ -196,10 +196,8 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
             .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
             .Press(CPdfDataPage::IDC_COLUMNS)
             .Press(IDOK);
-        // A star's square picture too large for the default resolution: the first OK opens the square options
-        // instead of exporting; after them a second OK exports.
-        if (star)
-            script.Then([](platform::uitest::IModalWindow&) { PumpEvents(); }).Press(IDOK);
+        // A star made in the wizard goes out with this one OK too: its squares' resolution is fitted to the
+        // largest picture side, as a sample star's is; the squares' options, or any other window, fail the test.
         // The columns chooser: the count, the packages and the total cost dragged into the shown columns.
         script.When(CSelectDisplayingColumnsDlg::IDD)
             .Then([](platform::uitest::IModalWindow& w) {
@@ -217,9 +215,6 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
                 }
             })
             .Press(IDOK);
-        // A star asks which of its squares the word chart describes: all, as it offers.
-        if (star)
-            script.When(CStarPdfParamDlg::IDD).Press(IDOK);
         if (viaPrint) {
             run.Command(ID_FILE_PRINT);
             PumpEvents();
@@ -689,7 +684,11 @@ TEST(Journeys, CountedByHandStar) {
     const std::map<int, int> counts = ShownCounts(view->m_pattern);
     view->m_pattern.SetVisibleStarSide(side);
 
-    const std::string text = ExportPdf(run.stitchora, run.home.Files() / "counted-star.pdf", true);
+    const fs::path pdf = run.home.Files() / "counted-star.pdf";
+    const std::string text = ExportPdf(run.stitchora, pdf);
+    // Each of the five squares goes before its chart as a picture.
+    fs::create_directories(run.home.Files() / "squares");
+    EXPECT_GE(platform::testing::PdfImages(pdf.string(), (run.home.Files() / "squares" / "square").string()).size(), 5u);
     for (int i = 0; i < 4; ++i)
         if (counts.count(i) != 0)
             ExpectListedRow(text, kPriced[i], counts.at(i));
@@ -1049,7 +1048,7 @@ TEST(Journeys, CountedByHandLoom) {
     Paint(stitchora, "BL33", {95});
     shots.Take("painted");
     const std::map<int, int> counts = ShownCounts(view->m_pattern);
-    const std::string text = ExportPdf(stitchora, home.Files() / "counted-loom.pdf", false, true);
+    const std::string text = ExportPdf(stitchora, home.Files() / "counted-loom.pdf", true);
     for (int i = 0; i < 4; ++i)
         ExpectListedRow(text, kPriced[i], counts.count(i) != 0 ? counts.at(i) : 0);
     const std::vector<ReadLine> read = ReadWordChart(text);

@@ -27,6 +27,10 @@ int CStarPdfParamRules::FittedDpi(int maxSide, double pieceWidth, double pieceHe
     return static_cast<int>(std::min(maxSide / side, static_cast<double>(maxSide)));
 }
 
+int CStarPdfParamRules::SquareDpi(int stored, int maxSide, double pieceWidth, double pieceHeight) {
+    return stored == CStarRecord().m_resolution ? FittedDpi(maxSide, pieceWidth, pieceHeight) : stored;
+}
+
 CStarPdfEnables CStarPdfParamRules::Enables(bool picture, bool doubleStar) {
     return {picture, picture && !doubleStar, picture && doubleStar};
 }

@@ -14,6 +14,7 @@
 #include "output/ImageSizeCheck.h"
 #include "output/PdfDataPageRules.h"
 #include "output/PdfText.h"
+#include "output/StarPdfParamRules.h"
 #include "output/ui/3dBallSepTrigParamDlg.h"
 #include "output/ui/MainWindow.h"
 #include "output/ui/PdfSheet.h"
@@ -479,7 +480,7 @@ void CPdfDataPage::UpdateSample() {
 bool CPdfDataPage::ValidateForExport() {
     if (!IsCreated())
         return true;
-    const CStarRecord& record = m_design.m_starRecord;
+    CStarRecord& record = m_design.m_starRecord;
     if (m_design.IsAnyStar() && IsDlgButtonChecked(IDC_WORD_CHART) != 0 && record.m_pictureSizeCode != 0) {
         CPattern piece;
         int rings = 0;
@@ -487,6 +488,10 @@ bool CPdfDataPage::ValidateForExport() {
                                                    : m_design.MakeStarSquare(piece, rings, 1.0, 1.0);
         if (!built)
             return false;
+        // A resolution no one fitted or chose is fitted here, as the squares' options would fit it: a star made
+        // in the wizard goes out with one OK, as a sample star does.
+        record.m_resolution = CStarPdfParamRules::SquareDpi(record.m_resolution, GetMaxImageSize(),
+                                                            piece.m_physicalWidth, piece.m_physicalHeight);
         if (m_starParamsShown) {
             // Once the options were seen, a square picture still too large is the size warning's to allow.
             const CSize size(RoundToInt(record.m_resolution * piece.m_physicalWidth),
