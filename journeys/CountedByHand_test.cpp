@@ -9,6 +9,7 @@
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
+#include "controls/ui/DesignInfoList.h"
 #include "design/DesignFile.h"
 #include "design/PatternKind.h"
 #include "design/StarCellMap.h"
@@ -706,6 +707,92 @@ TEST(Journeys, CountedByHandStar) {
         }
         EXPECT_EQ(named, counts.count(i) != 0 ? counts.at(i) : 0) << code;
     }
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(run.stitchora.Quit());
+}
+
+// The number a text starts with, its digit groups apart by blanks ("1 100"); -1 when it starts with none.
+int LeadingCount(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+        else if (c != ' ' || digits.empty())
+            break;
+    }
+    return digits.empty() ? -1 : std::stoi(digits);
+}
+
+std::string ShownText(const CString& text) {
+    return platform::Cp1251ToUtf8(text);
+}
+std::string ShownText(const wxString& text) {
+    return text.utf8_string();
+}
+
+// The value of the "Число бусинок" row of a list of design facts (the open dialog's preview, the properties).
+template <class List> std::string BeadCountRow(List* list) {
+    for (long row = 0; list != nullptr && row < list->GetItemCount(); ++row)
+        if (ShownText(list->GetItemText(row, 0)).rfind("Число бусинок", 0) == 0)
+            return ShownText(list->GetItemText(row, 1));
+    return {};
+}
+
+// A star with a hole, saved and opened again: the open dialog's preview counts the beads that are woven, both
+// sides, as the properties and the PDF's colour list do; the cells of the hole are never counted.
+TEST(Journeys, CountedByHandHoledStarOpened) {
+    CCountedJourney run("holed-star");
+    ASSERT_TRUE(run.Start());
+    MakeInWizard(run.stitchora, run.palette, 40, 10, 0, "6");
+    CTabView* view = run.stitchora.View();
+    ASSERT_GT(view->m_pattern.m_starHiddenRows, 0) << "the wizard's hole hides rows";
+    const fs::path saved = run.home.Files() / "Holed.wvd";
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(saved.string());
+        ChooseFromMenu(run.stitchora.Frame(), ID_FILE_SAVE_AS);
+        EXPECT_TRUE(dialogs.Done());
+    }
+    ASSERT_TRUE(fs::exists(saved));
+    const int side = view->m_pattern.m_visibleSide;
+    view->m_pattern.SetVisibleStarSide(2);
+    const int woven = static_cast<int>(view->m_pattern.GetShownBeadCount());
+    view->m_pattern.SetVisibleStarSide(side);
+    ASSERT_LT(woven, view->m_pattern.GetPart(0).GetBeadCount()) << "the hole's cells are never woven";
+
+    // Файл > Открыть: the file chosen in the chooser, its preview read before OK.
+    std::string previewed;
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFiles({saved.string()}, 0, {saved.string()}, [&](wxWindow* panel, const std::string&) {
+            previewed = BeadCountRow(platform::uitest::FindDescendant<CDesignInfoList>(panel));
+            run.shots.Take("open-preview");
+        });
+        ChooseFromMenu(run.stitchora.Frame(), ID_FILE_OPEN);
+        EXPECT_TRUE(dialogs.Done());
+    }
+    view = run.stitchora.View();
+    ASSERT_TRUE(view->HasDesign());
+    ASSERT_FALSE(previewed.empty()) << "the preview lists the bead count";
+    EXPECT_EQ(LeadingCount(previewed), woven) << previewed;
+
+    // The properties of the opened design say what the preview said.
+    std::string properties;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(302)
+            .Then([&](platform::uitest::IModalWindow& window) {
+                properties = BeadCountRow(dynamic_cast<wxListCtrl*>(platform::uitest::ScriptControl(window, 1591)));
+            })
+            .Press(IDCANCEL);
+        ChooseFromMenu(run.stitchora.Frame(), ID_DESIGN_PROPERTIES);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(properties, previewed);
+
+    // The PDF's colour list: the wizard's white on every woven bead.
+    const std::string text = ExportPdf(run.stitchora, run.home.Files() / "holed-star.pdf");
+    ExpectListedRow(text, kPriced[3], woven);
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(run.stitchora.Quit());
 }
