@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CPattern;
 class CStarRecord;
 
 // The first ray box's command id; ray i has id + i.
@@ -49,4 +50,6 @@ public:
                              double beadWidth, double beadHeight);
     // Writes the choice into the record, one flag per ray; 32135 (nothing written) when no ray is ticked.
     static UINT ApplyOK(const CStarPdfChoice& choice, CStarRecord& record);
+    // The fitted resolution of the design's square (a star's) or piece (a double star's); -1 when none is built.
+    static int FittedSquareDpi(const CPattern& design, int maxSide);
 };

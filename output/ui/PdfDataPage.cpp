@@ -436,7 +436,9 @@ void CPdfDataPage::StoreControls() {
     data.exportProperties = IsDlgButtonChecked(IDC_PROPERTIES) != 0 ? 1 : 0;
     data.exportDesignImage = IsDlgButtonChecked(IDC_IMAGE) != 0 ? 1 : 0;
     data.spare1 = 0;
-    data.previewSides = SelectedData(*this, IDC_SIDES);
+    // Only a star's page offers the sides; another design keeps what it holds.
+    if (GetListCount(IDC_SIDES) > 0)
+        data.previewSides = SelectedData(*this, IDC_SIDES);
     data.exportColorList = IsDlgButtonChecked(IDC_COLOR_LIST) != 0 ? 1 : 0;
     data.colorListColumns = m_list->GetViewParams();
     data.exportColorMap = IsDlgButtonChecked(IDC_COLOR_MAP) != 0 ? 1 : 0;

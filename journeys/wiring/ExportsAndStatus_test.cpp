@@ -1,0 +1,74 @@
+// What the started program does with a typed picture name, with the PDF settings it fills in itself, with the
+// status bar after a message and with its web pages when there is no browser: read from the disk, the title and
+// the status bar, as a person finds them.
+#include "journeys/MenuByMouse.h"
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/ui/AppStatusBar.h"
+#include "foundation/ProgramNames.h"
+#include "output/ui/ExportDialogs.h"
+#include "output/ui/PdfDataPage.h"
+#include "output/ui/PdfSheet.h"
+#include "platform/CodePage.h"
+#include "platform/testing/MemoryClipboard.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/CtrlPaneRules.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace wiring_exports_status_test {
+
+using namespace journey;
+using namespace wiring;
+using platform::uitest::PumpEvents;
+
+std::string FileStart(const fs::path& file, size_t bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::string start(bytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(bytes));
+    start.resize(static_cast<size_t>(in.gcount()));
+    return start;
+}
+
+std::string Title(CStitchoraRun& run) {
+    return run.Frame()->GetTitle().utf8_string();
+}
+
+// A sample opened and exported to PDF with the settings it has: what the sheet fills in itself (the target file it
+// proposes, the picture resolution it fits, the widths it gives the colour list's columns) is no change of the
+// design, which stays unchanged in its title and quits without a question.
+TEST(Wiring, APdfOfAnUnchangedSampleLeavesItUnchanged) {
+    CJourneyHome home("w-pdf-unchanged");
+    CStrictBoxes boxes;
+    const fs::path sample = home.Files() / "Жучок.wvd";
+    fs::copy_file(fs::path(STITCHORA_BIN_DIR) / "Design" / "Samples" / "Жучок.wvd", sample);
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({CJourneyHome::Cp(sample)}));
+    ASSERT_EQ(Title(run).find("***"), std::string::npos) << Title(run);
+    CString target;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CPdfSheet::IDS_CAPTION).Read(CPdfDataPage::IDC_TARGET, target).Press(IDOK);
+        ChooseFromMenu(run.Frame(), ID_EXPORT_PDF);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_FALSE(target.empty()) << "the sheet proposes a file";
+    EXPECT_TRUE(fs::exists(fs::path(platform::ToOsPath(target)))) << platform::Cp1251ToUtf8(target);
+    EXPECT_EQ(Title(run).find("***"), std::string::npos) << Title(run);
+    EXPECT_FALSE(run.View()->m_pattern.IsModified());
+    EXPECT_TRUE(run.Quit()) << "no question on the way out";
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+} // namespace wiring_exports_status_test
