@@ -24,6 +24,9 @@
 
 // Opens an exported file with the desktop's program; tells the user when none came up.
 void OpenExportedDocument(const CString& path);
+// The file the picture export writes for a chosen path: its extension replaced by the image type's (".bmp" for
+// 0, ".png" for 4, ".jpg" for any other).
+CString PicturePathOfType(const CString& path, int imageType);
 
 // 5..3000 by unsigned comparison: a negative value gives 3000.
 int ClampZoom(int percent);

@@ -45,6 +45,40 @@ std::string Title(CStitchoraRun& run) {
     return run.Frame()->GetTitle().utf8_string();
 }
 
+// A name typed with ".png" while the list says JPG: the program says which file it writes before it writes it;
+// a name that agrees with the list goes through without a word.
+TEST(Wiring, APictureNamedForAnotherTypeIsWrittenAsTheChosenTypeAfterSayingSo) {
+    CJourneyHome home("w-picture-type");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    const fs::path typed = home.Files() / "bugmono.png", written = home.Files() / "bugmono.jpg";
+    {
+        boxes.Expect("Имя файла \"bugmono.png\" не соответствует типу файла", IDYES);
+        platform::uitest::CScriptedCommonDialogs files;
+        files.ChooseFiles({typed.string()}, 1);
+        ChooseFromMenu(run.Frame(), ID_EXPORT_PICTURE);
+        EXPECT_TRUE(files.Done());
+    }
+    EXPECT_TRUE(boxes.Done()) << "the user is told";
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_NE(boxes.Shown().back().find("\"bugmono.jpg\""), std::string::npos) << boxes.Shown().back();
+    EXPECT_FALSE(fs::exists(typed));
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_EQ(FileStart(written, 3), "\xFF\xD8\xFF") << "a JPEG file";
+    EXPECT_EQ(run.Opened(), std::vector<CString>{CJourneyHome::Cp(written)});
+
+    const fs::path agreeing = home.Files() / "plain.jpg";
+    {
+        platform::uitest::CScriptedCommonDialogs files;
+        files.ChooseFiles({agreeing.string()}, 1);
+        ChooseFromMenu(run.Frame(), ID_EXPORT_PICTURE);
+        EXPECT_TRUE(files.Done());
+    }
+    EXPECT_EQ(boxes.Shown().size(), 1u) << "nothing to say";
+    EXPECT_EQ(FileStart(agreeing, 3), "\xFF\xD8\xFF");
+}
+
 // A sample opened and exported to PDF with the settings it has: what the sheet fills in itself (the target file it
 // proposes, the picture resolution it fits, the widths it gives the colour list's columns) is no change of the
 // design, which stays unchanged in its title and quits without a question.
