@@ -105,4 +105,43 @@ TEST(Wiring, APdfOfAnUnchangedSampleLeavesItUnchanged) {
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+// After Файл > Буфер обмена > Копировать the status bar tells of the copy; the pointer going to another bead, or
+// a change of the design, gives the bar back its usual fields.
+TEST(Wiring, TheClipboardMessageGivesWayToTheStatusBarsFields) {
+    CJourneyHome home("w-status-message");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    platform::CMemoryClipboard clipboard;
+    CAppStatusBar* bar = run.Frame()->GetAppStatusBar();
+    CTabView* view = run.View();
+    const auto text = [&] { return platform::Cp1251ToUtf8(platform::FromWx(bar->GetStatusText(0))); };
+    const auto copy = [&] {
+        platform::uitest::CDialogScript script;
+        script.When(CClipboardParamDlg::IDD).Press(IDOK);
+        ChooseFromMenu(run.Frame(), ID_EXPORT_CLIPBOARD);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(clipboard.HasPicture());
+        EXPECT_NE(text().find("Изображение дизайна помещено в буфер обмена"), std::string::npos) << text();
+    };
+    copy();
+    // The pointer over one bead, then another.
+    for (int bead : {0, 5}) {
+        view->Update();
+        platform::uitest::XMoveTo(platform::uitest::ScreenPoint(view, BeadCentre(view, bead)));
+        platform::uitest::PumpUntil([&] { return text().empty(); });
+    }
+    EXPECT_EQ(text(), "") << "the pointer's bead is described again";
+    EXPECT_NE(bar->FormatStatusText(1), CString()) << "the design's size and beads";
+
+    copy();
+    ChooseTool(run.Frame(), IDC_PANE_TOOL_PENCIL);
+    ChooseColor(run.Frame(), "C0");
+    ClickBead(view, 7);
+    PumpEvents();
+    EXPECT_TRUE(view->m_pattern.IsModified()) << "bead 7 painted";
+    EXPECT_EQ(text(), "") << "a change of the design";
+    view->m_pattern.SetModified(false);
+}
+
 } // namespace wiring_exports_status_test
