@@ -144,4 +144,30 @@ TEST(Wiring, TheClipboardMessageGivesWayToTheStatusBarsFields) {
     view->m_pattern.SetModified(false);
 }
 
+// Справка > "Сайт программы" and "Страница ВКонтакте" with no browser to open them: the user hears where the page
+// is, instead of nothing.
+TEST(Wiring, TheWebPagesWithoutABrowserSaySo) {
+    CJourneyHome home("w-no-browser");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start());
+    // The desktop's opener finds no program for a web address (xdg-open's 3), first on the path.
+    const fs::path bin = home.Files() / "no-browser";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    for (const auto& [id, address] : {std::pair{UINT(ID_HELP_WEBSITE), ProductWebAddress},
+                                      std::pair{UINT(ID_HELP_VK_PAGE), ProductSocialPageAddress}}) {
+        boxes.Expect("Открыть страницу не удалось");
+        ChooseFromMenu(run.Frame(), id);
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return boxes.Done(); })) << id;
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_NE(boxes.Shown().back().find(platform::Cp1251ToUtf8(address)), std::string::npos)
+            << boxes.Shown().back();
+    }
+    setenv("PATH", path.c_str(), 1);
+}
+
 } // namespace wiring_exports_status_test
