@@ -144,6 +144,41 @@ TEST(Wiring, TheClipboardMessageGivesWayToTheStatusBarsFields) {
     view->m_pattern.SetModified(false);
 }
 
+// A double star's word chart in its PDF: each row's number stands apart from its first group, so "2" and "(4C0)"
+// never read as one count ("2(4C0)"), nor the last row's number and its ". " ("4.").
+TEST(Wiring, ADoubleStarsRowNumbersStandApartFromTheirGroups) {
+    CJourneyHome home("w-double-star-chart");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Geometric(112, 4), "Double.wvd")}));
+    ASSERT_TRUE(run.View()->m_pattern.IsDoubleStar());
+    run.View()->m_pattern.m_starRecord.m_pictureSizeCode = 0;
+    const fs::path pdf = home.Files() / "double.pdf";
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CPdfSheet::IDS_CAPTION)
+            .Tick(CPdfDataPage::IDC_WORD_CHART)
+            .Choose(CPdfDataPage::IDC_CODING, 1)
+            .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
+            .Press(IDOK);
+        ChooseFromMenu(run.Frame(), ID_EXPORT_PDF);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = RunTool({"pdftotext", "-layout", "-enc", "UTF-8", pdf.string(), "-"}).output;
+    int rows = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, std::regex("^\\s*([0-9]+)(\\s*)([(.])")))
+            continue;
+        ++rows;
+        EXPECT_GE(m[2].length(), 1) << "row " << m[1] << " glued to what follows it: " << line;
+    }
+    EXPECT_GE(rows, 4 * 5) << "the rows of every square\n" << text;
+    run.View()->m_pattern.SetModified(false);
+}
+
 // Справка > "Сайт программы" and "Страница ВКонтакте" with no browser to open them: the user hears where the page
 // is, instead of nothing.
 TEST(Wiring, TheWebPagesWithoutABrowserSaySo) {
