@@ -443,6 +443,23 @@ void CPaletteWork::TakeListOrder() {
     SetModified(true);
 }
 
+void CPaletteWork::ApplyPackageChanges(const std::vector<CPackageChange>& changes) {
+    bool changed = false;
+    for (const CPackageChange& change : changes)
+        for (const CString& code : change.codes)
+            for (int item = 0; item < m_list.GetItemCount(); ++item)
+                if (CPaletteColor* row = m_list.GetItemEntry(item); row != nullptr && row->m_mfgCode == code) {
+                    row->SetTubeInfo(change.values);
+                    changed = true;
+                    break;
+                }
+    if (!changed)
+        return;
+    CollectPaletteFromList();
+    m_host.ListChanged();
+    SetModified(true);
+}
+
 bool CPaletteWork::SetAllMarks(BYTE mark) {
     const bool changed = m_list.SetAllMarks(mark);
     m_host.ListChanged();

@@ -55,15 +55,14 @@ void CMainFrame::OnPaletteProperties() {
 }
 
 void CMainFrame::OnPackageData() {
-    CCustomizePaletteAttrDlg dialog(m_work, this);
-    const bool changed = dialog.DoModal() == IDOK;
-    if (!changed && !dialog.IsReordered())
+    // The dialog starts from the colours as the list holds them, unsaved edits and marks included.
+    if (!m_work.CollectPaletteFromList())
         return;
-    // The list shows the palette's new values and order, the same colour selected.
-    const CString selected = m_work.GetList().GetSelectedMfgCode();
-    m_work.RefillList(true);
-    if (!selected.empty() && m_work.GetList().SelectItemByMfgCode(selected))
-        SelectRow(m_work.GetList().GetSelectedItem());
+    CCustomizePaletteAttrDlg dialog(m_work.GetPalette(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // Only the package values reach the list: its order, marks and selection stay as the user left them.
+    m_work.ApplyPackageChanges(dialog.GetChanges());
 }
 
 void CMainFrame::OnFindColor() {

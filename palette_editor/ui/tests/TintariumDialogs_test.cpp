@@ -6,6 +6,7 @@
 #include "palette_editor/ColumnChoice.h"
 #include "palette_editor/PaletteExportData.h"
 #include "palette_editor/ui/App.h"
+#include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/EyeDropperDlg.h"
 #include "palette_editor/ui/MainFrame.h"
@@ -577,4 +578,117 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
         if (k + 1 < titles.size())
             EXPECT_EQ(raw.find(titles[k] + titles[k + 1]), std::string::npos) << titles[k];
     }
+}
+
+namespace {
+
+// The centre of a cell of a report list on the screen.
+CPoint OverCell(wxListCtrl* list, int item, int column) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(item, column, cell, wxLIST_RECT_BOUNDS)) << item << " " << column;
+    const wxPoint at = list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    return CPoint(at.x, at.y);
+}
+
+// The centre of a column's header on the screen: the header stands above the first row.
+CPoint OverHeader(wxListCtrl* list, int column) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(0, column, cell, wxLIST_RECT_BOUNDS)) << column;
+    const wxPoint at = list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y / 2));
+    return CPoint(at.x, at.y);
+}
+
+// What a report list shows in one column, top down.
+std::vector<std::string> ColumnTexts(wxListCtrl* list, int column) {
+    std::vector<std::string> texts;
+    for (long item = 0; item < list->GetItemCount(); ++item)
+        texts.push_back(list->GetItemText(item, column).utf8_string());
+    return texts;
+}
+
+// A row double-clicked and its description typed in the colour dialog, as a person edits a colour.
+void EditDescription(CMainFrame* frame, int item, const char* text) {
+    CColorListCtrl* list = frame->GetList();
+    const int column = frame->GetWork().GetList().FindColumnPosition(COLUMN_DESCRIPTION);
+    ASSERT_GE(column, 0);
+    CDialogScript script;
+    script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, Cp(text)).Press(IDOK);
+    platform::uitest::XDoubleClickAt(OverCell(list, item, 0));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return list->GetItemText(item, column).utf8_string() == text; }))
+        << list->GetItemText(item, column).utf8_string();
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+} // namespace
+
+// Edits made in the list and not yet saved stay whatever the package dialog does: a description typed in the
+// colour dialog and a mark clicked in the list survive Cancel after a sort of the dialog's list, and OK after a
+// change of the package values, into the saved file; the list keeps its order.
+TEST_F(TintariumDialogs, PackageDialogKeepsTheListsUnsavedEdits) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CColorListCtrl* list = m_frame->GetList();
+    const CColorListModel& model = m_frame->GetWork().GetList();
+    const int description = model.FindColumnPosition(COLUMN_DESCRIPTION);
+    const int mark = model.GetMarkColumnPosition();
+    ASSERT_GE(description, 0);
+    ASSERT_GE(mark, 0);
+    const std::vector<std::string> order = ColumnTexts(list, 0);
+    ASSERT_EQ(order, (std::vector<std::string>{"C1", "B2", "A3", "D4"}));
+
+    ASSERT_NO_FATAL_FAILURE(EditDescription(m_frame, 0, "Новое описание"));
+    // B2's mark clicked on: "[X]" in its row.
+    platform::uitest::XClickAt(OverCell(list, 1, mark));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return list->GetItemText(1, mark).utf8_string() == "[X]"; }));
+    const auto editsShown = [&] {
+        EXPECT_EQ(ColumnTexts(list, 0), order);
+        EXPECT_EQ(list->GetItemText(0, description).utf8_string(), "Новое описание");
+        EXPECT_EQ(list->GetItemText(1, mark).utf8_string(), "[X]");
+        EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl ***"));
+    };
+
+    {
+        // A click on the code column's header sorts the dialog's list; then Cancel.
+        CDialogScript script;
+        script.When(CCustomizePaletteAttrDlg::kTemplate)
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                wxListCtrl* codes = dialog->GetList();
+                const std::vector<std::string> before = ColumnTexts(codes, 0);
+                platform::uitest::XClickAt(OverHeader(codes, 0));
+                EXPECT_TRUE(platform::uitest::PumpUntil([&] { return ColumnTexts(codes, 0) != before; }));
+            })
+            .Press(IDCANCEL);
+        Menu(m_frame, ID_PACKAGE_DATA);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    PumpEvents();
+    editsShown();
+
+    {
+        // Every colour ticked and given a price; then OK.
+        CDialogScript script;
+        script.When(CCustomizePaletteAttrDlg::kTemplate)
+            .Press(CCustomizePaletteAttrDlg::IDC_TICK_ALL)
+            .Type(CCustomizePaletteAttrDlg::IDC_PRICE, "12.34")
+            .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
+            .Press(IDOK);
+        Menu(m_frame, ID_PACKAGE_DATA);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+    }
+    PumpEvents();
+    editsShown();
+
+    Menu(m_frame, ID_FILE_SAVE_PALETTE);
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    tintarium::CColorSet saved;
+    CString error;
+    ASSERT_TRUE(saved.ReadPaletteFile(m_palette, error)) << error;
+    ASSERT_EQ(saved.GetColorCount(), 4);
+    EXPECT_EQ(saved.FindColorByMfg("C1")->m_nick, Cp("Новое описание"));
+    EXPECT_EQ(saved.FindColorByMfg("B2")->m_enabled, 1);
+    for (const CPaletteColor& c : saved.m_colors)
+        EXPECT_EQ(c.m_tubePriceCent, 1234u) << c.m_mfgCode;
 }
