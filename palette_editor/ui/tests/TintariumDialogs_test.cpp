@@ -692,3 +692,26 @@ TEST_F(TintariumDialogs, PackageDialogKeepsTheListsUnsavedEdits) {
     for (const CPaletteColor& c : saved.m_colors)
         EXPECT_EQ(c.m_tubePriceCent, 1234u) << c.m_mfgCode;
 }
+
+// "Пронумеровать цвета" puts the palette's colours into the list's order and nothing else: the palette keeps the
+// name and the file the properties show.
+TEST_F(TintariumDialogs, NumberingKeepsThePalettesNameAndFile) {
+    const auto properties = [this](CString& name, CString& file) {
+        CDialogScript script;
+        script.When(CPalettePropDlg::kTemplate)
+            .Read(CPalettePropDlg::IDC_NAME, name)
+            .Read(CPalettePropDlg::IDC_FILE, file)
+            .Press(IDCANCEL);
+        Menu(m_frame, ID_PALETTE_PROPERTIES);
+        EXPECT_EQ(script.Pending(), 0u);
+    };
+    CString name, file;
+    properties(name, file);
+    ASSERT_EQ(name, "t");
+    ASSERT_EQ(file, m_palette);
+    Menu(m_frame, ID_NUMBER_COLORS);
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl ***"));
+    properties(name, file);
+    EXPECT_EQ(name, "t");
+    EXPECT_EQ(file, m_palette);
+}
