@@ -118,7 +118,7 @@ void CMainFrame::OnToggleCapture() {
         return;
     }
     CEyeDropperAreaDlg::Host host;
-    host.palette = [this]() -> const ::CColorSet& { return m_work.GetPalette(); };
+    host.palette = [this]() -> const ::CColorSet& { return ListedPalette(); };
     host.colorUnderPointer = [this](COLORREF color) { OnCaptureReadout(color, false); };
     host.addColor = [this] { AddLastCapturedColor(); };
     host.view = m_list;
@@ -131,6 +131,12 @@ void CMainFrame::OnToggleCapture() {
     m_eyeDropper->Create(CEyeDropperAreaDlg::kTemplate, this);
     m_eyeDropper->Show();
     ClearCaptureReadout();
+}
+
+const ::CColorSet& CMainFrame::ListedPalette() {
+    // Marks clicked and colours edited live in the list's rows until the palette is next rebuilt from them.
+    m_work.CollectPaletteFromList();
+    return m_work.GetPalette();
 }
 
 void CMainFrame::ClearCaptureReadout() {
@@ -148,10 +154,10 @@ void CMainFrame::OnCaptureReadout(COLORREF color, bool buttonHeld) {
     if (!m_settings.m_searchInPalette)
         return;
     int distance = 0;
-    const int nearest =
-        m_work.GetPalette().FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
+    const ::CColorSet& palette = ListedPalette();
+    const int nearest = palette.FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
     // With no marked colour there is nothing to select, but the hint how to add the colour still shows.
-    const CPaletteColor* found = nearest >= 0 ? m_work.GetPalette().GetColor(nearest) : nullptr;
+    const CPaletteColor* found = nearest >= 0 ? palette.GetColor(nearest) : nullptr;
     if (found && m_work.GetList().SelectItemByMfgCode(found->m_mfgCode)) {
         ListChanged();
         // Over the list itself a scroll would slide other rows under the pointer, and the capture would take

@@ -693,6 +693,41 @@ TEST_F(TintariumDialogs, PackageDialogKeepsTheListsUnsavedEdits) {
         EXPECT_EQ(c.m_tubePriceCent, 1234u) << c.m_mfgCode;
 }
 
+// The capture looks the colour up among the colours marked in the list: a mark just clicked off counts, not yet
+// saved.
+TEST_F(TintariumDialogs, CaptureLooksAmongTheMarksTheListShows) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CColorListCtrl* list = m_frame->GetList();
+    const int mark = m_frame->GetWork().GetList().GetMarkColumnPosition();
+    ASSERT_GE(mark, 0);
+    ASSERT_EQ(list->GetItemText(0, 0).utf8_string(), "C1");
+    platform::uitest::XClickAt(OverCell(list, 0, mark));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return list->GetItemText(0, mark).utf8_string() == "[  ]"; }));
+
+    Menu(m_frame, ID_CAPTURE_COLOR);
+    CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
+    ASSERT_NE(eye, nullptr);
+    // The pointer over C1's red: among the marked colours the nearest is A3's blue, and the red is not in them.
+    const ColorPatch patch(*eye, RGB(200, 10, 10));
+    ASSERT_TRUE(patch.Shown(RGB(200, 10, 10)));
+    platform::uitest::XMoveTo(patch.Centre());
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return CapturedShown() == RGB(200, 10, 10); }));
+    auto* readout = dynamic_cast<CCaptureReadout*>(eye->GetDlgItem(CEyeDropperAreaDlg::IDC_READOUT));
+    ASSERT_NE(readout, nullptr);
+    const wxSize size = readout->GetClientSize();
+    EXPECT_TRUE(platform::uitest::PumpUntil(
+        [&] { return platform::uitest::WindowPixel(readout, size.x - 2, size.y / 2) == RGB(10, 10, 200); }));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] {
+        return platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0)).find(Cp("не существует в палитре")) !=
+               CString::npos;
+    })) << platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
+    EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedMfgCode(), "A3");
+    Menu(m_frame, ID_CAPTURE_COLOR);
+    PumpEvents();
+    EXPECT_EQ(platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>(), nullptr);
+}
+
 // "Пронумеровать цвета" puts the palette's colours into the list's order and nothing else: the palette keeps the
 // name and the file the properties show.
 TEST_F(TintariumDialogs, NumberingKeepsThePalettesNameAndFile) {
