@@ -105,11 +105,19 @@ void CMainFrame::OnGroupClosed() {
 }
 
 std::shared_ptr<void> CMainFrame::ShowListItem(int item) {
+    // The guard brings a selected row back; a list with none selected gets none again, or the colour being added
+    // would land after the row only shown.
+    const bool noneSelected = m_work.GetList().GetSelectedItem() < 0;
     auto position = std::make_shared<CListPositionGuard>(*m_list);
     m_work.GetList().SelectItem(item);
     ListChanged();
     m_list->ScrollToItem(item);
-    return position;
+    return std::shared_ptr<void>(nullptr, [this, position, noneSelected](void*) mutable {
+        position.reset();
+        if (noneSelected)
+            m_work.GetList().ClearSelection();
+        ListChanged();
+    });
 }
 
 void CMainFrame::OnToggleCapture() {

@@ -750,3 +750,23 @@ TEST_F(TintariumDialogs, NumberingKeepsThePalettesNameAndFile) {
     EXPECT_EQ(name, "t");
     EXPECT_EQ(file, m_palette);
 }
+
+// A colour added after the dialog refused its code (the list showed the colour that has it) lands where a new
+// colour lands with nothing selected: at the end.
+TEST_F(TintariumDialogs, AColourAddedAfterARefusedCodeLandsAtTheEnd) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    ASSERT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), -1);
+    CDialogScript script;
+    script.When(CColorDlg::kTemplate)
+        .Type(CColorDlg::IDC_MFG, "B2")
+        .Press(IDOK)
+        .ExpectMessage(Cp("Цвет с MFG кодом уже есть на позиции #2"))
+        .Type(CColorDlg::IDC_MFG, "NEW1")
+        .Press(IDOK);
+    Menu(m_frame, ID_ADD_COLOR);
+    EXPECT_EQ(script.Pending(), 0u);
+    PumpEvents();
+    EXPECT_EQ(ColumnTexts(m_frame->GetList(), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4", "NEW1"}));
+    EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), 4);
+}
