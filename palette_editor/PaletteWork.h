@@ -102,6 +102,8 @@ public:
     bool AskSaveChanges();
     // A failed write shows its message and keeps the old file and the modified state.
     bool Save();
+    // Saves under another path; the document takes the path only when the write succeeded.
+    bool SaveAs(const CString& path);
     // Hands the palette back to the main program through `send` (the palette and the code); false keeps the
     // window open.
     bool SendPaletteToMain();
@@ -113,6 +115,7 @@ public:
 
 private:
     void MixedMaterialCheck();
+    bool SaveTo(CString path);
     void TakePalette(const ::CColorSet& palette);
 
     IPaletteViewHost& m_host;

@@ -478,8 +478,11 @@ void CMainFrame::OnSaveAs() {
     CString path;
     if (!AskSavePath(311, path))
         return;
-    m_work.SetPath(path);
-    ExecuteCommand(ID_FILE_SAVE_PALETTE);
+    {
+        CListPositionGuard position(*m_list);
+        m_work.SaveAs(path);
+    }
+    UpdateTitle();
 }
 
 void CMainFrame::OnImportCsv() {

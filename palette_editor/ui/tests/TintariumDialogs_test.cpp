@@ -35,6 +35,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
@@ -769,4 +770,46 @@ TEST_F(TintariumDialogs, AColourAddedAfterARefusedCodeLandsAtTheEnd) {
     PumpEvents();
     EXPECT_EQ(ColumnTexts(m_frame->GetList(), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4", "NEW1"}));
     EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), 4);
+}
+
+// Save As into a folder that takes no file: the failure is told, the document keeps its name and path, and the
+// next Save writes its own file.
+TEST_F(TintariumDialogs, AFailedSaveAsKeepsTheDocumentsNameAndPath) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    const std::string folder = ReadOnlyFolder(m_dir / "read-only");
+    if (folder.empty())
+        GTEST_SKIP() << "no private read-only mount here";
+    const std::shared_ptr<void> unmount(nullptr, [&folder](void*) { umount2(folder.c_str(), MNT_DETACH); });
+    ASSERT_NO_FATAL_FAILURE(EditDescription(m_frame, 0, "Правка"));
+    const CString title = Cp("Редактор палитры 1.3.09 - t.bpl ***");
+    ASSERT_EQ(Title(), title);
+    const fs::path target = fs::path(folder) / "copy.bpl";
+    {
+        // The colours are offered the new file's name, and take it; then the write fails.
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        CDialogScript script;
+        script.Answers({IDYES});
+        dialogs.ChooseFile(target.string());
+        Menu(m_frame, ID_FILE_SAVE_PALETTE_AS);
+        EXPECT_TRUE(dialogs.Done());
+        const auto& boxes = script.Recorder().Boxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].text.rfind(Cp("Цвет <C1> связан с палитрой <t>.")), 0u);
+        EXPECT_NE(platform::Cp1251ToUtf8(boxes[1].text).find(target.string()), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(Title(), title);
+    {
+        CDialogScript script;
+        Menu(m_frame, ID_FILE_SAVE_PALETTE);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+    }
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    tintarium::CColorSet saved;
+    CString error;
+    ASSERT_TRUE(saved.ReadPaletteFile(m_palette, error)) << error;
+    EXPECT_EQ(saved.FindColorByMfg("C1")->m_nick, Cp("Правка"));
+    // The colours kept their palette's name: nothing was asked on the way to its own file.
+    EXPECT_EQ(saved.FindColorByMfg("C1")->m_paletteName, "t");
 }
