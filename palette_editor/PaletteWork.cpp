@@ -38,6 +38,7 @@ constexpr UINT kTooManyColors = 393;
 constexpr size_t kCsvLineLength = 510;
 constexpr UINT kXmlNotRead = 396;
 constexpr UINT kCsvBadLine = 399;
+constexpr UINT kCsvLongLine = 404;
 constexpr UINT kFileNotRead = 397;
 constexpr UINT kNotAPalette = 398;
 // The most of a reader's text a message shows: a few short lines.
@@ -295,8 +296,13 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
         if (line.find_first_not_of(" \t\r") == CString::npos)
             continue;
         CRgbColor color;
-        if (!ParseCsvLine(line, color))
-            return fail(LoadResString(kCsvFormat) + "\n" + FormatString(LoadResString(kCsvBadLine).c_str(), lineNumber));
+        if (!ParseCsvLine(line, color)) {
+            // The rest of a line past the reader's limit is what failed: the length is the reason, not the form.
+            const CString where = continued ? FormatString(LoadResString(kCsvLongLine).c_str(), lineNumber,
+                                                           static_cast<int>(kCsvLineLength))
+                                            : FormatString(LoadResString(kCsvBadLine).c_str(), lineNumber);
+            return fail(LoadResString(kCsvFormat) + "\n" + where);
+        }
         if (n == kMaxCsvColors)
             return fail(FormatString(LoadResString(kTooManyColors).c_str(), kMaxCsvColors));
         ++n;

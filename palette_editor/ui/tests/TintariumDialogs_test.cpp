@@ -813,3 +813,21 @@ TEST_F(TintariumDialogs, AFailedSaveAsKeepsTheDocumentsNameAndPath) {
     // The colours kept their palette's name: nothing was asked on the way to its own file.
     EXPECT_EQ(saved.FindColorByMfg("C1")->m_paletteName, "t");
 }
+
+// A CSV file whose first line runs past what a line may hold is refused saying so; the palette stays.
+TEST_F(TintariumDialogs, ACsvLineTooLongIsRefusedSayingWhy) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    std::ofstream(m_dir / "long.csv") << "10;20;30;" << std::string(600, 'x') << "\n40;50;60;\n";
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    dialogs.ChooseFile((m_dir / "long.csv").string());
+    CDialogScript script;
+    Menu(m_frame, ID_FILE_IMPORT_CSV);
+    EXPECT_TRUE(dialogs.Done());
+    ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+    const std::string text = platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text);
+    EXPECT_EQ(text.rfind("CSV файл не может быть преобразован в файл палитры.", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with("\nОшибка в строке 1: строка длиннее 510 символов.")) << text;
+    EXPECT_EQ(ColumnTexts(m_frame->GetList(), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4"}));
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+}
