@@ -150,6 +150,47 @@ TEST_F(PaletteExport, ColumnsCellsAndColours) {
     EXPECT_EQ(Calls("add_textflow")[0].options, "font=0 fontsize=9 fillcolor={rgb 0.000000 0.000000 0.000000}");
 }
 
+// Columns give way before a text is cut: the on-screen per-cents while they hold every text, else each column its
+// need first, else a smaller type down to three quarters, else more tables, each led by the key column.
+TEST_F(PaletteExport, ColumnsGiveWayBeforeATextIsCut) {
+    const auto column = [](double text) { return CPdfColumnNeed{100, text, 2}; };
+    const auto width = [](const CString& option, double room) {
+        return option.ends_with("%") ? room * std::atof(option.c_str()) / 100 : std::atof(option.c_str());
+    };
+    const struct {
+        const char* name;
+        std::vector<CPdfColumnNeed> columns;
+        std::vector<std::vector<int>> tables;
+        double size;
+    } cases[] = {
+        {"in proportion", {column(2), column(2), column(2)}, {{0, 1, 2}}, 9},
+        {"one wide column", {column(30), column(2), column(2)}, {{0, 1, 2}}, 9},
+        {"a smaller type", {column(20), column(20), column(20)}, {{0, 1, 2}}, 8.3},
+        {"more tables", {column(25), column(25), column(25), column(25)}, {{0, 1}, {0, 2}, {0, 3}}, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CPdfTablePlan> plans = CPdfGen::PlanTables(c.columns, 2, 0, 535, 9);
+        ASSERT_EQ(plans.size(), c.tables.size());
+        for (size_t t = 0; t < plans.size(); ++t) {
+            EXPECT_EQ(plans[t].columns, c.tables[t]);
+            EXPECT_GE(plans[t].fontSize, c.size - 0.1);
+            EXPECT_LE(plans[t].fontSize, 9);
+            ASSERT_EQ(plans[t].widths.size(), plans[t].columns.size() + 1);
+            double sum = width(plans[t].widths[0], 535);
+            EXPECT_GE(sum, 2 * plans[t].fontSize + 4);
+            for (size_t k = 0; k < plans[t].columns.size(); ++k) {
+                const double w = width(plans[t].widths[k + 1], 535);
+                EXPECT_GE(w, c.columns[static_cast<size_t>(plans[t].columns[k])].text * plans[t].fontSize + 4) << k;
+                sum += w;
+            }
+            EXPECT_LE(sum, 535.01);
+        }
+    }
+    EXPECT_EQ(CPdfGen::PlanTables({column(2), column(2), column(2)}, 2, 0, 535, 9)[0].widths,
+              (std::vector<CString>{"7%", "31%", "31%", "31%"}));
+}
+
 TEST_F(PaletteExport, EmptyPaletteAndDocumentInformation) {
     Fill(0);
     CPaletteExportData layout;

@@ -34,8 +34,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
@@ -830,4 +833,151 @@ TEST_F(TintariumDialogs, ACsvLineTooLongIsRefusedSayingWhy) {
     EXPECT_TRUE(text.ends_with("\nОшибка в строке 1: строка длиннее 510 символов.")) << text;
     EXPECT_EQ(ColumnTexts(m_frame->GetList(), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4"}));
     EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+}
+
+namespace {
+
+// The words of a PDF with their boxes' heights, as pdftotext -bbox gives them.
+std::vector<std::pair<std::string, double>> PdfWordHeights(const std::string& path) {
+    const std::string html = platform::testing::RunTool({"pdftotext", "-bbox", "-enc", "UTF-8", path, "-"});
+    std::vector<std::pair<std::string, double>> words;
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        const auto number = [&](const char* name) {
+            const size_t p = html.find(name, at);
+            return p == std::string::npos ? 0.0 : std::atof(html.c_str() + p + std::strlen(name));
+        };
+        const size_t open = html.find('>', at), close = html.find("</word>", at);
+        if (open == std::string::npos || close == std::string::npos)
+            break;
+        words.emplace_back(html.substr(open + 1, close - open - 1), number("yMax=\"") - number("yMin=\""));
+    }
+    return words;
+}
+
+class TintariumPdf : public tintarium_test::TintariumTest {
+protected:
+    void SetUp() override {
+        CPaletteColor dark = Color(20, 20, 30, "NEW1");
+        dark.m_nick = "Opaque Luster Black";
+        dark.m_shine = "Matte";
+        dark.m_article = "ART-0788";
+        CPaletteColor wine = Color(120, 20, 40, "DB0788");
+        wine.m_nick = Cp("Вишнёвый прозрачный");
+        wine.m_gramsTube = 10.5f;
+        CPaletteColor light = Color(240, 230, 200, "C1", 0);
+        light.m_miscInfo = "Ceylon";
+        SetUpFolders("tintarium-pdf", {dark, wine, light});
+        ASSERT_TRUE(m_app.InitInstance(Options({"\"" + m_palette + "\""})));
+        m_frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
+        PumpEvents();
+        ASSERT_EQ(m_frame->GetList()->GetItemCount(), 3);
+    }
+    void TearDown() override {
+        if (m_frame) {
+            m_frame->GetWork().SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+        }
+        TintariumTest::TearDown();
+    }
+
+    CApp m_app;
+    CMainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+// Every column chosen, the palette's PDF on portrait pages with the table font at 9 points, read back as a user reads
+// it: no number, code or word is split over two lines, the headings are as large as the texts under them, and the
+// swatch column stands once, with no empty column of the same heading beside it.
+TEST_F(TintariumPdf, EveryColumnChosenKeepsEachNumberCodeAndHeadingWhole) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    {
+        // Each column the list does not show yet dragged onto one of those it shows.
+        using Dlg = CSelectDisplayingColumnsDlg;
+        CDialogScript script;
+        script.When(Dlg::kTemplate)
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<Dlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                auto* used = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_USED));
+                auto* other = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_OTHER));
+                ASSERT_TRUE(used != nullptr && other != nullptr);
+                // Presses one after the other at the same place would make a double click: the rows alternate.
+                for (int drag = 0; other->GetItemCount() > 0; ++drag) {
+                    const int left = other->GetItemCount();
+                    const int row = std::min(drag % 2, left - 1);
+                    platform::uitest::XDragTo(OverCell(other, row, 0), OverCell(used, drag % 2, 0));
+                    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return other->GetItemCount() < left; })) << left;
+                }
+            })
+            .Press(IDOK);
+        Menu(m_frame, ID_CHOOSE_COLUMNS);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    const CColorListModel& list = m_frame->GetWork().GetList();
+    ASSERT_EQ(list.GetColumns().size(), static_cast<size_t>(COLUMN_COUNT));
+
+    const fs::path target = m_dir / "palette.pdf";
+    {
+        // A viewer that shows the document and ends.
+        const COpenerFirstOnPath opener(m_dir / "bin", "exit 0");
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        CDialogScript script;
+        script.When(CPdfLayoutDlg::kTemplate)
+            .Then([&](platform::uitest::IModalWindow&) { dialogs.ChooseFile(target.string()); })
+            .Press(CPdfLayoutDlg::IDC_CHOOSE_FILE)
+            .Press(IDOK);
+        Menu(m_frame, ID_PALETTE_PDF);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+    }
+    ASSERT_TRUE(fs::exists(target));
+    fs::copy_file(target, platform::testing::ArtifactsFolder("palette_editor") / "every-column.pdf",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(platform::testing::PdfInfo(target.string())["Page size"].rfind("595 x 842"), 0u);
+
+    std::multiset<std::string> words;
+    {
+        std::istringstream text(platform::testing::RunTool({"pdftotext", "-raw", "-enc", "UTF-8", target.string(), "-"}));
+        for (std::string word; text >> word;)
+            words.insert(word);
+    }
+    // Every cell's text is found whole: a text with blanks word by word.
+    for (int item = 0; item < list.GetItemCount(); ++item)
+        for (size_t k = 0; k < list.GetColumns().size(); ++k) {
+            std::istringstream cell(platform::Cp1251ToUtf8(list.FormatColorCell(*list.GetItemEntry(item), int(k))));
+            for (std::string word; cell >> word;)
+                EXPECT_GT(words.count(word), 0u) << "row " << item << ", column " << list.GetColumns()[k].id << ": "
+                                                 << word;
+        }
+    for (const char* whole : {"2000", "140.00", "NEW1", "DB0788", "ART-0788", "10.5"})
+        EXPECT_GT(words.count(whole), 0u) << whole;
+    // One swatch column a table, under one heading "Цвет" on each page.
+    const int pages = std::stoi(platform::testing::PdfInfo(target.string())["Pages"]);
+    EXPECT_EQ(words.count("Цвет"), static_cast<size_t>(pages));
+
+    // The headings as large as the body's texts.
+    const std::vector<std::pair<std::string, double>> boxes = PdfWordHeights(target.string());
+    double body = 0;
+    for (const auto& [word, height] : boxes)
+        if (word == "NEW1")
+            body = std::max(body, height);
+    ASSERT_GT(body, 0);
+    std::set<std::string> headingWords = {"Цвет"};
+    for (const CColumnInfo& column : list.GetColumns()) {
+        std::istringstream title(platform::Cp1251ToUtf8(CColorListModel::GetColumnTitle(column.id)));
+        for (std::string word; title >> word;)
+            headingWords.insert(word);
+    }
+    for (const std::string& heading : headingWords) {
+        int found = 0;
+        for (const auto& [word, height] : boxes)
+            if (word == heading) {
+                ++found;
+                EXPECT_GE(height, body * 0.95) << heading;
+            }
+        EXPECT_GT(found, 0) << heading;
+    }
 }
