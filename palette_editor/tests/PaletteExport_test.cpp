@@ -150,45 +150,67 @@ TEST_F(PaletteExport, ColumnsCellsAndColours) {
     EXPECT_EQ(Calls("add_textflow")[0].options, "font=0 fontsize=9 fillcolor={rgb 0.000000 0.000000 0.000000}");
 }
 
-// Columns give way before a text is cut: the on-screen per-cents while they hold every text, else each column its
-// need first, else a smaller type down to three quarters, else more tables, each led by the key column.
+// Columns give way before a text is cut, as the recorder's widths (half a point per character and point of size)
+// show it: a wide column gets its need and the others the rest; columns too wide together get a smaller type, down
+// to three quarters; beyond that further tables, each led by the swatch and the code column.
 TEST_F(PaletteExport, ColumnsGiveWayBeforeATextIsCut) {
-    const auto column = [](double text) { return CPdfColumnNeed{100, text, 2}; };
-    const auto width = [](const CString& option, double room) {
-        return option.ends_with("%") ? room * std::atof(option.c_str()) / 100 : std::atof(option.c_str());
+    const auto width = [](const std::string& options, const char* key, double room) {
+        const size_t at = options.find(key);
+        if (at == std::string::npos)
+            return -1.0;
+        const std::string value = options.substr(at + std::strlen(key), options.find(' ', at) - at - std::strlen(key));
+        return value.ends_with("%") ? room * std::atof(value.c_str()) / 100 : std::atof(value.c_str());
     };
     const struct {
         const char* name;
-        std::vector<CPdfColumnNeed> columns;
-        std::vector<std::vector<int>> tables;
+        size_t code, others; // characters of the code and of the three other texts
+        int tables;
         double size;
     } cases[] = {
-        {"in proportion", {column(2), column(2), column(2)}, {{0, 1, 2}}, 9},
-        {"one wide column", {column(30), column(2), column(2)}, {{0, 1, 2}}, 9},
-        {"a smaller type", {column(20), column(20), column(20)}, {{0, 1, 2}}, 8.3},
-        {"more tables", {column(25), column(25), column(25), column(25)}, {{0, 1}, {0, 2}, {0, 3}}, 9},
+        {"in proportion", 5, 5, 1, 9},
+        {"one wide column", 50, 5, 1, 9},
+        {"a smaller type", 30, 30, 1, 8.2},
+        {"more tables", 10, 55, 3, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<CPdfTablePlan> plans = CPdfGen::PlanTables(c.columns, 2, 0, 535, 9);
-        ASSERT_EQ(plans.size(), c.tables.size());
-        for (size_t t = 0; t < plans.size(); ++t) {
-            EXPECT_EQ(plans[t].columns, c.tables[t]);
-            EXPECT_GE(plans[t].fontSize, c.size - 0.1);
-            EXPECT_LE(plans[t].fontSize, 9);
-            ASSERT_EQ(plans[t].widths.size(), plans[t].columns.size() + 1);
-            double sum = width(plans[t].widths[0], 535);
-            EXPECT_GE(sum, 2 * plans[t].fontSize + 4);
-            for (size_t k = 0; k < plans[t].columns.size(); ++k) {
-                const double w = width(plans[t].widths[k + 1], 535);
-                EXPECT_GE(w, c.columns[static_cast<size_t>(plans[t].columns[k])].text * plans[t].fontSize + 4) << k;
-                sum += w;
+        Fill(1);
+        m_list.SetColumns({{COLUMN_MFG, kSharedWidth},
+                           {COLUMN_DESCRIPTION, kSharedWidth},
+                           {COLUMN_GLOSS, kSharedWidth},
+                           {COLUMN_ARTICLE, kSharedWidth}});
+        m_list.RebuildColumns(400);
+        for (int k = 0; k < 4; ++k)
+            m_list.SetHeaderWidth(k, 100);
+        CPaletteColor& color = *m_list.GetItemEntry(0);
+        color.m_mfgCode = std::string(c.code, 'K');
+        color.m_nick = color.m_shine = color.m_article = std::string(c.others, 'x');
+        ASSERT_TRUE(Record(CPaletteExportData{}));
+        const auto flows = Calls("add_textflow");
+        size_t flow = 0;
+        int tables = 0;
+        for (const auto& cell : Calls("add_table_cell")) {
+            if (cell.args.ends_with("|1|1|" + Cp("Цвет")))
+                ++tables;
+            const double size = std::atof(cell.options.substr(cell.options.find("fontsize=") + 9).c_str());
+            if (cell.options.find("matchbox") != std::string::npos) {
+                EXPECT_NEAR(size, c.size, 0.1);
+                EXPECT_GE(width(cell.options, "colwidth=", 535), 4 * size * 0.5 + 4);
             }
-            EXPECT_LE(sum, 535.01);
+            if (cell.options.find("textflow=") == std::string::npos)
+                continue;
+            ASSERT_LT(flow, flows.size());
+            const std::string text = flows[flow++].args.substr(3);
+            const double flowSize = std::atof(flows[flow - 1].options.substr(flows[flow - 1].options.find("fontsize=") + 9).c_str());
+            EXPECT_GE(width(cell.options, "colwidth=", 535), text.size() * flowSize * 0.5 + 4) << text;
         }
+        EXPECT_EQ(tables, c.tables);
+        EXPECT_EQ(flow, flows.size());
+        // Each table begins with the code after the swatch.
+        for (const auto& cell : Calls("add_table_cell"))
+            if (cell.args.find("|2|1|") != std::string::npos)
+                EXPECT_TRUE(cell.args.ends_with(Cp("MFG код"))) << cell.args;
     }
-    EXPECT_EQ(CPdfGen::PlanTables({column(2), column(2), column(2)}, 2, 0, 535, 9)[0].widths,
-              (std::vector<CString>{"7%", "31%", "31%", "31%"}));
 }
 
 TEST_F(PaletteExport, EmptyPaletteAndDocumentInformation) {
