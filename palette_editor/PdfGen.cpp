@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace tintarium {
@@ -433,8 +433,8 @@ bool CPdfGen::WriteTable() {
             key = static_cast<int>(k);
     const double width = style.m_orientation == 1 ? kPageHeight : kPageWidth;
     std::vector<CPdfTablePlan> plans =
-        PlanTables(needs, m_pdf->stringwidth(LoadResString(kSwatchTitle), font, 1), columns.empty() ? -1 : std::max(key, 0),
-                   width - 2 * m_layout.m_margin, style.m_size);
+        PlanTables(needs, m_pdf->stringwidth(LoadResString(kSwatchTitle), font, 1),
+                   columns.empty() ? -1 : std::max(key, 0), width - 2 * m_layout.m_margin, style.m_size);
     for (CPdfTablePlan& plan : plans)
         for (int& k : plan.columns)
             k = columns[static_cast<size_t>(k)];
@@ -478,9 +478,9 @@ bool CPdfGen::BuildTable(const CPdfTablePlan& plan, int font, ICaptionedProgress
             const int flow = m_pdf->add_textflow(-1, m_list.FormatColorCell(*color, plan.columns[k]), bodyOptions);
             if (flow < 0)
                 return false;
-            table = m_pdf->add_table_cell(table, static_cast<int>(k) + 2, row, CString(),
-                                          FormatString("textflow=%d margin=2 colwidth=%s", flow,
-                                                       plan.widths[k + 1].c_str()));
+            table = m_pdf->add_table_cell(
+                table, static_cast<int>(k) + 2, row, CString(),
+                FormatString("textflow=%d margin=2 colwidth=%s", flow, plan.widths[k + 1].c_str()));
         }
     }
     return true;

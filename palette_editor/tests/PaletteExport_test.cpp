@@ -201,7 +201,8 @@ TEST_F(PaletteExport, ColumnsGiveWayBeforeATextIsCut) {
                 continue;
             ASSERT_LT(flow, flows.size());
             const std::string text = flows[flow++].args.substr(3);
-            const double flowSize = std::atof(flows[flow - 1].options.substr(flows[flow - 1].options.find("fontsize=") + 9).c_str());
+            const double flowSize =
+                std::atof(flows[flow - 1].options.substr(flows[flow - 1].options.find("fontsize=") + 9).c_str());
             EXPECT_GE(width(cell.options, "colwidth=", 535), text.size() * flowSize * 0.5 + 4) << text;
         }
         EXPECT_EQ(tables, c.tables);

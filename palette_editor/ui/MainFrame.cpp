@@ -549,7 +549,8 @@ void CMainFrame::OnAddColor() {
 void CMainFrame::AddCapturedColor(COLORREF color) {
     int distance = 0;
     // In the list's order: the nearest colour's place in the palette is its row.
-    const int nearest = ListedPalette().FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
+    const int nearest =
+        ListedPalette().FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
     // Nothing marked: the colour goes at the end.
     const int at = nearest >= 0 ? nearest : m_work.GetList().GetItemCount();
     if (distance != 0 || nearest < 0) {

@@ -36,11 +36,11 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sched.h>
 #include <set>
 #include <sstream>
-#include <fstream>
-#include <sched.h>
 #include <sys/mount.h>
 
 #include <wx/frame.h>
@@ -940,7 +940,8 @@ TEST_F(TintariumPdf, EveryColumnChosenKeepsEachNumberCodeAndHeadingWhole) {
 
     std::multiset<std::string> words;
     {
-        std::istringstream text(platform::testing::RunTool({"pdftotext", "-raw", "-enc", "UTF-8", target.string(), "-"}));
+        std::istringstream text(
+            platform::testing::RunTool({"pdftotext", "-raw", "-enc", "UTF-8", target.string(), "-"}));
         for (std::string word; text >> word;)
             words.insert(word);
     }
@@ -949,8 +950,8 @@ TEST_F(TintariumPdf, EveryColumnChosenKeepsEachNumberCodeAndHeadingWhole) {
         for (size_t k = 0; k < list.GetColumns().size(); ++k) {
             std::istringstream cell(platform::Cp1251ToUtf8(list.FormatColorCell(*list.GetItemEntry(item), int(k))));
             for (std::string word; cell >> word;)
-                EXPECT_GT(words.count(word), 0u) << "row " << item << ", column " << list.GetColumns()[k].id << ": "
-                                                 << word;
+                EXPECT_GT(words.count(word), 0u)
+                    << "row " << item << ", column " << list.GetColumns()[k].id << ": " << word;
         }
     for (const char* whole : {"2000", "140.00", "NEW1", "DB0788", "ART-0788", "10.5"})
         EXPECT_GT(words.count(whole), 0u) << whole;
