@@ -935,7 +935,8 @@ bool CWizardParamsPage::TakeBeadSize() {
 BOOL CWizardParamsPage::OnSetActive() {
     CWizardPage::OnSetActive();
     m_colors->ShowPalette(GetSheet()->GetPalettePageColorSet());
-    m_colors->SelectNearestColor(GetWizardData().m_fillColor);
+    // Back here from the palettes: the colour chosen on this page stays chosen, in whichever palette is shown.
+    m_colors->SelectNearestColor(m_colorChosen ? m_chosenColor : GetWizardData().m_fillColor);
     for (UINT id : {IDC_WIZ_COLORS, IDC_WIZ_FIND_COLOR, IDC_WIZ_COLUMNS})
         GetDlgItem(id)->Show();
     m_colors->MakeCornerButton()->Show();
@@ -946,6 +947,8 @@ BOOL CWizardParamsPage::OnSetActive() {
 }
 
 BOOL CWizardParamsPage::OnKillActive() {
+    int index = 0;
+    m_colorChosen = GetSelectedColor(m_chosenColor, index);
     m_colors->CloseFindDialog();
     m_colors->StoreColumnWidths();
     const BOOL left = CWizardPage::OnKillActive();
@@ -1370,12 +1373,10 @@ void CWiz_3_SelectCGBParameters::OnTreeSelection() {
     const int kind = GetSelectedKind();
     if (kind == kNoTopologyKind)
         return;
-    CWizardData& record = GetWizardData();
-    const CTopologyFields shown = SelectTopology(kind, record);
-    const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
+    // The bead size as the page shows it: the user may have typed it before choosing the kind.
+    const CTopologyFields shown = SelectTopology(kind, ReadBeadLength(IDC_WIZ_BEAD_HEIGHT), m_typedWidth);
     m_reacting = false;
-    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(record.m_designParams.m_beadWidth, unit));
-    SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(record.m_designParams.m_beadHeight, unit));
+    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(shown.m_beadWidth, GetUnit(IDC_WIZ_BEAD_UNIT)));
     SetDlgItemText(IDC_WIZ_HOLE_LABEL, shown.m_holeLabel != 0 ? LoadResString(shown.m_holeLabel) : CString());
     EnableDlgItem(IDC_WIZ_HOLE, shown.m_holeEnabled);
     EnableDlgItem(IDC_WIZ_BEAD_WIDTH, shown.m_beadWidthEnabled);
@@ -1399,14 +1400,27 @@ BOOL CWiz_3_SelectCGBParameters::OnCommand(UINT id, UINT code) {
         UpdateStarWidth();
         return TRUE;
     }
+    // A width typed for the kinds that take one comes back when such a kind is chosen after a star.
+    if (code == EN_CHANGE && id == IDC_WIZ_BEAD_WIDTH && m_reacting) {
+        m_typedWidth = ReadBeadLength(IDC_WIZ_BEAD_WIDTH);
+        return TRUE;
+    }
     if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_UNIT) {
         ConvertUnitFields(id, {IDC_WIZ_BEAD_WIDTH, IDC_WIZ_BEAD_HEIGHT});
         return TRUE;
     }
     if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_SIZES) {
-        // Star kinds derive the width from the height.
-        if (TakeBeadSize())
+        if (TakeBeadSize()) {
+            const CDesignParams& params = GetWizardData().m_designParams;
+            const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
+            m_typedWidth = params.m_beadWidth;
+            m_reacting = false;
+            SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(params.m_beadWidth, unit));
+            SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(params.m_beadHeight, unit));
+            m_reacting = true;
+            // Star kinds derive the width from the height.
             OnTreeSelection();
+        }
         return TRUE;
     }
     if (code == BN_CLICKED && id == IDC_WIZ_APPLY) {

@@ -17,6 +17,7 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/BellTemplateDesign.h"
+#include "design/SymmetryAxes.h"
 #include "tools/WizardData.h"
 #include "tools/WizardParameterRules.h"
 #include "tools/tests/ToolsTestSupport.h"
@@ -30,6 +31,12 @@
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 #include "platform/ui/testing/ChildWindows.h"
+#include "platform/ui/testing/TreeRows.h"
+#include "platform/ui/testing/XInput.h"
+#include "app/ui/AppStatusBar.h"
+#include "controls/ui/OfficeMenuBar.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
@@ -37,6 +44,8 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +53,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+namespace xi = platform::uitest;
 using platform::uitest::PumpEvents;
 
 namespace {
@@ -136,6 +146,103 @@ protected:
     }
 
     CString FirstBoxText() const { return m_boxes.Boxes().empty() ? CString() : m_boxes.Boxes()[0].text; }
+
+    // --- a person's hands: the menu, buttons, fields and lists used with the pointer and keys through X ---
+
+    // A command of the menu bar chosen with the mouse.
+    void ChooseFromMenu(UINT id) {
+        auto* bar = xi::ChildOf<COfficeMenuBar>(m_frame);
+        ASSERT_TRUE(bar != nullptr && m_frame->GetMainMenu() != nullptr);
+        EXPECT_TRUE(controls_uitest::ChooseMenuCommand(bar, *m_frame->GetMainMenu(), id)) << id;
+        PumpEvents();
+    }
+    // Файл > Новый: the wizard once it takes clicks.
+    CWizardSheet* ChooseNew() {
+        ChooseFromMenu(ID_FILE_NEW);
+        xi::PumpUntil([this] { return m_view->m_pWizardSheet != nullptr; });
+        auto* sheet = dynamic_cast<CWizardSheet*>(m_view->m_pWizardSheet);
+        if (sheet != nullptr) {
+            EXPECT_TRUE(xi::AwaitReachable(sheet->GetDlgItem(IDCANCEL)));
+        }
+        return sheet;
+    }
+    // A button of the sheet or of its page clicked.
+    static void Click(platform::CDlgHost& host, UINT id) {
+        wxWindow* button = host.GetDlgItem(id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(xi::AwaitReachable(button)) << id;
+        ASSERT_TRUE(button->IsEnabled()) << id;
+        xi::XClickButton(button);
+        PumpEvents();
+    }
+    // A radio button clicked on its mark.
+    static void ClickRadio(platform::CDlgHost& host, UINT id) {
+        auto* radio = dynamic_cast<wxRadioButton*>(host.GetDlgItem(id));
+        ASSERT_NE(radio, nullptr) << id;
+        ASSERT_TRUE(xi::AwaitReachable(radio)) << id;
+        xi::XClickAt(xi::ScreenPoint(radio, CPoint(8, radio->GetClientSize().y / 2)));
+        ASSERT_TRUE(xi::PumpUntil([radio] { return radio->GetValue(); })) << id;
+        PumpEvents();
+    }
+    // A field's text selected and typed over, as a person replaces it.
+    static void TypeInto(platform::CDlgHost& host, UINT id, const std::string& text) {
+        wxWindow* field = host.GetDlgItem(id);
+        ASSERT_NE(field, nullptr) << id;
+        ASSERT_TRUE(xi::AwaitReachable(field)) << id;
+        xi::XFocus(field);
+        xi::XPressKey('a', platform::uitest::KeyState{.control = true});
+        xi::XPressKey(WXK_DELETE);
+        xi::XType(text);
+        EXPECT_EQ(xi::ShownEditText(field), text) << id;
+    }
+    static std::string Shown(platform::CDlgHost& host, UINT id) { return xi::ShownEditText(host.GetDlgItem(id)); }
+    // A kind of the geometric page's tree clicked by its text.
+    static void ClickKind(platform::CDlgHost& page, const char* text) {
+        auto* tree = dynamic_cast<wxTreeCtrl*>(page.GetDlgItem(IDC_WIZ_TREE));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(xi::XClickTreeRow(tree, wxString::FromUTF8(text))) << text;
+        PumpEvents();
+    }
+    // A palette entry's row of a parameters page's colour list clicked.
+    static void ClickColour(platform::CDlgHost& page, int entry) {
+        auto* colors = dynamic_cast<CWizardColorList*>(page.GetDlgItem(IDC_WIZ_COLORS));
+        ASSERT_NE(colors, nullptr);
+        int item = -1;
+        for (int i = 0; i < colors->GetModel().GetItemCount() && item < 0; ++i)
+            item = colors->GetModel().GetItemData(i) == entry ? i : -1;
+        ASSERT_GE(item, 0) << entry;
+        colors->EnsureVisible(item, false);
+        ASSERT_TRUE(xi::AwaitReachable(colors));
+        CRect row;
+        ASSERT_TRUE(colors->GetItemRect(item, &row));
+        xi::XClickAt(xi::ScreenPoint(colors, CPoint(row.left + row.Width() / 2, row.top + row.Height() / 2)));
+        COLORREF color = 0;
+        int index = -1;
+        EXPECT_TRUE(xi::PumpUntil([&] { return colors->GetSelectedColor(color, index) && index == entry; }));
+    }
+    // Project type, Next to the palettes, Next to the type's parameters page.
+    CPropertyPage* WalkByPointer(CWizardSheet* sheet, UINT typeRadio) {
+        ClickRadio(*sheet->GetActivePage(), typeRadio);
+        Click(*sheet, ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+        Click(*sheet, ID_WIZNEXT);
+        return sheet->GetActivePage();
+    }
+    // The wizard's status line as it reads.
+    static std::string StatusLine(CWizardSheet* sheet) {
+        return sheet->GetDlgItem(IDC_WIZARD_STATUS)->GetLabel().utf8_string();
+    }
+    // The main window's "Реальный размер W x H см, N бусинок": W and H.
+    std::pair<double, double> StatusBarSize() const {
+        const std::string text = platform::Cp1251ToUtf8(m_frame->GetAppStatusBar()->FormatStatusText(1));
+        double width = 0, height = 0;
+        const size_t at = text.find("размер ");
+        EXPECT_NE(at, std::string::npos) << text;
+        if (at != std::string::npos) {
+            EXPECT_EQ(std::sscanf(text.c_str() + at + std::strlen("размер "), "%lf x %lf", &width, &height), 2) << text;
+        }
+        return {width, height};
+    }
 
     fs::path m_dir;
     CString m_design;
@@ -312,6 +419,58 @@ TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(after[i].HasSameSubCells(before[i])) << i;
+}
+
+// A bead size typed before the kind is chosen and a colour picked before a look back at the palettes are what the
+// design is made of: the main window's status bar gives the size of a star of 2 mm beads.
+TEST_F(WizardProgram, TypedBeadSizeAndPickedColourMakeTheDesign) {
+    ASSERT_TRUE(xi::HasXInput());
+    CWizardSheet* sheet = ChooseNew();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = WalkByPointer(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    TypeInto(*page, IDC_WIZ_BEAD_HEIGHT, "2");
+    ClickKind(*page, "Обычная звезда"); // five rays
+    EXPECT_EQ(Shown(*page, IDC_WIZ_BEAD_HEIGHT), "2");
+    EXPECT_EQ(Shown(*page, IDC_WIZ_BEAD_WIDTH), "2.90617");
+    TypeInto(*page, IDC_WIZ_WIDTH_BEADS, "4");
+    TypeInto(*page, IDC_WIZ_HOLE, "0");
+    TypeInto(*page, IDC_WIZ_NAME, "Star");
+    ClickColour(*page, 2);
+    // A look at the palettes and back leaves the page as the user left it.
+    Click(*sheet, ID_WIZBACK);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    Click(*sheet, ID_WIZNEXT);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    EXPECT_EQ(Shown(*page, IDC_WIZ_BEAD_HEIGHT), "2");
+    Click(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    const CPattern& design = m_view->m_pattern;
+    ASSERT_EQ(design.m_kind, 40);
+    EXPECT_NEAR(design.GetPart(0).m_beadHeight * 25.4, 2.0, 1e-4);
+    const CColorSet& palette = design.GetPart(0).m_palette;
+    int red = 0;
+    for (const CBeadCell& bead : design.GetPart(0).m_beads)
+        red += palette.GetColor(bead.GetColorIndex())->GetColorRef() == RGB(250, 0, 0) ? 1 : 0;
+    EXPECT_EQ(red, design.GetBeadCount()) << "every bead of the colour picked";
+    Click(*sheet, ID_WIZNEXT);
+    ASSERT_EQ(m_view->m_pWizardSheet, nullptr);
+
+    // The same star built straight from 2 mm beads.
+    CDesignParams params;
+    params.m_kind = 40;
+    params.m_ringCount = 7;
+    params.m_beadHeight = 2.0 / 25.4;
+    params.m_beadWidth = StarWidthFromHeight(40, params.m_beadHeight);
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern expected;
+    ASSERT_TRUE(expected.CreateFromParams(params, tools_test::Palette(), fill));
+    double width = 0, height = 0;
+    expected.GetPhysicalSize(width, height);
+    const auto [shownWidth, shownHeight] = StatusBarSize();
+    EXPECT_NEAR(shownWidth, width * 2.54, 0.011);
+    EXPECT_NEAR(shownHeight, height * 2.54, 0.011);
 }
 
 } // namespace
