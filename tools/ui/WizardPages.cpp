@@ -186,6 +186,8 @@ BOOL CWizardPage::OnSetActive() {
     sheet->SetDlgItemText(ID_WIZNEXT, LoadResString(IDS_WIZARD_NEXT));
     sheet->EnableNext(true);
     sheet->SetDlgItemText(IDCANCEL, LoadResString(IDS_WIZARD_CANCEL));
+    // The status line tells what the page that wrote it did; every page comes up without another's.
+    sheet->SetStatusText(CString());
     sheet->Layout();
     return CPropertyPage::OnSetActive();
 }
@@ -1057,8 +1059,11 @@ BOOL CWiz_3_SelectPatternParameters::OnInitDialog() {
     m_maxColorsEdit.SubclassDlgItem(IDC_MAX_COLORS, *this);
     m_maxColorsEdit.SetRange(0, 1000);
     CWizardData& record = GetWizardData();
-    if (GetSheet()->GetDesignCopy().HasBeads())
-        record.CopyFromDesign(GetSheet()->GetDesignCopy());
+    // A classic design open at the start is where this page starts from; the sizes of a star or a ball are not
+    // a classic design's, and the page starts from its own last design.
+    const CPattern& opened = GetSheet()->GetDesignCopy();
+    if (opened.HasBeads() && IsFlatGridKind(opened.m_kind))
+        record.CopyFromDesign(opened);
     FillUnitCombo(IDC_WIZ_SIZE_UNIT, true, 1);
     FillUnitCombo(IDC_WIZ_BEAD_UNIT, false, 2);
     const CDesignParams& params = record.m_designParams;

@@ -424,7 +424,7 @@ TEST_F(WizardSheetWindow, CancelAfterApplyPutsTheDesignBack) {
     const int beads = m_view.m_pattern.GetBeadCount();
     CWizardSheet* sheet = Open();
     CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
-    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    SizeRose(page);
     PickColor(page, 0);
     Press(*page, IDC_WIZ_APPLY);
     ASSERT_NE(m_view.m_pattern.m_kind, 21);

@@ -16,6 +16,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "tools/BallTools.h"
 #include "tools/BellTemplateDesign.h"
 #include "design/SymmetryAxes.h"
 #include "tools/WizardData.h"
@@ -68,9 +69,9 @@ protected:
         ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
         fs::create_directories(platform::ToOsPath(folder));
         ASSERT_TRUE(tools_test::Palette().SaveFile(folder + "/Preciosa.bpl"));
-        // The design open before the wizard: a small triangle whose beads the Cancel must bring back.
+        // The design open before the wizard, whose beads the Cancel must bring back.
         m_design = platform::FromOsPath((m_dir / "Before.wvd").string());
-        CPattern before = tools_test::Geometric(21, 3);
+        CPattern before = StartDesign();
         CDesignSaveResult result;
         ASSERT_TRUE(WriteDesignFile(before, m_design, nullptr, result));
         ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
@@ -94,6 +95,9 @@ protected:
         m_hooks.Clear();
         fs::remove_all(m_dir);
     }
+
+    // A small triangle.
+    virtual CPattern StartDesign() const { return tools_test::Geometric(21, 3); }
 
     CWizardSheet* OpenWizard() {
         CCmdUI ui(ID_FILE_NEW);
@@ -409,6 +413,9 @@ TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
     ASSERT_NE(sheet, nullptr);
     CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
     page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    Choose(*page, IDC_WIZ_SIZE_IN_BEADS);
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
     PickColor(*page, 0);
     Press(*page, IDC_WIZ_APPLY);
     ASSERT_NE(m_view->m_pattern.m_kind, kind);
@@ -471,6 +478,75 @@ TEST_F(WizardProgram, TypedBeadSizeAndPickedColourMakeTheDesign) {
     const auto [shownWidth, shownHeight] = StatusBarSize();
     EXPECT_NEAR(shownWidth, width * 2.54, 0.011);
     EXPECT_NEAR(shownHeight, height * 2.54, 0.011);
+}
+
+// With a 3D ball open the classic page starts from the classic size typed last, not from the ball's; the status
+// line the classic page wrote is not shown by the page that comes up next.
+class WizardOnABall : public WizardProgram {
+protected:
+    CPattern StartDesign() const override {
+        C3dBallCreation creation(tools_test::Geometric(21, 7));
+        creation.SetDefaults();
+        CPattern ball;
+        EXPECT_TRUE(creation.Build(ball));
+        return ball;
+    }
+};
+
+TEST_F(WizardOnABall, PagesShowTheirOwnState) {
+    ASSERT_TRUE(xi::HasXInput());
+    ASSERT_EQ(m_view->m_pattern.m_kind, KIND_3D_BALL);
+    CWizardSheet* sheet = ChooseNew();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* classic = WalkByPointer(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    // A first run: no size at all, none of the ball's.
+    EXPECT_EQ(Shown(*classic, IDC_WIZ_WIDTH), "");
+    EXPECT_EQ(Shown(*classic, IDC_WIZ_HEIGHT), "");
+    ClickRadio(*classic, IDC_WIZ_SIZE_IN_BEADS);
+    TypeInto(*classic, IDC_WIZ_WIDTH_BEADS, "15");
+    TypeInto(*classic, IDC_WIZ_HEIGHT_BEADS, "40");
+    TypeInto(*classic, IDC_WIZ_NAME, "Rose");
+    Click(*classic, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    ASSERT_TRUE(IsPeyoteKind(m_view->m_pattern.m_kind));
+    EXPECT_NE(StatusLine(sheet).find("(15 x "), std::string::npos) << StatusLine(sheet);
+    Click(*sheet, IDCANCEL);
+    ASSERT_EQ(m_view->m_pWizardSheet, nullptr);
+    ASSERT_EQ(m_view->m_pattern.m_kind, KIND_3D_BALL);
+
+    // The next wizard over the ball: the classic page shows the 15 x 40 beads typed before.
+    sheet = ChooseNew();
+    ASSERT_NE(sheet, nullptr);
+    classic = WalkByPointer(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    EXPECT_EQ(StatusLine(sheet), "");
+    EXPECT_EQ(Shown(*classic, IDC_WIZ_WIDTH_BEADS), "15");
+    EXPECT_EQ(Shown(*classic, IDC_WIZ_HEIGHT_BEADS), "40");
+    Click(*classic, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    const std::string built = StatusLine(sheet);
+    EXPECT_NE(built.find("(15 x "), std::string::npos) << built;
+    EXPECT_EQ(m_view->m_pattern.m_gridColumns, 15);
+    EXPECT_EQ(m_view->m_pattern.m_gridRows, 40);
+
+    // Back to the first page and on to the geometric one: it comes up without the classic page's line.
+    Click(*sheet, ID_WIZBACK);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    EXPECT_EQ(StatusLine(sheet), "");
+    Click(*sheet, ID_WIZBACK);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PROJECT_TYPE);
+    WalkByPointer(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    EXPECT_EQ(StatusLine(sheet), "");
+    // And back to the classic page: the design it built is in the view, its line is written again by its Apply.
+    Click(*sheet, ID_WIZBACK);
+    Click(*sheet, ID_WIZBACK);
+    classic = WalkByPointer(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    EXPECT_EQ(StatusLine(sheet), "");
+    Click(*classic, IDC_WIZ_APPLY);
+    EXPECT_EQ(StatusLine(sheet), built);
 }
 
 } // namespace
