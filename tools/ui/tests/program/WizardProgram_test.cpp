@@ -8,6 +8,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "output/ui/OutputServicesImpl.h"
 #include "palette/PaletteFiles.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
@@ -65,6 +66,8 @@ protected:
         m_dir = fs::temp_directory_path() / ("stitchora-wizard-program-" + std::to_string(getpid()));
         program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
+        // The word-chart windows, which a star's Файл > Новый closes and its Cancel brings back.
+        m_hooks.Add(InstallOutputServices());
         CString folder;
         ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
         fs::create_directories(platform::ToOsPath(folder));
@@ -547,6 +550,92 @@ TEST_F(WizardOnABall, PagesShowTheirOwnState) {
     EXPECT_EQ(StatusLine(sheet), "");
     Click(*classic, IDC_WIZ_APPLY);
     EXPECT_EQ(StatusLine(sheet), built);
+}
+
+// A star's windows: the side the user chose, symmetric drawing and the word chart.
+class WizardOnAStar : public WizardProgram {
+protected:
+    CPattern StartDesign() const override {
+        CDesignParams params;
+        params.m_kind = 40;
+        params.m_ringCount = 7;
+        params.m_beadHeight = 0.1;
+        params.m_beadWidth = StarWidthFromHeight(40, 0.1);
+        CFillSpec fill;
+        fill.m_fillColor = RGB(0, 250, 0);
+        fill.m_colorIndex = 3;
+        fill.m_effect = 1;
+        CPattern star;
+        EXPECT_TRUE(star.CreateFromParams(params, tools_test::Palette(), fill));
+        return star;
+    }
+    std::vector<wxWindow*> StarWindows() const {
+        return {dynamic_cast<wxWindow*>(m_view->m_pVisibleStarSideDlg),
+                dynamic_cast<wxWindow*>(m_view->m_pSymPaintStarDlg),
+                dynamic_cast<wxWindow*>(static_cast<CToolWindow*>(m_view->m_pLegendDlgStar))};
+    }
+    bool AllShown() const {
+        for (wxWindow* window : StarWindows())
+            if (window == nullptr || !xi::IsOnScreen(window))
+                return false;
+        return true;
+    }
+};
+
+// Файл > Новый and then Cancel leaves the star's windows open where they stood, the side window showing the side
+// the user chose, whether the wizard built a design meanwhile or not.
+TEST_F(WizardOnAStar, CancelLeavesTheStarsWindowsAsTheyWere) {
+    ASSERT_TRUE(xi::HasXInput());
+    ASSERT_TRUE(xi::PumpUntil([this] { return m_view->m_pVisibleStarSideDlg != nullptr; }));
+    auto* side = dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg);
+    ASSERT_NE(side, nullptr);
+    ClickRadio(*side, IDC_STAR_BACK_SIDE);
+    ASSERT_EQ(m_view->m_pattern.m_visibleSide, 1);
+    ChooseFromMenu(ID_SYMMETRIC_DRAWING);
+    ChooseFromMenu(ID_WORD_CHART);
+    ASSERT_TRUE(xi::PumpUntil([this] { return AllShown(); }));
+    // Symmetric drawing where the user put it.
+    wxWindow* symmetric = StarWindows()[1];
+    const wxPoint put = symmetric->GetPosition() + wxPoint(-40, 60);
+    symmetric->Move(put);
+    ASSERT_TRUE(xi::PumpUntil([&] { return symmetric->GetPosition() == put; }));
+    for (const bool applied : {false, true}) {
+        SCOPED_TRACE(applied ? "after Apply" : "nothing applied");
+        std::vector<wxPoint> before;
+        for (wxWindow* window : StarWindows())
+            before.push_back(window->GetPosition());
+        CWizardSheet* sheet = ChooseNew();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(m_view->m_pVisibleStarSideDlg, nullptr);
+        if (applied) {
+            CPropertyPage* page = WalkByPointer(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+            ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+            ClickKind(*page, "Треугольник мозаики");
+            TypeInto(*page, IDC_WIZ_NAME, "Triangle");
+            Click(*page, IDC_WIZ_APPLY);
+            ASSERT_EQ(m_view->m_pattern.m_kind, 21);
+        }
+        Click(*sheet, IDCANCEL);
+        ASSERT_EQ(m_view->m_pWizardSheet, nullptr);
+        EXPECT_EQ(m_view->m_pattern.m_kind, 40);
+        ASSERT_TRUE(xi::PumpUntil([this] { return AllShown(); })) << "a window of the star stays closed";
+        // Symmetric drawing and the word chart where they stood; the side window takes its own place beside the
+        // pane, clear of them, a moment after it opens.
+        std::vector<wxPoint> after;
+        xi::PumpUntil([&] {
+            after.clear();
+            for (wxWindow* window : StarWindows())
+                after.push_back(window->GetPosition());
+            return std::equal(after.begin() + 1, after.end(), before.begin() + 1);
+        });
+        for (size_t i = 1; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i]) << "window " << i << " at " << after[i].x << ", " << after[i].y;
+        side = dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg);
+        ASSERT_NE(side, nullptr);
+        EXPECT_TRUE(dynamic_cast<wxRadioButton*>(side->GetDlgItem(IDC_STAR_BACK_SIDE))->GetValue());
+        EXPECT_EQ(m_view->m_pattern.m_visibleSide, 1);
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
 }
 
 } // namespace
