@@ -207,6 +207,8 @@ def long_task_rows():
         ("picture-6000", "picture export of the 200 x 200 loom at 300 dpi (6000 x 6000) as a bitmap with its colour "
                          "map below", 1.1),
         ("sheets", "the same at 150 dpi cut into 3 x 3 sheets", 1.1),
+        ("labels", "a text label 400 pixels high with an 8-layer shadow drawn into a 3000 x 800 picture (its "
+                   "rasterising, shadow and painting each step a bar once an ink pixel)", 1.1),
     ]
     rows = []
     for task, text, limit in tasks:

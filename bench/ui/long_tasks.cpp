@@ -16,6 +16,8 @@
 //   picture-6000   the picture export of the 200 x 200 loom at 300 dpi (6000 x 6000 pixels) as a bitmap with its
 //                  colour map below, as Export writes it once the file is chosen
 //   sheets         the same at 150 dpi cut into 3 x 3 sheets beside the whole picture
+//   labels         a text label 400 pixels high with an 8-layer shadow drawn into a 3000 x 800 picture, its
+//                  rasterising, shadow and painting each stepping a bar once an ink pixel
 // Target: through the window within 1.2 times the task without one for the imports, 1.1 times for the others.
 //
 //   long_tasks [rounds] [task...]     every task (or the ones named), `rounds` rounds (5 when not given); prints
@@ -37,11 +39,15 @@
 #include "design/DesignFile.h"
 #include "design/ImageExportParam.h"
 #include "design/PdfData.h"
+#include "design/TextLabels.h"
+#include "foundation/LogFont.h"
 #include "foundation/ProgramNames.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
 #include "output/PdfExport.h"
 #include "output/ui/OutputServicesImpl.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
 #include "picture_import/PictureImportSession.h"
 #include "picture_import/tests/PhotoPicture.h"
 #include "platform/CodePage.h"
@@ -189,6 +195,26 @@ Run PictureTask(CTabViewCore& view, const std::string& scratch, int dpi, int she
     };
 }
 
+// A large text label with a shadow of 8 layers drawn into a 3000 x 800 picture: its rasterising, shadow and
+// painting each show a bar, stepped once an ink pixel.
+Run LabelTask() {
+    auto label = std::make_shared<CTextLabel>();
+    label->m_text = "Stitchora";
+    label->m_font = CLogFont("Arial", 400);
+    label->m_shadowDepth = 8;
+    label->m_fillMode = 1;
+    return [label] {
+        CDC dc;
+        CBitmap picture;
+        if (!dc.CreateCompatibleDC(nullptr) || !picture.CreateCompatibleBitmap(&dc, 3000, 800))
+            return false;
+        CBitmap* old = dc.SelectObject(&picture);
+        label->Draw(dc, CRect(0, 0, 3000, 800), 1.0);
+        dc.SelectObject(old);
+        return true;
+    };
+}
+
 const std::vector<Task>& Tasks() {
     static const std::vector<Task> tasks = {
         {"import-bug", 1.2, [](const std::string&) { return Sample("Жучок"); },
@@ -205,6 +231,8 @@ const std::vector<Task>& Tasks() {
          [](CTabViewCore& view, const std::string& scratch) { return PictureTask(view, scratch, 300, 1); }},
         {"sheets", 1.1, [](const std::string& folder) { return LoomPath(folder, 200); },
          [](CTabViewCore& view, const std::string& scratch) { return PictureTask(view, scratch, 150, 3); }},
+        {"labels", 1.1, [](const std::string&) { return Sample("Жучок"); },
+         [](CTabViewCore&, const std::string&) { return LabelTask(); }},
     };
     return tasks;
 }
