@@ -170,9 +170,10 @@ def counter_row(name, task, program, case, pairs, processes=False, **extra):
 # --- rows read from a program's own summary lines ----------------------------------------------------------------------
 
 def line_row(name, task, command, pattern, target, peer_label, limit, repeat=False, slow=False, display=False,
-             why="", ours_unit="ms", peer_unit="ms"):
+             why="", ours_unit="ms", peer_unit="ms", own_limits=None):
     """Every line matching `pattern` (groups: ours, peer) gives a pair; the row shows each pair's ours, peer and
-    ratio (the medians over the runs when the command runs several times) against the ratio limit."""
+    ratio (the medians over the runs when the command runs several times) against the ratio limit, and with
+    `own_limits` each of ours against its own limit too."""
     regex = re.compile(pattern)
 
     def figures(outputs, runs):
@@ -188,6 +189,8 @@ def line_row(name, task, command, pattern, target, peer_label, limit, repeat=Fal
         peers = [median([p[i][1] for p in pairs]) for i in range(len(pairs[0]))]
         ratios = [o / p if p else None for o, p in zip(ours, peers)]
         met = all(r is not None and r <= limit for r in ratios)
+        if own_limits is not None:
+            met = met and len(own_limits) == len(ours) and all(o <= t for o, t in zip(ours, own_limits))
         return (" / ".join(fmt(o) for o in ours) + f" {ours_unit}",
                 peer_label + ": " + " / ".join(fmt(p) for p in peers) + f" {peer_unit}",
                 " / ".join(fmt(r, 2) for r in ratios), met)
@@ -396,7 +399,7 @@ def rows():
                       "the same process: photo-like 1600 / noise 1600 / photo-like 3200; target: the first within "
                       "1000 / 1000 / 4000 ms", ["picture_import", "first", "{rounds}"],
                       r"first import of a process: median ([\d.]+) ms .*?a second import ([\d.]+) ms",
-                      "1000 / 1000 / 4000 ms", "a second import", 1e9))
+                      "1000 / 1000 / 4000 ms", "a second import", float("inf"), own_limits=[1000, 1000, 4000]))
     r.append(ms_row("pdf", "design PDF of a 200 x 300 loom of 60 colours without / with the colour map (60 pages)",
                     "pdf_export", ["Export/0/iterations:3", "Export/1/iterations:3"], [1000, 3000]))
     r.append(ms_row("pdf-list", "design PDF colour list of 461 / 4,000 rows", "pdf_export",
