@@ -38,6 +38,7 @@
 #include <wx/slider.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -204,8 +205,8 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
 }
 
 // What the windows go through while the import runs: how often a top-level window was made insensitive (its
-// controls greyed and laid out again) and re-enabled, as GTK reports it, and how many progress bars over the status
-// bar came and went.
+// controls greyed and laid out again) and re-enabled, as GTK reports it, how many progress bars over the status
+// bar came and went, and how often a bar painted a position inside its range.
 class ImportWatch : public wxEventFilter {
 public:
     ImportWatch() {
@@ -221,13 +222,17 @@ public:
             g_signal_handler_disconnect(widget, handler);
     }
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_DESTROY && dynamic_cast<CGradientProgressCtrl*>(event.GetEventObject()))
+        auto* bar = dynamic_cast<CGradientProgressCtrl*>(event.GetEventObject());
+        if (bar != nullptr && event.GetEventType() == wxEVT_DESTROY)
             ++bars;
+        if (bar != nullptr && event.GetEventType() == wxEVT_PAINT && bar->GetFilledWidth(bar->GetClientSize().x) > 0)
+            ++barPaints;
         return Event_Skip;
     }
 
     int disabled = 0;
     int bars = 0;
+    int barPaints = 0;
 
 private:
     static void FlagsChanged(GtkWidget* widget, GtkStateFlags before, gpointer self) {
@@ -250,12 +255,19 @@ TEST_F(ImportProgram, ProgressBarsStepWithoutDisablingTheWindows) {
     import_test::LayPictureWindowOver(*dialog, *m_view);
     {
         ImportWatch watch;
+        const auto start = std::chrono::steady_clock::now();
         ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
+        const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
         // One a pass of the reduction.
         EXPECT_EQ(watch.bars, 2);
         EXPECT_EQ(watch.disabled, 0) << "windows greyed while the import ran";
+        // The bar is painted about 30 times a second of the work at most, however often the work steps it (each
+        // pass steps it a hundred times); a slow machine allows more paints in proportion, never more than that.
+        const auto allowed = took / std::chrono::milliseconds(33) + 1;
+        EXPECT_LE(watch.barPaints, allowed)
+            << "in " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     }
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
