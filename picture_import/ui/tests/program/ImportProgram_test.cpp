@@ -38,9 +38,11 @@
 #include <wx/slider.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,7 +208,8 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
 
 // What the windows go through while the import runs: how often a top-level window was made insensitive (its
 // controls greyed and laid out again) and re-enabled, as GTK reports it, how many progress bars over the status
-// bar came and went, and how often a bar painted a position inside its range.
+// bar came and went, and the shortest time from a bar's first event (its placing, as it is made) or its previous
+// paint to its next paint of a position inside its range.
 class ImportWatch : public wxEventFilter {
 public:
     ImportWatch() {
@@ -223,16 +226,26 @@ public:
     }
     int FilterEvent(wxEvent& event) override {
         auto* bar = dynamic_cast<CGradientProgressCtrl*>(event.GetEventObject());
-        if (bar != nullptr && event.GetEventType() == wxEVT_DESTROY)
+        if (bar == nullptr)
+            return Event_Skip;
+        const auto now = std::chrono::steady_clock::now();
+        if (event.GetEventType() == wxEVT_DESTROY) {
             ++bars;
-        if (bar != nullptr && event.GetEventType() == wxEVT_PAINT && bar->GetFilledWidth(bar->GetClientSize().x) > 0)
+            m_last.erase(bar);
+        } else if (!m_last.count(bar)) {
+            m_last[bar] = now;
+        } else if (event.GetEventType() == wxEVT_PAINT && bar->GetFilledWidth(bar->GetClientSize().x) > 0) {
             ++barPaints;
+            shortestPause = std::min(shortestPause, now - m_last[bar]);
+            m_last[bar] = now;
+        }
         return Event_Skip;
     }
 
     int disabled = 0;
     int bars = 0;
     int barPaints = 0;
+    std::chrono::steady_clock::duration shortestPause = std::chrono::hours(1);
 
 private:
     static void FlagsChanged(GtkWidget* widget, GtkStateFlags before, gpointer self) {
@@ -242,6 +255,7 @@ private:
     }
 
     std::vector<std::pair<GtkWidget*, gulong>> m_signals;
+    std::map<wxWindow*, std::chrono::steady_clock::time_point> m_last;
 };
 
 // The reduction steps its bars over the status bar bead by bead; no step greys and re-enables the program's windows.
@@ -255,19 +269,17 @@ TEST_F(ImportProgram, ProgressBarsStepWithoutDisablingTheWindows) {
     import_test::LayPictureWindowOver(*dialog, *m_view);
     {
         ImportWatch watch;
-        const auto start = std::chrono::steady_clock::now();
         ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
-        const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
         // One a pass of the reduction.
         EXPECT_EQ(watch.bars, 2);
         EXPECT_EQ(watch.disabled, 0) << "windows greyed while the import ran";
-        // The bar is painted about 30 times a second of the work at most, however often the work steps it (each
-        // pass steps it a hundred times); a slow machine allows more paints in proportion, never more than that.
-        const auto allowed = took / std::chrono::milliseconds(33) + 1;
-        EXPECT_LE(watch.barPaints, allowed)
-            << "in " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        // Each pass steps its bar a hundred times; the bar is painted about 30 times a second at most, the first
+        // time once the work has taken that long (a slower machine only lengthens the pauses).
+        EXPECT_GE(watch.shortestPause, std::chrono::milliseconds(30))
+            << watch.barPaints << " paints, the closest "
+            << std::chrono::duration_cast<std::chrono::microseconds>(watch.shortestPause).count() << " us apart";
     }
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
