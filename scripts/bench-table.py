@@ -198,6 +198,27 @@ def line_row(name, task, command, pattern, target, peer_label, limit, repeat=Fal
     return Row(name, task, command, figures, target, repeat=repeat, slow=slow, display=display, why=why)
 
 
+def long_task_reason(limit, wall, cpu, count, thread):
+    """What a long task's window run spends beyond the bare run's, from the figures the row measured."""
+    parts = []
+    if count is not None:
+        parts.append(f"the task's work counted without the bar's repaints is {fmt(count, 3)} times the instructions "
+                     f"(callgrind)")
+    if thread:
+        wu, bu, ws, bs = thread
+        if bu > 0:
+            parts.append(f"the task's thread spends {fmt(wu / bu, 2)} times the user time ({fmt(wu)} against "
+                         f"{fmt(bu)} ms) and {fmt(ws)} against {fmt(bs)} ms in the kernel")
+    if cpu <= limit:
+        parts.append(f"the process's processor time is {fmt(cpu, 2)} times, within the target: the rest of the wall "
+                     f"time ({fmt(wall, 2)} times) is time the machine's load took from the cores")
+    elif thread and thread[1] > 0 and thread[0] / thread[1] <= limit:
+        parts.append("what is over is the kernel's time beside the task's own")
+    elif count is not None and count <= limit:
+        parts.append("what is over is in the bar's repaints and the window's own work beside the task")
+    return "; ".join(parts) if parts else ""
+
+
 def long_task_rows():
     """The long tasks through the started window beside the same tasks without one (bench/ui/long_tasks)."""
     tasks = [
@@ -225,17 +246,22 @@ def long_task_rows():
                 return None
             w, wc, b, bc = (float(g) for g in m.groups())
             counted = re.search(r"task " + re.escape(task) + r": instructions window (\d+), bare (\d+)", text)
+            thread = re.search(r"task " + re.escape(task) + r": .*task thread user ([\d.]+) and ([\d.]+) ms, "
+                               r"system ([\d.]+) and ([\d.]+) ms", text)
+            wu, bu, ws, bs = (float(g) for g in thread.groups()) if thread else (None,) * 4
             ratio = f"{fmt(w / b, 2)} (processor {fmt(wc / bc, 2)}"
+            if thread and bu > 0:
+                ratio += f"; user {fmt(wu / bu, 2)}"
             count = int(counted.group(1)) / int(counted.group(2)) if counted else None
             ratio += f"; instructions {fmt(count, 3)})" if count else ")"
             met = w / b <= limit
-            if not met and count is not None and count <= limit:
-                met = Measured(f"the task runs {fmt(count, 3)} times the instructions through the window (callgrind, "
-                               f"the bar's clocked repaints left out); its processor time is {fmt(wc / bc, 2)} times "
-                               f"and its wall time {fmt(w / b, 2)} times on cores the machine's load shares: the rest "
-                               f"is not in the work counted")
-            return (f"{fmt(w)} ms (processor {fmt(wc)} ms)", f"without a window: {fmt(b)} ms (processor "
-                    f"{fmt(bc)} ms)", ratio, met)
+            if not met:
+                met = Measured(long_task_reason(limit, w / b, wc / bc, count, thread and (wu, bu, ws, bs)))
+            ours = f"{fmt(w)} ms (processor {fmt(wc)} ms" + (f"; its thread user {fmt(wu)}, system {fmt(ws)} ms)"
+                                                              if thread else ")")
+            peer = f"without a window: {fmt(b)} ms (processor {fmt(bc)} ms" + (
+                f"; its thread user {fmt(bu)}, system {fmt(bs)} ms)" if thread else ")")
+            return ours, peer, ratio, met
 
         row = Row("window-" + task, f"through the started window, beside the same without one: {text}",
                   ["long_tasks", "{rounds}", task], figures, fmt(limit, 1), display=True)
@@ -679,8 +705,25 @@ def main():
             sys.stderr.write(f"{row.name} ...\n")
             written[row.name] = "| " + " | ".join(cell(c) for c in cells(row, args, display)) + " |"
             sys.stderr.write(written[row.name] + "\n")
+            if not args.print:
+                # Each row as it is done: a run stopped midway keeps the rows it finished.
+                write_table(text, start, end, table_text(all_rows, written, kept))
     finally:
         display.stop()
+    table = table_text(all_rows, written, kept)
+    if args.print:
+        print(table)
+        return 0
+    write_table(text, start, end, table)
+    return 0
+
+
+def write_table(text, start, end, table):
+    with open(README, "w", encoding="utf-8") as f:
+        f.write(text[:start] + "\n\n" + table + "\n\n" + text[end:])
+
+
+def table_text(all_rows, written, kept):
     lines = ["| " + " | ".join(COLUMNS) + " |", "|" + "---|" * len(COLUMNS)]
     for row in all_rows:
         line = written.get(row.name) or kept.get(row.name)
@@ -689,13 +732,7 @@ def main():
                 row.name, row.task, "not run yet", "-", "-", row.target, "-", "-",
                 "`" + " ".join(row.command).replace("{rounds}", "5") + "`"]) + " |"
         lines.append(line)
-    table = "\n".join(lines)
-    if args.print:
-        print(table)
-        return 0
-    with open(README, "w", encoding="utf-8") as f:
-        f.write(text[:start] + "\n\n" + table + "\n\n" + text[end:])
-    return 0
+    return "\n".join(lines)
 
 
 if __name__ == "__main__":

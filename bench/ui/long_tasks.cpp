@@ -30,7 +30,8 @@
 //                                      <name>: instructions window <n>, bare <n>, ratio <r>"
 //   long_tasks looms <folder>         writes the looms the tasks open into the folder (for the runs below)
 //   long_tasks one <task> window|bare <folder>   one run in this process, the looms in the folder (for a
-//                                      profiler); prints "RESULT <wall ms> <cpu ms> <page faults>"
+//                                      profiler); prints "RESULT <wall ms> <cpu ms> <page faults> <user ms>
+//                                      <system ms>", the last two the task's thread's own
 // Needs a display (scripts/testenv.sh gives a virtual one); keep it on cores of its own (taskset).
 
 #include "../LoomDesign.h"
@@ -72,6 +73,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -86,6 +88,14 @@ long MinorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// The calling thread's own processor time in user code and in the kernel, ms.
+std::pair<double, double> ThreadMs() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
 }
 
 double CpuMs() {
@@ -252,17 +262,20 @@ const Task* FindTask(const std::string& name) {
 // Times the prepared task and prints its figures for the parent.
 int TimeAndReport(const Run& run) {
     const double cpu = CpuMs();
+    const auto thread = ThreadMs();
     const long faults = MinorFaults();
     const auto start = Clock::now();
     const bool done = RunCountedTask(run);
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const double used = CpuMs() - cpu;
     const long faulted = MinorFaults() - faults;
+    const auto threadAfter = ThreadMs();
     if (!done) {
         std::fprintf(stderr, "long_tasks: the task failed\n");
         return 1;
     }
-    std::printf("RESULT %.1f %.1f %ld\n", wall, used, faulted);
+    std::printf("RESULT %.1f %.1f %ld %.1f %.1f\n", wall, used, faulted, threadAfter.first - thread.first,
+                threadAfter.second - thread.second);
     std::fflush(stdout);
     return 0;
 }
@@ -350,6 +363,8 @@ struct Figures {
     double wall = -1;
     double cpu = -1;
     double faults = -1;
+    double user = -1;
+    double system = -1;
 };
 
 Figures RunChild(const char* self, const Task& task, bool window, const std::string& folder) {
@@ -361,7 +376,8 @@ Figures RunChild(const char* self, const Task& task, bool window, const std::str
         return figures;
     char line[4096];
     while (std::fgets(line, sizeof line, child) != nullptr)
-        if (std::sscanf(line, "RESULT %lf %lf %lf", &figures.wall, &figures.cpu, &figures.faults) != 3 &&
+        if (std::sscanf(line, "RESULT %lf %lf %lf %lf %lf", &figures.wall, &figures.cpu, &figures.faults,
+                        &figures.user, &figures.system) != 5 &&
             std::string(line).find("long_tasks") == 0)
             std::fputs(line, stderr);
     if (pclose(child) != 0)
@@ -436,6 +452,7 @@ int RunAll(const char* self, int rounds, const std::vector<std::string>& names, 
             continue;
         }
         std::vector<double> windowWall, windowCpu, bareWall, bareCpu, windowFaults, bareFaults;
+        std::vector<double> windowUser, bareUser, windowSystem, bareSystem;
         const std::string loadBefore = Load();
         for (int round = 0; round < rounds; ++round) {
             for (int turn = 0; turn < 2; ++turn) {
@@ -448,6 +465,8 @@ int RunAll(const char* self, int rounds, const std::vector<std::string>& names, 
                 (window ? windowWall : bareWall).push_back(f.wall);
                 (window ? windowCpu : bareCpu).push_back(f.cpu);
                 (window ? windowFaults : bareFaults).push_back(f.faults);
+                (window ? windowUser : bareUser).push_back(f.user);
+                (window ? windowSystem : bareSystem).push_back(f.system);
                 std::printf("%s round %d %s: %.1f ms (cpu %.1f ms, %.0f page faults)\n", task.name, round + 1,
                             window ? "window" : "bare", f.wall, f.cpu, f.faults);
                 std::fflush(stdout);
@@ -461,10 +480,12 @@ int RunAll(const char* self, int rounds, const std::vector<std::string>& names, 
         const bool met = ratio <= task.target;
         all = all && met;
         std::printf("task %s: window %.1f ms (cpu %.1f), bare %.1f ms (cpu %.1f), ratio %.2f (cpu %.2f), target "
-                    "%.2f: %s; load %s-%s; runs %zu+%zu; page faults %.0f and %.0f\n",
+                    "%.2f: %s; load %s-%s; runs %zu+%zu; page faults %.0f and %.0f; task thread user %.1f and %.1f ms, "
+                    "system %.1f and %.1f ms\n",
                     task.name, Median(windowWall), Median(windowCpu), Median(bareWall), Median(bareCpu), ratio,
                     Median(windowCpu) / Median(bareCpu), task.target, met ? "met" : "NOT met", loadBefore.c_str(),
-                    Load().c_str(), windowWall.size(), bareWall.size(), Median(windowFaults), Median(bareFaults));
+                    Load().c_str(), windowWall.size(), bareWall.size(), Median(windowFaults), Median(bareFaults),
+                    Median(windowUser), Median(bareUser), Median(windowSystem), Median(bareSystem));
         std::fflush(stdout);
     }
     fs::remove_all(folder);
