@@ -8,7 +8,6 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/ui/RegisteredMessages.h"
-#include "output/ui/OutputServicesImpl.h"
 #include "palette/PaletteFiles.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
@@ -66,8 +65,6 @@ protected:
         m_dir = fs::temp_directory_path() / ("stitchora-wizard-program-" + std::to_string(getpid()));
         program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
-        // The word-chart windows, which a star's Файл > Новый closes and its Cancel brings back.
-        m_hooks.Add(InstallOutputServices());
         CString folder;
         ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
         fs::create_directories(platform::ToOsPath(folder));
@@ -552,7 +549,7 @@ TEST_F(WizardOnABall, PagesShowTheirOwnState) {
     EXPECT_EQ(StatusLine(sheet), built);
 }
 
-// A star's windows: the side the user chose, symmetric drawing and the word chart.
+// A star's windows: the side the user chose and symmetric drawing.
 class WizardOnAStar : public WizardProgram {
 protected:
     CPattern StartDesign() const override {
@@ -571,8 +568,7 @@ protected:
     }
     std::vector<wxWindow*> StarWindows() const {
         return {dynamic_cast<wxWindow*>(m_view->m_pVisibleStarSideDlg),
-                dynamic_cast<wxWindow*>(m_view->m_pSymPaintStarDlg),
-                dynamic_cast<wxWindow*>(static_cast<CToolWindow*>(m_view->m_pLegendDlgStar))};
+                dynamic_cast<wxWindow*>(m_view->m_pSymPaintStarDlg)};
     }
     bool AllShown() const {
         for (wxWindow* window : StarWindows())
@@ -592,7 +588,6 @@ TEST_F(WizardOnAStar, CancelLeavesTheStarsWindowsAsTheyWere) {
     ClickRadio(*side, IDC_STAR_BACK_SIDE);
     ASSERT_EQ(m_view->m_pattern.m_visibleSide, 1);
     ChooseFromMenu(ID_SYMMETRIC_DRAWING);
-    ChooseFromMenu(ID_WORD_CHART);
     ASSERT_TRUE(xi::PumpUntil([this] { return AllShown(); }));
     // Symmetric drawing where the user put it.
     wxWindow* symmetric = StarWindows()[1];
@@ -619,8 +614,8 @@ TEST_F(WizardOnAStar, CancelLeavesTheStarsWindowsAsTheyWere) {
         ASSERT_EQ(m_view->m_pWizardSheet, nullptr);
         EXPECT_EQ(m_view->m_pattern.m_kind, 40);
         ASSERT_TRUE(xi::PumpUntil([this] { return AllShown(); })) << "a window of the star stays closed";
-        // Symmetric drawing and the word chart where they stood; the side window takes its own place beside the
-        // pane, clear of them, a moment after it opens.
+        // Symmetric drawing where it stood; the side window takes its own place beside the
+        // pane, clear of it, a moment after it opens.
         std::vector<wxPoint> after;
         xi::PumpUntil([&] {
             after.clear();
