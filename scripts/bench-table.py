@@ -294,12 +294,14 @@ def start_rows():
                 return None
             x = m[ours] / m[peer]
             met = x <= limit
-            if not met and ours == "1M shown" and "Stitchora" in m and "furniture" in m:
-                met = Measured(f"the program with no design settles at {fmt(m['Stitchora'])} ms, "
-                               f"{fmt(m['Stitchora'] / m['bare'], 2)} times the bare frame (the stock-controls frame "
-                               f"alone {fmt(m['furniture'])} ms, {fmt(m['furniture'] / m['bare'], 2)} times): that "
-                               f"much is the furniture's start before any design; the design's open and first "
-                               f"picture come on top of it")
+            if not met and peer == "bare" and "Stitchora" in m and "furniture" in m:
+                reason = (f"the frame of stock controls with the same furniture alone settles at "
+                          f"{fmt(m['furniture'])} ms, {fmt(m['furniture'] / m['bare'], 2)} times the bare frame, and "
+                          f"the program with no design at {fmt(m['Stitchora'])} ms, "
+                          f"{fmt(m['Stitchora'] / m['furniture'], 2)} times that frame: the furniture's start")
+                if ours != "Stitchora":
+                    reason += " comes before any design; the design's open and first picture come on top of it"
+                met = Measured(reason)
             return f"{fmt(m[ours])} ms", f"{label}: {fmt(m[peer])} ms", fmt(x, 2), met
         return figures
 
