@@ -271,13 +271,16 @@ TEST_F(ViewExport, TheTypeChoosesTheExtensionAndMirroringTurnsThePicture) {
     EXPECT_EQ(TemporaryBitmaps(), 0);
 }
 
-// The files under a folder by their inode numbers, taken at every step of the export's progress: the files the
-// writers were writing.
+// The files under a folder by their inode numbers, taken at every step of the export's own bar (the picture's
+// bands, magenta to navy): the files the writer was writing, not what the view's repaint after it finds.
 class WrittenFiles : public platform::IProgressSink {
 public:
     explicit WrittenFiles(fs::path folder) : m_folder(std::move(folder)) {}
+    void SetColors(COLORREF start, COLORREF end) override { m_bands = start == 0xFF00FF && end == 0x800000; }
     void Begin(int, const CString&) override {}
     void SetPos(int) override {
+        if (!m_bands)
+            return;
         for (const auto& entry : fs::recursive_directory_iterator(m_folder))
             if (struct stat st; entry.is_regular_file() && stat(entry.path().c_str(), &st) == 0)
                 inodes.insert(st.st_ino);
@@ -287,6 +290,7 @@ public:
 
 private:
     fs::path m_folder;
+    bool m_bands = false;
 };
 
 // A bitmap goes where the user chose it as the writer made it: the file written while the bar moved is the one
