@@ -190,6 +190,7 @@ TEST_F(PaintedLists, VisibleItemsOfAnEmptyList) {
 TEST_F(PaintedLists, KeeperRestoresSelectionAndTopAfterARefill) {
     auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), true);
     list->InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    list->SetMultipleSelection(true);
     Show();
     const auto selected = [list] {
         std::vector<int> items;
