@@ -67,9 +67,10 @@ TEST_F(ViewPaint, HintOnGreyWithoutDesignAndNothingWhileStarting) {
     SetApplicationStarting(true);
     empty.PaintOnBackground(&starting.dc);
     SetApplicationStarting(false);
+    // While the program starts the window's paint lays only its background.
     for (int y = 0; y < 300; y += 3)
         for (int x = 0; x < 600; x += 3)
-            ASSERT_EQ(starting.At(x, y), 0x123456u);
+            ASSERT_EQ(starting.At(x, y), 0xA4A4A4u);
 
     FrameBuffer hint(600, 300);
     empty.PaintOnBackground(&hint.dc);
@@ -77,7 +78,7 @@ TEST_F(ViewPaint, HintOnGreyWithoutDesignAndNothingWhileStarting) {
     for (int y = 0; y < 300; ++y) {
         for (int x = 0; x < 600; ++x) {
             const COLORREF c = hint.At(x, y);
-            if (c == 0x123456)
+            if (c == 0xA4A4A4)
                 continue;
             white += c == 0xFFFFFF;
             silver += c == 0xC0C0C0;
@@ -202,7 +203,7 @@ TEST_F(ViewPaint, PictureAtZoomCentredOrScrolled) {
     view.GetPatternImageView()->SetZoomPercent(50, false, false);
     view.PaintOnBackground(&frame.dc);
     EXPECT_EQ(view.GetPatternImageView()->GetDrawRect(), CRect(50, 25, 150, 75));
-    EXPECT_EQ(frame.At(10, 10), 0x123456u);
+    EXPECT_EQ(frame.At(10, 10), view.GetDesignBackColor());
     EXPECT_EQ(frame.At(60, 30), kPaletteColors[0]);
     view.GetPatternImageView()->SetZoomPercent(200, false, false);
     view.ScrollViewTo(CPoint(100, 50));
