@@ -48,6 +48,8 @@
 namespace {
 
 constexpr int kRulerThickness = 16;
+// The frame's commands run from ID_FILE_NEW up to this id; those no window registers stay greyed.
+constexpr UINT kLastFrameCommand = 32999;
 // The splitter's first-pane id 0xE900, brought under the ids wx accepts (below 32767).
 constexpr int kSplitterId = 0xE900 & 0x0FFF;
 constexpr UINT kUntitled = 292;
@@ -202,8 +204,8 @@ void CMainFrame::RegisterCommands() {
     table.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar->IsShown() ? 1 : 0); });
     // A frame command that no window registers below stays greyed.
     auto grey = [](CCmdUI* ui) { ui->Enable(FALSE); };
-    table.OnUpdateRange(ID_FILE_NEW, 32999, grey);
-    table.OnUpdateRange(20000, 20024, grey);
+    table.OnUpdateRange(ID_FILE_NEW, kLastFrameCommand, grey);
+    table.OnUpdateRange(ID_RECENT_DESIGN_FIRST, ID_RECENT_DESIGN_LAST, grey);
     table.OnCommand(ID_EDIT_UNDO, [this](UINT) { m_view->Undo(); });
     table.OnCommand(ID_EDIT_REDO, [this](UINT) { m_view->Redo(); });
     table.OnUpdate(ID_EDIT_UNDO,

@@ -238,7 +238,7 @@ private:
     int m_beadViewMode = 0;
     int m_cursorMode = 0;
     CDesignPasswordList m_passwords;
-    CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", 20000, 16};
+    CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", ID_RECENT_DESIGN_FIRST, 16};
     // The design last opened or saved, entered in m_recentDesigns with its thumbnail once the windows have
     // settled (the thumbnail is not seen before): sooner when the list is used, the picture is to be replaced or
     // user input comes first.
@@ -248,7 +248,7 @@ private:
     };
     std::optional<CPendingRecent> m_pendingRecent;
     std::unique_ptr<platform::CSettledWork> m_recentWork;
-    CRecentFileLst m_recentOriginals{20100, "RecentOriginalMenu_11_Jan_2013", 16};
+    CRecentFileLst m_recentOriginals{ID_RECENT_PICTURE_FIRST, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;
     platform::Link::Endpoint m_link;
     unsigned m_linkWatch = 0;

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr UINT kFirstRecentDesign = 20000;
-constexpr UINT kLastRecentDesign = 20024;
-
 // The windows have settled once nothing was painted for this long (the paints of a design just opened, the tool
 // bar's animation of the boxes it enables or greys).
 constexpr auto kSettledAfter = std::chrono::milliseconds(100);
@@ -39,7 +36,7 @@ void CMainFrame::RegisterFileCommands() {
     table.OnUpdate(ID_FILE_SAVE, design);
     table.OnCommand(ID_FILE_SAVE_AS, [this](UINT) { m_view->SaveDesignAs(); });
     table.OnUpdate(ID_FILE_SAVE_AS, design);
-    table.OnCommandRange(kFirstRecentDesign, kLastRecentDesign, [this](UINT id) { OnRecentDesign(id); });
+    table.OnCommandRange(ID_RECENT_DESIGN_FIRST, ID_RECENT_DESIGN_LAST, [this](UINT id) { OnRecentDesign(id); });
 }
 
 void CMainFrame::OnFileOpen() {

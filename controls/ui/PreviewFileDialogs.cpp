@@ -13,6 +13,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxCast.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +48,6 @@ constexpr UINT kSaveDesignTitle = 489;
 constexpr UINT kOriginalSizeFormat = 490;
 constexpr UINT kColumnAttribute = 539;
 constexpr UINT kColumnValue = 541;
-constexpr UINT kDesignLoadError = 59001;
 constexpr UINT kAuthorCaption = 59080;
 constexpr UINT kColumnColor = 59101;
 
@@ -450,7 +450,7 @@ bool CPreViewDesign::Load(const CString& path, CString& error) {
 }
 
 void CPreViewDesign::ShowMessage(const CString& text) {
-    m_message = text.empty() ? LoadResString(kDesignLoadError) : text;
+    m_message = text.empty() ? LoadResString(IDS_DESIGN_LOAD_ERROR) : text;
     Invalidate();
     Refresh(false);
 }
@@ -642,7 +642,7 @@ bool CPreViewDesignFileDlg::LoadPreview(const CString& path, CString& error) {
 void CPreViewDesignFileDlg::Preview(const CString& path) {
     m_loaded = false;
     m_previewed = path;
-    CString message = LoadResString(kDesignLoadError);
+    CString message = LoadResString(IDS_DESIGN_LOAD_ERROR);
     if (path.empty() || !FileExists(path) || !IsDesignPreviewExtension(GetPathDotExtension(path)))
         return;
     CString detail;
