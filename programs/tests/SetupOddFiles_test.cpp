@@ -1,5 +1,97 @@
 // Stitchora_Setup and UnInstall started, as their user starts them, on a home that holds what a user's machine may
-// hold.
+// hold: a journal of a stopped installation that was damaged.
 #include "programs/tests/StartedSetup.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace started;
+
+class SetupOddFiles : public StartedSetupTest {
+protected:
+    // The journals set aside beside the journal's place, by their names.
+    std::vector<fs::path> SetAsideJournals() const {
+        std::vector<fs::path> found;
+        if (fs::exists(m_journal.parent_path()))
+            for (const auto& entry : fs::directory_iterator(m_journal.parent_path()))
+                if (entry.path().filename().string().rfind("setup-journal.damaged-", 0) == 0)
+                    found.push_back(entry.path());
+        return found;
+    }
+};
+
+// What a damaged journal may hold, or what may stand in its place.
+struct DamagedJournal {
+    const char* what;
+    std::string text;  // the journal's bytes
+    bool fifo = false; // a FIFO where the journal belongs instead
+};
+
+const DamagedJournal kDamagedJournals[] = {
+    {"a value's bytes that are not hex", "new\t/nowhere/x\nvalue\tSoftware\\Other\tName\t1\t3\tzz\n"},
+    {"a value's type that is no number", "value\tSoftware\\Other\tName\t1\tthree\t00\n"},
+    {"a line of no kind the set-up writes", "new\t/nowhere/x\nkept\n"},
+    {"a FIFO in the journal's place", "", true},
+};
+
+void PutJournal(const fs::path& journal, const DamagedJournal& damage) {
+    fs::create_directories(journal.parent_path());
+    if (damage.fifo)
+        ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0);
+    else
+        std::ofstream(journal, std::ios::binary) << damage.text;
+}
+
+// The journal a damaged one set aside: what it was, bytes or FIFO.
+void ExpectSetAside(const std::vector<fs::path>& aside, const DamagedJournal& damage) {
+    ASSERT_EQ(aside.size(), 1u) << "the damaged journal was not set aside once";
+    if (damage.fifo)
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(aside[0])));
+    else
+        EXPECT_EQ(ReadAll(aside[0]), damage.text);
+}
+
+// Setup started on a damaged journal says so, sets the journal aside as it found it, and goes on to its wizard;
+// the next start finds nothing more to say.
+TEST_F(SetupOddFiles, SetupSetsADamagedJournalAsideTellsItAndGoesOn) {
+    for (const DamagedJournal& damage : kDamagedJournals) {
+        SCOPED_TRACE(damage.what);
+        fs::remove_all(m_config);
+        PutJournal(m_journal, damage);
+        {
+            CProgram setup(STITCHORA_BIN_DIR "/Stitchora_Setup", HomeEnv());
+            // Before its first page the set-up tells what it found.
+            ASSERT_TRUE(WaitForBox(setup)) << "no message (the set-up ended with " << setup.Wait().value_or(-1) << ")";
+            EXPECT_FALSE(Shows(setup, kWelcome));
+            ASSERT_TRUE(AnswerBox(setup));
+            EXPECT_TRUE(WaitForTitle(setup, kWelcome)) << "the wizard did not open";
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_journal)));
+        ExpectSetAside(SetAsideJournals(), damage);
+        CProgram again(STITCHORA_BIN_DIR "/Stitchora_Setup", HomeEnv());
+        EXPECT_TRUE(WaitForTitle(again, kWelcome));
+        EXPECT_FALSE(Shows(again, ""));
+    }
+}
+
+// UnInstall finding a damaged journal says so, sets it aside and removes the installation.
+TEST_F(SetupOddFiles, UnInstallSetsADamagedJournalAsideAndRemovesTheInstallation) {
+    // A journal whose lines do not read, and something else in its place.
+    for (const DamagedJournal& damage : {kDamagedJournals[0], kDamagedJournals[3]}) {
+        SCOPED_TRACE(damage.what);
+        InstallWithSetup();
+        ASSERT_FALSE(HasFatalFailure());
+        PutJournal(m_journal, damage);
+        // The damaged journal's message, then the end's.
+        EXPECT_EQ(RunUninstall(HomeEnv()), 2);
+        EXPECT_FALSE(fs::exists(m_inst));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_journal)));
+        ExpectSetAside(SetAsideJournals(), damage);
+        fs::remove_all(m_config);
+    }
+}
+
+} // namespace
