@@ -95,9 +95,6 @@ bool InstallPayloadItems(const CString& folder, const InterfaceInstallData& tabl
             errno = error;
             return false;
         }
-        // What a stopped run of an earlier version left beside it.
-        for (const CString& stale : StaleSetupCopies(target))
-            made.Drop(stale);
         if (i == 0)
             for (const CString& picture : FindOrgImgFiles(target))
                 made.Drop(picture);

@@ -10,7 +10,6 @@
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -111,30 +110,6 @@ std::optional<DWORD> TrailNumber(const std::string& text) {
     return value;
 }
 
-} // namespace
-
-void RemoveTemporariesOf(const CString& path) {
-    const CString name = TrailNameOf(path);
-    const CString folder = TrailFolderOf(path);
-    for (const CString& entry : FolderEntries(folder)) {
-        if (entry.size() != name.size() + 14 || entry[0] != '.' || entry.compare(1, name.size(), name) != 0 ||
-            entry[name.size() + 1] != '.' || entry.compare(entry.size() - 4, 4, ".tmp") != 0)
-            continue;
-        const CString tag = entry.substr(name.size() + 2, 8);
-        if (!std::all_of(tag.begin(), tag.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-            continue;
-        const std::string os = TrailOs(folder + "/" + entry);
-        const int fd = open(os.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-            unlink(os.c_str());
-        close(fd);
-    }
-}
-
-namespace {
-
 bool TrailKeyIsEmpty(const CString& key) {
     platform::SettingsKey open;
     std::string name;
@@ -177,14 +152,11 @@ void TrailUndo(const std::vector<Entry>& entries) {
             if (TrailExists(f[1]))
                 rename(TrailOs(f[1]).c_str(), TrailOs(f[0]).c_str());
             unlink(TrailOs(f[1]).c_str());
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "aside" && f.size() == 2) {
             if (TrailExists(f[1]))
                 rename(TrailOs(f[1]).c_str(), TrailOs(f[0]).c_str());
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "new" && f.size() == 1) {
             unlink(TrailOs(f[0]).c_str());
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "watch" && !f.empty()) {
             const std::vector<CString> names(f.begin() + 1, f.end());
             for (const CString& name : FolderEntries(f[0]))
@@ -207,12 +179,8 @@ void TrailFinish(const std::vector<Entry>& entries) {
         const std::vector<CString>& f = e.fields;
         if (e.kind == "kept" && f.size() == 2) {
             unlink(TrailOs(f[1]).c_str());
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "aside" && f.size() == 2) {
             DeleteFolderTree(f[1]);
-            RemoveTemporariesOf(f[0]);
-        } else if (e.kind == "new" && f.size() == 1) {
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "drop" && f.size() == 1) {
             DeleteFolderTree(f[0]);
         } else if (e.kind == "group" && f.size() == 2) {
@@ -292,17 +260,6 @@ void TrailSetAside(const std::string& path) {
 }
 
 } // namespace
-
-std::vector<CString> StaleSetupCopies(const CString& path) {
-    const CString prefix = "." + TrailNameOf(path) + ".setup-old";
-    std::vector<CString> copies;
-    for (const CString& entry : FolderEntries(TrailFolderOf(path)))
-        if (entry.compare(0, prefix.size(), prefix) == 0 &&
-            std::all_of(entry.begin() + static_cast<long>(prefix.size()), entry.end(),
-                        [](char c) { return c >= '0' && c <= '9'; }))
-            copies.push_back(TrailFolderOf(path) + "/" + entry);
-    return copies;
-}
 
 void RecoverStoppedInstall() {
     // Files the stopped run was writing when it ended: their temporaries and notes go first.

@@ -110,10 +110,6 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
         if (!table.GetItem(&item, i) || platform::Cp1251CompareNoCase(item->path, "UnInstall") == 0)
             continue;
         const CString path = top + "/" + item->path;
-        // What a set-up stopped in an earlier version left beside the file: the folder must not keep it.
-        for (const CString& stale : StaleSetupCopies(path))
-            unlink(platform::ToOsPath(stale).c_str());
-        RemoveTemporariesOf(path);
         folders.insert(FolderOf(path));
         if (!FileExists(path))
             continue;

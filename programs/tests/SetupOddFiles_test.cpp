@@ -1,5 +1,6 @@
 // Stitchora_Setup and UnInstall started, as their user starts them, on a home that holds what a user's machine may
-// hold: a journal of a stopped installation that was damaged.
+// hold: a journal of a stopped installation that was damaged, files beside the installed ones that only look like
+// the set-up's own.
 #include "programs/tests/StartedSetup.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,34 @@ TEST_F(SetupOddFiles, UnInstallSetsADamagedJournalAsideAndRemovesTheInstallation
         ExpectSetAside(SetAsideJournals(), damage);
         fs::remove_all(m_config);
     }
+}
+
+// Files the user keeps beside the installed ones whose names only look like what the set-up makes for a while (an
+// older form of a temporary, a second name of a replaced file) are the user's: a re-install and UnInstall leave
+// them as they are.
+TEST_F(SetupOddFiles, FilesThatOnlyLookLikeTheSetupsOwnStay) {
+    InstallWithSetup();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<fs::path> mine = {
+        m_inst / ".Stitchora.0badcafe.tmp",
+        m_inst / "Palettes/Bead/.Delica.bpl.12345678.tmp",
+        m_inst / ".Tintarium.setup-old",
+        m_inst / "Design/Samples/.Снежинки.wvd.setup-old2",
+    };
+    for (const fs::path& file : mine)
+        std::ofstream(file, std::ios::binary) << "the user's " << file.filename().string();
+    const auto expectKept = [&](const char* after) {
+        for (const fs::path& file : mine)
+            EXPECT_EQ(ReadAll(file), "the user's " + file.filename().string()) << file << " after " << after;
+    };
+    InstallWithSetup();
+    ASSERT_FALSE(HasFatalFailure());
+    expectKept("a re-install");
+    // UnInstall names the folders it leaves for the user's files in them, says it is done, and leaves them.
+    EXPECT_EQ(RunUninstall(HomeEnv()), 2);
+    expectKept("UnInstall");
+    EXPECT_FALSE(fs::exists(m_inst / "Stitchora"));
+    EXPECT_FALSE(fs::exists(m_inst / "Palettes/Bead/Delica.bpl"));
 }
 
 } // namespace
