@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -167,7 +168,17 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Moves a damaged database, with its write-ahead log, out of the way; its shared-memory index is dropped.
+// What SQLite keeps beside a database and opens with it: its rollback journal, its write-ahead log and the log's
+// shared-memory index.
+constexpr const char* kSideTails[] = {"-journal", "-wal", "-shm"};
+
+// Whether anything stands at the path or at one of its side names.
+bool AnythingAtOrBeside(const std::string& path) {
+    return Exists(path) || std::any_of(std::begin(kSideTails), std::end(kSideTails),
+                                       [&](const char* tail) { return Exists(path + tail); });
+}
+
+// Moves a damaged database, with its logs, out of the way; its shared-memory index is dropped.
 bool SetAside(const std::string& path, std::string& aside, std::string& why) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
@@ -175,16 +186,18 @@ bool SetAside(const std::string& path, std::string& aside, std::string& why) {
     gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     aside = path + ".damaged-" + stamp;
-    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n) {
+    for (int n = 2; AnythingAtOrBeside(aside); ++n) {
         aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
     }
     if (rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
         why = "cannot set aside the damaged " + path + ": " + std::strerror(errno);
         return false;
     }
-    if (rename((path + "-wal").c_str(), (aside + "-wal").c_str()) != 0 && errno != ENOENT) {
-        why = "cannot set aside " + path + "-wal: " + std::strerror(errno);
-        return false;
+    for (const char* tail : {"-wal", "-journal"}) {
+        if (rename((path + tail).c_str(), (aside + tail).c_str()) != 0 && errno != ENOENT) {
+            why = "cannot set aside " + path + tail + ": " + std::strerror(errno);
+            return false;
+        }
     }
     unlink((path + "-shm").c_str());
     return true;
@@ -228,14 +241,33 @@ private:
     int m_fd;
 };
 
-// Creates the file as 0600, or makes an existing one of ours 0600. A file we may read but not write (another
-// user's) is read as it stands, as on a read-only disk; one we may not even read is unreadable: damaged for our
-// purpose. Only a regular file is ever opened: a link, folder, FIFO or device in the file's place is left exactly
-// as it is (no link followed, no FIFO waited on) and no store is kept there.
-// `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be changed by opening.
-// An existing file is only looked at through a path descriptor: closing any other descriptor of it would drop
-// every lock the database's connections in this process hold on it, as such locks belong to the process.
+// Whether each file SQLite may open beside the database is a regular file, not followed through a link, or absent.
+bool SideFilesAreFiles(const std::string& path, std::string& why) {
+    for (const char* tail : kSideTails) {
+        struct stat st;
+        const std::string side = path + tail;
+        if (lstat(side.c_str(), &st) != 0 ? errno != ENOENT : !S_ISREG(st.st_mode)) {
+            why = side + ": not a regular file";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Creates the file as 0600, or makes an existing one of ours 0600, but one of more than one name, whose mode is
+// another name's too. A file we may read but not write (another user's) is read as it stands, as on a read-only
+// disk; one we may not even read is unreadable: damaged for our purpose. Only a regular file is ever opened: a link,
+// folder, FIFO or device in the file's place is left exactly as it is (no link followed, no FIFO waited on) and no
+// store is kept there. `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be
+// changed by opening. An existing file is only looked at through a path descriptor: closing any other descriptor of
+// it would drop every lock the database's connections in this process hold on it, as such locks belong to the
+// process.
 OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
+    // SQLite opens the files beside the database with it, and would wait on a FIFO there for ever: each of them
+    // is what the database is, a regular file, or is not there.
+    if (!SideFilesAreFiles(path, why)) {
+        return OpenResult::NotOurs;
+    }
     constexpr int kLook = O_PATH | O_NOFOLLOW | O_CLOEXEC;
     int fd = open(path.c_str(), kLook);
     if (fd < 0 && errno == ENOENT) {
@@ -271,7 +303,7 @@ OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
         return error == EACCES || error == EPERM ? OpenResult::Damaged : OpenResult::Failed;
     }
     empty = writable && st.st_size == 0;
-    if (writable && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
+    if (writable && st.st_uid == geteuid() && st.st_nlink == 1 && (st.st_mode & 0777) != 0600) {
         chmod(held.c_str(), 0600);
     }
     close(fd);
@@ -306,10 +338,12 @@ void TellNotKept() {
     }
 }
 
-// A regular file of ours at the path, not followed through a link.
+// A regular file of ours at the path, not followed through a link, with nothing but files beside it.
 bool IsOurFile(const std::string& path) {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+    std::string why;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+           SideFilesAreFiles(path, why);
 }
 
 } // namespace
@@ -612,11 +646,11 @@ struct SettingsStore::Impl {
                 misses = 0;
                 copied += CopyRow(read, insert, values) ? 1 : 0;
             }
-            if (rc == SQLITE_DONE) {
+            // Past the largest id there is nothing more to read.
+            if (rc == SQLITE_DONE || __builtin_add_overflow(after, skip, &after) ||
+                __builtin_mul_overflow(skip, 2, &skip)) {
                 break;
             }
-            after += skip;
-            skip *= 2;
             ++misses;
         }
         sqlite3_finalize(read);
