@@ -367,6 +367,10 @@ struct SettingsStore::Impl {
     std::string setAside;
     size_t salvaged = 0;
     std::string path;
+    // The database was not there when the store was made: db is an empty store in memory until a write makes the
+    // file or a read finds it made by another program. Reading makes nothing.
+    bool unmade = false;
+    bool unmadeReadTried = false; // a read found the file and could not open it: reads no longer try
 
     // While writes wait for the database, db is an in-memory copy of it with them made, which every read and
     // write of the store uses; the database's own connection waits here.
@@ -590,6 +594,85 @@ struct SettingsStore::Impl {
         return r;
     }
 
+    enum class Opened { Writable, ReadOnly, None };
+
+    // Opens the database at the path into this store, a damaged one set aside and salvaged (see OpenFile); a
+    // store that cannot be written is read as it stands. Runs under the folder's lock.
+    Opened OpenPath(const std::string& osPath, std::string& why) {
+        std::string aside;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CloseConnection(db, statements);
+            const OpenResult result = Open(osPath, why);
+            if (result == OpenResult::Ok) {
+                if (!aside.empty()) {
+                    Salvage(aside);
+                }
+                setAside = aside;
+                path = osPath;
+                TakeUnwritten();
+                return Opened::Writable;
+            }
+            CloseConnection(db, statements);
+            if (result == OpenResult::NotOurs) {
+                break;
+            }
+            if (result == OpenResult::Failed) {
+                std::string unread;
+                if (OpenForReading(osPath, unread) == OpenResult::Ok) {
+                    path = osPath;
+                    return Opened::ReadOnly;
+                }
+                CloseConnection(db, statements);
+                break;
+            }
+            if (!aside.empty() || !SetAside(osPath, aside, why)) {
+                break;
+            }
+        }
+        return Opened::None;
+    }
+
+    // Writes an earlier run left beside the database go in now, out of the folder's lock, or once it is free.
+    // Under the mutex.
+    void WriteTakenIn() {
+        if (!WriteWaiting(0)) {
+            StartRetrying();
+        }
+    }
+
+    // The empty store of a database not made yet.
+    bool OpenEmpty() {
+        CloseConnection(db, statements);
+        return sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+               Exec("PRAGMA foreign_keys = ON") == SQLITE_OK && Exec(kSchema) == SQLITE_OK;
+    }
+
+    // A store made before its database was there: the database is opened once it is there, and made (with its
+    // folder) by the first write. False when a write cannot make it; a read then answers from the empty store.
+    // Under the mutex.
+    bool Ready(bool write) {
+        if (!unmade || (!write && (unmadeReadTried || !Exists(path)))) {
+            return true;
+        }
+        unmadeReadTried = unmadeReadTried || !write;
+        const std::string folder = ParentFolder(path);
+        std::string why;
+        Opened opened = Opened::None;
+        if (CreatePrivateFolderOs(folder)) {
+            FolderLock lock(folder);
+            opened = OpenPath(path, why);
+        }
+        if (opened == Opened::None) {
+            OpenEmpty();
+            return !write;
+        }
+        unmade = false;
+        if (opened == Opened::Writable) {
+            WriteTakenIn();
+        }
+        return true;
+    }
+
     // --- salvage
 
     // Copies into this new database the keys and values of a database set aside that can still be read: all of
@@ -745,11 +828,15 @@ struct SettingsStore::Impl {
 
     LONG OpenKey(int64_t parent, std::string_view path, bool create, int64_t& id, bool& created) {
         std::lock_guard lock(mutex);
+        Ready(false);
         parent = Resolve(parent);
         // A key that is there needs no write, so no wait for a database another program holds.
         const LONG found = Walk(parent, path, false, create ? ERROR_CANTWRITE : ERROR_CANTREAD, id, created);
         if (!create || found != ERROR_FILE_NOT_FOUND) {
             return found;
+        }
+        if (!Ready(true)) {
+            return ERROR_CANTWRITE;
         }
         return Write([&] { return Walk(parent, path, true, ERROR_CANTWRITE, id, created); },
                      [&](Op& op) { return Describe(op, OpKind::CreateKey, parent, path); }, &created);
@@ -757,6 +844,7 @@ struct SettingsStore::Impl {
 
     LONG DeleteKey(int64_t parent, std::string_view path, bool tree) {
         std::lock_guard lock(mutex);
+        Ready(false); // an empty store has nothing to delete
         parent = Resolve(parent);
         return Write(
             [&]() -> LONG {
@@ -787,6 +875,7 @@ struct SettingsStore::Impl {
 
     LONG QueryValue(int64_t key, std::string_view name, DWORD* type, void* data, DWORD* size) {
         std::lock_guard lock(mutex);
+        Ready(false);
         key = Resolve(key);
         Statement q(Prepare(data ? kValueData : kValueSize));
         const int rc = q.Bind(1, key).Bind(2, Fold(name)).Step();
@@ -819,6 +908,9 @@ struct SettingsStore::Impl {
 
     LONG SetValue(int64_t key, std::string_view name, DWORD type, std::string_view bytes) {
         std::lock_guard lock(mutex);
+        if (!Ready(true)) {
+            return ERROR_CANTWRITE;
+        }
         key = Resolve(key);
         return Write(
             [&]() -> LONG {
@@ -852,6 +944,7 @@ struct SettingsStore::Impl {
 
     LONG DeleteValue(int64_t key, std::string_view name) {
         std::lock_guard lock(mutex);
+        Ready(false); // an empty store has nothing to delete
         key = Resolve(key);
         const std::string fold = Fold(name);
         return Write(
@@ -871,6 +964,7 @@ struct SettingsStore::Impl {
 
     LONG Nth(const char* sql, int64_t key, DWORD index, std::string& name, DWORD* type) {
         std::lock_guard lock(mutex);
+        Ready(false);
         key = Resolve(key);
         Statement q(Prepare(sql));
         const int rc = q.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
@@ -1312,50 +1406,20 @@ void SettingsStore::WriteWaitingBeforeExit() {
 std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath, std::string* error) {
     std::string why;
     const std::string folder = ParentFolder(osPath);
-    std::unique_ptr<Impl> opened;
+    auto impl = std::make_unique<Impl>();
+    Impl::Opened opened = Impl::Opened::None;
     if (!CreateFoldersOs(folder, 0700)) {
         why = "cannot create " + folder + ": " + std::strerror(errno);
     } else {
         FolderLock lock(folder);
-        std::string aside;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            auto impl = std::make_unique<Impl>();
-            const OpenResult result = impl->Open(osPath, why);
-            if (result == OpenResult::Ok) {
-                if (!aside.empty()) {
-                    impl->Salvage(aside);
-                }
-                impl->setAside = aside;
-                impl->path = osPath;
-                impl->TakeUnwritten();
-                opened = std::move(impl);
-                break;
-            }
-            impl.reset();
-            if (result == OpenResult::NotOurs) {
-                break;
-            }
-            if (result == OpenResult::Failed) {
-                auto reading = std::make_unique<Impl>();
-                std::string unread;
-                if (reading->OpenForReading(osPath, unread) == OpenResult::Ok) {
-                    reading->path = osPath;
-                    return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(reading)));
-                }
-                break;
-            }
-            if (!aside.empty() || !SetAside(osPath, aside, why)) {
-                break;
-            }
-        }
+        opened = impl->OpenPath(osPath, why);
     }
-    if (opened) {
-        // Writes an earlier run left beside the database go in now, out of the folder's lock, or once it is free.
-        std::lock_guard lock(opened->mutex);
-        if (!opened->WriteWaiting(0)) {
-            opened->StartRetrying();
-        }
-        return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(opened)));
+    if (opened == Impl::Opened::Writable) {
+        std::lock_guard lock(impl->mutex);
+        impl->WriteTakenIn();
+    }
+    if (opened != Impl::Opened::None) {
+        return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
     }
     if (error) {
         *error = why;
@@ -1380,7 +1444,16 @@ std::shared_ptr<SettingsStore> SettingsStore::Current() {
     if (!store) {
         const std::string path = DefaultPath();
         std::string why = "no home folder";
-        if (!path.empty() && CreatePrivateFolderOs(ParentFolder(path))) {
+        // Without a database (nor writes an earlier run kept for it) nothing is stored yet: the store reads as
+        // empty and makes the database at its first write.
+        if (!path.empty() && !Exists(path) && !Exists(path + kUnwrittenSuffix)) {
+            auto impl = std::make_unique<Impl>();
+            impl->path = path;
+            impl->unmade = true;
+            if (impl->OpenEmpty()) {
+                store.reset(new SettingsStore(std::move(impl)));
+            }
+        } else if (!path.empty() && CreatePrivateFolderOs(ParentFolder(path))) {
             store = OpenFile(path, &why);
         }
         if (store) {

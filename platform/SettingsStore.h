@@ -65,7 +65,9 @@ public:
     static std::string DefaultPath();
 
     // The store that keys opened on a root use: the user's database, opened on first use and kept for the rest
-    // of the run (null when that failed; every open then fails).
+    // of the run (null when that failed; every open then fails). While the user has no database, reading makes
+    // none: the store reads as empty, opens the database once another program has made it, and makes it (with
+    // its folder) at its first write.
     static std::shared_ptr<SettingsStore> Current();
     // The current store if one is open already; never opens one.
     static std::shared_ptr<SettingsStore> CurrentIfOpen();

@@ -17,6 +17,7 @@ using platform::SettingsKey;
 using platform::SettingsStore;
 
 const char kOwnKey[] = "Software\\Odd files\\Values";
+const char kProgramKey[] = "SoftWare\\Emil Vardomirski\\Stitchora RU";
 
 // The 1000 bytes of the store's value i: a head that no other value holds, then bytes of every kind.
 std::string ValueBytes(int i) {
@@ -118,6 +119,26 @@ protected:
         return run;
     }
 };
+
+// A new user's first starts: Stitchora and Tintarium each start on a home without settings, read nothing into
+// being, and keep their settings once they write them.
+TEST_F(SettingsOddFiles, TheFirstStartsMakeTheStoreOnlyToWriteInIt) {
+    const ProgramRun stitchora = RunAndClose("Stitchora", kStitchoraTitle);
+    EXPECT_TRUE(stitchora.shown);
+    EXPECT_EQ(stitchora.messages.size(), 0u);
+    EXPECT_EQ(stitchora.status, 0);
+    const ProgramRun tintarium = RunAndClose("Tintarium", kTintariumTitle);
+    EXPECT_TRUE(tintarium.shown);
+    EXPECT_EQ(tintarium.messages.size(), 0u);
+    EXPECT_EQ(tintarium.status, 0);
+    EXPECT_EQ(ModeOf(Db()), 0600u);
+    OnTheStore([] {
+        SettingsKey key;
+        EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS) << "Stitchora's settings";
+        EXPECT_EQ(key.Open(HKEY_CURRENT_USER, std::string(kProgramKey) + "\\Tintarium"), ERROR_SUCCESS)
+            << "Tintarium's settings";
+    });
+}
 
 // Beside a good store SQLite would open its journal, log and index: what stands there in their place and is not a
 // file (a FIFO a program would wait on for ever, a link to the user's file) keeps the programs from neither their

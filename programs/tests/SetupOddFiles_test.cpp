@@ -123,4 +123,19 @@ TEST_F(SetupOddFiles, FilesThatOnlyLookLikeTheSetupsOwnStay) {
     EXPECT_FALSE(fs::exists(m_inst / "Palettes/Bead/Delica.bpl"));
 }
 
+// A Setup cancelled on its group page, before it installed anything, leaves the home as it found it: neither the
+// folder it made nor a settings store.
+TEST_F(SetupOddFiles, ASetupCancelledBeforeInstallingLeavesNothing) {
+    CProgram setup(STITCHORA_BIN_DIR "/Stitchora_Setup", HomeEnv());
+    const auto sheet = WalkToGroup(setup);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(fs::exists(m_inst)) << "the folder page made the folder";
+    m_display.Key(*sheet, XK_Escape);
+    EXPECT_EQ(setup.Wait(), 0);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(m_root / "home"))
+        left.push_back(fs::relative(entry.path(), m_root / "home").string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
 } // namespace
