@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -121,6 +122,33 @@ TEST_F(SetupOddFiles, FilesThatOnlyLookLikeTheSetupsOwnStay) {
     expectKept("UnInstall");
     EXPECT_FALSE(fs::exists(m_inst / "Stitchora"));
     EXPECT_FALSE(fs::exists(m_inst / "Palettes/Bead/Delica.bpl"));
+}
+
+// A Setup whose files cannot all be written (a file size limit below the programs' size, as `ulimit -f 2000` gives)
+// says in its finish page's title, as on the page, that the installation was not made: while it installs and after,
+// the title never calls it finished.
+TEST_F(SetupOddFiles, AFailedInstallsTitleDoesNotSayItFinished) {
+    CProgram setup(STITCHORA_BIN_DIR "/Stitchora_Setup", HomeEnv());
+    ASSERT_GT(setup.Pid(), 0);
+    const rlimit limit{2000 * 1024, 2000 * 1024};
+    ASSERT_EQ(prlimit(setup.Pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    const auto sheet = WalkToGroup(setup);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(Advance(setup, *sheet, {kInstalling, kFinish, kFailed}));
+    // The step's message, then the failure's: the title behind each, then once the installation has ended.
+    std::vector<std::string> titles;
+    std::optional<Window> box;
+    for (int i = 0; i < 2; ++i) {
+        box = WaitForBox(setup, box);
+        ASSERT_TRUE(box) << "message " << i + 1 << " of the failure";
+        titles.push_back(m_display.Title(*sheet));
+        m_display.Key(*box, XK_Return);
+    }
+    EXPECT_TRUE(WaitFor(setup, [&] { return !fs::exists(m_journal); })) << "the installation did not end";
+    EXPECT_TRUE(WaitFor(setup, [&] { return m_display.Title(*sheet) == kFailed; }));
+    titles.push_back(m_display.Title(*sheet));
+    EXPECT_EQ(titles, (std::vector<std::string>{kInstalling, kFailed, kFailed}));
+    EXPECT_TRUE(setup.Running()) << "the set-up ended before its Finish";
 }
 
 // A Setup cancelled on its group page, before it installed anything, leaves the home as it found it: neither the

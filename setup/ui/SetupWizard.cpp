@@ -211,7 +211,11 @@ BOOL CBasePage::OnSetActive() {
 
 void CBasePage::OnResetCaption() {
     if (CSetupPropertySheet* sheet = Sheet())
-        sheet->SetWindowText(FormatPageTitle(GetDialogCaption().value_or(CString())));
+        sheet->SetWindowText(FormatPageTitle(TitleCaption()));
+}
+
+CString CBasePage::TitleCaption() const {
+    return GetDialogCaption().value_or(CString());
 }
 
 void CWelcomePage_1::CreateControls() {
@@ -541,7 +545,17 @@ void CFinishPage_6::Install() {
         finish->SetFocus();
 }
 
+CString CFinishPage_6::TitleCaption() const {
+    if (m_installStarted && !m_outcome)
+        return LoadResString(43);
+    if (m_outcome == false)
+        return LoadResString(44);
+    return CBasePage::TitleCaption();
+}
+
 void CFinishPage_6::ShowOutcome(bool installed) {
+    m_outcome = installed;
+    OnResetCaption();
     GetDlgItem(1027)->Show();
     if (!installed) {
         // Nothing is left to start, link or open.

@@ -7,6 +7,7 @@
 #include "setup/ProgramGroup.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class wxListCtrl;
@@ -42,6 +43,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnResetCaption();
+    // The caption the title is made from: the page's own.
+    virtual CString TitleCaption() const;
     CSetupPropertySheet* Sheet() const { return static_cast<CSetupPropertySheet*>(GetSheet()); }
 };
 
@@ -119,6 +122,8 @@ public:
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
+    // Done only once it is: while installing, and after a failure, the title says so instead.
+    CString TitleCaption() const override;
 
 private:
     const CFolderPage_4& m_folderPage;
@@ -127,6 +132,7 @@ private:
     CHyperLink m_webLink;
     bool m_refused = false;
     bool m_installStarted = false;
+    std::optional<bool> m_outcome; // whether it installed, once the installation has run
 
     // Installs with the page shown and a progress bar below it; Finish waits for the outcome.
     void Install();
