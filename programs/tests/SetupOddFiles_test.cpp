@@ -124,6 +124,27 @@ TEST_F(SetupOddFiles, FilesThatOnlyLookLikeTheSetupsOwnStay) {
     EXPECT_FALSE(fs::exists(m_inst / "Palettes/Bead/Delica.bpl"));
 }
 
+// A palette and a design the user changed after installing are kept by a re-install: it asks about them after the
+// folder's question, and its default answer keeps them. The files the user left alone are installed anew.
+TEST_F(SetupOddFiles, AReinstallKeepsThePaletteAndDesignTheUserChanged) {
+    InstallWithSetup();
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path palette = m_inst / "Palettes/Bead/Delica.bpl";
+    const fs::path design = m_inst / "Design/Samples/Снежинки.wvd";
+    const fs::path untouched = m_inst / "Palettes/Bead/Miyuki Delica 11.bpl";
+    const std::string shipped = ReadAll(untouched);
+    ASSERT_FALSE(shipped.empty());
+    for (const fs::path& file : {palette, design})
+        std::ofstream(file, std::ios::binary | std::ios::app) << "the user's change";
+    const std::string myPalette = ReadAll(palette), myDesign = ReadAll(design);
+    fs::remove(untouched);
+    InstallWithSetup(1);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ReadAll(palette), myPalette);
+    EXPECT_EQ(ReadAll(design), myDesign);
+    EXPECT_EQ(ReadAll(untouched), shipped);
+}
+
 // A Setup whose files cannot all be written (a file size limit below the programs' size, as `ulimit -f 2000` gives)
 // says in its finish page's title, as on the page, that the installation was not made: while it installs and after,
 // the title never calls it finished.

@@ -14,6 +14,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 #include "setup/InstallData.h"
+#include "setup/InstallSequence.h"
 #include "setup/SetupTexts.h"
 
 #include <fstream>
@@ -399,7 +400,11 @@ LRESULT CFolderPage_4::OnWizardNext() {
     const bool goOn = CheckInstallFolder(m_folder, &created);
     if (!created.empty())
         m_created.emplace_back(m_folder, created);
-    return goOn ? 0 : -1;
+    if (!goOn)
+        return -1;
+    // Overwriting the folder's content replaces no palette or design the user changed unasked.
+    m_kept = AskAboutChangedFiles(ChangedCarriedFiles(m_folder));
+    return 0;
 }
 
 void CFolderPage_4::RemoveCreatedFolders() {
@@ -527,6 +532,7 @@ void CFinishPage_6::Install() {
         return;
     InstallChoices choices;
     choices.folder = m_folderPage.GetFolder();
+    choices.keep = m_folderPage.KeptFiles();
     m_groupPage.GetGroupFolder(IsAllUsers(), choices.groupFolder);
     sheet->Update();
     const wxSize client = sheet->GetClientSize();

@@ -79,6 +79,8 @@ public:
     CFolderPage_4() : CBasePage(109) {}
     LRESULT OnWizardNext() override;
     const CString& GetFolder() const { return m_folder; }
+    // The carried files the user chose to keep as they are in the folder.
+    const std::vector<CString>& KeptFiles() const { return m_kept; }
     // Takes back the folders this page made, as far as they are empty: the set-up ended without installing.
     void RemoveCreatedFolders();
 
@@ -90,6 +92,7 @@ protected:
 
 private:
     CString m_folder;
+    std::vector<CString> m_kept;
     // Each folder the page made and the outermost folder that made it: {folder, created}.
     std::vector<std::pair<CString, CString>> m_created;
 };

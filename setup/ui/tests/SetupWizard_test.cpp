@@ -122,6 +122,49 @@ TEST_F(SetupWindow, InstallsThroughThePages) {
     EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text), "Установка программы успешно завершена");
 }
 
+// An install into a folder that holds a palette and a design changed since they were installed names them, and
+// only them, in a question after the folder's; Yes replaces them, No keeps them as the user left them.
+TEST_F(SetupWindow, AReinstallAsksAboutTheChangedFilesByName) {
+    const std::string changed[] = {"Palettes/Bead/Delica.bpl", "Design/Samples/Снежинки.wvd"};
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        fs::remove_all(Os("inst"));
+        fs::create_directories(Os("inst/Palettes/Bead"));
+        fs::create_directories(Os("inst/Design/Samples"));
+        for (const std::string& file : changed)
+            WriteFile(Os("inst/" + file), "the user's " + file);
+        WriteFile(Os("inst/Palettes/Bead/Miyuki Delica 11.bpl"), "file 410"); // as installed
+        CDialogScript script;
+        script.When(kSetupSheetId)
+            .Press(ID_WIZNEXT)
+            .Tick(1001)
+            .Press(ID_WIZNEXT)
+            .Type(1006, Path("inst"))
+            .Press(ID_WIZNEXT)
+            .Press(ID_WIZNEXT)
+            .Then([](IModalWindow& w) {
+                platform::uitest::PumpUntil([&] { return SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled(); });
+            })
+            .Tick(1017, BST_UNCHECKED)
+            .Press(ID_WIZFINISH);
+        script.Answers({IDYES, answer});
+        EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH)) << Texts();
+        const auto& boxes = script.Recorder().Boxes();
+        ASSERT_GE(boxes.size(), 2u);
+        const std::string question = platform::Cp1251ToUtf8(boxes[1].text);
+        EXPECT_EQ(question,
+                  "Эти файлы программы изменены после ее установки:\nPalettes/Bead/Delica.bpl\n"
+                  "Design/Samples/Снежинки.wvd\n\nЗаменить их файлами программы установки?\n"
+                  "Нет - они останутся как есть.");
+        EXPECT_EQ(ReadFile(Os("inst/Palettes/Bead/Delica.bpl")),
+                  answer == IDYES ? "file 409" : "the user's Palettes/Bead/Delica.bpl");
+        EXPECT_EQ(ReadFile(Os("inst/Design/Samples/Снежинки.wvd")),
+                  answer == IDYES ? "file 1001" : "the user's Design/Samples/Снежинки.wvd");
+        EXPECT_EQ(ReadFile(Os("inst/Palettes/Bead/Miyuki Delica 11.bpl")), "file 410");
+        EXPECT_EQ(ReadFile(Os("inst/Design/Samples/Жучок.wvd")), "file 1009");
+    }
+}
+
 // A pixel of the waves behind the pages: their colours run from RGB(167, 165, 176) to about RGB(199, 185, 186).
 bool WaveColoured(COLORREF c) {
     const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
