@@ -563,6 +563,9 @@ void CFinishPage_6::ShowOutcome(bool installed) {
     m_outcome = installed;
     OnResetCaption();
     GetDlgItem(1027)->Show();
+    // The menu is made (or taken back): whom it is for is no longer a choice; the desktop link follows it.
+    EnableDlgItem(1021, FALSE);
+    EnableDlgItem(1022, FALSE);
     if (!installed) {
         // Nothing is left to start, link or open.
         SetDlgItemText(1027, LoadResString(42));

@@ -540,13 +540,14 @@ TEST_F(SetupWindow, BehindTheFailureMessageTheFinishPageSaysItFailed) {
     EXPECT_TRUE(told);
 }
 
-// On the finish page "Завершить" takes the place of "Обратно" and "Далее", and the choice of the users the
-// program is for can still be made with the pointer once the installation has run; Finish acts on it.
-TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
+// On the finish page "Завершить" takes the place of "Обратно" and "Далее". The menu is made by the time the page
+// can be used: whom it is for is shown and no longer offered, a click on the other choice changes nothing, and the
+// desktop link Finish makes is for the same users as the menu.
+TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndNoMenuChoiceOnceTheMenuIsMade) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest on this display";
     CDialogScript script;
-    bool backShown = true, allUsersEnabled = false, allUsersChosen = false;
+    bool backShown = true, allUsersEnabled = true, allUsersChosen = true, onlyMeShown = false;
     int finishRight = 0, cancelLeft = 0;
     script.When(kSetupSheetId)
         .Press(ID_WIZNEXT)
@@ -565,9 +566,16 @@ TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
             auto* allUsers = dynamic_cast<wxRadioButton*>(page->GetDlgItem(1021));
             ASSERT_NE(allUsers, nullptr);
             allUsersEnabled = allUsers->IsEnabled();
+            onlyMeShown = page->GetCheckedRadioButton(1021, 1022) == 1022;
             const wxRect r = allUsers->GetScreenRect();
             platform::uitest::XClickAt(CPoint(r.x + std::min(r.height, 24) / 2, r.y + r.height / 2));
-            allUsersChosen = platform::uitest::PumpUntil([allUsers] { return allUsers->GetValue(); }, 5000);
+            // A click on the start choice after it: once that one has come, so has the click before it.
+            auto* start = dynamic_cast<wxCheckBox*>(page->GetDlgItem(1017));
+            ASSERT_NE(start, nullptr);
+            const wxRect s = start->GetScreenRect();
+            platform::uitest::XClickAt(CPoint(s.x + std::min(s.height, 24) / 2, s.y + s.height / 2));
+            EXPECT_TRUE(platform::uitest::PumpUntil([start] { return !start->GetValue(); }, 5000));
+            allUsersChosen = allUsers->GetValue();
         })
         .Tick(1017, BST_UNCHECKED)
         .Press(ID_WIZFINISH);
@@ -575,8 +583,10 @@ TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
     EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
     EXPECT_FALSE(backShown) << "\"Обратно\" stays where \"Завершить\" belongs";
     EXPECT_LT(finishRight, cancelLeft);
-    EXPECT_TRUE(allUsersEnabled);
-    EXPECT_TRUE(allUsersChosen) << "a click on the all-users choice did not choose it";
+    EXPECT_TRUE(onlyMeShown) << "the page does not show whom the menu was made for";
+    EXPECT_FALSE(allUsersEnabled) << "the menu's users are offered after the menu was made";
+    EXPECT_FALSE(allUsersChosen) << "a click changed whom the made menu is for";
+    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/Бисероплетение с Kelvra/1 Бисероплетение с Kelvra.desktop")));
     EXPECT_TRUE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
 }
 
