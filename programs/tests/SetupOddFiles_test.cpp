@@ -145,6 +145,26 @@ TEST_F(SetupOddFiles, AReinstallKeepsThePaletteAndDesignTheUserChanged) {
     EXPECT_EQ(ReadAll(untouched), shipped);
 }
 
+// The palette editor's undo folder left by an editor that did not end as it should (killed) is the program's:
+// UnInstall takes it with the rest and leaves none of it among the user's files.
+TEST_F(SetupOddFiles, UnInstallTakesTheEditorsLeftUndoFolder) {
+    InstallWithSetup();
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path undo = m_root / "home/.local/share/Stitchora/UndoQZ";
+    {
+        CProgram tintarium((m_inst / "Tintarium").string(), HomeEnv());
+        ASSERT_TRUE(WaitForTitle(tintarium, kTintariumTitle)) << "Tintarium showed no window";
+        tintarium.Kill();
+    }
+    std::vector<fs::path> locks;
+    for (const auto& entry : fs::recursive_directory_iterator(undo))
+        if (entry.path().filename() == ".lock")
+            locks.push_back(entry.path());
+    ASSERT_FALSE(locks.empty()) << "the editor left no undo folder";
+    EXPECT_EQ(RunUninstall(HomeEnv()), 1);
+    EXPECT_FALSE(fs::exists(m_root / "home/.local/share/Stitchora"));
+}
+
 // A Setup whose files cannot all be written (a file size limit below the programs' size, as `ulimit -f 2000` gives)
 // says in its finish page's title, as on the page, that the installation was not made: while it installs and after,
 // the title never calls it finished.
