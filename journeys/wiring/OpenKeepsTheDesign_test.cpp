@@ -21,6 +21,7 @@
 
 #include <deque>
 #include <functional>
+#include <fstream>
 
 namespace wiring_open_keeps_test {
 
@@ -175,6 +176,32 @@ TEST_F(OpenKeepsTheDesign, AReplacementGivenUpKeepsTheUnsavedEdits) {
         EXPECT_TRUE(boxes.Done()) << "the exit asked about the edits";
         EXPECT_EQ(platform::testing::ReadAll(platform::ToOsPath(file)), saved);
     }
+}
+
+// A damaged design chosen in the open chooser: Open says why it is refused (the load error, the path, the
+// reader's reason) and the chooser comes back; cancelled then, the design shown stays as it was.
+TEST_F(OpenKeepsTheDesign, ADamagedFileChosenToOpenIsRefusedWithItsMessage) {
+    CJourneyHome home("wiring-open-damaged");
+    CBoxesOnScreen boxes;
+    ui::CScriptedCommonDialogs choosers;
+    const CString file = WriteDesign(home, Loom(), "Loom.wvd");
+    const fs::path damaged = home.Files() / "Damaged.wvd";
+    std::string bytes = platform::testing::ReadAll(platform::ToOsPath(file));
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({file}));
+    CTabView* view = run.View();
+    choosers.ChooseFile(damaged.string());
+    choosers.CancelFileDialog();
+    boxes.Expect("Ошибка загрузки дизайна\n" + damaged.string(), "ОК");
+    run.Command(ID_FILE_OPEN);
+    EXPECT_TRUE(boxes.Done()) << "Open on the damaged file says why";
+    EXPECT_TRUE(choosers.Done()) << "the chooser came back after the message";
+    ASSERT_TRUE(view->HasDesign());
+    EXPECT_EQ(view->m_pattern.m_filePath, file);
+    EXPECT_TRUE(run.Exit());
 }
 
 } // namespace wiring_open_keeps_test
