@@ -40,18 +40,18 @@ void CMainFrame::RegisterFileCommands() {
 }
 
 void CMainFrame::OnFileOpen() {
-    if (!SaveModifiedDesign())
-        return;
-    kMsgFinishAllDialogs.Send(m_view);
-    CRect button;
-    if (m_toolbar->IsShown() && m_toolbar->GetDropDownRect(ID_FILE_OPEN, button)) {
-        CRecentFileDlg popup(GetRecentDesignList(), CPoint(button.left, button.bottom), this);
-        if (m_settings.bHideMissingRecent)
-            popup.RemoveMissingFiles();
-        popup.DoModal();
-        return;
-    }
-    m_view->OpenDesign();
+    ReplaceDesign([this] {
+        kMsgFinishAllDialogs.Send(m_view);
+        CRect button;
+        if (m_toolbar->IsShown() && m_toolbar->GetDropDownRect(ID_FILE_OPEN, button)) {
+            CRecentFileDlg popup(GetRecentDesignList(), CPoint(button.left, button.bottom), this);
+            if (m_settings.bHideMissingRecent)
+                popup.RemoveMissingFiles();
+            // The entry chosen comes as a recent-design command, which opens it.
+            return popup.DoModal() == IDOK ? EReplacement::HandedOn : EReplacement::Kept;
+        }
+        return m_view->OpenDesign() ? EReplacement::Replaced : EReplacement::Kept;
+    });
 }
 
 void CMainFrame::OnRecentDesign(UINT command) {
@@ -61,12 +61,12 @@ void CMainFrame::OnRecentDesign(UINT command) {
     if (!FileExists(path)) {
         MessageBoxText(LoadResString(IDS_DESIGN_MISSING) + "\n" + path, MB_ICONHAND);
         m_recentDesigns.Remove(path);
+        SettleSetAsideEdits(false);
         return;
     }
     Refresh();
     // Cancel keeps the design and the entry.
-    if (SaveModifiedDesign())
-        m_view->OpenDesignFile(path);
+    ReplaceDesign([this, &path] { return m_view->OpenDesignFile(path) ? EReplacement::Replaced : EReplacement::Kept; });
 }
 
 void CMainFrame::OnDesignLoaded() {

@@ -2,12 +2,14 @@
 
 #include "controls/ui/DesignInfoList.h"
 #include "controls/ui/ListControls.h"
+#include "foundation/AppMessageBoxes.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "platform/dc/DC.h"
 #include "platform/FileNames.h"
+#include "platform/MessageBox.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
@@ -642,6 +644,7 @@ bool CPreViewDesignFileDlg::LoadPreview(const CString& path, CString& error) {
 void CPreViewDesignFileDlg::Preview(const CString& path) {
     m_loaded = false;
     m_previewed = path;
+    m_loadDetail.clear();
     CString message = LoadResString(IDS_DESIGN_LOAD_ERROR);
     if (path.empty() || !FileExists(path) || !IsDesignPreviewExtension(GetPathDotExtension(path)))
         return;
@@ -650,6 +653,7 @@ void CPreViewDesignFileDlg::Preview(const CString& path) {
         m_loaded = true;
         return;
     }
+    m_loadDetail = detail;
     if (!detail.empty())
         message = detail;
     DrawPreviewMessage(message);
@@ -668,7 +672,14 @@ BOOL CPreViewDesignFileDlg::OnFileNameOK() {
     // A name typed or chosen without a selection change is previewed now.
     if (GetPathName() != m_previewed && GetPanel())
         Preview(GetPathName());
-    return m_loaded ? FALSE : TRUE;
+    if (m_loaded)
+        return FALSE;
+    // Said as the open itself says it: the chooser comes back for another choice.
+    CString text = LoadResString(IDS_DESIGN_LOAD_ERROR) + "\n" + GetPathName();
+    if (!m_loadDetail.empty())
+        text += "\n" + m_loadDetail;
+    MessageBoxText(text, MB_ICONHAND);
+    return TRUE;
 }
 
 // The original picture.
