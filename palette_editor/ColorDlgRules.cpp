@@ -4,6 +4,7 @@
 #include "foundation/Texts.h"
 #include "palette_editor/PaletteWork.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,14 +31,14 @@ std::vector<CString> CollectTexts(const CColorListModel& list, CString CPaletteC
 void CDuplicateMessages::SameCode(int item) {
     if (m_showItem)
         m_showItem(item, true);
-    EditorMessageBox(FormatString(LoadResString(263).c_str(), item + 1), MB_OK | MB_ICONERROR);
+    EditorMessageBox(FormatString(LoadResString(IDS_MFG_CODE_AT_POSITION).c_str(), item + 1), MB_OK | MB_ICONERROR);
 }
 
 bool CDuplicateMessages::SameColor(int item, const CString& otherCode) {
     if (m_showItem)
         m_showItem(item, false);
-    return EditorMessageBox(FormatString(LoadResString(264).c_str(), otherCode.c_str()), MB_YESNO | MB_ICONQUESTION) ==
-           IDYES;
+    return EditorMessageBox(FormatString(LoadResString(IDS_RGB_CODE_EXISTS_CONTINUE).c_str(), otherCode.c_str()),
+                            MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 CString MakeDefaultMfgCode(unsigned red, unsigned green, unsigned blue) {

@@ -5,9 +5,10 @@
 #include "palette_editor/PdfLayoutRules.h"
 #include "palette_editor/tests/EditorTestSupport.h"
 #include "platform/pdf/PdfLib.h"
-#include "platform/testing/PdfRecorder.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
+#include "platform/testing/PdfRecorder.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <fstream>
 #include <set>
@@ -232,7 +233,7 @@ TEST_F(PaletteExport, FailuresWriteNothingAndTellTheirText) {
     EXPECT_FALSE(Record(CPaletteExportData{}, [](PdfRecorder& r) { r.FailOn("fit_table", 1, 3424, "too high"); }));
     EXPECT_EQ(m_gen->GetErrorNumber(), 3424);
     EXPECT_EQ(FormatPdfExportError(m_gen->GetErrorNumber(), m_gen->GetErrorText()),
-              Cp("Код ошибки PDF экспорта 3424\n") + LoadResString(327));
+              Cp("Код ошибки PDF экспорта 3424\n") + LoadResString(IDS_PALETTE_PDF_TABLE_TOO_HIGH));
     EXPECT_FALSE(m_recorder->DocumentEnded());
 
     EXPECT_FALSE(Record(CPaletteExportData{}, [](PdfRecorder& r) { r.FailOn("add_textflow", 2, 2100, "flow"); }));

@@ -7,6 +7,7 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PeakMemory.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <fstream>
 #include <iterator>
@@ -100,7 +101,8 @@ TEST_F(PaletteWork, CsvImportStopsAtTheColourLimitInBoundedMemory) {
             text += line;
         return text;
     };
-    const std::string tooMany = FormatString(LoadResString(393).c_str(), CPaletteWork::kMaxCsvColors);
+    const std::string tooMany =
+        FormatString(LoadResString(IDS_CSV_TOO_MANY_COLORS).c_str(), CPaletteWork::kMaxCsvColors);
     struct Case {
         const char* name;
         std::string text;
@@ -114,11 +116,15 @@ TEST_F(PaletteWork, CsvImportStopsAtTheColourLimitInBoundedMemory) {
         // own, and the message names the file's line it stands in and says that line is too long.
         {"full pieces", lines(3, 510), true, "", 3},
         {"a first line too long", lines(1, 511), false,
-         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 1: строка длиннее 510 символов."), 1},
+         LoadResString(IDS_CSV_FORMAT_ERROR) + "\n" +
+             platform::Utf8ToCp1251("Ошибка в строке 1: строка длиннее 510 символов."),
+         1},
         {"a third line too long", lines(2, 6) + lines(1, 1200), false,
-         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 3: строка длиннее 510 символов."), 1},
+         LoadResString(IDS_CSV_FORMAT_ERROR) + "\n" +
+             platform::Utf8ToCp1251("Ошибка в строке 3: строка длиннее 510 символов."),
+         1},
         {"a bad line", lines(1, 6) + "1;2\n", false,
-         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 2."), 1},
+         LoadResString(IDS_CSV_FORMAT_ERROR) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 2."), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,8 +165,8 @@ TEST_F(PaletteWork, AFailedSaveSaysSoAndKeepsTheOldFile) {
         EXPECT_FALSE(m_work->Save());
     }
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, FormatString(LoadResString(392).c_str(), path.c_str()) + "\n" +
-                                           platform::Utf8ToCp1251("Файл слишком велик"));
+    EXPECT_EQ(m_boxes.Boxes()[0].text, FormatString(LoadResString(IDS_PALETTE_FILE_SAVE_ERROR).c_str(), path.c_str()) +
+                                           "\n" + platform::Utf8ToCp1251("Файл слишком велик"));
     std::ifstream again(platform::ToOsPath(path), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), old);
     EXPECT_TRUE(m_work->IsModified());

@@ -167,7 +167,9 @@ bool CMainFrame::Create() {
     // The marks pane as wide as its longest line in the bar's font ("отмечено 9999 из 9999 цветов") after the
     // state picture (the text starts 18 pixels in), with room for the field's border.
     const int marksWidth = std::max(
-        170, status->GetTextExtent(platform::ToWx(FormatString(LoadResString(326).c_str(), 9999, 9999))).x + 18 + 16);
+        170,
+        status->GetTextExtent(platform::ToWx(FormatString(LoadResString(IDS_MARKED_OF_COLORS).c_str(), 9999, 9999))).x +
+            18 + 16);
     const int widths[] = {-1, marksWidth};
     status->SetStatusWidths(2, widths);
     m_statusPane = new CStatusPane(status);
@@ -459,9 +461,9 @@ void CMainFrame::OnOpen() {
     wxIcon icon;
     if (wxBitmap bitmap = IconBitmap(127, 16); bitmap.IsOk())
         icon.CopyFromBitmap(bitmap);
-    CPrvPalFileDlg dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(22783), this,
-                          icon);
-    dialog.SetTitle(LoadResString(303));
+    CPrvPalFileDlg dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                          LoadResString(IDS_PALETTE_OPEN_FILTER), this, icon);
+    dialog.SetTitle(LoadResString(IDS_CHOOSE_PALETTE_FILE_TITLE));
     CString folder;
     std::error_code ec;
     if (!m_settings.m_lastPalette.empty() &&
@@ -488,8 +490,9 @@ void CMainFrame::OnSaveAs() {
 void CMainFrame::OnImportCsv() {
     if (!m_work.AskSaveChanges())
         return;
-    CFileDialog dialog(TRUE, ".csv", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResString(128), this);
-    dialog.SetTitle(LoadResString(130));
+    CFileDialog dialog(TRUE, ".csv", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       LoadResString(IDS_CSV_PALETTE_FILTER), this);
+    dialog.SetTitle(LoadResString(IDS_IMPORT_CSV_TITLE));
     if (dialog.DoModal() != IDOK)
         return;
     Refresh();
@@ -509,7 +512,7 @@ void CMainFrame::OnEditColor() {
         return;
     const int item = m_work.GetSelectedIndex();
     BeginUndoStep();
-    CColorDlg dialog(color, item, 157, LoadResString(305), this, false, false, m_work.GetList(),
+    CColorDlg dialog(color, item, 157, LoadResString(IDS_EDIT_COLOR_TITLE), this, false, false, m_work.GetList(),
                      m_work.GetPalette().GetNameText());
     dialog.m_showItem = [this](int shown) { return ShowListItem(shown); };
     if (dialog.DoModal() != IDOK)
@@ -524,7 +527,7 @@ void CMainFrame::OnEditColor() {
 
 void CMainFrame::OnAddColor() {
     if (m_eyeDropper) {
-        AddColorShared(MakeNewColor(CRgbColor(255, 255, 255)), LoadResString(262));
+        AddColorShared(MakeNewColor(CRgbColor(255, 255, 255)), LoadResString(IDS_ADD_SELECTED_COLOR));
         return;
     }
     CPaletteColor color = MakeNewColor(CRgbColor(0, 0, 0));
@@ -557,7 +560,7 @@ void CMainFrame::AddCapturedColor(COLORREF color) {
         BeginUndoStep();
         CommitUndoStep();
         const CString code =
-            FormatString(LoadResString(315).c_str(), GetRValue(color), GetGValue(color), GetBValue(color));
+            FormatString(LoadResString(IDS_CAPTURED_RGB).c_str(), GetRValue(color), GetGValue(color), GetBValue(color));
         CPaletteColor added = MakeNewColor(CRgbColor(GetRValue(color), GetGValue(color), GetBValue(color)), code);
         m_work.GetPalette().InsertColor(added, std::min(at, m_work.GetPalette().GetColorCount()));
         m_work.InsertRow(at, added, -1);
@@ -571,7 +574,7 @@ void CMainFrame::OnDeleteColor() {
     int row = -1;
     if (!m_work.GetSelectedColor(color, row))
         return;
-    const CString text = FormatString(LoadResString(306).c_str(), color.m_mfgCode.c_str());
+    const CString text = FormatString(LoadResString(IDS_CONFIRM_DELETE_COLOR).c_str(), color.m_mfgCode.c_str());
     if (EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     BeginUndoStep();
@@ -589,7 +592,7 @@ void CMainFrame::OnRecent(UINT id) {
         return;
     }
     m_recent.Remove(path);
-    EditorMessageBox(FormatString(LoadResString(302).c_str(), path.c_str()), MB_ICONINFORMATION);
+    EditorMessageBox(FormatString(LoadResString(IDS_FILE_DOES_NOT_EXIST).c_str(), path.c_str()), MB_ICONINFORMATION);
 }
 
 void CMainFrame::OnStartupOptions() {
@@ -636,7 +639,7 @@ void CMainFrame::OnPixelViewer() {
     const CString path = platform::GetProgramFolder() + "/Grainlens";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(platform::ToOsPath(path), ec)) {
-        EditorMessageBox(FormatString(LoadResString(302).c_str(), path.c_str()), MB_ICONSTOP);
+        EditorMessageBox(FormatString(LoadResString(IDS_FILE_DOES_NOT_EXIST).c_str(), path.c_str()), MB_ICONSTOP);
         return;
     }
     platform::Shell::Start(path);

@@ -13,6 +13,7 @@
 #include "palette_editor/ui/PdfLayoutDlg.h"
 
 #include "platform/ui/WxString.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -193,7 +194,7 @@ void CMainFrame::AddLastCapturedColor() {
         return;
     AddColorShared(
         MakeNewColor(CRgbColor(GetRValue(m_lastCaptured), GetGValue(m_lastCaptured), GetBValue(m_lastCaptured))),
-        LoadResString(262));
+        LoadResString(IDS_ADD_SELECTED_COLOR));
 }
 
 void CMainFrame::AddColorShared(CPaletteColor color, const CString& title) {

@@ -11,6 +11,7 @@
 #include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -243,9 +244,9 @@ BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
         window->GetSizer()->SetSizeHints(window);
         window->Layout();
     }
-    SetDlgItemText(1065, LoadResString(270));
-    SetDlgItemText(1067, LoadResString(268));
-    SetDlgItemText(1069, LoadResString(269));
+    SetDlgItemText(1065, LoadResString(IDS_GRAMS_PER_PACK));
+    SetDlgItemText(1067, LoadResString(IDS_BEADS_PER_PACK));
+    SetDlgItemText(1069, LoadResString(IDS_PACK_PRICE));
     SetIcon(211);
     return TRUE;
 }
@@ -571,7 +572,8 @@ void CGroupActionDlg::Sync() {
 }
 
 void CGroupActionDlg::OnSelectionChanged() {
-    SetDlgItemText(IDC_SELECTED, FormatString(LoadResString(383).c_str(), m_work.GetList().CountSelectedItems()));
+    SetDlgItemText(IDC_SELECTED,
+                   FormatString(LoadResString(IDS_SELECTED_COUNT).c_str(), m_work.GetList().CountSelectedItems()));
 }
 
 BOOL CGroupActionDlg::OnCommand(UINT id, UINT code) {
@@ -587,7 +589,7 @@ BOOL CGroupActionDlg::OnCommand(UINT id, UINT code) {
             wxBell();
             return TRUE;
         }
-        if (EditorMessageBox(FormatString(LoadResString(384).c_str(), static_cast<int>(count)),
+        if (EditorMessageBox(FormatString(LoadResString(IDS_CONFIRM_DELETE_COLORS).c_str(), static_cast<int>(count)),
                              MB_YESNO | MB_ICONQUESTION) == IDYES) {
             std::optional<CListPositionGuard> position;
             if (m_list)

@@ -3,9 +3,9 @@
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/MyColorDialog.h"
 #include "controls/ui/ResourceBitmaps.h"
-#include "palette_editor/ListPainting.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "palette_editor/ListPainting.h"
 #include "palette_editor/PdfGen.h"
 #include "palette_editor/PdfLayoutRules.h"
 #include "palette_editor/ui/ColorListCtrl.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <algorithm>
 #include <optional>
@@ -241,8 +242,8 @@ void CPdfLayoutDlg::SetSize(int size) {
 
 void CPdfLayoutDlg::ChooseFile() {
     CFileDialog dialog(FALSE, ".pdf", m_data.m_targetPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ENABLESIZING,
-                       LoadResString(341), GetHostWindow());
-    dialog.SetTitle(LoadResString(342));
+                       LoadResString(IDS_PALETTE_PDF_FILTER), GetHostWindow());
+    dialog.SetTitle(LoadResString(IDS_EXPORT_PALETTE_PDF_TITLE));
     if (dialog.DoModal() != IDOK)
         return;
     m_data.m_targetPath = dialog.GetPathName();

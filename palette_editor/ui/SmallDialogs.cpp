@@ -12,6 +12,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,7 +89,7 @@ void CAboutDlg::CreateControls() {
 
 BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetDlgItemText(IDC_WARNING, LoadResString(22786));
+    SetDlgItemText(IDC_WARNING, LoadResString(IDS_COPYRIGHT_WARNING));
     SetDlgItemText(IDC_TITLE, FormatAboutTitle(GetDlgItemText(IDC_TITLE)));
     if (wxWindow* title = GetDlgItem(IDC_TITLE)) {
         wxFont font(wxFontInfo().FaceName(wxASCII_STR("Arial")).Bold());

@@ -13,6 +13,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/setup/Stitchora_Setup.h"
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
 #include "setup/SetupTexts.h"
@@ -200,10 +201,10 @@ BOOL CBasePage::OnSetActive() {
     CSetupPropertySheet* sheet = Sheet();
     if (sheet != nullptr) {
         const bool first = sheet->GetPageIndex(this) == 0;
-        sheet->SetDlgItemText(ID_WIZBACK, LoadResString(39));
+        sheet->SetDlgItemText(ID_WIZBACK, LoadResString(IDS_BACK));
         sheet->GetDlgItem(ID_WIZBACK)->Show(!first);
-        sheet->SetDlgItemText(ID_WIZNEXT, LoadResString(40));
-        sheet->SetDlgItemText(IDCANCEL, LoadResString(41));
+        sheet->SetDlgItemText(ID_WIZNEXT, LoadResString(IDS_NEXT));
+        sheet->SetDlgItemText(IDCANCEL, LoadResString(IDS_CANCEL));
         sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
         sheet->CallAfter([this] { OnResetCaption(); });
     }
@@ -510,7 +511,7 @@ BOOL CFinishPage_6::OnSetActive() {
     if (sheet == nullptr || m_refused)
         return result;
     sheet->SetWizardButtons(PSWIZB_FINISH);
-    sheet->SetFinishText(LoadResString(38));
+    sheet->SetFinishText(LoadResString(IDS_FINISH));
     // Finish takes the place of Back and Next: there is no way back once installing has begun.
     sheet->GetDlgItem(ID_WIZBACK)->Hide();
     sheet->Layout();
@@ -553,9 +554,9 @@ void CFinishPage_6::Install() {
 
 CString CFinishPage_6::TitleCaption() const {
     if (m_installStarted && !m_outcome)
-        return LoadResString(43);
+        return LoadResString(IDS_TITLE_INSTALLING);
     if (m_outcome == false)
-        return LoadResString(44);
+        return LoadResString(IDS_TITLE_FAILED);
     return CBasePage::TitleCaption();
 }
 
@@ -568,7 +569,7 @@ void CFinishPage_6::ShowOutcome(bool installed) {
     EnableDlgItem(1022, FALSE);
     if (!installed) {
         // Nothing is left to start, link or open.
-        SetDlgItemText(1027, LoadResString(42));
+        SetDlgItemText(1027, LoadResString(IDS_INSTALL_FAILED_PAGE));
         GetDlgItem(1027)->SetForegroundColour(wxColour(192, 0, 0));
         for (UINT id : {1014u, 1016u, 1017u, 1019u, 1021u, 1022u}) {
             if (id != 1021 && id != 1022)

@@ -2,6 +2,7 @@
 #include "foundation/RegistryKey.h"
 #include "platform/Resources.h"
 #include "platform/testing/FileRights.h"
+#include "resources/ids/uninstall/UnInstall.h"
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
 #include "setup/ProgramGroup.h"
@@ -192,7 +193,7 @@ TEST(UninstallResources, LinkedIntoTheProgram) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(platform::Cp1251ToUtf8(dialog->caption), "Удаление приложения");
     EXPECT_EQ(platform::Cp1251ToUtf8(dialog->controls.at(2)), "Выход");
-    EXPECT_TRUE(library->String(2));
+    EXPECT_TRUE(library->String(IDS_UNINSTALL_PROMPT));
     EXPECT_TRUE(library->Icon(128, 32));
     EXPECT_EQ(platform::CResourceLibrary::FromLinked(nullptr, "none"), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "foundation/Texts.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
+#include "resources/ids/uninstall/UnInstall.h"
 
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
@@ -67,7 +68,7 @@ void CUninstallDlg::CreateControls() {
 BOOL CUninstallDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(128);
-    CString prompt = LoadResString(2);
+    CString prompt = LoadResString(IDS_UNINSTALL_PROMPT);
     const auto at = prompt.find("%s");
     if (at != CString::npos)
         prompt.replace(at, 2, ProductTitleRu());

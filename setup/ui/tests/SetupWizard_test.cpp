@@ -1,15 +1,16 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/StringResources.h"
 #include "platform/Link.h"
 #include "platform/Resources.h"
 #include "platform/testing/RecordingOpener.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ScreenGrab.h"
-#include "foundation/StringResources.h"
 #include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/setup/Stitchora_Setup.h"
 #include "setup/tests/SetupFixture.h"
 #include "setup/ui/SetupWizard.h"
 
@@ -527,7 +528,7 @@ TEST_F(SetupWindow, BehindTheFailureMessageTheFinishPageSaysItFailed) {
         .Press(ID_WIZFINISH);
     EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
 
-    const std::string failed = platform::Cp1251ToUtf8(LoadResString(42));
+    const std::string failed = platform::Cp1251ToUtf8(LoadResString(IDS_INSTALL_FAILED_PAGE));
     EXPECT_EQ(failed.rfind("Установка программы не выполнена", 0), 0u) << failed;
     bool told = false;
     for (const auto& [text, behind] : boxes.seen) {
