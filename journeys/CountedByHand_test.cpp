@@ -780,7 +780,7 @@ TEST(Journeys, CountedByHandHoledStarOpened) {
     std::string properties;
     {
         platform::uitest::CDialogScript script;
-        script.When(302)
+        script.When(IDS_DESIGN_PROPERTIES_CAPTION)
             .Then([&](platform::uitest::IModalWindow& window) {
                 properties = BeadCountRow(dynamic_cast<wxListCtrl*>(platform::uitest::ScriptControl(window, 1591)));
             })

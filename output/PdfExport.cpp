@@ -78,7 +78,7 @@ bool CPdfExport::Export(const CString& path) {
         if (WriteDocument(path))
             return true;
         if (!errorText.empty())
-            MessageBox(nullptr, errorText, Str(300), MB_OK | MB_ICONSTOP);
+            MessageBox(nullptr, errorText, Str(IDS_PDF_EXPORT_ERROR), MB_OK | MB_ICONSTOP);
         return false;
     } catch (...) {
         return KeepFailure();
@@ -87,9 +87,9 @@ bool CPdfExport::Export(const CString& path) {
 
 CString CPdfExport::GetErrorText() {
     if (errorNumber == platform::pdf::kErrTableTooHigh)
-        errorText = Str(475);
+        errorText = Str(IDS_PDF_TABLE_TOO_HIGH);
     else if (errorNumber == platform::pdf::kErrTableTooWide)
-        errorText = Str(476);
+        errorText = Str(IDS_PDF_TABLE_TOO_WIDE);
     return errorText + "\nSection: " + sectionName;
 }
 
@@ -222,7 +222,7 @@ bool CPdfExport::WritePageFooter(bool turned, int page, int pageCount) {
         if (!data->footerText.empty())
             y += data->footerFont.m_size;
         pdf->fit_textline(left, data->marginLeft, y, "");
-        const CString pageText = Format(Str(484).c_str(), ProductWebAddress.c_str(), page, pageCount);
+        const CString pageText = Format(Str(IDS_PDF_PAGE_OF).c_str(), ProductWebAddress.c_str(), page, pageCount);
         pdf->fit_textline(pageText, w - pdf->stringwidth(pageText, font, p) - data->marginRight, y,
                           "matchbox={name=StitchoraWeb}");
         const int action = pdf->create_action("URI", "url={" + platform::pdf::EscapePdfString(ProductWebAddress) + "}");
@@ -321,7 +321,7 @@ std::vector<int> CPdfExport::GetColumnPercentages(const std::vector<CColumnInfo>
 }
 
 bool CPdfExport::FitTable(int table, const CPdfTableInfo& info) {
-    auto progress = MakeCaptionedProgressBar(info.rowCount, Str(542));
+    auto progress = MakeCaptionedProgressBar(info.rowCount, Str(IDS_SAVING_TABLE));
     int placed = 0;
     const bool turned = info.orientation != 0;
     const double w = turned ? GetPageHeight() : GetPageWidth();
@@ -429,7 +429,7 @@ bool CPdfExport::WriteDocument(const CString& path) {
         sectionName = "Delete Previous PDF File";
         CString reason;
         if (!CanReplace(path, reason)) {
-            errorText = Format(Str(477).c_str(), path.c_str(), reason.c_str());
+            errorText = Format(Str(IDS_PDF_CANNOT_DELETE).c_str(), path.c_str(), reason.c_str());
             return false;
         }
     }
@@ -502,20 +502,20 @@ bool CPdfExport::WritePreviews() {
         design->m_storedFlags[1] = data->exportWordChart != 0 ? 1 : 0;
     if (!design->IsAnyStar()) {
         sectionName = Format("Preview pit to page, %d x %d pixels by bead", w, h);
-        return WriteDesignPreviewPage(*design, Str(537), font, true, resolution);
+        return WriteDesignPreviewPage(*design, Str(IDS_DESIGN_PICTURE), font, true, resolution);
     }
     const bool face = data->previewSides == 0 || data->previewSides == 2;
     const bool back = data->previewSides == 1 || data->previewSides == 2;
     if (face) {
         design->SetVisibleStarSide(0);
         sectionName = Format("Preview Face fit to page, %d x %d pixels by bead", w, h);
-        if (!WriteDesignPreviewPage(*design, Str(2005), font, true, resolution))
+        if (!WriteDesignPreviewPage(*design, Str(IDS_DESIGN_FRONT), font, true, resolution))
             return false;
     }
     if (back) {
         design->SetVisibleStarSide(1);
         sectionName = Format("Preview Back fit to page, %d x %d pixels by bead", w, h);
-        if (!WriteDesignPreviewPage(*design, Str(2006), font, true, resolution))
+        if (!WriteDesignPreviewPage(*design, Str(IDS_DESIGN_BACK), font, true, resolution))
             return false;
     }
     if (face || back)
@@ -553,7 +553,7 @@ bool CPdfExport::SectionFailed() {
 
 bool CPdfExport::WriteColorMap() {
     sectionName = "Collage";
-    auto progress = MakeCaptionedProgressBar(design->GetUsedColorCount(), Str(59096));
+    auto progress = MakeCaptionedProgressBar(design->GetUsedColorCount(), Str(IDS_COLOR_MAP));
     // The pictures stand on the colour-map font's colour; the design's own comes back on every path.
     struct BackgroundGuard {
         CPattern* design;
@@ -567,7 +567,7 @@ bool CPdfExport::WriteColorMap() {
             continue;
         if (!WriteColorMapPart(design->GetPart(i), i, data->colorMapFont, progress.get(), pages)) {
             if (errorText.empty())
-                errorText = Str(182);
+                errorText = Str(IDS_PDF_COLOR_MAP_ERROR);
             return false;
         }
     }

@@ -7,6 +7,7 @@
 #include "palette/PaletteColor.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "resources/ids/Stitchora_RU.h"
 
 bool RunPdfExportCommand(CPattern& design, const PdfSheetRunner& sheet, const PdfDocumentOpener& open) {
     const CPdfSheetSnapshot before(design);
@@ -27,10 +28,10 @@ bool RunPdfExportCommand(CPattern& design, const PdfSheetRunner& sheet, const Pd
     // A document the disk refused was told with its cause already; the library's report would add nothing.
     if (exportObject.WasNotWritten())
         return false;
-    const CString title = platform::LoadResourceString(300);
+    const CString title = platform::LoadResourceString(IDS_PDF_EXPORT_ERROR);
     MessageBox(nullptr,
-               PdfFormat(platform::LoadResourceString(301).c_str(), title.c_str(), exportObject.GetErrorNumber(),
-                         exportObject.GetErrorText().c_str()),
+               PdfFormat(platform::LoadResourceString(IDS_PDF_EXPORT_FAILED).c_str(), title.c_str(),
+                         exportObject.GetErrorNumber(), exportObject.GetErrorText().c_str()),
                title, MB_OK | MB_ICONSTOP);
     return false;
 }

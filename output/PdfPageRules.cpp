@@ -5,6 +5,7 @@
 #include "output/PdfText.h"
 #include "platform/DataExchangeRules.h"
 #include "platform/Resources.h"
+#include "resources/ids/Stitchora_RU.h"
 
 namespace {
 
@@ -61,13 +62,13 @@ void CPdfPageSizeRules::Reset(CPdfPageSizeValues& values) {
 bool CPdfPageSizeRules::Apply(const CPdfPageSizeValues& values, CAppData& app, CString& message, int& focus) {
     const double width = platform::ParseDdxDouble(values.widthText).value_or(0);
     if (!(width > 0)) {
-        message = platform::LoadResourceString(605);
+        message = platform::LoadResourceString(IDS_BAD_PAGE_WIDTH);
         focus = IDC_PDF_PAGE_WIDTH;
         return false;
     }
     const double height = platform::ParseDdxDouble(values.heightText).value_or(0);
     if (!(height > 0)) {
-        message = platform::LoadResourceString(607);
+        message = platform::LoadResourceString(IDS_BAD_PAGE_HEIGHT);
         focus = IDC_PDF_PAGE_HEIGHT;
         return false;
     }

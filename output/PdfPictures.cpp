@@ -14,14 +14,15 @@
 #include "foundation/Texts.h"
 #include "imaging/Image.h"
 #include "palette/PaletteColor.h"
-#include "platform/Resources.h"
 #include "platform/Files.h"
+#include "platform/Resources.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/Dib.h"
 #include "platform/dc/Gdi.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Surface.h"
 #include "platform/imagekit/Limits.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/CellText.h"
 #include "view/ExportRenderer.h"
 
@@ -151,8 +152,8 @@ CString CPdfExport::FormatOversizeText(const CPattern& design, const CSize& size
     FormatGroupedNumberTo(width, static_cast<DWORD>(std::max<LONG>(size.cx, 0)), ' ');
     FormatGroupedNumberTo(height, static_cast<DWORD>(std::max<LONG>(size.cy, 0)), ' ');
     const CSize& bead = design.m_imageExportParam.m_previewBeadSize;
-    return PdfFormat(Str(478).c_str(), width.c_str(), height.c_str()) +
-           PdfFormat(Str(479).c_str(), static_cast<int>(bead.cx), static_cast<int>(bead.cy));
+    return PdfFormat(Str(IDS_SAVE_AS_PICTURE_SIZE).c_str(), width.c_str(), height.c_str()) +
+           PdfFormat(Str(IDS_REDUCE_BEAD_PIXELS).c_str(), static_cast<int>(bead.cx), static_cast<int>(bead.cy));
 }
 
 bool CPdfExport::WriteDesignPreviewPage(CPattern& picture, const CString& title, const CPdfFont& font, bool progress,

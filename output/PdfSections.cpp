@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/pdf/PdfOptions.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ bool CPdfExport::WriteColorListTable(const CDesignPart& part, const CPdfFont& fo
     const int symbolColumn = data->colorListColumns.FindColumn(COLUMN_SYMBOL_ID);
     const int swatchColumn = data->colorListColumns.FindColumn(COLUMN_COLOR);
     const int rows = static_cast<int>(colorList->size());
-    auto progress = MakeCaptionedProgressBar(rows, Str(543));
+    auto progress = MakeCaptionedProgressBar(rows, Str(IDS_PDF_EXPORT));
     for (int k = 0; k < rows; ++k) {
         const CPaletteColor color = (*colorList)[static_cast<size_t>(k)];
         if (progress)
@@ -160,7 +161,7 @@ bool CPdfExport::WriteWireList(const CPdfFont& font) {
             table, c + 1, 1, Str(static_cast<UINT>(1684 + 2 * c)),
             PdfFormat("fittextline={position=center font=%d fontsize=%d} colspan=%d", listFont, size, 1));
     const std::vector<CWireItem>& wires = design->m_wires.m_items;
-    auto progress = MakeCaptionedProgressBar(0, Str(543));
+    auto progress = MakeCaptionedProgressBar(0, Str(IDS_PDF_EXPORT));
     for (size_t j = 0; j < wires.size(); ++j) {
         const CWireItem& wire = wires[j];
         if (progress)
@@ -200,11 +201,11 @@ bool CPdfExport::WriteProperties(const CPdfFont& font) {
     pdf->setfont(face, s);
 
     const CPatternAttr& attr = design->m_attr;
-    std::vector<std::pair<CString, CString>> lines = {{Str(59080), attr.m_author},
-                                                      {Str(59081), attr.m_company},
-                                                      {Str(59082), attr.m_copyright},
-                                                      {Str(59083), attr.m_email},
-                                                      {Str(59084), attr.m_webSite}};
+    std::vector<std::pair<CString, CString>> lines = {{Str(IDS_DESIGN_AUTHOR), attr.m_author},
+                                                      {Str(IDS_DESIGN_COMPANY), attr.m_company},
+                                                      {Str(IDS_DESIGN_COPYRIGHT), attr.m_copyright},
+                                                      {Str(IDS_DESIGN_EMAIL), attr.m_email},
+                                                      {Str(IDS_DESIGN_WEBSITE), attr.m_webSite}};
     std::vector<std::pair<CString, CString>> info;
     if (const PdfDesignInfoSource& source = DesignInfoSource().Get(); source && design->GetPartCount() > 0) {
         source(*design, design->GetPart(0).m_palette, info);
@@ -247,13 +248,13 @@ bool CPdfExport::WriteProperties(const CPdfFont& font) {
     const double right = static_cast<int>(w - data->marginRight);
     const CString fitOptions = "verticalalign=justify linespreadlimit=120%";
     CString answer = pdf->fit_textflow(flow, data->marginLeft, GetBottomBand(), right, y, fitOptions);
-    WriteSectionTitle(Str(59085), true, font.m_orientation, -1);
+    WriteSectionTitle(Str(IDS_DESIGN_PROPERTIES), true, font.m_orientation, -1);
     // A description longer than the first page goes on over pages of their own.
     while (answer == "_boxfull" || answer == "_nextpage") {
         SuspendPage(turned ? 1 : 0);
         pdf->begin_page_ext(w, h, "");
         answer = pdf->fit_textflow(flow, data->marginLeft, GetBottomBand(), right, h - GetTopBand(), fitOptions);
-        WriteSectionTitle(Str(59085), false, font.m_orientation, -1);
+        WriteSectionTitle(Str(IDS_DESIGN_PROPERTIES), false, font.m_orientation, -1);
     }
     pdf->delete_textflow(flow);
     if (answer != "_stop")
@@ -290,7 +291,8 @@ bool CPdfExport::WriteColorMapPart(const CDesignPart& part, int partIndex, const
 bool CPdfExport::WriteColorMapPage(CPattern& working, int partIndex, int position, const CPaletteColor& color,
                                    const CPdfFont& font) {
     const CString caption = design->GetPart(partIndex).GetCaption(!design->IsStar());
-    const CString title = PdfFormat(Str(232).c_str(), caption.c_str(), color.m_mfgCode.c_str(), color.m_count);
+    const CString title =
+        PdfFormat(Str(IDS_PDF_COLOR_CAPTION).c_str(), caption.c_str(), color.m_mfgCode.c_str(), color.m_count);
     // A bead shows on the page when it was shown in the design and has the page's colour.
     for (int i = 0; i < working.GetPartCount(); ++i) {
         const CBeadCells& beads = design->GetPart(i).m_beads;
@@ -305,6 +307,6 @@ bool CPdfExport::WriteColorMapPage(CPattern& working, int partIndex, int positio
     if (WriteDesignPreviewPage(working, title, font, false, 128))
         return true;
     if (!errorText.empty())
-        MessageBox(nullptr, errorText, Str(300), MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, errorText, Str(IDS_PDF_EXPORT_ERROR), MB_OK | MB_ICONERROR);
     return false;
 }

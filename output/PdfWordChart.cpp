@@ -19,6 +19,7 @@
 #include "palette/PaletteColor.h"
 #include "platform/Resources.h"
 #include "platform/pdf/PdfOptions.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -363,7 +364,7 @@ bool CPdfExport::WriteRoundWordChartTable(const CPattern& rings, const CPdfFont&
     const int sidePercent = 90 / sides;
     int table = -1;
     for (int k = 0; k <= sides; ++k) {
-        const CString text = k == 0 ? Str(1238) : PdfFormat("%s %d", Str(1241).c_str(), k);
+        const CString text = k == 0 ? Str(IDS_ROW_NUMBER) : PdfFormat("%s %d", Str(IDS_WORDCHART_SIDE).c_str(), k);
         table = pdf->add_table_cell(
             table, k + 1, 1, text,
             PdfFormat("fittextline={position=center font=%d fontsize=%d} colspan=%d", textFont, size, 1));
@@ -371,7 +372,7 @@ bool CPdfExport::WriteRoundWordChartTable(const CPattern& rings, const CPdfFont&
             return false;
     }
     const CString open = GetOpenBracketText(data->cornerBrackets), close = GetCloseBracketText(data->cornerBrackets);
-    const CString removedText = data->removedBeadsText.empty() ? Str(186) : data->removedBeadsText;
+    const CString removedText = data->removedBeadsText.empty() ? Str(IDS_REMOVED_BEADS) : data->removedBeadsText;
     for (int r = 0; r < ringCount; ++r) {
         std::vector<int> colors;
         if (!rows.GetRingRowColors(r, colors))
@@ -502,7 +503,7 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
         CChartColorName name;
         int font = writer.m_font;
         if (color == nullptr) {
-            name.m_text = data->removedBeadsText.empty() ? Str(186) : data->removedBeadsText;
+            name.m_text = data->removedBeadsText.empty() ? Str(IDS_REMOVED_BEADS) : data->removedBeadsText;
             font = writer.m_removedFont;
         } else {
             name = NameChartColor(*color, data->colorCoding);
@@ -646,7 +647,7 @@ bool CPdfExport::WriteRoundWordChart(bool table, int columns) {
             CBeadCells& pieceBeads = piece.GetPart(0).m_beads;
             pieceBeads.assign(beads.begin() + static_cast<std::ptrdiff_t>(k * n),
                               beads.begin() + static_cast<std::ptrdiff_t>((k + 1) * n));
-            const CString caption = PdfFormat(Str(206).c_str(), static_cast<int>(k + 1), 6);
+            const CString caption = PdfFormat(Str(IDS_TRIANGLE_OF).c_str(), static_cast<int>(k + 1), 6);
             bool written = false;
             if (table) {
                 written = WriteRoundWordChartTable(piece, data->wordChartFont, CString(), false);

@@ -7,6 +7,7 @@
 #include "output/WordChart.h"
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cmath>
 
@@ -68,7 +69,7 @@ void Join(const CString& part, CString& line, bool& first) {
 } // namespace
 
 CString BuildWordChartTitle(const CPattern& design, const CPdfData& settings, bool isRound) {
-    CString title = GetKindName(design.m_kind) + ": " + LoadResString(1737);
+    CString title = GetKindName(design.m_kind) + ": " + LoadResString(IDS_WORDCHART_TITLE);
     if (design.m_kind == KIND_PEYOTE_TRIANGLE || design.m_kind == KIND_TWISTED_SQUARE || design.IsStar())
         title += ", " + LoadResString(settings.counterClockwise == 0 ? 1738 : 1739);
     if (isRound)
@@ -84,7 +85,7 @@ CString BuildWordChartTitle(const CPattern& design, const CPdfData& settings, bo
     if (order >= 0 && order < 6)
         title += LoadResString(kOrders[order]);
     else if (order == 6)
-        title += platform::Cp1251ToLower(LoadResString(1752));
+        title += platform::Cp1251ToLower(LoadResString(IDS_WORDCHART_ORDER_6));
     title += " ";
     if (settings.colorCoding >= 0 && settings.colorCoding < 3)
         title += LoadResString(kCodings[settings.colorCoding]);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Checks that code names the programs' commands instead of spelling their numbers, and prints each number it
-# finds as "file:line: command <id> written as a number". Usage: check-command-ids.sh [tree]
+# Checks that code names the programs' commands and strings instead of spelling their numbers, and prints each
+# number it finds as "file:line: command <id> written as a number" or "file:line: string <id> written as a number".
+# Usage: check-command-ids.sh [tree]
 #
 #  - The commands are those of the resource folders resources/*/: their menu items, toolbar buttons, key tables
 #    and commands.txt. The build names every one of them in resources/ids/*.h; code uses those names.
 #  - Ids from 10000 on are checked (the programs' own 2xxxx and 3xxxx commands and the 57xxx and 59xxx standard
 #    ones). The few small ids (a context menu's 1283, 1429, ...) have names too, but as numbers they are also
 #    control, string and picture ids, so a search for them would mostly find those.
+#  - A string is checked where a call takes its id first (LoadResString(59010), MessageBoxById(290, ...)): a number
+#    there that a resource folder's strings.txt gives a text is one.
 #  - platform/ is left out: it sits below the resource libraries, knows no program's commands and numbers its
 #    examples and test fixtures as it likes.
 set -euo pipefail
@@ -16,6 +19,13 @@ root=${1:-"$scripts/.."}
 cd "$root"
 check=check-command-ids
 . "$scripts/tree-folders.sh"
+
+dirs=()
+for f in "${scan[@]}" journeys; do
+    if [ -d "$f" ] && [ "$f" != platform ]; then dirs+=("$f"); fi
+done
+[ ${#dirs[@]} -gt 0 ] || exit 0
+bad=0
 
 # The command ids of every resource folder, one per line.
 ids=$(
@@ -30,29 +40,48 @@ ids=$(
         if [ -f "$folder/commands.txt" ]; then sed -n -E 's/^([0-9]+) .*/\1/p' "$folder/commands.txt"; fi
     done | awk '/^[0-9]+$/ && $1 >= 10000' | sort -u
 )
-[ -n "$ids" ] || exit 0
-
-dirs=()
-for f in "${scan[@]}" journeys; do
-    if [ -d "$f" ] && [ "$f" != platform ]; then dirs+=("$f"); fi
-done
-[ ${#dirs[@]} -gt 0 ] || exit 0
-
-pattern="(^|[^0-9A-Za-z_.])($(echo "$ids" | paste -sd'|'))([^0-9A-Za-z_.]|$)"
-found=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
-        xargs -0 -r grep -nHE "$pattern" || true)
-[ -z "$found" ] && exit 0
-# Texts in quotes are left alone: a walk's label or a message may show a number as it is.
-echo "$found" | awk -v pattern="$pattern" '{
-    split($0, p, ":")
-    text = substr($0, length(p[1]) + length(p[2]) + 3)
-    gsub(/"([^"\\]|\\.)*"/, "\"\"", text)
-    while (match(text, pattern)) {
-        hit = substr(text, RSTART, RLENGTH)
-        gsub(/[^0-9]/, "", hit)
-        printf "%s:%s: command %s written as a number; use its name from resources/ids/\n", p[1], p[2], hit
-        text = substr(text, RSTART + RLENGTH - 1)
-        bad = 1
+if [ -n "$ids" ]; then
+    pattern="(^|[^0-9A-Za-z_.])($(echo "$ids" | paste -sd'|'))([^0-9A-Za-z_.]|$)"
+    found=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+            xargs -0 -r grep -nHE "$pattern" || true)
+    # Texts in quotes are left alone: a walk's label or a message may show a number as it is.
+    if [ -n "$found" ] && ! echo "$found" | awk -v pattern="$pattern" '{
+        split($0, p, ":")
+        text = substr($0, length(p[1]) + length(p[2]) + 3)
+        gsub(/"([^"\\]|\\.)*"/, "\"\"", text)
+        while (match(text, pattern)) {
+            hit = substr(text, RSTART, RLENGTH)
+            gsub(/[^0-9]/, "", hit)
+            printf "%s:%s: command %s written as a number; use its name from resources/ids/\n", p[1], p[2], hit
+            text = substr(text, RSTART + RLENGTH - 1)
+            bad = 1
+        }
     }
-}
-END { exit bad ? 1 : 0 }'
+    END { exit bad ? 1 : 0 }'; then
+        bad=1
+    fi
+fi
+
+# The string ids of every resource folder, and the calls that take one first.
+strings=$(cat resources/*/strings.txt 2>/dev/null | sed -n -E 's/^([0-9]+)[ \t].*/\1/p' | sort -u)
+calls='LoadResString|LoadResourceString|LoadStringStd|MessageBoxById|Str|FormatTileSizeRefusal|GetSettingsSetAsideText|CPropertySheet|Refuse'
+if [ -n "$strings" ]; then
+    found=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+            xargs -0 -r grep -nHoE "(^|[^0-9A-Za-z_])($calls)\([[:space:]]*[0-9]+([^0-9A-Za-z_.]|$)" || true)
+    if [ -n "$found" ] && ! echo "$found" | awk -v list="$strings" '
+        BEGIN { n = split(list, s, "\n"); for (i = 1; i <= n; i++) known[s[i]] = 1 }
+        {
+            split($0, p, ":")
+            hit = substr($0, length(p[1]) + length(p[2]) + 3)
+            sub(/^[^(]*\([[:space:]]*/, "", hit)
+            sub(/[^0-9].*$/, "", hit)
+            if (hit in known) {
+                printf "%s:%s: string %s written as a number; name it in its strings.txt, use the name from resources/ids/\n", p[1], p[2], hit
+                bad = 1
+            }
+        }
+        END { exit bad ? 1 : 0 }'; then
+        bad=1
+    fi
+fi
+exit $bad

@@ -8,6 +8,7 @@
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
 #include "palette/ColorSet.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/WizardData.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "view/ZoomSteps.h"
 
 #include "foundation/StringResources.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cstdio>
 
@@ -28,7 +29,7 @@ std::vector<std::pair<CString, int>> GetScaleListItems(bool withFit) {
     const int count = withFit ? 15 : 14;
     for (int i = 0; i < count; ++i) {
         const int value = kZoomSteps[i];
-        items.emplace_back(value == -1 ? LoadResString(358) : PercentText(value), value);
+        items.emplace_back(value == -1 ? LoadResString(IDS_ZOOM_FIT) : PercentText(value), value);
     }
     return items;
 }

@@ -7,6 +7,7 @@
 #include "app/ui/PrefsControls.h"
 #include "app/ui/ShortcutPages.h"
 #include "platform/ui/PropertySheet.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <functional>
 #include <memory>
@@ -134,7 +135,7 @@ private:
 
 class CCustParamApp : public CPropertySheet {
 public:
-    static constexpr UINT IDS_CAPTION = 602;
+    static constexpr UINT IDS_CAPTION = IDS_APP_PREFERENCES_CAPTION;
     static constexpr UINT kIconId = 648;
 
     CCustParamApp(const CAppPrefsContext& context, wxWindow* parent);

@@ -18,9 +18,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
-#include "view/ui/PreviewStatics.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/PanelsServices.h"
 #include "view/ToolsServices.h"
+#include "view/ui/PreviewStatics.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -795,8 +796,8 @@ void CSelectColorPage::CreateControls() {
 BOOL CSelectColorPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     ResetListContent(IDC_WHICH);
-    SetListItemData(IDC_WHICH, AddListItem(IDC_WHICH, LoadResString(1710)), 0);
-    SetListItemData(IDC_WHICH, AddListItem(IDC_WHICH, LoadResString(1712)), 1);
+    SetListItemData(IDC_WHICH, AddListItem(IDC_WHICH, LoadResString(IDS_UNDER_BEADS)), 0);
+    SetListItemData(IDC_WHICH, AddListItem(IDC_WHICH, LoadResString(IDS_OUTSIDE_DESIGN)), 1);
     SetListCurSel(IDC_WHICH, 0);
     m_note = std::make_unique<CColorStatic>(0x004060, "Tahoma", 13, false, false);
     m_note->SubclassDlgItem(IDC_NOTE, *this);

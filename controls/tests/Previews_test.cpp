@@ -8,6 +8,7 @@
 #include "platform/dc/System.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/tests/DcTestUtil.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <climits>
 
@@ -21,7 +22,7 @@ const CString kHead4 = "BiserKelvra Palette File 0001,\r\n                      
 class PaletteLine : public WithProgramStrings {};
 
 TEST_F(PaletteLine, KindCountHeadAndVersion) {
-    const CString beads = LoadResString(1025);
+    const CString beads = LoadResString(IDS_COLOR_KIND_BEADS);
     EXPECT_EQ(FormatPaletteInfo(beads, 3, kHead1, 12),
               Utf8ToCp1251("Бисер, 3 цветов. Mireli and spool palette. 5.01. 22 Jule 2012, #12"));
     // Head 4 loses its final comma.

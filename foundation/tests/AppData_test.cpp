@@ -6,10 +6,11 @@
 #include "foundation/RegistryKey.h"
 #include "foundation/SealedBlob.h"
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ProgramStrings.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/OwnSettingsStore.h"
+#include "platform/testing/ProgramStrings.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,7 @@ class AppMessageBoxes : public WithProgramStrings {};
 TEST_F(AppMessageBoxes, CaptionIsTheApplicationTitleAndBoxesAreSystemModal) {
     platform::CMessageBoxRecorder recorder;
     recorder.Answer(IDNO);
-    EXPECT_EQ(MessageBoxById(290, MB_YESNOCANCEL | MB_ICONQUESTION, -1), IDNO);
+    EXPECT_EQ(MessageBoxById(IDS_SAVE_MODIFIED_DESIGN, MB_YESNOCANCEL | MB_ICONQUESTION, -1), IDNO);
     EXPECT_EQ(MessageBoxText("plain", MB_ICONHAND), IDOK);
     EXPECT_EQ(MessageBoxById(1, MB_OK), IDOK);
     const CString title = platform::Utf8ToCp1251("Бисероплетение с Kelvra 3.34");

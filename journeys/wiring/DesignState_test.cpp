@@ -136,7 +136,7 @@ int StatusBarCount(CMainFrame* frame) {
 int PropertiesCount(CStitchoraRun& stitchora) {
     int count = -2;
     platform::uitest::CDialogScript script;
-    script.When(302)
+    script.When(IDS_DESIGN_PROPERTIES_CAPTION)
         .Then([&count](platform::uitest::IModalWindow& window) {
             auto* list = dynamic_cast<wxListCtrl*>(platform::uitest::ScriptControl(window, 1591));
             if (list == nullptr)

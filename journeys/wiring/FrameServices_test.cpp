@@ -555,7 +555,7 @@ TEST_F(FrameServices, TheWizardsCroppedPictureIsKeptBesideTheOthers) {
 
     // Nothing selected: the picture is asked for.
     page->SetListCurSel(Page::IDC_LIST, -1);
-    boxes.Expect(platform::Cp1251ToUtf8(LoadResString(59014)));
+    boxes.Expect(platform::Cp1251ToUtf8(LoadResString(IDS_NO_PICTURE)));
     press(Page::IDC_CROP);
     EXPECT_TRUE(boxes.Done());
 

@@ -578,7 +578,7 @@ TEST(StartedControls, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTit
     auto* list = dynamic_cast<CListCtrlHigh*>(page->GetDlgItem(CWiz_2C_SelectExistedProjectPage::IDC_LIST));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->HasHeader());
-    EXPECT_EQ(list->GetColumnHeading(0), LoadResString(514));
+    EXPECT_EQ(list->GetColumnHeading(0), LoadResString(IDS_RECENT_DESIGNS_COLUMN));
     ASSERT_GE(list->GetItemCount(), 1);
     EXPECT_NE(list->GetItemText(0, 0).find("Loom.wvd"), CString::npos);
     // "Применить" carries its small picture, whole beside its text.

@@ -3,19 +3,20 @@
 #include "design/Pattern.h"
 #include "design/PdfData.h"
 #include "foundation/ProgramNames.h"
+#include "output/tests/OutputTestSupport.h"
+#include "output/tests/RecordedPages.h"
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
-#include "output/tests/OutputTestSupport.h"
-#include "output/tests/RecordedPages.h"
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/PdfRecorder.h"
-#include "platform/testing/PdfReadBack.h"
-#include "platform/testing/ProgramStrings.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/OwnSettingsStore.h"
+#include "platform/testing/PdfReadBack.h"
+#include "platform/testing/PdfRecorder.h"
+#include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +111,13 @@ TEST_F(PdfExportTest, ErrorTextNamesTheSectionAndTableOverflow) {
     m_recorder->FailOn("end_document", 1, 3424, "too high");
     EXPECT_FALSE(exportObject->Export(m_folder / "a.pdf"));
     EXPECT_EQ(exportObject->GetErrorNumber(), 3424);
-    EXPECT_EQ(exportObject->GetErrorText(), platform::LoadResourceString(475) + "\nSection: End Document");
+    EXPECT_EQ(exportObject->GetErrorText(),
+              platform::LoadResourceString(IDS_PDF_TABLE_TOO_HIGH) + "\nSection: End Document");
     exportObject = Make();
     m_recorder->FailOn("end_document", 1, 3425, "too wide");
     EXPECT_FALSE(exportObject->Export(m_folder / "a.pdf"));
-    EXPECT_EQ(exportObject->GetErrorText(), platform::LoadResourceString(476) + "\nSection: End Document");
+    EXPECT_EQ(exportObject->GetErrorText(),
+              platform::LoadResourceString(IDS_PDF_TABLE_TOO_WIDE) + "\nSection: End Document");
 }
 
 TEST_F(PdfExportTest, ATargetThatCannotBeReplacedIsReportedAndKept) {

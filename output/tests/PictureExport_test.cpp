@@ -19,9 +19,10 @@
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
-#include "platform/testing/ProgramStrings.h"
 #include "platform/testing/OwnSettingsStore.h"
+#include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -712,12 +713,13 @@ TEST_F(PictureExportTest, ErrorAdviceAndItsFile) {
     p.m_colorMapPosition = 2;
     const CString advice = BuildExportAdvice(p, false);
     EXPECT_NE(advice.find("9000 x 7000"), CString::npos);
-    EXPECT_EQ(advice.find(LoadResString(341)), CString::npos);
-    EXPECT_NE(advice.find(LoadResString(343)), CString::npos);
+    EXPECT_EQ(advice.find(LoadResString(IDS_EXPORT_ADVICE_COLOR_LIST)), CString::npos);
+    EXPECT_NE(advice.find(LoadResString(IDS_EXPORT_ADVICE_LESS_MEMORY)), CString::npos);
     p.m_colorMapPosition = 0;
     const CString memory = BuildExportAdvice(p, true);
     EXPECT_EQ(memory.find("9000"), CString::npos);
-    EXPECT_NE(memory.find(LoadResString(341) + LoadResString(342)), CString::npos);
+    EXPECT_NE(memory.find(LoadResString(IDS_EXPORT_ADVICE_COLOR_LIST) + LoadResString(IDS_EXPORT_ADVICE_VIA_PDF)),
+              CString::npos);
 
     const CString text = BuildExportErrorFileText("where", "system\nline", "a\nb");
     EXPECT_EQ(text, "where\r\nsystem\r\nline\r\na\r\nb");

@@ -89,7 +89,7 @@ void FillBrackets(CPropertyPage& page, UINT id, int value) {
     AddItem(page, id, "( )", 1);
     AddItem(page, id, "[ ]", 2);
     AddItem(page, id, "{ }", 3);
-    AddItem(page, id, LoadResString(243), 4);
+    AddItem(page, id, LoadResString(IDS_NO_HIGHLIGHT), 4);
     SelectByData(page, id, static_cast<ULONG_PTR>(value));
 }
 
@@ -306,9 +306,9 @@ void CPdfDataPage::InitWordChart() {
     CPdfData& data = *m_data;
     CheckDlgButton(IDC_WORD_CHART, data.exportWordChart != 0 ? 1 : 0);
     const CString face = m_design.GetPartCount() > 0 ? m_design.GetPart(0).m_symbolSet.m_faceName : CString();
-    AddItem(*this, IDC_CODING, LoadResString(1713) + " <" + face + ">", 0);
-    AddItem(*this, IDC_CODING, LoadResString(1714), 1);
-    AddItem(*this, IDC_CODING, LoadResString(1715), 2);
+    AddItem(*this, IDC_CODING, LoadResString(IDS_FONT_SYMBOL) + " <" + face + ">", 0);
+    AddItem(*this, IDC_CODING, LoadResString(IDS_MFG_CODE), 1);
+    AddItem(*this, IDC_CODING, LoadResString(IDS_PALETTE_NUMBER), 2);
     SetListCurSel(IDC_CODING, data.colorCoding == 1 || data.colorCoding == 2 ? data.colorCoding : 0);
     const IPanelsServices* panels = GetPanelsServices();
     EnableDlgItem(IDC_SYMBOLS, panels != nullptr && panels->CanEditSymbols());
@@ -380,8 +380,8 @@ void CPdfDataPage::SetLayoutControls() {
     if (m_design.m_kind == 61)
         EnableDlgItem(1220, FALSE);
     ResetListContent(IDC_DIRECTION);
-    AddItem(*this, IDC_DIRECTION, LoadResString(682), 0);
-    AddItem(*this, IDC_DIRECTION, LoadResString(684), 1);
+    AddItem(*this, IDC_DIRECTION, LoadResString(IDS_CLOCKWISE), 0);
+    AddItem(*this, IDC_DIRECTION, LoadResString(IDS_COUNTERCLOCKWISE), 1);
     SetListCurSel(IDC_DIRECTION, data.counterClockwise != 0 ? 1 : 0);
     ResetListContent(IDC_CORNER_BRACKETS);
     FillBrackets(*this, IDC_CORNER_BRACKETS, data.cornerBrackets);
@@ -415,7 +415,8 @@ void CPdfDataPage::UpdatePixelText() {
 void CPdfDataPage::UpdateStarButtonText() {
     if (!m_design.IsAnyStar())
         return;
-    SetDlgItemText(IDC_STAR_PARAMS, PdfFormat(LoadResString(166).c_str(), m_design.CountSelectedStarRays()));
+    SetDlgItemText(IDC_STAR_PARAMS,
+                   PdfFormat(LoadResString(IDS_SQUARES_COUNT).c_str(), m_design.CountSelectedStarRays()));
 }
 
 bool CPdfDataPage::SaveToData() {
@@ -597,9 +598,9 @@ void CPdfDataPage::OnSymbols() {
 }
 
 void CPdfDataPage::OnBrowse() {
-    CFileDialog dialog(FALSE, "pdf", m_data->targetFile, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResString(473),
-                       GetHostWindow());
-    dialog.SetTitle(LoadResString(474));
+    CFileDialog dialog(FALSE, "pdf", m_data->targetFile, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       LoadResString(IDS_PDF_FILE_FILTER), GetHostWindow());
+    dialog.SetTitle(LoadResString(IDS_CHOOSE_PDF_FILE));
     if (dialog.DoModal() != IDOK)
         return;
     m_data->targetFile = dialog.GetPathName();

@@ -13,6 +13,7 @@
 #include "output/PdfLayoutRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Messages.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
@@ -120,15 +121,15 @@ void CPdfLayoutPage::CreateControls() {
     m_fonts->SetCrossedItems({3, 5, 6, 7, 8});
     for (int c = 0; c < 4; ++c)
         m_fonts->InsertColumn(c, LoadResString(static_cast<UINT>(59086 + c)), LVCFMT_LEFT, 0);
-    m_orientations->InsertColumn(0, LoadResString(59086), LVCFMT_LEFT, 0);
-    m_orientations->InsertColumn(1, LoadResString(59090), LVCFMT_LEFT, 0);
+    m_orientations->InsertColumn(0, LoadResString(IDS_OUTPUT_ITEM), LVCFMT_LEFT, 0);
+    m_orientations->InsertColumn(1, LoadResString(IDS_ORIENTATION), LVCFMT_LEFT, 0);
     BuildImages();
     FillRows();
     FitListsToRows();
-    AddListItem(IDC_RULE_MODE, LoadResString(1112));
-    AddListItem(IDC_RULE_MODE, LoadResString(1113));
-    AddListItem(IDC_RULE_SIDE, LoadResString(1114));
-    AddListItem(IDC_RULE_SIDE, LoadResString(1115));
+    AddListItem(IDC_RULE_MODE, LoadResString(IDS_RULE_SHOW));
+    AddListItem(IDC_RULE_MODE, LoadResString(IDS_RULE_HIDE));
+    AddListItem(IDC_RULE_SIDE, LoadResString(IDS_RULE_FIRST));
+    AddListItem(IDC_RULE_SIDE, LoadResString(IDS_RULE_LAST));
     for (int i = 0; i < GetPdfFontNameCount(); ++i)
         AddListItem(IDC_FACE, GetPdfFontName(i));
     platform::FitDropListsToItems(GetHostWindow());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command-number check finds a command's number in code, in a case label, a table or a comment, and lets pass
-# the name, a longer number holding it, a text in quotes and the platform folder below the resources.
+# the name, a longer number holding it, a text in quotes and the platform folder below the resources. It finds a
+# string's number where a call takes a string id, and lets pass its name and a number no string table gives.
 #   check-command-ids_test.sh
 scripts=$(cd "$(dirname "$0")/.." && pwd)
 . "$scripts/tests/expect-check.sh"
@@ -14,6 +15,7 @@ make_tree() {
     printf '127\t24x24\t22777 | 57643\n' >"$root/tree/resources/Prog_RU/toolbars.txt"
     printf '5\tCtrl+S\t22778\n' >"$root/tree/resources/Prog_RU/accelerators.txt"
     printf '# code only\n32047 ID_SYMBOLS_BUTTON\t# a button\n' >"$root/tree/resources/Prog_RU/commands.txt"
+    printf '# id [NAME] <tab> text\n290 IDS_SAVE_QUESTION\tSave?\n516\tNo design\n' >"$root/tree/resources/Prog_RU/strings.txt"
     cat >"$root/tree/app/Frame.cpp" <<'CPP'
 #include "resources/ids/Prog_RU.h"
 void OnCommand(UINT id) {
@@ -22,6 +24,9 @@ void OnCommand(UINT id) {
         break;
     }
     Log("command 32133 on the loom", 320133, 1.32133, x32047, 1283);
+    MessageBoxById(IDS_SAVE_QUESTION, MB_YESNO);
+    MessageBoxById(1, MB_OK);
+    Prompt(290, LoadResString(IDS_SAVE_QUESTION));
 }
 CPP
     printf 'constexpr int kLastDirect = 32133;\n' >"$root/tree/platform/Ids.cpp"
@@ -31,7 +36,7 @@ expect() { # expect <pass|fail> <what> [<text the output must hold>]
 }
 
 make_tree
-expect pass "names, longer numbers, texts, small ids and the platform folder"
+expect pass "names, longer numbers, texts, small ids, numbers no string table gives and the platform folder"
 
 for use in 'case 32133:' 'PostCommand(editor, 22777);' '{57643, E::Always},' '// ---- Command 32047' \
            'SendMessage(w, WM_COMMAND, 22778);'; do
@@ -43,5 +48,12 @@ done
 make_tree
 printf 'run.Command(32047);\n' >"$root/tree/journeys/Walk_test.cpp"
 expect fail "a journey's command" "journeys/Walk_test.cpp:1: command 32047"
+
+for use in 'MessageBoxById(290, MB_YESNO);' 'EXPECT_EQ(text, LoadResString( 516));' 'Str(516)' \
+           'platform::LoadResourceString(290)'; do
+    make_tree
+    printf '%s\n' "$use" >"$root/tree/app/tests/Frame_test.cpp"
+    expect fail "$use" "app/tests/Frame_test.cpp:1: string"
+done
 
 [ $failures -eq 0 ]

@@ -4,6 +4,7 @@
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
 #include "palette/ColorSet.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/WizardData.h"
 #include "tools/WizardParameterRules.h"
 #include "tools/tests/ToolsTestSupport.h"
@@ -205,7 +206,8 @@ TEST_F(WizardParameters, ClassicBuildShrinksSmallDesigns) {
 }
 
 TEST_F(WizardParameters, StatusTexts) {
-    EXPECT_EQ(LoadResString(217), Cp("Реальный размер созданного дизайна: %.5f x %.5f см\n(%u x %u бусин)"));
+    EXPECT_EQ(LoadResString(IDS_CLASSIC_BUILT_SIZE),
+              Cp("Реальный размер созданного дизайна: %.5f x %.5f см\n(%u x %u бусин)"));
     EXPECT_EQ(FormatFittedSize(1, 10, 0.5, 5),
               Cp("Размер изображения: ширина 1.00000(10 бусинок), высота 0.50000(5 бусинок)"));
 }

@@ -3,6 +3,7 @@
 // template's save; and the save dialog of a bell template.
 
 #include "platform/ui/PropertySheet.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/DesignAttributes.h"
 #include "tools/DesignPasswords.h"
 
@@ -63,7 +64,7 @@ private:
 
 class CPropSheet : public CPropertySheet {
 public:
-    static constexpr UINT kCaption = 302;
+    static constexpr UINT kCaption = IDS_DESIGN_PROPERTIES_CAPTION;
 
     CPropSheet(CPattern& design, const CColorSet& palette, int currentPart, CDesignPasswordList& accepted,
                IPasswordPrompt& prompt, wxWindow* parent = nullptr);

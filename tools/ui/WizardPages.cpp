@@ -20,13 +20,14 @@
 #include "panels/ui/BeadEffectIcons.h"
 #include "panels/ui/SelectPaletteListCtrl.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileNames.h"
+#include "platform/MessageBox.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/System.h"
-#include "platform/FileNames.h"
-#include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/WizardData.h"
 #include "tools/ui/FlatKindChooserControls.h"
 #include "tools/ui/SelectAutorDlg.h"
@@ -61,7 +62,6 @@ namespace {
 
 constexpr UINT kTextFace = 0x004060;
 constexpr UINT kApplyDesignIcon = 608;
-constexpr UINT IDS_KIND_COLUMN = 409, IDS_SHAPE_COLUMN = 1027, IDS_RECENT_DESIGNS_COLUMN = 514;
 // The shape list offers the bead shapes, codes 0..21.
 constexpr int kShapeCount = 22;
 
@@ -322,8 +322,8 @@ void CWiz_2C_SelectExistedProjectPage::OnOpen() {
         name = platform::PathFileName(m_paths[selected]);
         folder = m_paths[selected].substr(0, platform::FileNameStart(m_paths[selected]));
     }
-    CPreViewDesignFileDlg dialog(TRUE, DesignExtension, name, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(544),
-                                 GetHostWindow());
+    CPreViewDesignFileDlg dialog(TRUE, DesignExtension, name, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                                 LoadResString(IDS_OPEN_DESIGN_FILTER), GetHostWindow());
     if (!folder.empty())
         dialog.SetInitialFolder(folder);
     if (dialog.DoModal() != IDOK)
@@ -344,7 +344,7 @@ void CWiz_2C_SelectExistedProjectPage::OnApplyDesign() {
     if (FileExists(m_paths[selected]) && GetSheet()->GetView().OpenDesignFile(m_paths[selected]))
         GetSheet()->EnableNext(true);
     else
-        MessageBoxById(IDS_DESIGN_LOAD_FAILED, MB_ICONSTOP);
+        MessageBoxById(IDS_DESIGN_LOAD_ERROR, MB_ICONSTOP);
 }
 
 // --- original image ----------------------------------------------------------------------------------------
@@ -521,8 +521,9 @@ void CWiz_2A_SelectOriginalImage::AddPicture(const CString& path) {
 void CWiz_2A_SelectOriginalImage::OnOpen() {
     const CString selected = GetSelectedPicture();
     CPreViewImageFileDlg dialog(TRUE, CString(), selected.empty() ? CString() : platform::PathFileName(selected),
-                                OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(59004), GetHostWindow());
-    dialog.SetTitle(LoadResString(59005));
+                                OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(IDS_SOURCE_PICTURE_FILTER),
+                                GetHostWindow());
+    dialog.SetTitle(LoadResString(IDS_CHOOSE_SOURCE_PICTURE));
     if (!selected.empty())
         dialog.SetInitialFolder(selected.substr(0, platform::FileNameStart(selected)));
     if (dialog.DoModal() != IDOK)
@@ -538,7 +539,7 @@ void CWiz_2A_SelectOriginalImage::OnPaste() {
     bool ok = false;
     CImage picture(&ok);
     if (!ok) {
-        MessageBoxById(59010, MB_ICONSTOP);
+        MessageBoxById(IDS_CLIPBOARD_HAS_NO_PICTURE, MB_ICONSTOP);
         return;
     }
     StorePicture(picture, nullptr);
@@ -549,11 +550,11 @@ bool CWiz_2A_SelectOriginalImage::StorePicture(CImage& picture, const CString* s
     if (!MakeOriginalImageFileName(".png", path, source)) {
         CString folder;
         GetOriginalImageFolder(folder);
-        MessageBoxText(LoadResString(1076) + "\n" + folder, MB_ICONSTOP);
+        MessageBoxText(LoadResString(IDS_FOLDER_WRITE_ERROR) + "\n" + folder, MB_ICONSTOP);
         return false;
     }
     if (!picture.SaveAs(path)) {
-        MessageBoxText(FormatString(LoadResString(59009).c_str(), path.c_str()), MB_ICONSTOP);
+        MessageBoxText(FormatString(LoadResString(IDS_PICTURE_CANNOT_BE_SAVED).c_str(), path.c_str()), MB_ICONSTOP);
         return false;
     }
     AddPicture(path);
@@ -576,14 +577,14 @@ void CWiz_2A_SelectOriginalImage::OnCrop() {
         picture = std::make_unique<CImage>(path, &ok);
     }
     if (!ok || !picture->IsValid()) {
-        MessageBoxById(204, MB_ICONSTOP);
+        MessageBoxById(IDS_ORIGINAL_IMAGE_LOAD_FAILED, MB_ICONSTOP);
         return;
     }
     std::unique_ptr<CImage> cropped;
     if (!services->CropPicture(*picture, cropped, GetHostWindow()))
         return;
     if (cropped == nullptr) {
-        MessageBoxById(160, MB_ICONSTOP);
+        MessageBoxById(IDS_UNKNOWN_ERROR, MB_ICONSTOP);
         return;
     }
     // The cropped picture is kept as PNG whatever the source's type.
@@ -605,9 +606,9 @@ void CWiz_2A_SelectOriginalImage::OnCopy() {
     bool ok = false;
     CImage picture(path, &ok);
     if (ok && picture.CopyToClipboard(nullptr, 0))
-        MessageBoxById(591, MB_ICONINFORMATION);
+        MessageBoxById(IDS_DESIGN_PICTURE_COPIED, MB_ICONINFORMATION);
     else
-        MessageBoxById(1077, MB_ICONSTOP);
+        MessageBoxById(IDS_IMAGE_COPY_ERROR, MB_ICONSTOP);
 }
 
 void CWiz_2A_SelectOriginalImage::OnAuthor() {
@@ -644,7 +645,7 @@ LRESULT CWiz_2A_SelectOriginalImage::OnWizardNext() {
     bool ok = false;
     CImage picture(path, &ok);
     if (!ok || !picture.IsValid()) {
-        MessageBoxById(59007, MB_ICONSTOP);
+        MessageBoxById(IDS_UNSUPPORTED_PICTURE_FORMAT, MB_ICONSTOP);
         return -1;
     }
     record.m_pictureWidth = picture.GetWidth();
@@ -744,8 +745,8 @@ BOOL CWiz_2B_SelectPalette::OnCommand(UINT id, UINT code) {
 // A palette already listed is selected and said so; another is added at the end and shown.
 void CWiz_2B_SelectPalette::OnOpen() {
     CPreViewPaletteFileDlg dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                                  LoadResString(59011), GetHostWindow());
-    dialog.SetTitle(LoadResString(512));
+                                  LoadResString(IDS_PALETTE_FILE_FILTER), GetHostWindow());
+    dialog.SetTitle(LoadResString(IDS_CHOOSE_PALETTE_FILE));
     dialog.SetFilterIndex(PaletteKind + 1);
     CString folder;
     if (GetPaletteOpenFolder(folder, PaletteKind) && FolderExists(folder))

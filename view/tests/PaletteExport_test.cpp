@@ -5,6 +5,7 @@
 
 #include "foundation/StringResources.h"
 #include "palette/PaletteColor.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST_F(PaletteExport, TheKindChoosesTheExtensionAndTheListItsColours) {
     ASSERT_EQ(view.requests.size(), 1u);
     EXPECT_EQ(view.requests[0].extension, ".bpl");
     EXPECT_EQ(view.requests[0].filterIndex, 1);
-    EXPECT_EQ(view.requests[0].title, LoadResString(332));
+    EXPECT_EQ(view.requests[0].title, LoadResString(IDS_SAVE_PALETTE_AS));
     EXPECT_FALSE(fs::exists(m_dir / "x.npl"));
     CColorSet read;
     CString error;
@@ -103,7 +104,7 @@ TEST_F(PaletteExport, AFolderThatCannotBeWrittenIsReported) {
     view.answer = Path("blocked/z.bpl");
     EXPECT_FALSE(view.SavePaletteFile(List()));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(333) + "\n" + Path("blocked/z.bpl"));
+    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(IDS_PALETTE_SAVE_ERROR) + "\n" + Path("blocked/z.bpl"));
     EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONHAND, UINT(MB_ICONHAND));
 }
 
@@ -125,7 +126,7 @@ TEST_F(PaletteExport, XmlIsOpenedAfterItWasWrittenAndCancelWritesNothing) {
     { std::ofstream(m_dir / "blocked.xml") << "a file"; }
     EXPECT_FALSE(view.SavePaletteAsXml(List()));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(336));
+    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(IDS_CANNOT_SAVE_FILE));
 }
 
 } // namespace

@@ -12,12 +12,13 @@
 #include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
-#include "platform/testing/FileSizeLimit.h"
-#include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ExportRenderer.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ TEST_F(BandExport, LargerBandCountsCureFailedRendersAndEveryFailureIsExplained) 
     EXPECT_TRUE(heights.empty());
     const CString message = design.m_imageExportParam.GetErrorText();
     EXPECT_EQ(message.rfind(platform::Utf8ToCp1251("Запрошено очень большое разрешение"), 0), 0u) << message;
-    EXPECT_NE(message.find(LoadResString(1092)), CString::npos) << message;
+    EXPECT_NE(message.find(LoadResString(IDS_BMP_CREATE_ERROR)), CString::npos) << message;
 }
 
 // A big picture that fails, on a full disk (the picture's 400 x 300 pixels need 360,054 bytes) or in its render,
@@ -211,11 +212,11 @@ TEST_F(ViewExport, TheClipboardCopySaysHowItWent) {
         EXPECT_TRUE(view.CopyPatternImageToClipboard(CSize(80, 60)));
         EXPECT_TRUE(clipboard.HasPicture());
     }
-    EXPECT_EQ(pane.texts, std::vector<CString>{LoadResString(591)});
+    EXPECT_EQ(pane.texts, std::vector<CString>{LoadResString(IDS_DESIGN_PICTURE_COPIED)});
     // Without a clipboard that takes it.
     EXPECT_FALSE(view.CopyPatternImageToClipboard(CSize(80, 60)));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(593));
+    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(IDS_DESIGN_PICTURE_COPY_ERROR));
 }
 
 } // namespace

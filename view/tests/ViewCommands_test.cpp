@@ -126,7 +126,7 @@ TEST_F(ViewCommands, StatusTexts) {
     pane.part = 0;
 
     view.FormatStatusText(0, text);
-    EXPECT_EQ(text, LoadResString(344));
+    EXPECT_EQ(text, LoadResString(IDS_ORIGINAL_IMAGE_NOT_LOADED));
     view.m_pOriginalImage = std::make_unique<CImage>();
     ASSERT_TRUE(view.m_pOriginalImage->CreateBlank(640, 480));
     view.m_pOriginalImage->SetFilePath("/pictures/rose.png");
@@ -159,7 +159,7 @@ TEST_F(ViewCommands, StatusTexts) {
     CTabViewCore empty(nullptr);
     empty.SetToolHost(&pane);
     empty.FormatStatusText(2, text);
-    EXPECT_EQ(text, LoadResString(312));
+    EXPECT_EQ(text, LoadResString(IDS_PALETTE_NOT_LOADED));
 }
 
 TEST_F(ViewCommands, ManyBeadsAreCountedInGroups) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/CtrlPaneRules.h"
 
 #include <wx/choice.h>
@@ -32,14 +33,14 @@ CCaptionBeadShape::CCaptionBeadShape(wxWindow* parent)
         m_combo->Append(platform::ToWx(LoadResString(text)));
     const int stored = GetDesignEditMode();
     m_combo->SetSelection(stored >= 0 && stored <= 3 ? stored : 1);
-    m_combo->SetToolTip(platform::ToWx(LoadResString(1032)));
+    m_combo->SetToolTip(platform::ToWx(LoadResString(IDS_DESIGN_EDIT_MODE)));
     m_combo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ApplyMode(); });
     m_setup = new CAsStyleButton(this, ID_PANE_SETUP_SHAPES, wxDefaultPosition, wxSize(16, 15));
-    m_setup->SetToolTip(platform::ToWx(LoadResString(1072)));
+    m_setup->SetToolTip(platform::ToWx(LoadResString(IDS_BEAD_SHAPE_PANE_SETUP)));
     m_setup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetupPanel(); });
     m_setup->Enable(false);
     m_close = new CCloseButton(this, ID_PANE_CLOSE_SHAPES, wxDefaultPosition, wxSize(16, 15));
-    m_close->SetToolTip(platform::ToWx(LoadResString(1073)));
+    m_close->SetToolTip(platform::ToWx(LoadResString(IDS_CLOSE_WINDOW)));
     m_close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (GetParent() != nullptr)
             PostMessage(GetParent(), WM_COMMAND, ID_PANE_CLOSE_SHAPES, 0);

@@ -242,7 +242,7 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(dialogs.FileRequests().size(), 1u);
         EXPECT_FALSE(dialogs.FileRequests()[0].open);
-        EXPECT_EQ(dialogs.FileRequests()[0].title, LoadResString(489));
+        EXPECT_EQ(dialogs.FileRequests()[0].title, LoadResString(IDS_SAVE_DESIGN_AS_TITLE));
     }
     EXPECT_EQ(view->m_pattern.m_filePath, platform::FromOsPath(copy.string()));
     EXPECT_FALSE(view->m_pattern.IsModified());
@@ -390,7 +390,7 @@ TEST_F(DesignFiles, TheOpenDialogPreviewsAndOpensOnlyWhatPreviewed) {
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(dialogs.FileRequests().size(), 2u);
         EXPECT_TRUE(dialogs.FileRequests()[0].open);
-        EXPECT_EQ(dialogs.FileRequests()[0].title, LoadResString(488));
+        EXPECT_EQ(dialogs.FileRequests()[0].title, LoadResString(IDS_OPEN_DESIGN_TITLE));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"message", "beads"}));
     EXPECT_EQ(view->m_pattern.m_filePath, platform::FromOsPath(good.string()));

@@ -472,7 +472,7 @@ TEST_F(Shell, CrashMarkerIsReportedCopiedAndClearedAndNoDesignOpens) {
     EXPECT_EQ(boxes.frameShown, std::vector<bool>{true});
     EXPECT_EQ(boxes.Boxes()[0].owner, platform::uitest::ShownTopLevel<CMainFrame>());
     EXPECT_NE(boxes.Boxes()[0].text.find(m_design), CString::npos);
-    EXPECT_EQ(boxes.Boxes()[0].text.substr(0, 20), LoadResString(1148).substr(0, 20));
+    EXPECT_EQ(boxes.Boxes()[0].text.substr(0, 20), LoadResString(IDS_EARLIER_LOAD_ERROR).substr(0, 20));
     EXPECT_EQ(boxes.Boxes()[0].flags, MB_ICONHAND | MB_SYSTEMMODAL);
     CString copied;
     ASSERT_TRUE(GetClipboardText(copied));

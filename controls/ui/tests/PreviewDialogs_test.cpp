@@ -17,6 +17,7 @@
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,8 @@ TEST_F(PreviewDialogs, PictureOpenPreviewsAndShowsTheSize) {
         [&](wxWindow*, const std::string& selection) {
             CPreviewArea* preview = dialog.GetPreviewControl();
             ASSERT_NE(preview, nullptr);
-            const std::optional<CString> frame = controls_uitest::ShownPreviewFrame(preview, {LoadResString(491)});
+            const std::optional<CString> frame =
+                controls_uitest::ShownPreviewFrame(preview, {LoadResString(IDS_PREVIEW_NOT_AVAILABLE)});
             const CRect client = preview->GetClientCRect();
             if (!frame) {
                 // A 2:1 picture over the full width, centred vertically.
@@ -113,7 +115,7 @@ TEST_F(PreviewDialogs, PictureOpenPreviewsAndShowsTheSize) {
             } else {
                 seen.push_back(frame->empty() ? "cross" : "text");
                 if (!frame->empty()) {
-                    EXPECT_EQ(*frame, LoadResString(491));
+                    EXPECT_EQ(*frame, LoadResString(IDS_PREVIEW_NOT_AVAILABLE));
                 }
             }
         });
@@ -352,7 +354,7 @@ TEST_F(PreviewDialogs, DesignOpenPreviewsAndRefusesWhatDidNotLoad) {
                                               "silent.wvd message Ошибка загрузки дизайна", "good.WVD loaded"}));
     EXPECT_EQ(dialog.GetPathName(), m_folder / "good.WVD");
     ASSERT_EQ(m_files.FileRequests().size(), 2u);
-    EXPECT_EQ(m_files.FileRequests()[0].title, LoadResString(488));
+    EXPECT_EQ(m_files.FileRequests()[0].title, LoadResString(IDS_OPEN_DESIGN_TITLE));
     EXPECT_TRUE(m_files.Done());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(platform::Cp1251ToUtf8(boxes.Boxes()[0].text),
@@ -391,7 +393,7 @@ TEST_F(PreviewDialogs, DesignSaveAsTakesAnyName) {
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetPathName(), m_folder / "new.wvd");
     ASSERT_EQ(m_files.FileRequests().size(), 1u);
-    EXPECT_EQ(m_files.FileRequests()[0].title, LoadResString(489));
+    EXPECT_EQ(m_files.FileRequests()[0].title, LoadResString(IDS_SAVE_DESIGN_AS_TITLE));
 }
 
 TEST_F(PreviewDialogs, OriginalPreviewFitsItsPicture) {

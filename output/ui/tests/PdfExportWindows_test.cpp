@@ -228,7 +228,7 @@ TEST_F(PdfExportProgram, PrintPromptLeadsToTheSheet) {
 
 TEST_F(PdfExportProgram, PreferencesPageSizeSizesTheDocument) {
     CDialogScript script;
-    script.When(602)
+    script.When(IDS_APP_PREFERENCES_CAPTION)
         .Then([](IModalWindow& w) {
             auto& sheet = *dynamic_cast<CPropertySheet*>(w.GetModalWindow());
             ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));

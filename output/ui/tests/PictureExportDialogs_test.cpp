@@ -11,17 +11,18 @@
 #include "foundation/StringResources.h"
 #include "output/ImageSizeCheck.h"
 #include "output/PictureExportRules.h"
-#include "palette/PaletteColor.h"
 #include "output/tests/OutputTestSupport.h"
+#include "palette/PaletteColor.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/ProgramStrings.h"
 #include "platform/testing/OwnSettingsStore.h"
+#include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/OutputServices.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +213,7 @@ TEST_F(PictureExportWindows, ClipboardWindowCopiesTheChosenSize) {
             EXPECT_EQ(dynamic_cast<wxListCtrl*>(ScriptControl(w, CClipboardParamDlg::IDC_LIST))->GetItemCount(), 0);
         })
         .Press(IDOK)
-        .ExpectMessage(LoadResString(1231))
+        .ExpectMessage(LoadResString(IDS_CHOOSE_COPY_SIZE))
         .Press(IDCANCEL);
     CClipboardParamDlg none(thin, copy, nullptr);
     EXPECT_EQ(none.DoModal(), IDCANCEL);
@@ -327,7 +328,7 @@ TEST_F(BallTriangles, RowsStandInPlaceAndOkNeedsATriangle) {
         })
         .Press(C3dBallSepTrigParamDlg::IDC_CLEAR_ALL)
         .Press(IDOK)
-        .ExpectMessage(LoadResString(144))
+        .ExpectMessage(LoadResString(IDS_MARK_ONE_TRIANGLE))
         .Tick(C3dBallSepTrigParamDlg::IDC_ROW_CHECK_FIRST + 2)
         .Type(C3dBallSepTrigParamDlg::IDC_ROW_NAME_FIRST + 2, Cp("Верх"))
         .Press(IDOK);
@@ -405,7 +406,8 @@ TEST_F(ExportFileWindow, OpensFromTheSettingsAndStoresOnAcceptance) {
     p.m_colorMapPosition = 0;
     p.m_marks = 7;
     p.m_sheetCount = CSize(1, 1);
-    COpenExportBigBeadImageFileDlg dialog(&m_design, nullptr, LoadResString(59008).c_str(), nullptr, 624);
+    COpenExportBigBeadImageFileDlg dialog(&m_design, nullptr, LoadResString(IDS_PICTURE_SAVE_FILTER).c_str(), nullptr,
+                                          624);
     const std::string target = m_folder / "picture.png";
     m_files.ChooseFiles({target}, 2, {target}, [&](wxWindow*, const std::string&) {
         using D = COpenExportBigBeadImageFileDlg;
@@ -443,7 +445,8 @@ TEST_F(ExportFileWindow, RefusesABadGapUntilTheMapIsOff) {
     CImageExportParam& p = m_design.m_imageExportParam;
     p.m_gapPictureToMap = 900;
     p.m_colorMapPosition = 0;
-    COpenExportBigBeadImageFileDlg dialog(&m_design, nullptr, LoadResString(59008).c_str(), nullptr, 624);
+    COpenExportBigBeadImageFileDlg dialog(&m_design, nullptr, LoadResString(IDS_PICTURE_SAVE_FILTER).c_str(), nullptr,
+                                          624);
     const std::string target = m_folder / "picture.jpg";
     m_files.ChooseFiles({target}, 1, {target}, {});
     m_files.ChooseFiles({target}, 1, {target}, [&](wxWindow*, const std::string&) {
@@ -464,7 +467,8 @@ TEST_F(ExportFileWindow, RefusesABadGapUntilTheMapIsOff) {
 TEST_F(ExportFileWindow, LayoutButtonOpensTheLayoutWindow) {
     CImageExportParam& p = m_design.m_imageExportParam;
     p.m_colorMapPosition = 0;
-    COpenExportBigBeadImageFileDlg dialog(&m_design, nullptr, LoadResString(59008).c_str(), nullptr, 624);
+    COpenExportBigBeadImageFileDlg dialog(&m_design, nullptr, LoadResString(IDS_PICTURE_SAVE_FILTER).c_str(), nullptr,
+                                          624);
     const std::string target = m_folder / "picture.bmp";
     CString before, after;
     m_files.ChooseFiles({target}, 3, {target}, [&](wxWindow*, const std::string&) {

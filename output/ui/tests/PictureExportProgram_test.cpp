@@ -423,7 +423,7 @@ TEST_F(ProgramExport, TriangleOptionsOfALoadedBall) {
     m_script.When(C3dBallSepTrigParamDlg::IDD)
         .Press(C3dBallSepTrigParamDlg::IDC_CLEAR_ALL)
         .Press(IDOK)
-        .ExpectMessage(LoadResString(144))
+        .ExpectMessage(LoadResString(IDS_MARK_ONE_TRIANGLE))
         .Tick(C3dBallSepTrigParamDlg::IDC_ROW_CHECK_FIRST + 2)
         .Type(C3dBallSepTrigParamDlg::IDC_ROW_NAME_FIRST + 2, Cp("Верх"))
         .Press(IDOK);

@@ -1,5 +1,6 @@
 #include "design/Pattern.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/BallTools.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/BallParamPage.h"
@@ -25,7 +26,7 @@ TEST_F(BallSidesPage, SidesTrianglesAndLabels) {
         CPropertySheet sheet(302u);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(302)
+        script.When(IDS_DESIGN_PROPERTIES_CAPTION)
             .Then([&](platform::uitest::IModalWindow&) { labelsWhileActive = ball.m_storedFlags[1]; })
             .Choose(C3dBallParam::IDC_LEFT, 1)
             .Then([&](platform::uitest::IModalWindow&) {

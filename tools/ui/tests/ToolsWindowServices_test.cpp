@@ -70,7 +70,7 @@ TEST_F(ToolsWindowServices, TheBallSidesPageTakesTheViewsRightClick) {
     CPropertySheet sheet(302u);
     sheet.AddPage(page->GetPage());
     platform::uitest::CDialogScript script;
-    script.When(302)
+    script.When(IDS_DESIGN_PROPERTIES_CAPTION)
         .Then([&](platform::uitest::IModalWindow&) {
             CBeadHit hit;
             hit.m_part = 0;

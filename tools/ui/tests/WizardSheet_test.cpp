@@ -18,6 +18,7 @@
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/WizardColorList.h"
 #include "tools/ui/WizardSheet.h"
@@ -486,7 +487,7 @@ TEST_F(WizardSheetWindow, PastedPictureTakenAndDownloaderAskedFor) {
     EXPECT_FALSE(page->GetDlgItem(Page::IDC_CROP)->IsEnabled());
     Press(*page, Page::IDC_PASTE);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(59010));
+    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(IDS_CLIPBOARD_HAS_NO_PICTURE));
 
     bool ok = false;
     CImage picture(4, 3, &ok, RGB(10, 20, 30));
@@ -509,7 +510,7 @@ TEST_F(WizardSheetWindow, PastedPictureTakenAndDownloaderAskedFor) {
     sheet->UpdateImagePage();
     platform::uitest::PumpEvents();
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(179));
+    EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(IDS_LOADER_NOT_FOUND));
 }
 
 TEST_F(WizardSheetWindow, ExistingDesignOpened) {
@@ -688,12 +689,12 @@ TEST_F(WizardSheetWindow, ExistingDesignRefusals) {
     page->SetListCurSel(Page::IDC_LIST, -1);
     Press(*page, Page::IDC_APPLY);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(516));
+    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(IDS_NO_EXISTING_DESIGN));
     page->SetListCurSel(Page::IDC_LIST, 0);
     std::filesystem::remove(path);
     Press(*page, Page::IDC_APPLY);
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(59001));
+    EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(IDS_DESIGN_LOAD_ERROR));
     EXPECT_EQ(m_view.m_pattern.m_kind, 21);
     EXPECT_FALSE(NextEnabled(sheet));
 }
@@ -716,7 +717,8 @@ TEST_F(WizardSheetWindow, DamagedRecentPictureRemoved) {
         EXPECT_EQ(page->GetDlgItemText(Page::IDC_INFO), FormatBadPictureInfo(bad));
         EXPECT_EQ(page->GetDlgItem(Page::IDC_INFO)->GetForegroundColour(), wxColour(0xC0, 0, 0));
         ASSERT_FALSE(m_boxes.Boxes().empty());
-        EXPECT_EQ(m_boxes.Boxes().back().text, FormatString(LoadResString(316).c_str(), bad.c_str()));
+        EXPECT_EQ(m_boxes.Boxes().back().text,
+                  FormatString(LoadResString(IDS_REMOVE_BAD_PICTURE).c_str(), bad.c_str()));
         EXPECT_EQ(page->GetListCount(Page::IDC_LIST), answer == IDYES ? 0 : 1) << answer;
         EXPECT_EQ(removed.size(), answer == IDYES ? 1u : 0u) << answer;
         sheet->CloseToolWindow();
@@ -749,7 +751,7 @@ TEST_F(WizardSheetWindow, SheetLayoutAndShapeList) {
     wxListItem column;
     column.SetMask(wxLIST_MASK_TEXT);
     ASSERT_TRUE(shapes->GetColumn(0, column));
-    EXPECT_EQ(column.GetText(), platform::ToWx(LoadResString(1027)));
+    EXPECT_EQ(column.GetText(), platform::ToWx(LoadResString(IDS_SHAPE_COLUMN)));
     ASSERT_NE(shapes->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
     EXPECT_EQ(shapes->GetImageList(wxIMAGE_LIST_SMALL)->GetImageCount(), 22);
     ASSERT_GT(shapes->GetItemCount(), 3);

@@ -14,6 +14,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignFilePreview.h"
 #include "view/tests/RenderTestSupport.h"
 
@@ -80,7 +81,7 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
                     << r << "," << c;
         COwnerDrawList* list = dialog.GetInfoList();
         ASSERT_GE(list->GetItemCount(), 1);
-        EXPECT_EQ(list->GetItemText(0, 0), LoadResString(59080));
+        EXPECT_EQ(list->GetItemText(0, 0), LoadResString(IDS_DESIGN_AUTHOR));
         EXPECT_EQ(list->GetItemText(0, 1), platform::Utf8ToCp1251("Ann, экспорт"));
         seen.push_back("beads");
     };
@@ -97,7 +98,7 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
         if (const std::string said = platform::Cp1251ToUtf8(box.text); said.rfind("Ошибка загрузки дизайна", 0) == 0)
             refusals.push_back(said);
     EXPECT_EQ(refusals, (std::vector<std::string>{"Ошибка загрузки дизайна\n" + damaged + "\n" +
-                                                  platform::Cp1251ToUtf8(LoadResString(311))}));
+                                                  platform::Cp1251ToUtf8(LoadResString(IDS_BAD_DESIGN_CHECKSUM))}));
     EXPECT_EQ(dialog.GetPathName(), good);
     EXPECT_TRUE(m_files.Done());
 }
