@@ -72,6 +72,9 @@ private:
     // What the bar showed when it was last repainted, and when it may be repainted next.
     int64_t m_paintedState = INT64_MIN;
     std::chrono::steady_clock::time_point m_nextRepaint;
+    // The bar's width, which stays while it shows; whether it waits for a repaint of a position not yet painted.
+    int m_barWidth = 0;
+    bool m_invalid = false;
 };
 
 class CPlainProgress {
