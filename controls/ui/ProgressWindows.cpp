@@ -76,15 +76,6 @@ void CGradientProgressCtrl::SetRange(int32_t low, int32_t high) {
     Invalidate();
 }
 
-void CGradientProgressCtrl::SetPos(int32_t position) {
-    const int width = GetClientSize().x;
-    const int64_t shown = GetShownState(width);
-    CGradientProgressLook::SetPos(position);
-    // Only a position that paints differently is repainted: work steps far more often than the bar changes.
-    if (GetShownState(width) != shown)
-        Invalidate();
-}
-
 CCaptionProgress::CCaptionProgress(wxWindow* parent, const wxPoint& pos, const wxSize& size, const CString& text)
     : CPaintedWindow(parent, kProgressCaptionId, pos, size), m_text(text) {}
 
@@ -126,7 +117,7 @@ void CCaptionedProgress::SetPos(int position) {
     if (m_position == m_bar->GetPos())
         return;
     // The position alone: the window is invalidated below, once a pause, not at every pixel the bar grows.
-    m_bar->CGradientProgressLook::SetPos(m_position);
+    m_bar->SetPos(m_position);
     // An empty bar (before the first step that shows, or at the end) waits for the window's own paint.
     const int64_t shown = m_bar->GetShownState(m_barWidth);
     if (shown < 0 || shown == m_paintedState)

@@ -21,7 +21,6 @@ class CGradientProgressCtrl : public CPaintedWindow, public CGradientProgressLoo
 public:
     CGradientProgressCtrl(wxWindow* parent, const wxPoint& pos, const wxSize& size, bool showPercent);
     void SetRange(int32_t low, int32_t high);
-    void SetPos(int32_t position);
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override { Paint(dc, client); }
