@@ -215,8 +215,16 @@ def long_task_reason(limit, wall, cpu, count, thread):
     elif thread and thread[1] > 0 and thread[0] / thread[1] <= limit:
         parts.append("what is over is the kernel's time beside the task's own")
     elif count is not None and count <= limit:
-        parts.append("what is over is in the bar's repaints and the window's own work beside the task")
+        parts.append("the task's instructions are within the target: what is over is work beside them (the bar's "
+                     "repaints, the window's own) or the same instructions running slower")
     return "; ".join(parts) if parts else ""
+
+
+IMPORT_NOTE = ("what the window adds is the bars: under strace the import through the window makes no "
+               "system call (no round trip to the X server, no wait) and ends before the bar's first repaint (33 ms); "
+               "under perf (import-200, four runs) 2.4 ms of its 18 ms go to making the two passes' bars (the "
+               "caption's text measured by pango 0.9 ms, the caption's and the bar's windows 1.2 ms) and 0.4 ms to "
+               "removing them, while the import's own functions take the same samples as in the bare runs")
 
 
 def long_task_rows():
@@ -234,12 +242,18 @@ def long_task_rows():
         ("labels", "a text label 400 pixels high with an 8-layer shadow drawn into a 3000 x 800 picture (its "
                    "rasterising, shadow and painting each step a bar once an ink pixel)", 1.1),
     ]
+    # What a run through the window does beyond the bare one, as measured by hand where the row's figures cannot
+    # tell it.
+    notes = {
+        "import-bug": IMPORT_NOTE,
+        "import-200": IMPORT_NOTE,
+    }
     rows = []
     for task, text, limit in tasks:
         pattern = (r"task " + re.escape(task) + r": window ([\d.]+) ms \(cpu ([\d.]+)\), bare ([\d.]+) ms "
                    r"\(cpu ([\d.]+)\)")
 
-        def figures(outputs, runs, pattern=pattern, limit=limit, task=task):
+        def figures(outputs, runs, pattern=pattern, limit=limit, task=task, note=notes.get(task, "")):
             text = "\n".join(outputs)
             m = re.search(pattern, text)
             if not m:
@@ -256,7 +270,8 @@ def long_task_rows():
             ratio += f"; instructions {fmt(count, 3)})" if count else ")"
             met = w / b <= limit
             if not met:
-                met = Measured(long_task_reason(limit, w / b, wc / bc, count, thread and (wu, bu, ws, bs)))
+                reason = long_task_reason(limit, w / b, wc / bc, count, thread and (wu, bu, ws, bs))
+                met = Measured("; ".join(part for part in (reason, note) if part))
             ours = f"{fmt(w)} ms (processor {fmt(wc)} ms" + (f"; its thread user {fmt(wu)}, system {fmt(ws)} ms)"
                                                               if thread else ")")
             peer = f"without a window: {fmt(b)} ms (processor {fmt(bc)} ms" + (
@@ -408,13 +423,22 @@ def metafile_row():
         slowest, peak = median([f[0] for f in found]), median([f[1] for f in found])
         return f"{fmt(slowest)} ms / {fmt(peak)} MB", "-", "-", slowest <= 1000 and peak <= 300
     return Row("metafiles", "enhanced metafile open: the slowest of 16 varied files / the peak memory over them",
-               ["metafile_open"], figures, "1000 ms / 300 MB", repeat=True)
+               ["metafile_open"], figures, "1000 ms / 300 MB", repeat=True, why=METAFILE_WHY)
 
 
 # What a missed target comes from where a row's own figures cannot tell it, as measured by hand.
 PAINT_WHY = ("a paint after a bead recoloured shrinks the whole rendered picture again, as a first paint does: any "
              "change of the picture drops the kept shrink (the shrink, CDC::StretchSurface, is 84 % of these "
              "paints' instructions under callgrind)")
+
+
+NEW_PICTURES_WHY = ("each case's time is two paints of a picture at a new zoom (the bench's counters: first 10.1, "
+                    "second 8.7 ms on cores 6,7); under perf, the paints' time is the halftone shrink of the whole "
+                    "1000 x 1000 render to the new zoom (CDC::StretchSurface, about 45 % of their samples) and the marks "
+                    "laid over the shrunk picture (CMarkOverlay::PaintOver, the rest)")
+METAFILE_WHY = ("the slow opens are the drawing of the SVG text libemf2svg makes of the metafile: under perf, the "
+                "densest file (printer600_a4_dense.emf, 10 MB of records) spends 30 % of its samples in cairo, 24 % in "
+                "librsvg and 29 % in the allocator, 1 % in our own code")
 
 
 def rows():
@@ -480,7 +504,7 @@ def rows():
                          [("first_paint_ms", 16, "first"), ("second_paint_ms", 8, "second"),
                           ("recoloured_paint_ms", 8, "recoloured")], processes=True, why=PAINT_WHY))
     r.append(ms_row("paint-new-pictures", "view paint of each new picture, fitted, every bead marked, five layouts",
-                    "view_paint", [f"PaintNewPictures/layout:{i}" for i in range(5)], 8))
+                    "view_paint", [f"PaintNewPictures/layout:{i}" for i in range(5)], 8, why=NEW_PICTURES_WHY))
     r.append(ms_row("paint-untold", "view paint after an untold change, about 1 M beads marked, five layouts",
                     "view_paint", [f"PaintUntold/layout:{i}" for i in range(5)], 8))
     r.append(rate_row("render-1000", "design view render of a 1000 x 1000 loom of flat squares", "view_render",

@@ -458,7 +458,8 @@ void ShowRenderError() {
 }
 
 bool BeginViewRender(CDC* refDC, CDC& memDC, CBitmap& bitmap, CPattern& design, const CImage* picture,
-                     const CString& caption, CSize* beadSize, CRenderProgressBar& progress, CRect& designRect) {
+                     const CString& caption, CSize* beadSize, CRenderProgressBar& progress, CRect& designRect,
+                     bool fillBacking) {
     if (!IsRenderableDesign(design)) {
         return false;
     }
@@ -478,7 +479,9 @@ bool BeginViewRender(CDC* refDC, CDC& memDC, CBitmap& bitmap, CPattern& design, 
     designRect = GetDesignRectInBitmap(design, size.cx, size.cy);
     design.m_imageRect = designRect;
     memDC.SelectObject(&bitmap);
-    FillDesignBacking(&memDC, design, CRect(0, 0, size.cx, size.cy), design.m_backgroundColor);
+    if (fillBacking) {
+        FillDesignBacking(&memDC, design, CRect(0, 0, size.cx, size.cy), design.m_backgroundColor);
+    }
     DrawOriginalUnderDesign(design, &memDC, designRect, picture, design.m_backgroundColor);
     if (!caption.empty()) {
         progress.Begin(beadCount, caption);

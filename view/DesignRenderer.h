@@ -198,9 +198,11 @@ private:
 // The first steps of the view's renders: the bitmap at the view's size selected into the memory DC (made when it
 // has none), the design rectangle (stored in the design), the backing and the original picture, the progress bar
 // (with a caption, or for large designs with the picture between their beads) and part 0's first bead size. A
-// failed bitmap is reported in an error box; false when nothing can be rendered.
+// failed bitmap is reported in an error box; false when nothing can be rendered. Without `fillBacking` the
+// backing is left to the caller, who fills it (FillDesignBacking) before any bead is painted.
 bool BeginViewRender(CDC* refDC, CDC& memDC, CBitmap& bitmap, CPattern& design, const CImage* picture,
-                     const CString& caption, CSize* beadSize, CRenderProgressBar& progress, CRect& designRect);
+                     const CString& caption, CSize* beadSize, CRenderProgressBar& progress, CRect& designRect,
+                     bool fillBacking = true);
 
 // The design's picture at the view's pixel budget for windows other than the design view: the bitmap is the
 // caller's, made compatible with the reference DC. Symbols in the design's display mode as they are, overlays

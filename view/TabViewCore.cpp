@@ -143,6 +143,9 @@ struct CTabViewCore::CStagedPicture {
     CRect designRect;
     CDesignBeadPass pass;
     Held held;
+    // The backing is filled by the first step, not before the first paint: a million beads' picture is some
+    // hundreds of megabytes the kernel must clear and the fill write, and the likeness stands for it meanwhile.
+    bool filled = false;
     // The likeness at the size the window shows the picture.
     std::unique_ptr<CPatternRenderDC> likeness;
 };
@@ -414,6 +417,13 @@ bool CTabViewCore::ContinueStagedPicture() {
         }
         return m_staged != nullptr;
     }
+    if (!m_staged->filled) {
+        const CSize size = m_staged->buffer.GetSize();
+        FillDesignBacking(&m_staged->buffer.m_memDC, m_pattern, CRect(0, 0, size.cx, size.cy),
+                          m_pattern.m_backgroundColor);
+        m_staged->filled = true;
+        return true;
+    }
     if (!m_staged->pass.Step(kStagedStepBeads)) {
         m_staged->held = m_staged->HeldOf(m_pattern);
         return true;
@@ -497,7 +507,7 @@ bool CTabViewCore::RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindo
         CRenderProgressBar progress;
         CRect designRect;
         if (!BeginViewRender(buffer.m_pRefDC, buffer.m_memDC, buffer.m_bitmap, m_pattern, m_pOriginalImage.get(),
-                             caption, nullptr, progress, designRect)) {
+                             caption, nullptr, progress, designRect, false)) {
             return false;
         }
         StagePicture(buffer, designRect);

@@ -76,15 +76,6 @@ void CGradientProgressCtrl::SetRange(int32_t low, int32_t high) {
     Invalidate();
 }
 
-void CGradientProgressCtrl::SetPos(int32_t position) {
-    const int width = GetClientSize().x;
-    const int64_t shown = GetShownState(width);
-    CGradientProgressLook::SetPos(position);
-    // Only a position that paints differently is repainted: work steps far more often than the bar changes.
-    if (GetShownState(width) != shown)
-        Invalidate();
-}
-
 CCaptionProgress::CCaptionProgress(wxWindow* parent, const wxPoint& pos, const wxSize& size, const CString& text)
     : CPaintedWindow(parent, kProgressCaptionId, pos, size), m_text(text) {}
 
@@ -112,6 +103,7 @@ bool CCaptionedProgress::Create(int32_t range, const CString& caption) {
     m_bar = new CGradientProgressCtrl(statusBar, place.GetPosition(), place.GetSize(), m_showPercent);
     m_bar->SetRange(0, barRange);
     PlaceNow(statusBar);
+    m_barWidth = m_bar->GetClientSize().x;
     // Work done within the pause needs no bar: the first repaint comes once the work has taken that long.
     m_nextRepaint = std::chrono::steady_clock::now() + kRepaintEvery;
     return true;
@@ -124,17 +116,23 @@ void CCaptionedProgress::SetPos(int position) {
     // Work steps far more often than a scaled bar moves.
     if (m_position == m_bar->GetPos())
         return;
+    // The position alone: the window is invalidated below, once a pause, not at every pixel the bar grows.
     m_bar->SetPos(m_position);
     // An empty bar (before the first step that shows, or at the end) waits for the window's own paint.
-    const int64_t shown = m_bar->GetShownState(m_bar->GetClientSize().x);
+    const int64_t shown = m_bar->GetShownState(m_barWidth);
     if (shown < 0 || shown == m_paintedState)
         return;
     // A change within the pause is painted by the next repaint (the caption with the first), or by the windows' own
     // paint once the work is done.
+    if (!m_invalid) {
+        m_invalid = true;
+        m_bar->Invalidate();
+    }
     const auto now = std::chrono::steady_clock::now();
     if (now < m_nextRepaint)
         return;
     m_paintedState = shown;
+    m_invalid = false;
     m_nextRepaint = now + kRepaintEvery;
     PaintNow(m_bar.get());
 }

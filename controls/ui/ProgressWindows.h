@@ -21,7 +21,6 @@ class CGradientProgressCtrl : public CPaintedWindow, public CGradientProgressLoo
 public:
     CGradientProgressCtrl(wxWindow* parent, const wxPoint& pos, const wxSize& size, bool showPercent);
     void SetRange(int32_t low, int32_t high);
-    void SetPos(int32_t position);
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override { Paint(dc, client); }
@@ -72,6 +71,9 @@ private:
     // What the bar showed when it was last repainted, and when it may be repainted next.
     int64_t m_paintedState = INT64_MIN;
     std::chrono::steady_clock::time_point m_nextRepaint;
+    // The bar's width, which stays while it shows; whether it waits for a repaint of a position not yet painted.
+    int m_barWidth = 0;
+    bool m_invalid = false;
 };
 
 class CPlainProgress {
