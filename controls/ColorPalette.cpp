@@ -37,10 +37,6 @@ bool CSerializeColor::SaveChanges() const {
     return SaveRecord(page, colors);
 }
 
-std::vector<BYTE> CSerializeColor::Write() const {
-    return WriteRecord(m_page, m_colors);
-}
-
 std::vector<BYTE> CSerializeColor::WriteRecord(int page, const std::vector<COLORREF>& colors) {
     std::vector<BYTE> bytes(72 + 4 * colors.size());
     CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -51,10 +47,6 @@ std::vector<BYTE> CSerializeColor::WriteRecord(int page, const std::vector<COLOR
     if (!ok)
         bytes.clear();
     return bytes;
-}
-
-bool CSerializeColor::Read(const BYTE* bytes, size_t size) {
-    return ReadRecord(bytes, size, m_page, m_colors);
 }
 
 bool CSerializeColor::ReadRecord(const BYTE* bytes, size_t size, int& pageOut, std::vector<COLORREF>& colorsOut) {
@@ -115,10 +107,6 @@ bool CSerializeColor::LoadRecord(int& page, std::vector<COLORREF>& colors) {
     if (!key.QueryValue(kValueName, bytes.data(), size))
         return false;
     return ReadRecord(bytes.data(), bytes.size(), page, colors);
-}
-
-bool CSerializeColor::Save() const {
-    return SaveRecord(m_page, m_colors);
 }
 
 bool CSerializeColor::SaveRecord(int page, const std::vector<COLORREF>& colors) {

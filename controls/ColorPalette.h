@@ -24,12 +24,9 @@ public:
     CSerializeColor(const CSerializeColor&) = delete;
     CSerializeColor& operator=(const CSerializeColor&) = delete;
 
-    // The record's bytes; Read refuses a record whose count is not 128 (the grid reads 128 entries).
-    std::vector<BYTE> Write() const;
-    bool Read(const BYTE* bytes, size_t size);
     void SetDefaults();
+    // False, keeping what the store holds, for a record whose count is not 128 (the grid reads 128 entries).
     bool Load();
-    bool Save() const;
     // Saves what changed since this store was built over the record as it is stored now: two palettes open at
     // once each keep the other's changes.
     bool SaveChanges() const;

@@ -244,13 +244,6 @@ int CIButtonFace::SetSpacing(int spacing) {
     return old;
 }
 
-CPoint CIButtonFace::SetIconPos(CPoint pos) {
-    const CPoint old = m_imagePos;
-    m_imagePos = pos;
-    m_autoLayout = false;
-    return old;
-}
-
 void CIButtonFace::DrawItem(CDC* dc, const CRect& rect, UINT state, const CString& text, bool) {
     DrawItemAction(dc, rect, state, ODA_DRAWENTIRE, text);
 }

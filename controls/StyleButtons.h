@@ -62,7 +62,6 @@ public:
     void ReleaseImages();
 
     int SetSpacing(int spacing);
-    CPoint SetIconPos(CPoint pos);
 
     void DrawItem(CDC* dc, const CRect& rect, UINT state, const CString& text, bool hovering) override;
     // `action` ODA_FOCUS paints only the focus change.

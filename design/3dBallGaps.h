@@ -9,7 +9,6 @@ class CPattern;
 
 class C3dBallGaps {
 public:
-    void Clear() { *this = C3dBallGaps(); }
 
     // The stored gaps for the triangle's ring count, else the defaults.
     void Load(const CPattern& triangle);

@@ -15,7 +15,6 @@ public:
     // with step 1.
     explicit CGridPageData(int step);
 
-    void Reset() { *this = CGridPageData(); }
     // Off when either enabling value is 0.
     bool IsOff() const { return m_enable1 == 0 || m_enable2 == 0; }
 

@@ -61,7 +61,6 @@ public:
     static constexpr uint32_t kDefaultReadWindow = 4u << 20;
     const CString& GetHeadText() const { return m_headText; }
     int GetVersion() const { return m_version; }
-    const CString& GetPath() const { return m_path; }
 
     // Write mode. The pattern stream of the design as one block, built in a buffer of its exact size first.
     bool WritePatternStream(CPattern& design);

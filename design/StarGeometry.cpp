@@ -46,8 +46,6 @@ bool CStarGridIndex::ResolveCell(CStarCellPlacement& cell, bool mirrored) const 
     return cell.beadIndex >= 0;
 }
 
-CStarRayMirror::CStarRayMirror(const CPattern& design) : CStarRayMirror(design.m_kind) {}
-
 CStarRayMirror::CStarRayMirror(int kind) {
     if (kind >= 39 && kind <= 51)
         m_rays = kind - 35;

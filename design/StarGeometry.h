@@ -51,10 +51,8 @@ private:
 // Ray 0 stays 0, any other ray r becomes R - r.
 class CStarRayMirror {
 public:
-    explicit CStarRayMirror(const CPattern& design);
     explicit CStarRayMirror(int kind);
     int Mirror(int ray) const { return ray == 0 ? 0 : m_rays - ray; }
-    int GetRayCount() const { return m_rays; }
 
 private:
     int m_rays = 0;

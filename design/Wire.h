@@ -17,7 +17,6 @@ public:
     CWireItem(const CWireItem&) = default;
     CWireItem& operator=(const CWireItem&) = default;
 
-    void Reset() { *this = CWireItem(); }
 
     uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream) const;

@@ -62,7 +62,6 @@ public:
     int Create();
     // 36 lower-case hexadecimal characters in groups 8-4-4-4-12.
     CString ToString() const;
-    const uuid_t& Bytes() const { return m_uuid; }
 
 private:
     uuid_t m_uuid;

@@ -286,10 +286,6 @@ void CNotedFiles::PutBack(const std::function<void()>& beforeFolders) {
     m_files.clear();
 }
 
-void CNotedFiles::Forget() {
-    m_files.clear();
-}
-
 std::vector<CString> AssociationFiles(const CString& program) {
     return {platform::FromOsPath(platform::Desktop::UserDataHome() + "/mime/packages/stitchora.xml"),
             platform::FromOsPath(platform::Desktop::ApplicationsFolder(false) + "/" + AssociationEntryId(program)),

@@ -86,7 +86,6 @@ public:
     // Every noted file as it was, then `beforeFolders`, then the noted missing folders removed again when they
     // are empty. The notes are spent.
     void PutBack(const std::function<void()>& beforeFolders = {});
-    void Forget();
     bool Empty() const { return m_files.empty(); }
 
 private:

@@ -18,7 +18,6 @@ public:
     bool IsFootInside(const CDoublePoint& p) const;
     // From the line when the foot lies between the ends, else from the nearer end.
     double DistanceTo(const CDoublePoint& p) const;
-    bool IsValid() const { return m_valid; }
 
 private:
     bool m_valid;

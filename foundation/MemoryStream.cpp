@@ -72,21 +72,6 @@ bool CMemoryStream::ReadByte(bool& v) {
     return true;
 }
 
-bool CMemoryStream::WriteColor(BYTE red, BYTE green, BYTE blue) {
-    const BYTE bytes[3] = {red, green, blue};
-    return PutRaw(bytes, 3);
-}
-
-bool CMemoryStream::ReadColor(BYTE& red, BYTE& green, BYTE& blue) {
-    BYTE bytes[3];
-    if (!GetRaw(bytes, 3))
-        return false;
-    red = bytes[0];
-    green = bytes[1];
-    blue = bytes[2];
-    return true;
-}
-
 // As the entry lies in memory: fVirt, one padding byte, key, cmd.
 bool CMemoryStream::WriteAccel(const ACCEL& accel) {
     if (m_remaining < 6)

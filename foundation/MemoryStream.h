@@ -54,8 +54,6 @@ public:
     template <foundation_detail::PlainValue<2> T> bool ReadWord(T& v) { return GetValue(v); }
 
     // A packed colour triple: red, green, blue.
-    bool WriteColor(BYTE red, BYTE green, BYTE blue);
-    bool ReadColor(BYTE& red, BYTE& green, BYTE& blue);
     template <foundation_detail::RawRecord<3> T> bool WriteColor(const T& rgb) { return PutRaw(&rgb, 3); }
     template <foundation_detail::RawRecord<3> T> bool ReadColor(T& rgb) { return GetRaw(&rgb, 3); }
 

@@ -68,14 +68,6 @@ void ExpandToSquare(CRect& rect) {
     rect.bottom = rect.top + side;
 }
 
-double MmToInches(double millimetres) {
-    return millimetres / 10 / 2.54;
-}
-
-int MmToPixels(double millimetres, double dotsPerInch) {
-    return RoundToInt(MmToInches(millimetres) * dotsPerInch);
-}
-
 int FindListContainingItem(int value, const std::vector<std::vector<int>>& groups) {
     for (size_t i = 0; i < groups.size(); ++i) {
         if (std::find(groups[i].begin(), groups[i].end(), value) != groups[i].end())

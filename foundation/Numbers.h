@@ -28,8 +28,5 @@ CRect FitRectKeepingAspect(const CRect& box, double aspectWidth, double aspectHe
 // Turns the rectangle into the square of its larger side with the same centre.
 void ExpandToSquare(CRect& rect);
 
-double MmToInches(double millimetres);
-int MmToPixels(double millimetres, double dotsPerInch);
-
 // The index of the first group that holds the value; -1 when none does.
 int FindListContainingItem(int value, const std::vector<std::vector<int>>& groups);

@@ -28,50 +28,6 @@ bool DrawWhiteOnBlack(CDC& memory, CDC* like, CBitmap& bitmap, CSize bitmapSize,
 
 } // namespace
 
-CSize MeasureInkExtent(const CString& text, CDC* dc) {
-    const CSize advance = dc->GetTextExtent(text);
-    if (text == " ")
-        return advance;
-
-    // Objects before the DCs that select them, so the DCs let go of them first.
-    CBitmap bitmap;
-    CDC memory;
-    CFont* const font = dc->GetCurrentFont();
-    if (!memory.CreateCompatibleDC(dc))
-        return advance;
-    if (font != nullptr)
-        memory.SelectObject(font);
-    const CSize area(2 * advance.cx, 2 * advance.cy);
-    const CPoint at((area.cx - advance.cx) / 2, (area.cy - advance.cy) / 2);
-    if (!DrawWhiteOnBlack(memory, dc, bitmap, area, at, text))
-        return advance;
-
-    const platform::Surface* surface = memory.GetSurface();
-    int minX = area.cx, maxX = -1, minY = area.cy, maxY = -1;
-    for (int y = 0; y < area.cy; ++y) {
-        const uint32_t* row = surface->Row(y);
-        for (int x = 0; x < area.cx; ++x) {
-            if ((row[x] & 0xFFFFFF) == 0)
-                continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    // The span between the outermost inked pixels, as the program has always measured it.
-    return CSize(std::max<int>(advance.cx, maxX - minX), std::max<int>(advance.cy, maxY - minY));
-}
-
-CSize CTextExtentCache::GetTextExtent(const CString& text, CDC* dc) {
-    const auto found = m_sizes.find(text);
-    if (found != m_sizes.end())
-        return found->second;
-    const CSize size = MeasureInkExtent(text, dc);
-    m_sizes.emplace(text, size);
-    return size;
-}
-
 platform::ScopedHook<CaptionedProgressFactory> InstallCaptionedProgressFactory(CaptionedProgressFactory factory) {
     return {ProgressFactory(), std::move(factory)};
 }

@@ -1,33 +1,16 @@
 #pragma once
-// Text measuring and drawing services over the device context: the ink size of a text, a cache of sizes,
-// the pixels a text covers, and embossed text.
+// Text drawing services over the device context: the pixels a text covers, and embossed text.
 
 #include "platform/Hook.h"
 #include "platform/Progress.h"
 #include "platform/WinTypes.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
 class CDC;
 class IMainFrame;
-
-// The larger, per axis, of the advance size of the text in the DC's selected font and the extent of the
-// pixels it really covers. A single blank is measured by its advance only.
-CSize MeasureInkExtent(const CString& text, CDC* dc);
-
-// Text → ink size, measured once per text. The font is not part of the key: the owner clears the cache
-// when it changes the font it measures with.
-class CTextExtentCache {
-public:
-    void Clear() { m_sizes.clear(); }
-    CSize GetTextExtent(const CString& text, CDC* dc);
-
-private:
-    std::map<CString, CSize> m_sizes;
-};
 
 // A progress bar over the main window's status bar, as the controls library makes one: a face of the one
 // progress interface, begun when it is made and ended when it goes, so only its position moves.

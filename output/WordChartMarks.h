@@ -39,8 +39,6 @@ public:
     // Centred both ways in bold red "Arial" two pixels higher than the rectangle.
     void DrawHighlighted(const CRect& rect, int number);
 
-    CDC* GetDC() const { return m_dc; }
-
 private:
     bool Prepare(int bead, const CRect& rect);
     void Draw(const CRect& rect, int number, bool centred);

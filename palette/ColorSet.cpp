@@ -120,14 +120,6 @@ const CPaletteColor* CColorSet::GetColor(int i) const {
     return i < GetColorCount() ? &m_colors[i] : &m_colors.front();
 }
 
-CPaletteColor* CColorSet::GetColorClamped(int i) {
-    return const_cast<CPaletteColor*>(static_cast<const CColorSet*>(this)->GetColorClamped(i));
-}
-
-const CPaletteColor* CColorSet::GetColorClamped(int i) const {
-    return GetColor(std::max(i, 0));
-}
-
 bool CColorSet::GetColorCopy(int i, CPaletteColor& out) const {
     if (i < 0 || i >= GetColorCount())
         return false;

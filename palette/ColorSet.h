@@ -82,9 +82,6 @@ public:
     // Null for a negative i or an empty palette; an i past the end gives the first colour.
     CPaletteColor* GetColor(int i);
     const CPaletteColor* GetColor(int i) const;
-    // A negative i counts as 0, an i past the end gives the first colour; null for an empty palette.
-    CPaletteColor* GetColorClamped(int i);
-    const CPaletteColor* GetColorClamped(int i) const;
     bool GetColorCopy(int i, CPaletteColor& out) const;
     void AddColor(const CPaletteColor& color);
     BYTE GetBeadShapeAt(int i) const;
@@ -119,8 +116,6 @@ public:
     bool ApplyOmitName(const COmitName& omit);
     // The rows of the list, top to bottom, become the stored order of the list's mode (0 C, 1 B, other A).
     void StoreListOrder(const IColorListRows& list);
-
-    void SetPath(const CString& path) { m_path = path; }
 
     // The binary palette image: the one serialised form of a palette, written as version 12, read from every
     // version 0..12 (later ones with the layout of 12).

@@ -122,10 +122,6 @@ int GetLetterShiftMode(int n, int i, const CRect& letter, const CRect& designRec
 
 } // namespace
 
-int WireWidthToPixels(const CWireItem& wire, const CRect& target, const CPattern& design) {
-    return WireWidthToPixels(wire, target, design.m_physicalWidth);
-}
-
 void DrawWires(CDC* dc, const CRect& designRect, const CPattern& design) {
     DrawWires(dc, designRect, design.m_wires, design.m_physicalWidth);
 }

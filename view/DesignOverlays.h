@@ -27,8 +27,7 @@ void MoveLabelTowardCenter(const CPoint& center, CRect& label);
 // The point halfway between the two rectangles' centres.
 CPoint SegmentMidpoint(const CRect& a, const CRect& b);
 
-// The same for a design, and all of its wires.
-int WireWidthToPixels(const CWireItem& wire, const CRect& target, const CPattern& design);
+// The same for all of a design's wires.
 void DrawWires(CDC* dc, const CRect& designRect, const CPattern& design);
 
 // The names of a 3D ball's twenty triangles, each centred on three beads of part 0; nothing for other kinds.

@@ -30,7 +30,6 @@ public:
     bool operator==(const COvalBeadPainter& o) const {
         return m_percent == o.m_percent && m_size == o.m_size && m_color == o.m_color && m_depth == o.m_depth;
     }
-    int GetPercent() const { return m_percent; }
     CSize GetSize() const { return m_size; }
     COLORREF GetColor() const { return m_color; }
     int GetDepth() const { return m_depth; }

@@ -457,10 +457,12 @@ TEST_F(WithStore, TwoPalettesOpenAtOnceKeepEachOthersChanges) {
 }
 
 TEST_F(WithStore, OtherCountsAndShortRecordsGiveTheDefaults) {
-    CSerializeColor model;
-    model.m_page = 1;
-    model.m_colors[0] = RGB(9, 9, 9);
-    std::vector<BYTE> good = model.Write();
+    {
+        CSerializeColor model; // saved as it goes
+        model.m_page = 1;
+        model.m_colors[0] = RGB(9, 9, 9);
+    }
+    std::vector<BYTE> good = StoredBytes();
     ASSERT_EQ(good.size(), 584u);
     std::vector<BYTE> count127 = good;
     count127[4] = 127;

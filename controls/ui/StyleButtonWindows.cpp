@@ -56,12 +56,6 @@ int CIButton::SetSpacing(int spacing) {
     return old;
 }
 
-CPoint CIButton::SetIconPos(CPoint pos) {
-    const CPoint old = CIButtonFace::SetIconPos(pos);
-    Invalidate();
-    return old;
-}
-
 void CIButton::PaintClient(CDC* dc, const CRect& client) {
     // The caption in the window's own font, smoothed as the toolkit draws its own buttons' captions: drawn
     // aliased, a dot after a letter's tail runs into it and "..." reads as "..".

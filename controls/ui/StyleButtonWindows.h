@@ -66,7 +66,6 @@ public:
     bool LoadIconSized(UINT id, int cx, int cy);
     bool SetBitmap(UINT id, int cx, int cy, COLORREF transparent);
     int SetSpacing(int spacing);
-    CPoint SetIconPos(CPoint pos);
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;

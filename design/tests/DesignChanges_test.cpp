@@ -87,7 +87,7 @@ TEST_F(DesignChanges, ADesignRebuiltFromAnotherKeepsWhatTheAuthorGaveIt) {
     star.m_exportPassword = "export";
     star.m_pdfData.targetFile = "/tmp/Star test.pdf";
     star.SetFilePath("/tmp/Star test.wvd");
-    star.GetPart(0).m_palette.SetPath("/tmp/Kelvra.bpl");
+    star.GetPart(0).m_palette.m_path = "/tmp/Kelvra.bpl";
     const auto expectKept = [&star](const CPattern& rebuilt, const char* what) {
         EXPECT_EQ(rebuilt.m_name, star.m_name) << what;
         EXPECT_EQ(rebuilt.m_attr.m_author, star.m_attr.m_author) << what;

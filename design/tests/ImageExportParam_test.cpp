@@ -151,6 +151,10 @@ TEST(ImageExportParam, SizesAndResolution) {
     param.SetResolution(300);
     EXPECT_EQ(param.MmToPixels(25.4), 300);
     EXPECT_EQ(param.MmToPixels(0.0), 0);
+    param.SetResolution(96);
+    EXPECT_EQ(param.MmToPixels(10), 38);
+    EXPECT_EQ(param.MmToPixels(-10), -38);
+    param.SetResolution(300);
     EXPECT_EQ(param.GetColorMapBeadSize(0.1), 30); // mode 0: the swatch size
     param.m_swatchSize = 12;
     EXPECT_EQ(param.GetColorMapBeadSize(0.1), 12);

@@ -257,7 +257,7 @@ TEST_F(PatternTopology, StarCentreAndRayMirror) {
         EXPECT_EQ(moved.x, centre.x + 100);
         EXPECT_EQ(moved.y, centre.y + 50);
     }
-    EXPECT_EQ(CStarRayMirror(star).Mirror(2), 4);
+    EXPECT_EQ(CStarRayMirror(star.m_kind).Mirror(2), 4);
     EXPECT_EQ(GetStarCenterPoint(Geometric(22, 3), CRect(0, 0, 600, 600)), CPoint(0, 0));
 }
 

@@ -64,8 +64,9 @@ TEST(StarRayMirror, Rays) {
     for (int ray = 0; ray < 5; ++ray)
         mirrored.push_back(five.Mirror(ray));
     EXPECT_EQ(mirrored, (std::vector<int>{0, 4, 3, 2, 1}));
-    EXPECT_EQ(CStarRayMirror(51).GetRayCount(), 16);
-    EXPECT_EQ(CStarRayMirror(110).GetRayCount(), 0);
+    // Kind 51 has 16 rays; a kind that is no star has none, so every ray but 0 mirrors outside.
+    EXPECT_EQ(CStarRayMirror(51).Mirror(1), 15);
+    EXPECT_EQ(CStarRayMirror(110).Mirror(1), -1);
 }
 
 struct Keys {

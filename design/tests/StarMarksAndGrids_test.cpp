@@ -193,7 +193,7 @@ TEST(GridPage, BuiltWithAStepAndOff) {
     CGridPageData grid;
     grid.m_enable2 = 0;
     EXPECT_TRUE(grid.IsOff());
-    grid.Reset();
+    grid = CGridPageData();
     EXPECT_FALSE(grid.IsOff());
     grid.m_enable1 = 0;
     EXPECT_TRUE(grid.IsOff());

@@ -37,23 +37,14 @@ TEST(Units, ConversionsUseTheSinglePrecisionFactor) {
     EXPECT_FLOAT_EQ(InchesToUnitsF(tenCm, 1), 10.0f);
 }
 
-TEST(DoublePoint, DistancesAndStreamForm) {
+TEST(DoublePoint, Distances) {
     const CDoublePoint origin(0, 0);
     EXPECT_EQ(origin.DistanceTo(CDoublePoint(1, 0), 2), 2.0);
     EXPECT_EQ(origin.DistanceTo(CDoublePoint(0, 1), 2), 1.0);
-    EXPECT_EQ(CDoubleXY(1, 1).DistanceTo(4, 5), 5.0);
-    EXPECT_TRUE(CDoublePoint(CPoint(3, -4)).IsEqual(CDoublePoint(3.0, -4.0)));
-    EXPECT_FALSE(CDoublePoint(3, 4).IsEqual(CDoublePoint(3, 4.0000001)));
-
-    std::vector<BYTE> buffer(24);
-    CMemoryStream w(buffer.data(), 24);
-    ASSERT_TRUE(w.WriteDouble(0.25) && w.WriteDouble(-1.5));
-    CMemoryStream r(buffer.data(), 16);
-    CDoublePoint p;
-    ASSERT_TRUE(p.Read(r));
-    EXPECT_TRUE(p.IsEqual(CDoublePoint(0.25, -1.5)));
-    CMemoryStream shortStream(buffer.data(), 15);
-    EXPECT_FALSE(p.Read(shortStream));
+    EXPECT_EQ(origin.DistanceTo(CDoublePoint(3, 4), 1), 5.0);
+    const CDoublePoint fromPixel(CPoint(3, -4));
+    EXPECT_EQ(fromPixel.x, 3.0);
+    EXPECT_EQ(fromPixel.y, -4.0);
 }
 
 TEST(RectMapper, RelativeToPixels) {
@@ -136,7 +127,6 @@ TEST(Segment2D, DistancesFromSegments) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(CSegment2D(c.a, c.b).DistanceTo(c.p), c.distance, 1e-12);
     }
-    EXPECT_FALSE(CSegment2D({1, 1}, {1, 1}).IsValid());
     double a, b, c, norm;
     EXPECT_FALSE(CSegment2D::LineFromPoints(2, 2, 2, 2, a, b, c, norm));
     ASSERT_TRUE(CSegment2D::LineFromPoints(1, 2, 4, 6, a, b, c, norm));

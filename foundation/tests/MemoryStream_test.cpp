@@ -15,6 +15,11 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
+// A colour triple as the palettes keep one: red, green, blue.
+struct Rgb {
+    BYTE red, green, blue;
+};
+
 void ExpectCursor(const CMemoryStream& s, uint32_t position) {
     EXPECT_EQ(s.GetPosition(), position);
     EXPECT_EQ(s.GetPosition() + s.GetRemaining(), s.GetSize());
@@ -40,11 +45,11 @@ TEST(MemoryStream, FailedPutsAndGetsMoveNothing) {
              short v;
              return s.ReadWord(v);
          }},
-        {"WriteColor", 2, [](CMemoryStream& s) { return s.WriteColor(1, 2, 3); }},
+        {"WriteColor", 2, [](CMemoryStream& s) { return s.WriteColor(Rgb{1, 2, 3}); }},
         {"ReadColor", 2,
          [](CMemoryStream& s) {
-             BYTE r, g, b;
-             return s.ReadColor(r, g, b);
+             Rgb rgb;
+             return s.ReadColor(rgb);
          }},
         {"WriteDword", 3, [](CMemoryStream& s) { return s.WriteDword(7); }},
         {"ReadDword", 3,
@@ -126,7 +131,7 @@ TEST(MemoryStream, FixedWidthByteImages) {
     const Case cases[] = {
         {"byte", [](CMemoryStream& s) { return s.WriteByte(true) && s.WriteByte(char(-1)); }, {1, 0xFF}},
         {"word", [](CMemoryStream& s) { return s.WriteWord(short(-2)); }, {0xFE, 0xFF}},
-        {"colour", [](CMemoryStream& s) { return s.WriteColor(0x10, 0x20, 0x30); }, {0x10, 0x20, 0x30}},
+        {"colour", [](CMemoryStream& s) { return s.WriteColor(Rgb{0x10, 0x20, 0x30}); }, {0x10, 0x20, 0x30}},
         {"dword", [](CMemoryStream& s) { return s.WriteDword(RGB(1, 2, 3)); }, {1, 2, 3, 0}},
         {"float", [](CMemoryStream& s) { return s.WriteDword(1.0f); }, {0, 0, 0x80, 0x3F}},
         {"double", [](CMemoryStream& s) { return s.WriteDouble(-2.0); }, {0, 0, 0, 0, 0, 0, 0, 0xC0}},
@@ -202,7 +207,7 @@ TEST(MemoryStream, RecordsReadBackAsWritten) {
     } id{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
     Bytes buffer(400);
     CMemoryStream w(buffer.data(), 400);
-    ASSERT_TRUE(w.WriteByte(true) && w.WriteWord(WORD{0xBEEF}) && w.WriteColor(7, 8, 9) && w.WriteDword(-5) &&
+    ASSERT_TRUE(w.WriteByte(true) && w.WriteWord(WORD{0xBEEF}) && w.WriteColor(Rgb{7, 8, 9}) && w.WriteDword(-5) &&
                 w.WriteDword(2.5f) && w.WriteAccel(ACCEL{3, 'Z', 40000}) && w.WriteDouble(0.1) &&
                 w.WriteRect(CRect(-1, 2, -3, 4)) && w.WriteRect(id) && w.WriteLogFont(font) &&
                 w.WriteString("\xC0\xC1\xC2") && w.WriteString("") &&
@@ -213,7 +218,7 @@ TEST(MemoryStream, RecordsReadBackAsWritten) {
     CMemoryStream r(buffer.data(), written);
     bool flag = false;
     WORD word = 0;
-    BYTE red, green, blue;
+    Rgb rgb{};
     int dword = 0;
     float f = 0;
     ACCEL accel{};
@@ -226,14 +231,14 @@ TEST(MemoryStream, RecordsReadBackAsWritten) {
     CSize size;
     Bytes block;
     int n = -1;
-    ASSERT_TRUE(r.ReadByte(flag) && r.ReadWord(word) && r.ReadColor(red, green, blue) && r.ReadDword(dword) &&
+    ASSERT_TRUE(r.ReadByte(flag) && r.ReadWord(word) && r.ReadColor(rgb) && r.ReadDword(dword) &&
                 r.ReadDword(f) && r.ReadAccel(accel) && r.ReadDouble(d) && r.ReadRect(rect) && r.ReadRect(id2) &&
                 r.ReadLogFont(font2) && r.ReadString(text) && r.ReadString(empty) && r.ReadIntVector(colours) &&
                 r.ReadIntPair(size) && r.ReadBlock(block, n));
     EXPECT_EQ(r.GetRemaining(), 0u);
     EXPECT_TRUE(flag);
     EXPECT_EQ(word, 0xBEEF);
-    EXPECT_EQ(RGB(red, green, blue), RGB(7, 8, 9));
+    EXPECT_EQ(RGB(rgb.red, rgb.green, rgb.blue), RGB(7, 8, 9));
     EXPECT_EQ(dword, -5);
     EXPECT_EQ(f, 2.5f);
     EXPECT_EQ(accel.fVirt, 3);

@@ -111,14 +111,6 @@ TEST(Numbers, ExpandToSquare) {
     }
 }
 
-TEST(Numbers, Millimetres) {
-    EXPECT_DOUBLE_EQ(MmToInches(25.4), 1.0);
-    EXPECT_EQ(MmToInches(2.54), 2.54 / 10 / 2.54);
-    EXPECT_EQ(MmToPixels(25.4, 300), 300);
-    EXPECT_EQ(MmToPixels(10, 96), 38);
-    EXPECT_EQ(MmToPixels(-10, 96), -38);
-}
-
 TEST(Numbers, ContainerServices) {
     const std::vector<std::vector<int>> groups{{1, 2}, {}, {3, 2}};
     EXPECT_EQ(FindListContainingItem(2, groups), 0);

@@ -45,50 +45,6 @@ CLogFont Font(const char* face, int height, bool italic = false, BYTE quality = 
     return font;
 }
 
-TEST(MeasureInkExtent, BlanksAndEmptyTextsGetTheAdvance) {
-    FontDC measure(Font("Arial", -20));
-    for (const char* text : {" ", "", "   "}) {
-        EXPECT_EQ(MeasureInkExtent(text, &measure.dc), measure.dc.GetTextExtent(text)) << '"' << text << '"';
-    }
-    // A symbol font without a visible glyph for the blank still measures it by its advance.
-    FontDC symbol(Font("Symbol", -20));
-    EXPECT_EQ(MeasureInkExtent(" ", &symbol.dc), symbol.dc.GetTextExtent(" "));
-}
-
-TEST(MeasureInkExtent, OverhangingGlyphGetsItsInkWidth) {
-    struct Case {
-        CLogFont font;
-        const char* text;
-        bool wider;
-    } cases[] = {
-        {Font("Times New Roman", -80, true), "f", true},
-        {Font("Times New Roman", -80, true), "fff", true},
-        {Font("Arial", -40), "o", false},
-    };
-    for (const auto& c : cases) {
-        FontDC measure(c.font);
-        const CSize advance = measure.dc.GetTextExtent(c.text);
-        const CSize ink = MeasureInkExtent(c.text, &measure.dc);
-        EXPECT_EQ(ink.cx > advance.cx, c.wider) << c.text << " " << ink.cx << " vs " << advance.cx;
-        EXPECT_GE(ink.cx, advance.cx);
-        EXPECT_GE(ink.cy, advance.cy);
-    }
-}
-
-TEST(TextExtentCache, KeepsTheFirstSizeUntilCleared) {
-    CTextExtentCache cache;
-    FontDC small(Font("Arial", -10));
-    FontDC large(Font("Arial", -40));
-    const CSize first = cache.GetTextExtent("W", &small.dc);
-    EXPECT_EQ(first, MeasureInkExtent("W", &small.dc));
-    EXPECT_EQ(cache.GetTextExtent("W", &large.dc), first); // the text alone is the key
-    cache.Clear();
-    const CSize second = cache.GetTextExtent("W", &large.dc);
-    EXPECT_GT(second.cx, first.cx);
-    EXPECT_GT(second.cy, first.cy);
-    EXPECT_EQ(cache.GetTextExtent("w", &large.dc), MeasureInkExtent("w", &large.dc)); // case matters
-}
-
 // Records what the rasteriser does with its bar.
 struct BarLog {
     int made = 0;

@@ -27,12 +27,10 @@ TEST(ColorSet, ColorsByPosition) {
     const CColorSet empty;
     struct Case {
         int i;
-        const char* get;     // GetColor
-        const char* clamped; // GetColorClamped
-        bool copied;         // GetColorCopy
+        const char* get; // GetColor
+        bool copied;     // GetColorCopy
     } cases[] = {
-        {0, "A", "A", true},   {2, "C", "C", true},       {3, "A", "A", false},
-        {99, "A", "A", false}, {-1, nullptr, "A", false}, {-7, nullptr, "A", false},
+        {0, "A", true}, {2, "C", true}, {3, "A", false}, {99, "A", false}, {-1, nullptr, false}, {-7, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
@@ -43,13 +41,10 @@ TEST(ColorSet, ColorsByPosition) {
         } else {
             EXPECT_EQ(got, nullptr);
         }
-        ASSERT_TRUE(set.GetColorClamped(c.i));
-        EXPECT_EQ(set.GetColorClamped(c.i)->m_mfgCode, c.clamped);
         CPaletteColor copy(CRgbColor(), "untouched");
         EXPECT_EQ(set.GetColorCopy(c.i, copy), c.copied);
         EXPECT_EQ(copy.m_mfgCode, c.copied ? set.GetColor(c.i)->m_mfgCode : "untouched");
         EXPECT_EQ(empty.GetColor(c.i), nullptr);
-        EXPECT_EQ(empty.GetColorClamped(c.i), nullptr);
     }
     set.m_colors[1].m_beadShape = 45;
     set.m_colors[2].m_beadShape = 7;

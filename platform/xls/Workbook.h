@@ -71,7 +71,6 @@ public:
     int AddFont(const Font& font);
     int AddFormat(const CellFormat& format);
     CWorksheet& AddSheet(const std::u16string& name);
-    CWorksheet& GetSheet(int index) { return m_sheets[static_cast<size_t>(index)]; }
 
     // The bytes of the "Workbook" stream.
     std::vector<unsigned char> BuildStream() const;

@@ -150,8 +150,7 @@ TEST_F(SmallControls, ExpandCloseIconAndAdjustButtonsKeepTheirStateAndClick) {
     EXPECT_EQ(closes, 1);
     auto* ibutton = new CIButton(panel, 12, "OK", wxPoint(60, 2), wxSize(60, 24));
     EXPECT_EQ(ibutton->SetSpacing(-4), 8);
-    EXPECT_EQ(ibutton->SetIconPos(CPoint(2, 2)), CPoint(-1, -1));
-    EXPECT_FALSE(ibutton->CIButtonFace::m_autoLayout);
+    EXPECT_TRUE(ibutton->CIButtonFace::m_autoLayout);
     auto* adjust = new CAdjustButton(panel, 13, 771, 8, 13, wxPoint(130, 2), wxSize(12, 17));
     int adjusts = 0;
     panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { adjusts += e.GetInt() == 13; });
