@@ -789,6 +789,61 @@ TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
     EXPECT_LE(r.right, kScreen.cx) << Place(r);
 }
 
+// The first window a new user opens, by keys, on a maximised first run comes up in its place at once: the frame the
+// window manager first maps is where the window stays, beside the pane or centred on the main window, below the
+// menus (a window too tall for the room below them below the title bar), never at the screen's corner. wx may know
+// nothing yet of the frame round a process's first dialog, and may map it where its X window was made.
+void FirstWindowMapsInItsPlace(UINT command, char key, const std::string& title, bool besidePane) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-first-map");
+    CProgramProcess program;
+    const std::optional<Client> main = StartMaximised(
+        home, program, platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"),
+        {{command, key}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    windoworder::CFrameWatch watch;
+    ClickTitleBar(*main);
+    ui::XPressKey(key, {true, true, false});
+    std::optional<CRect> first;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (first = watch.FirstShown(title)).has_value(); }, 20000))
+        << "the key opened no window";
+    // Where it stays: the frame it was mapped with, unless something moves it.
+    std::optional<Client> shown;
+    ui::PumpUntil([&] {
+        shown = Titled(program.Pid(), title);
+        watch.FirstShown(title);
+        return shown && shown->frame == *first;
+    });
+    ASSERT_TRUE(shown);
+    std::string all;
+    for (const Client& c : WindowsOf(program.Pid()))
+        all += "\n  " + c.title + " " + Place(c.frame);
+    EXPECT_EQ(Place(shown->frame), Place(*first)) << "moved after it was first shown" << all;
+    const CRect& r = *first;
+    const int titleBarEnd = main->frame.top + 19;
+    const int menusEnd = main->frame.top + 60;
+    EXPECT_GE(r.top, r.Height() <= kScreen.cy - menusEnd ? menusEnd : titleBarEnd) << Place(r) << " over the menus";
+    EXPECT_GE(r.left, 0) << Place(r);
+    EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
+    if (besidePane)
+        EXPECT_GE(r.right, main->frame.right - 4) << Place(r) << " not beside the pane at the right";
+    else
+        EXPECT_LE(std::abs(r.CenterPoint().x - main->frame.CenterPoint().x), 8)
+            << Place(r) << " not centred on the main window " << Place(main->frame);
+}
+
+TEST(WindowOrder, TheColourReplacementOpenedFirstMapsBesideThePane) {
+    FirstWindowMapsInItsPlace(ID_REPLACE_COLOR, 'R', "Замена выбранного цвета", true);
+}
+
+TEST(WindowOrder, TheWizardOpenedFirstMapsBesideThePane) {
+    FirstWindowMapsInItsPlace(ID_FILE_NEW, 'N', "Мастер нового дизайна", true);
+}
+
+TEST(WindowOrder, ThePackageVolumeOpenedFirstMapsCentredOnTheMainWindow) {
+    FirstWindowMapsInItsPlace(ID_PACKAGE_VOLUME_PRICE, 'P', "Объем и цена упаковки бисера", false);
+}
+
 // A window placed before it is first shown opens where it was placed: the package volume and price window,
 // centred on its owner, opens over the middle of the main window, not at the screen's corner over its menus.
 TEST(WindowOrder, ADialogOpensWhereItWasPlacedNotAtTheCorner) {
