@@ -7,15 +7,20 @@
 #include "foundation/Texts.h"
 #include "platform/MessageBox.h"
 
+#include <utility>
+
 namespace {
 
 constexpr UINT kNoWordProgram = 609;
 constexpr UINT kNoFile = 59113;
+constexpr UINT kNoBrowser = 61885;
 
 class CDesktopShell : public IProgramShell {
 public:
     bool FileExists(const CString& path) override { return ::FileExists(path); }
-    platform::Shell::Result Open(const CString& target) override { return platform::Shell::Open(target); }
+    platform::Shell::Result Open(const CString& target, platform::Shell::LateVerdict late) override {
+        return platform::Shell::Open(target, platform::Shell::kOpenWait, std::move(late));
+    }
     bool Start(const CString& program) override { return platform::Shell::Start(program); }
 };
 
@@ -44,6 +49,15 @@ void OpenManual(const CString& programFolder, IProgramShell& shell) {
     }
     if (shell.Open(path) == platform::Shell::Result::NoProgram)
         MessageBoxText(LoadResString(kNoWordProgram) + "\n" + path, MB_ICONHAND);
+}
+
+void OpenWebPage(const CString& address, IProgramShell& shell) {
+    // Also when the desktop's opener takes longer than the wait to find no browser.
+    const auto tell = [address](platform::Shell::Result result) {
+        if (result == platform::Shell::Result::NoProgram)
+            MessageBoxText(FormatString(LoadResString(kNoBrowser).c_str(), address.c_str()), MB_ICONEXCLAMATION);
+    };
+    tell(shell.Open(address, tell));
 }
 
 void StartPaletteEditor(const CString& programFolder, IProgramShell& shell) {

@@ -8,7 +8,8 @@
 class IProgramShell {
 public:
     virtual bool FileExists(const CString& path) = 0;
-    virtual platform::Shell::Result Open(const CString& target) = 0;
+    // `late` hears of a failure the opener reports after the wait (platform::Shell::Open).
+    virtual platform::Shell::Result Open(const CString& target, platform::Shell::LateVerdict late = {}) = 0;
     virtual bool Start(const CString& program) = 0;
 
 protected:
@@ -20,6 +21,8 @@ IProgramShell& GetProgramShell();
 
 // The manual beside the program: opened, or string 609 (no program for it) or 59113 (missing) with its path.
 void OpenManual(const CString& programFolder, IProgramShell& shell);
+// A web page of the program in the desktop's browser; without one, string 61885 with the page's address.
+void OpenWebPage(const CString& address, IProgramShell& shell);
 // The palette editor from the program folder, without arguments; string 59113 with its path when it is missing.
 void StartPaletteEditor(const CString& programFolder, IProgramShell& shell);
 

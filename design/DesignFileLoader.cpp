@@ -73,6 +73,10 @@ bool LoadDesignFile(CPattern& design, CRecentUserData& userData, const CString& 
                         : ReadRecordForm(file, path, loaded, record, position, length);
     if (!ok)
         return false;
+    // The cell maps follow the loaded shape, as when the design is opened: a star's cells that are never woven
+    // are hidden and left out of its counts, and it shows its front side.
+    loaded.RebuildTopologyMaps();
+    loaded.SetVisibleStarSide(0);
     loaded.SetFileHeadText(file.GetHeadText());
     loaded.UpdateColorCounts(0);
     design = std::move(loaded);

@@ -9,13 +9,13 @@
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
+#include "controls/ui/DesignInfoList.h"
 #include "design/DesignFile.h"
 #include "design/PatternKind.h"
 #include "design/StarCellMap.h"
 #include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
-#include "output/ui/StarPdfParamDlg.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "panels/ColorListPainting.h"
@@ -33,6 +33,7 @@
 #include "view/ui/TabView.h"
 
 #include "platform/CodePage.h"
+#include "platform/testing/PdfReadBack.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -183,7 +184,7 @@ void Paint(CStitchoraRun& run, const char* code, const std::vector<int>& beads) 
 
 // The PDF with its colour list (count, packages and total cost shown) and its word chart in makers' codes,
 // read back with pdftotext.
-std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false, bool viaPrint = false) {
+std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool viaPrint = false) {
     {
         platform::uitest::CDialogScript script;
         // Файл > Печать asks how to print: as a PDF document.
@@ -196,10 +197,8 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
             .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
             .Press(CPdfDataPage::IDC_COLUMNS)
             .Press(IDOK);
-        // A star's square picture too large for the default resolution: the first OK opens the square options
-        // instead of exporting; after them a second OK exports.
-        if (star)
-            script.Then([](platform::uitest::IModalWindow&) { PumpEvents(); }).Press(IDOK);
+        // A star made in the wizard goes out with this one OK too: its squares' resolution is fitted to the
+        // largest picture side, as a sample star's is; the squares' options, or any other window, fail the test.
         // The columns chooser: the count, the packages and the total cost dragged into the shown columns.
         script.When(CSelectDisplayingColumnsDlg::IDD)
             .Then([](platform::uitest::IModalWindow& w) {
@@ -217,9 +216,6 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
                 }
             })
             .Press(IDOK);
-        // A star asks which of its squares the word chart describes: all, as it offers.
-        if (star)
-            script.When(CStarPdfParamDlg::IDD).Press(IDOK);
         if (viaPrint) {
             run.Command(ID_FILE_PRINT);
             PumpEvents();
@@ -689,7 +685,11 @@ TEST(Journeys, CountedByHandStar) {
     const std::map<int, int> counts = ShownCounts(view->m_pattern);
     view->m_pattern.SetVisibleStarSide(side);
 
-    const std::string text = ExportPdf(run.stitchora, run.home.Files() / "counted-star.pdf", true);
+    const fs::path pdf = run.home.Files() / "counted-star.pdf";
+    const std::string text = ExportPdf(run.stitchora, pdf);
+    // Each of the five squares goes before its chart as a picture.
+    fs::create_directories(run.home.Files() / "squares");
+    EXPECT_GE(platform::testing::PdfImages(pdf.string(), (run.home.Files() / "squares" / "square").string()).size(), 5u);
     for (int i = 0; i < 4; ++i)
         if (counts.count(i) != 0)
             ExpectListedRow(text, kPriced[i], counts.at(i));
@@ -707,6 +707,92 @@ TEST(Journeys, CountedByHandStar) {
         }
         EXPECT_EQ(named, counts.count(i) != 0 ? counts.at(i) : 0) << code;
     }
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(run.stitchora.Quit());
+}
+
+// The number a text starts with, its digit groups apart by blanks ("1 100"); -1 when it starts with none.
+int LeadingCount(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+        else if (c != ' ' || digits.empty())
+            break;
+    }
+    return digits.empty() ? -1 : std::stoi(digits);
+}
+
+std::string ShownText(const CString& text) {
+    return platform::Cp1251ToUtf8(text);
+}
+std::string ShownText(const wxString& text) {
+    return text.utf8_string();
+}
+
+// The value of the "Число бусинок" row of a list of design facts (the open dialog's preview, the properties).
+template <class List> std::string BeadCountRow(List* list) {
+    for (long row = 0; list != nullptr && row < list->GetItemCount(); ++row)
+        if (ShownText(list->GetItemText(row, 0)).rfind("Число бусинок", 0) == 0)
+            return ShownText(list->GetItemText(row, 1));
+    return {};
+}
+
+// A star with a hole, saved and opened again: the open dialog's preview counts the beads that are woven, both
+// sides, as the properties and the PDF's colour list do; the cells of the hole are never counted.
+TEST(Journeys, CountedByHandHoledStarOpened) {
+    CCountedJourney run("holed-star");
+    ASSERT_TRUE(run.Start());
+    MakeInWizard(run.stitchora, run.palette, 40, 10, 0, "6");
+    CTabView* view = run.stitchora.View();
+    ASSERT_GT(view->m_pattern.m_starHiddenRows, 0) << "the wizard's hole hides rows";
+    const fs::path saved = run.home.Files() / "Holed.wvd";
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(saved.string());
+        ChooseFromMenu(run.stitchora.Frame(), ID_FILE_SAVE_AS);
+        EXPECT_TRUE(dialogs.Done());
+    }
+    ASSERT_TRUE(fs::exists(saved));
+    const int side = view->m_pattern.m_visibleSide;
+    view->m_pattern.SetVisibleStarSide(2);
+    const int woven = static_cast<int>(view->m_pattern.GetShownBeadCount());
+    view->m_pattern.SetVisibleStarSide(side);
+    ASSERT_LT(woven, view->m_pattern.GetPart(0).GetBeadCount()) << "the hole's cells are never woven";
+
+    // Файл > Открыть: the file chosen in the chooser, its preview read before OK.
+    std::string previewed;
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFiles({saved.string()}, 0, {saved.string()}, [&](wxWindow* panel, const std::string&) {
+            previewed = BeadCountRow(platform::uitest::FindDescendant<CDesignInfoList>(panel));
+            run.shots.Take("open-preview");
+        });
+        ChooseFromMenu(run.stitchora.Frame(), ID_FILE_OPEN);
+        EXPECT_TRUE(dialogs.Done());
+    }
+    view = run.stitchora.View();
+    ASSERT_TRUE(view->HasDesign());
+    ASSERT_FALSE(previewed.empty()) << "the preview lists the bead count";
+    EXPECT_EQ(LeadingCount(previewed), woven) << previewed;
+
+    // The properties of the opened design say what the preview said.
+    std::string properties;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(302)
+            .Then([&](platform::uitest::IModalWindow& window) {
+                properties = BeadCountRow(dynamic_cast<wxListCtrl*>(platform::uitest::ScriptControl(window, 1591)));
+            })
+            .Press(IDCANCEL);
+        ChooseFromMenu(run.stitchora.Frame(), ID_DESIGN_PROPERTIES);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(properties, previewed);
+
+    // The PDF's colour list: the wizard's white on every woven bead.
+    const std::string text = ExportPdf(run.stitchora, run.home.Files() / "holed-star.pdf");
+    ExpectListedRow(text, kPriced[3], woven);
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(run.stitchora.Quit());
 }
@@ -1049,7 +1135,7 @@ TEST(Journeys, CountedByHandLoom) {
     Paint(stitchora, "BL33", {95});
     shots.Take("painted");
     const std::map<int, int> counts = ShownCounts(view->m_pattern);
-    const std::string text = ExportPdf(stitchora, home.Files() / "counted-loom.pdf", false, true);
+    const std::string text = ExportPdf(stitchora, home.Files() / "counted-loom.pdf", true);
     for (int i = 0; i < 4; ++i)
         ExpectListedRow(text, kPriced[i], counts.count(i) != 0 ? counts.at(i) : 0);
     const std::vector<ReadLine> read = ReadWordChart(text);

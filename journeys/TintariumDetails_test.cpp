@@ -1,7 +1,7 @@
 // Tintarium's smaller windows and the list around them, through the editor's real start-up: the colour dialog laid
 // out whole with its number edits and its duplicate check, the palette kinds the Open dialog offers and opens, a
 // damaged palette on the command line, the list's selection after numbering, saving and group actions, the
-// package dialog's sort, the capture readout and the hot-key chooser.
+// package dialog's sort kept to itself, the capture readout and the hot-key chooser.
 #include "journeys/JourneySupport.h"
 #include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
@@ -306,7 +306,7 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
     shots.Take("group-closed");
 }
 
-TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
+TEST(Journeys, TintariumPackageDialogSortStaysInTheDialog) {
     CJourneyHome home("tintarium-package-sort");
     CStrictBoxes boxes;
     CEditorOnPalette editor(home);
@@ -340,17 +340,10 @@ TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
         ChooseFromMenu(editor.Get(), ID_PACKAGE_DATA);
         EXPECT_EQ(script.Pending(), 0u);
     }
-    std::vector<std::string> palette;
-    for (const CPaletteColor& c : editor->GetWork().GetPalette().m_colors)
-        palette.push_back(c.m_mfgCode);
-    std::vector<std::string> sorted = before;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<std::string> reversed(sorted.rbegin(), sorted.rend());
-    // Whichever way the stored direction sorts, the palette and the editor's list both took the new order.
-    EXPECT_TRUE(palette == sorted || palette == reversed) << palette[0];
-    EXPECT_NE(palette, before);
-    EXPECT_EQ(editor.Codes(), palette);
+    // The sort ordered the dialog's own list: Cancel leaves the editor's list and its selection as they were.
+    EXPECT_EQ(editor.Codes(), before);
     EXPECT_EQ(editor->GetWork().GetList().GetSelectedMfgCode(), "R1");
+    EXPECT_FALSE(editor->GetWork().IsModified());
 }
 
 TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {

@@ -122,9 +122,12 @@ CString CPdfDataPageRules::PixelText(const CString& pattern, const CPattern& des
 }
 
 CString CPdfDataPageRules::ProposeTargetFile(const CPattern& design) {
-    const CString folder = platform::GetUserDataFolder() + "/" + platform::kPdfExportFolder;
-    CreateFolderTree(folder);
+    CreateFolderTree(platform::GetUserDataFolder() + "/" + platform::kPdfExportFolder);
+    return ProposedTargetFile(design);
+}
+
+CString CPdfDataPageRules::ProposedTargetFile(const CPattern& design) {
     CString name = design.GetDesignName();
     MakeValidFileName(name);
-    return folder + "/" + name + ".pdf";
+    return platform::GetUserDataFolder() + "/" + platform::kPdfExportFolder + "/" + name + ".pdf";
 }

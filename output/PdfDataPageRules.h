@@ -47,4 +47,6 @@ public:
     static CString PixelText(const CString& pattern, const CPattern& design, int resolution);
     // "<user data>/PDF Export/<design name>.pdf", the folder made when missing.
     static CString ProposeTargetFile(const CPattern& design);
+    // The same name, nothing made.
+    static CString ProposedTargetFile(const CPattern& design);
 };

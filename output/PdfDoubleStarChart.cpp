@@ -20,6 +20,7 @@
 #include "platform/pdf/PdfOptions.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pdf_double_star_chart {
 
@@ -34,6 +35,7 @@ public:
     CChartFlowWriter(CPdfLibCalls& pdf, int& flow, int indent) : m_pdf(pdf), m_flow(flow), m_indent(indent) {}
 
     bool Add(const CString& text, const CString& options) {
+        const CString lead = std::exchange(m_lead, CString());
         CString o = options;
         if (m_first) {
             o += PdfFormat(" leftindent=%d", m_indent);
@@ -42,10 +44,12 @@ public:
         if (o.find("fillcolor") == CString::npos)
             o += PdfFormat(" fillcolor={rgb %.2f %.2f %.2f}", GetRValue(m_color) / 255.0, GetGValue(m_color) / 255.0,
                            GetBValue(m_color) / 255.0);
-        m_flow = m_pdf.add_textflow(m_flow, text, o);
+        m_flow = m_pdf.add_textflow(m_flow, lead + text, o);
         return m_flow != -1;
     }
     void StartParagraph() { m_first = true; }
+    // Text the next piece starts with.
+    void Lead(const CString& text) { m_lead = text; }
     void SetBracketColour() { m_color = RGB(192, 0, 0); }
     void ResetColour() { m_color = RGB(0, 0, 0); }
 
@@ -55,6 +59,7 @@ private:
     int m_indent;
     bool m_first = false;
     COLORREF m_color = RGB(0, 0, 0);
+    CString m_lead;
 };
 
 CString RemoveBlackFillColour(CString options) {
@@ -137,6 +142,8 @@ void WriteDoubleStarRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, cons
                         const std::vector<int>& colors) {
     CChartFlowWriter writer(pdf, flow, data.colorIndent);
     WriteRowNumber(pdf, flow, row + 1, state);
+    // A blank keeps the number apart from the first group: "2(4A)" would read as a count.
+    writer.Lead(" ");
     const bool named = data.colorCoding != 0;
     const int segments = row == 0 ? 2 : 4;
     for (int s = 0; s < segments; ++s) {
@@ -182,6 +189,7 @@ void WriteDoubleStarLastRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, 
                             const std::vector<int>& colors) {
     CChartFlowWriter writer(pdf, flow, data.colorIndent);
     WriteRowNumber(pdf, flow, rings, state);
+    writer.Lead(" ");
     const bool named = data.colorCoding != 0;
     for (int side = 0; side < 4; ++side) {
         writer.StartParagraph();

@@ -266,6 +266,9 @@ bool CPdfExport::MarkSectorBitmap(CBitmap& bitmap, const CStarMarkerLabels& labe
         CRect beads[4];
         for (int i = 0; i < 4; ++i)
             beads[i] = design.GetBeadRect(design.GetPart(0).GetBead(i), c, 0);
+        // The first mark grows off its bead; its symbol keeps the height the bead's own mark would have.
+        CRect first = beads[0];
+        CStarMarkData::GetMarkRect(marks.m_squareNumbers, first, c);
         beads[0].InflateRect(0, dy);
         beads[1].OffsetRect(dx, 0);
         beads[2].OffsetRect(0, dy);
@@ -273,7 +276,8 @@ bool CPdfExport::MarkSectorBitmap(CBitmap& bitmap, const CStarMarkerLabels& labe
         for (CRect& bead : beads)
             CStarMarkData::GetMarkRect(marks.m_squareNumbers, bead, c);
         const char symbol = static_cast<char>('1' + labels.square);
-        DrawCellSymbol(&dc, beads[0], symbol, '*', MarkStyle(symbolStyle, percent));
+        DrawCellSymbol(&dc, beads[0], symbol, '*',
+                       MarkStyle(symbolStyle, GrownCellTextPercent(percent, first.Height(), beads[0].Height())));
         DrawCellSymbol(&dc, beads[1], symbol, '*', MarkStyle(symbolStyle, percent));
         const CString number = std::to_string(labels.square + 1);
         DrawCellText(&dc, beads[2], number, MarkStyle(textStyle, percent));

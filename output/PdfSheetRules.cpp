@@ -1,7 +1,12 @@
 #include "output/PdfSheetRules.h"
 
+#include "design/ImageExportParam.h"
 #include "design/Pattern.h"
+#include "design/PictureResolution.h"
+#include "design/StarRecord.h"
+#include "output/PdfDataPageRules.h"
 #include "output/PdfLayoutRules.h"
+#include "output/StarPdfParamRules.h"
 #include "foundation/MemoryStream.h"
 #include "palette/ColorSet.h"
 
@@ -101,13 +106,41 @@ bool CPdfSheetRules::StoreAsDefault(IPdfSheetPages& pages, const CPdfData& data)
     return data.SaveAsDefault();
 }
 
+namespace {
+
+// The settings as the sheet opens on them: it proposes a target file, fits a picture resolution not chosen yet and
+// clears a byte of its own.
+int AsTheSheetOpens(const CPattern& design, CPdfData& data) {
+    if (data.targetFile.empty())
+        data.targetFile = CPdfDataPageRules::ProposedTargetFile(design);
+    data.spare1 = 0;
+    CImageExportParam picture = design.m_imageExportParam;
+    return GetExportDpi(picture, design.m_physicalWidth, design.m_physicalHeight);
+}
+
+} // namespace
+
 CPdfSheetSnapshot::CPdfSheetSnapshot(const CPattern& design)
-    : m_data(design.m_pdfData), m_resolution(design.m_imageExportParam.GetResolution()),
-      m_star(StreamBytes(design.m_starRecord)), m_triangles(StreamBytes(design.m_3dBallBlock)) {}
+    : m_data(design.m_pdfData), m_resolution(AsTheSheetOpens(design, m_data)),
+      m_squareResolution(design.m_starRecord.m_resolution), m_star(StreamBytes(design.m_starRecord)),
+      m_triangles(StreamBytes(design.m_3dBallBlock)) {}
 
 bool CPdfSheetSnapshot::Changed(const CPattern& design) const {
-    const CPdfData& data = design.m_pdfData;
-    return data != m_data || ColumnBytes(data.colorListColumns) != ColumnBytes(m_data.colorListColumns) ||
-           design.m_imageExportParam.GetResolution() != m_resolution || StreamBytes(design.m_starRecord) != m_star ||
+    CPdfData data = design.m_pdfData;
+    const int resolution = AsTheSheetOpens(design, data);
+    // Columns that had the default width get the width the list laid them out at.
+    CColorListData columns = data.colorListColumns;
+    const std::vector<CColumnInfo>& before = m_data.colorListColumns.m_columns;
+    if (columns.m_columns.size() == before.size())
+        for (size_t i = 0; i < before.size(); ++i)
+            if (before[i].m_width == kDefaultColumnWidth && columns.m_columns[i].m_id == before[i].m_id)
+                columns.m_columns[i].m_width = kDefaultColumnWidth;
+    CStarRecord star = design.m_starRecord;
+    // The squares' resolution the sheet fitted on OK in place of the record's first value.
+    if (star.m_resolution != m_squareResolution && m_squareResolution == CStarRecord().m_resolution &&
+        star.m_resolution == CStarPdfParamRules::FittedSquareDpi(design, GetMaxImageSize()))
+        star.m_resolution = m_squareResolution;
+    return data != m_data || ColumnBytes(columns) != ColumnBytes(m_data.colorListColumns) ||
+           resolution != m_resolution || StreamBytes(star) != m_star ||
            StreamBytes(design.m_3dBallBlock) != m_triangles;
 }

@@ -51,11 +51,14 @@ class CPdfSheetSnapshot {
 public:
     explicit CPdfSheetSnapshot(const CPattern& design);
     // The PDF settings (their list columns too), the picture resolution, the star or the triangle record differ.
+    // What the sheet fills in itself where nothing was chosen is no change: the target file it proposes, the picture
+    // resolution and the squares' resolution it fits.
     bool Changed(const CPattern& design) const;
 
 private:
-    CPdfData m_data;
+    CPdfData m_data; // as the sheet opens on them
     int m_resolution;
+    int m_squareResolution;
     std::vector<BYTE> m_star; // the star record's stream form
     std::vector<BYTE> m_triangles; // the 3D ball's triangle record's
 };

@@ -6,6 +6,7 @@
 #include "output/PdfText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +27,23 @@ int FilterFromImageType(int type) {
 
 int ImageTypeFromFilter(int filter) {
     return filter == 2 ? 4 : filter == 3 ? 0 : 1;
+}
+
+bool TypedAnotherPictureType(const CString& typed, const CString& written) {
+    const auto pictureExtension = [](const CString& path) {
+        const size_t dot = path.find_last_of('.');
+        const size_t slash = path.find_last_of('/');
+        if (dot == CString::npos || (slash != CString::npos && dot < slash))
+            return CString();
+        CString extension = path.substr(dot);
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        if (extension == ".jpeg")
+            extension = ".jpg";
+        return extension == ".jpg" || extension == ".png" || extension == ".bmp" ? extension : CString();
+    };
+    const CString typedExtension = pictureExtension(typed);
+    return !typedExtension.empty() && typedExtension != pictureExtension(written);
 }
 
 int OpeningMarks(int stored) {

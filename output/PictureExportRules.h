@@ -19,6 +19,9 @@ int OpeningResolution(int stored);
 // Filter 1 JPEG, 2 PNG, 3 BMP; the type codes 1, 4 and 0 (any other type opens as JPEG, any other filter saves one).
 int FilterFromImageType(int type);
 int ImageTypeFromFilter(int filter);
+// Whether a name typed ends in a picture type's extension (".jpg", ".jpeg", ".png", ".bmp", any case) that the
+// file written under the other name does not: the chosen type decides, and the user hears of it first.
+bool TypedAnotherPictureType(const CString& typed, const CString& written);
 // The marks a stored value stands for: 0 dark, 1 coloured, 2 none; any other reads as coloured.
 int OpeningMarks(int stored);
 

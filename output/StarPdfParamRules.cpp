@@ -1,5 +1,6 @@
 #include "output/StarPdfParamRules.h"
 
+#include "design/Pattern.h"
 #include "design/StarRecord.h"
 #include "foundation/Numbers.h"
 #include "foundation/Texts.h"
@@ -25,6 +26,10 @@ int CStarPdfParamRules::FittedDpi(int maxSide, double pieceWidth, double pieceHe
     if (!(side > 0))
         return maxSide;
     return static_cast<int>(std::min(maxSide / side, static_cast<double>(maxSide)));
+}
+
+int CStarPdfParamRules::SquareDpi(int stored, int maxSide, double pieceWidth, double pieceHeight) {
+    return stored == CStarRecord().m_resolution ? FittedDpi(maxSide, pieceWidth, pieceHeight) : stored;
 }
 
 CStarPdfEnables CStarPdfParamRules::Enables(bool picture, bool doubleStar) {
@@ -60,4 +65,12 @@ UINT CStarPdfParamRules::ApplyOK(const CStarPdfChoice& choice, CStarRecord& reco
     record.m_resolution = choice.dpi < 1 || choice.dpi > INT32_MAX ? 300 : static_cast<int32_t>(choice.dpi);
     record.m_arrow = choice.arrow ? 1 : 0;
     return 0;
+}
+
+int CStarPdfParamRules::FittedSquareDpi(const CPattern& design, int maxSide) {
+    CPattern piece;
+    int rings = 0;
+    const bool built = design.IsDoubleStar() ? design.MakeDoubleStarPiece(piece, design.m_starRecord.m_orientation)
+                                             : design.IsStar() && design.MakeStarSquare(piece, rings, 1.0, 1.0);
+    return built ? FittedDpi(maxSide, piece.m_physicalWidth, piece.m_physicalHeight) : -1;
 }

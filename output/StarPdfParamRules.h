@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CPattern;
 class CStarRecord;
 
 // The first ray box's command id; ray i has id + i.
@@ -39,10 +40,16 @@ public:
     static std::vector<bool> OpeningRays(const CStarRecord& record, int rays);
     // The largest resolution that keeps the piece's larger side within the largest picture side.
     static int FittedDpi(int maxSide, double pieceWidth, double pieceHeight);
+    // The squares' resolution a star goes out with: the stored one, but the record's first value (never fitted nor
+    // chosen) becomes the fitted one, so the squares of any star fit the largest picture side until the user
+    // chooses another resolution.
+    static int SquareDpi(int stored, int maxSide, double pieceWidth, double pieceHeight);
     static CStarPdfEnables Enables(bool picture, bool doubleStar);
     // The template filled with the piece and bead sizes at the resolution; empty when no piece was built.
     static CString PixelText(const CString& pattern, long long dpi, bool built, double pieceWidth, double pieceHeight,
                              double beadWidth, double beadHeight);
     // Writes the choice into the record, one flag per ray; 32135 (nothing written) when no ray is ticked.
     static UINT ApplyOK(const CStarPdfChoice& choice, CStarRecord& record);
+    // The fitted resolution of the design's square (a star's) or piece (a double star's); -1 when none is built.
+    static int FittedSquareDpi(const CPattern& design, int maxSide);
 };

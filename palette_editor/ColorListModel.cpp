@@ -580,7 +580,8 @@ void CColorListModel::RebuildRowsFromListOrder() {
 }
 
 void CColorListModel::CopyRowsToColorSet(::CColorSet& palette) const {
-    palette.Clear();
+    // Only the colours: the palette's name, source and texts are not the list's to drop.
+    palette.m_colors.clear();
     for (const CPaletteColor& c : m_rows)
         palette.AddColor(c);
 }

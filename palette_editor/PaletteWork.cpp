@@ -38,6 +38,7 @@ constexpr UINT kTooManyColors = 393;
 constexpr size_t kCsvLineLength = 510;
 constexpr UINT kXmlNotRead = 396;
 constexpr UINT kCsvBadLine = 399;
+constexpr UINT kCsvLongLine = 404;
 constexpr UINT kFileNotRead = 397;
 constexpr UINT kNotAPalette = 398;
 // The most of a reader's text a message shows: a few short lines.
@@ -295,8 +296,13 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
         if (line.find_first_not_of(" \t\r") == CString::npos)
             continue;
         CRgbColor color;
-        if (!ParseCsvLine(line, color))
-            return fail(LoadResString(kCsvFormat) + "\n" + FormatString(LoadResString(kCsvBadLine).c_str(), lineNumber));
+        if (!ParseCsvLine(line, color)) {
+            // The rest of a line past the reader's limit is what failed: the length is the reason, not the form.
+            const CString where = continued ? FormatString(LoadResString(kCsvLongLine).c_str(), lineNumber,
+                                                           static_cast<int>(kCsvLineLength))
+                                            : FormatString(LoadResString(kCsvBadLine).c_str(), lineNumber);
+            return fail(LoadResString(kCsvFormat) + "\n" + where);
+        }
         if (n == kMaxCsvColors)
             return fail(FormatString(LoadResString(kTooManyColors).c_str(), kMaxCsvColors));
         ++n;
@@ -443,6 +449,23 @@ void CPaletteWork::TakeListOrder() {
     SetModified(true);
 }
 
+void CPaletteWork::ApplyPackageChanges(const std::vector<CPackageChange>& changes) {
+    bool changed = false;
+    for (const CPackageChange& change : changes)
+        for (const CString& code : change.codes)
+            for (int item = 0; item < m_list.GetItemCount(); ++item)
+                if (CPaletteColor* row = m_list.GetItemEntry(item); row != nullptr && row->m_mfgCode == code) {
+                    row->SetTubeInfo(change.values);
+                    changed = true;
+                    break;
+                }
+    if (!changed)
+        return;
+    CollectPaletteFromList();
+    m_host.ListChanged();
+    SetModified(true);
+}
+
 bool CPaletteWork::SetAllMarks(BYTE mark) {
     const bool changed = m_list.SetAllMarks(mark);
     m_host.ListChanged();
@@ -483,26 +506,49 @@ bool CPaletteWork::AskSaveChanges() {
 }
 
 bool CPaletteWork::Save() {
-    m_palette.SetPaletteExtension(m_path);
-    if (m_path.empty()) {
-        CString path;
-        if (!m_host.AskSavePath(kSaveNewAs, path) || path.empty())
-            return false;
-        m_path = path;
-        m_palette.SetPaletteExtension(m_path);
-    }
-    m_palette.SetNameText(m_path);
-    if (!CollectPaletteFromList(true))
+    if (!m_path.empty())
+        return SaveTo(m_path);
+    CString path;
+    if (!m_host.AskSavePath(kSaveNewAs, path) || path.empty())
         return false;
+    return SaveTo(path);
+}
+
+bool CPaletteWork::SaveAs(const CString& path) {
+    return !path.empty() && SaveTo(path);
+}
+
+bool CPaletteWork::SaveTo(CString path) {
+    m_palette.SetPaletteExtension(path);
+    // The palette is named after the file it is written to; a failed write leaves it with the name it had.
+    // So do the colours the user let take the file's name.
+    const CString name = m_palette.GetNameText();
+    std::vector<CString> rowNames;
+    for (int item = 0; item < m_list.GetItemCount(); ++item)
+        if (const CPaletteColor* row = m_list.GetItemEntry(item))
+            rowNames.push_back(row->m_paletteName);
+    const auto restore = [&] {
+        m_palette.SetNameText(name);
+        for (int item = 0; item < m_list.GetItemCount() && static_cast<size_t>(item) < rowNames.size(); ++item)
+            if (CPaletteColor* row = m_list.GetItemEntry(item))
+                row->m_paletteName = rowNames[static_cast<size_t>(item)];
+    };
+    m_palette.SetNameText(path);
+    if (!CollectPaletteFromList(true)) {
+        restore();
+        return false;
+    }
     errno = 0;
-    if (!m_palette.SaveFile(m_path)) {
-        // The file on disk is the one before this save; the palette stays modified.
-        CString text = FormatString(LoadResString(kSaveFailed).c_str(), m_path.c_str());
+    if (!m_palette.SaveFile(path)) {
+        restore();
+        // The file on disk is the one before this save; the document keeps its path and stays modified.
+        CString text = FormatString(LoadResString(kSaveFailed).c_str(), path.c_str());
         if (CString reason; GetLastErrorText(reason))
             text += "\n" + reason;
         EditorMessageBox(text, MB_ICONSTOP);
         return false;
     }
+    m_path = path;
     RefillList(true);
     SetModified(false);
     RenumberColors();

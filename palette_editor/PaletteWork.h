@@ -8,6 +8,7 @@
 #include "palette_editor/ColorListModel.h"
 #include "palette_editor/ColorSet.h"
 #include "palette_editor/CommonUndo.h"
+#include "palette_editor/PropertyRules.h"
 
 #include <functional>
 
@@ -88,6 +89,9 @@ public:
     int NextColorIndex() const;
     void RenumberColors();
     void TakeListOrder();
+    // OK of the package dialog: each change's values go to the first row of each of its codes in the list's order
+    // (the order the dialog was given), the rest of the list as the user left it; modified when a row changed.
+    void ApplyPackageChanges(const std::vector<CPackageChange>& changes);
     bool SetAllMarks(BYTE mark);
     // 0 marks all, 1 clears all, 2 inverts; the modified state stays.
     void ChangeMarks(int how);
@@ -98,6 +102,8 @@ public:
     bool AskSaveChanges();
     // A failed write shows its message and keeps the old file and the modified state.
     bool Save();
+    // Saves under another path; the document takes the path only when the write succeeded.
+    bool SaveAs(const CString& path);
     // Hands the palette back to the main program through `send` (the palette and the code); false keeps the
     // window open.
     bool SendPaletteToMain();
@@ -109,6 +115,7 @@ public:
 
 private:
     void MixedMaterialCheck();
+    bool SaveTo(CString path);
     void TakePalette(const ::CColorSet& palette);
 
     IPaletteViewHost& m_host;

@@ -13,8 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace tintarium {
 
@@ -206,56 +207,282 @@ bool CPdfGen::Export(const CString& path) {
     return false;
 }
 
+namespace {
+
+// Room a text needs beside its width: the cell's margins (2 points each side) and a point to spare.
+constexpr double kCellPadding = 5;
+// The smallest share of its size a table's type is made to keep every column on one table.
+constexpr double kLeastShrink = 0.75;
+constexpr double kLeastSize = 6;
+
+double ColumnNeed(const CPdfColumnNeed& c, double size) {
+    return std::max(c.text, c.heading) * size + kCellPadding;
+}
+
+double NeedsAt(const std::vector<CPdfColumnNeed>& columns, const std::vector<int>& chosen, double swatchHeading,
+               double size) {
+    double sum = swatchHeading * size + kCellPadding;
+    for (int k : chosen)
+        sum += ColumnNeed(columns[static_cast<size_t>(k)], size);
+    return sum;
+}
+
+// The largest size, in tenths of a point, at which the chosen columns' needs fit the room.
+double FittingSize(const std::vector<CPdfColumnNeed>& columns, const std::vector<int>& chosen, double swatchHeading,
+                   double room) {
+    double perPoint = swatchHeading, fixed = kCellPadding;
+    for (int k : chosen) {
+        const CPdfColumnNeed& c = columns[static_cast<size_t>(k)];
+        perPoint += std::max(c.text, c.heading);
+        fixed += kCellPadding;
+    }
+    if (perPoint <= 0)
+        return 1000;
+    return std::floor((room - fixed) / perPoint * 10) / 10;
+}
+
+// Widths in points: each column's share of the room by its weight, a column short of its need given the need and
+// the rest shared again among the others. The needs fit the room together.
+std::vector<double> ShareByNeeds(const std::vector<double>& weights, const std::vector<double>& needs, double room) {
+    const size_t n = weights.size();
+    std::vector<bool> fixed(n, false);
+    std::vector<double> widths(n, 0);
+    for (;;) {
+        double free = room, weight = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (fixed[k])
+                free -= needs[k];
+            else
+                weight += weights[k];
+        }
+        bool more = false;
+        for (size_t k = 0; k < n; ++k) {
+            if (fixed[k])
+                continue;
+            widths[k] = weight > 0 ? free * weights[k] / weight : 0;
+            if (widths[k] < needs[k]) {
+                fixed[k] = true;
+                more = true;
+            }
+        }
+        if (!more)
+            break;
+    }
+    for (size_t k = 0; k < n; ++k)
+        if (fixed[k])
+            widths[k] = needs[k];
+    return widths;
+}
+
+// The width options of one table: the on-screen per-cents when they hold every text, else widths in points.
+std::vector<CString> WidthOptions(const std::vector<CPdfColumnNeed>& columns, const std::vector<int>& chosen,
+                                  double swatchHeading, double room, double size) {
+    std::vector<int> screen;
+    std::vector<double> needs = {swatchHeading * size + kCellPadding};
+    for (int k : chosen) {
+        screen.push_back(columns[static_cast<size_t>(k)].screenWidth);
+        needs.push_back(ColumnNeed(columns[static_cast<size_t>(k)], size));
+    }
+    const std::vector<int> percents = CPdfGen::ColumnPercents(screen);
+    bool whole = true;
+    for (size_t k = 0; k < percents.size(); ++k)
+        whole = whole && percents[k] * room / 100 >= needs[k];
+    std::vector<CString> options;
+    if (whole) {
+        for (int p : percents)
+            options.push_back(FormatString("%d%%", p));
+        return options;
+    }
+    std::vector<double> weights;
+    for (int p : percents)
+        weights.push_back(std::max(p, 1));
+    for (double w : ShareByNeeds(weights, needs, room))
+        // Cut to the hundredth below, so the columns together never pass the room.
+        options.push_back(FormatString("%.2f", std::floor(w * 100) / 100));
+    return options;
+}
+
+bool MayWrap(int id) {
+    switch (id) {
+    case COLUMN_DESCRIPTION:
+    case COLUMN_COLOR_TYPE:
+    case COLUMN_TYPE_COLOR:
+    case COLUMN_DURABILITY:
+    case COLUMN_SAFE_COLOR:
+    case COLUMN_MISC:
+    case COLUMN_GLOSS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CString FormatSize(double size) {
+    return FormatString("%g", size);
+}
+
+} // namespace
+
+std::vector<CPdfTablePlan> CPdfGen::PlanTables(const std::vector<CPdfColumnNeed>& columns, double swatchHeading,
+                                               int keyColumn, double room, double size) {
+    std::vector<int> all;
+    for (size_t k = 0; k < columns.size(); ++k)
+        all.push_back(static_cast<int>(k));
+    const auto plan = [&](const std::vector<int>& chosen, double at) {
+        return CPdfTablePlan{chosen, WidthOptions(columns, chosen, swatchHeading, room, at), at};
+    };
+    // A margin that leaves no room at all is the library's to refuse, as any table too wide for its box.
+    if (room <= 0 || NeedsAt(columns, all, swatchHeading, size) <= room)
+        return {plan(all, size)};
+    const double least = std::min(size, std::max(kLeastSize, size * kLeastShrink));
+    if (const double smaller = FittingSize(columns, all, swatchHeading, room); smaller >= least)
+        return {plan(all, smaller)};
+    // Several tables at the chosen size, each led by the key column so its rows can be told apart.
+    std::vector<int> keys;
+    if (keyColumn >= 0 && keyColumn < static_cast<int>(columns.size()))
+        keys.push_back(keyColumn);
+    std::vector<std::vector<int>> groups;
+    std::vector<int> current = keys;
+    for (int k : all) {
+        if (k == keyColumn)
+            continue;
+        std::vector<int> grown = current;
+        grown.push_back(k);
+        if (current.size() > keys.size() && NeedsAt(columns, grown, swatchHeading, size) > room) {
+            groups.push_back(current);
+            grown = keys;
+            grown.push_back(k);
+        }
+        current = std::move(grown);
+    }
+    if (groups.empty() || current.size() > keys.size())
+        groups.push_back(current);
+    std::vector<CPdfTablePlan> plans;
+    for (const std::vector<int>& group : groups) {
+        // A column too wide for a page even beside the key alone takes a smaller type; below the least readable
+        // size only a word longer than a whole line is broken.
+        const double at = NeedsAt(columns, group, swatchHeading, size) <= room
+                              ? size
+                              : std::max(std::min(size, kLeastSize), FittingSize(columns, group, swatchHeading, room));
+        plans.push_back(plan(group, at));
+    }
+    return plans;
+}
+
+std::vector<int> CPdfGen::TableColumns() const {
+    // The table's own swatch column stands first: the list's would only repeat its heading over empty cells.
+    std::vector<int> columns;
+    for (size_t k = 0; k < m_list.GetColumns().size(); ++k)
+        if (m_list.GetColumns()[k].id != COLUMN_SWATCH)
+            columns.push_back(static_cast<int>(k));
+    return columns;
+}
+
+std::vector<CPdfColumnNeed> CPdfGen::MeasureColumns(const std::vector<int>& columns, int font) {
+    std::unordered_map<CString, double> known;
+    const auto width = [&](const CString& text) {
+        const auto [it, added] = known.try_emplace(text, 0.0);
+        if (added)
+            it->second = m_pdf->stringwidth(text, font, 1);
+        return it->second;
+    };
+    const std::vector<int>& headerWidths = m_list.GetHeaderWidths();
+    std::vector<CPdfColumnNeed> needs;
+    for (int position : columns) {
+        const int id = m_list.GetColumns()[static_cast<size_t>(position)].id;
+        CPdfColumnNeed need;
+        need.screenWidth = static_cast<size_t>(position) < headerWidths.size() ? headerWidths[position] : 0;
+        need.heading = width(CColorListModel::GetColumnTitle(id));
+        const bool wraps = MayWrap(id);
+        for (int i = 0; i < m_list.GetItemCount(); ++i) {
+            const CPaletteColor* color = m_list.GetItemEntry(i);
+            if (color == nullptr)
+                continue;
+            const CString text = m_list.FormatColorCell(*color, position);
+            if (!wraps) {
+                need.text = std::max(need.text, width(text));
+                continue;
+            }
+            // A wrapped text breaks only at its blanks: its longest word counts, the first with the blanks before it.
+            const size_t lead = text.find_first_not_of(' ');
+            size_t end = lead == CString::npos ? CString::npos : text.find_first_of(" \r\n", lead);
+            if (end == CString::npos)
+                end = text.size();
+            need.text = std::max(need.text, width(text.substr(0, end)));
+            for (size_t start = text.find_first_not_of(" \r\n", end); start != CString::npos;
+                 start = text.find_first_not_of(" \r\n", end)) {
+                end = std::min(text.find_first_of(" \r\n", start), text.size());
+                need.text = std::max(need.text, width(text.substr(start, end - start)));
+            }
+        }
+        needs.push_back(need);
+    }
+    return needs;
+}
+
 bool CPdfGen::WriteTable() {
     const CPdfTextStyle& style = m_layout.m_elements[CPaletteExportData::ColorTable];
     const int font = LoadFont(CPaletteExportData::ColorTable);
     if (font == -1)
         return false;
-    const std::vector<CColumnInfo>& columns = m_list.GetColumns();
-    const std::vector<int>& headerWidths = m_list.GetHeaderWidths();
-    std::vector<int> widths;
-    for (size_t k = 0; k < columns.size(); ++k)
-        widths.push_back(k < headerWidths.size() ? headerWidths[k] : 0);
-    const std::vector<int> percents = ColumnPercents(widths);
+    const std::vector<int> columns = TableColumns();
+    const std::vector<CPdfColumnNeed> needs = MeasureColumns(columns, font);
+    int key = -1;
+    for (size_t k = 0; k < columns.size() && key < 0; ++k)
+        if (m_list.GetColumns()[static_cast<size_t>(columns[k])].id == COLUMN_MFG)
+            key = static_cast<int>(k);
+    const double width = style.m_orientation == 1 ? kPageHeight : kPageWidth;
+    std::vector<CPdfTablePlan> plans =
+        PlanTables(needs, m_pdf->stringwidth(LoadResString(kSwatchTitle), font, 1),
+                   columns.empty() ? -1 : std::max(key, 0), width - 2 * m_layout.m_margin, style.m_size);
+    for (CPdfTablePlan& plan : plans)
+        for (int& k : plan.columns)
+            k = columns[static_cast<size_t>(k)];
 
-    int table = -1;
-    const CString headOptions =
-        FormatString("fittextline={position=center font=%d fontsize=%d} colspan=%d", font, style.m_size, 1);
-    table = m_pdf->add_table_cell(table, 1, 1, LoadResString(kSwatchTitle), headOptions);
-    for (size_t k = 0; k < columns.size(); ++k)
-        table = m_pdf->add_table_cell(table, static_cast<int>(k) + 2, 1, CColorListModel::GetColumnTitle(columns[k].id),
-                                      headOptions);
-
-    const CString bodyOptions = FormatString("font=%d fontsize=%d fillcolor={rgb %s}", font, style.m_size,
-                                             FormatRgbComponents(style.m_color, 6).c_str());
     const int rows = m_list.GetItemCount();
-    {
-        const auto progress = MakeProgress(rows, kCellProgress);
-        for (int i = 0; i < rows; ++i) {
-            if (progress)
-                progress->SetPos(i + 1);
-            const CPaletteColor* color = m_list.GetItemEntry(i);
-            if (color == nullptr)
-                return false;
-            const int row = i + 2;
-            table = m_pdf->add_table_cell(
-                table, 1, row, CString(),
-                FormatString("colwidth=%d%% fittextline={font=%d fontsize=%d} matchbox={fillcolor={rgb %s}}",
-                             percents[0], font, style.m_size, FormatRgbComponents(color->GetColorRef(), 1).c_str()));
-            for (size_t k = 0; k < columns.size(); ++k) {
-                const int flow =
-                    m_pdf->add_textflow(-1, m_list.FormatColorCell(*color, static_cast<int>(k)), bodyOptions);
-                if (flow < 0)
-                    return false;
-                table =
-                    m_pdf->add_table_cell(table, static_cast<int>(k) + 2, row, CString(),
-                                          FormatString("textflow=%d margin=2 colwidth=%d%%", flow, percents[k + 1]));
-            }
-        }
-        if (!FitTable(table, rows))
+    const auto progress = MakeProgress(rows * static_cast<int>(plans.size()), kCellProgress);
+    for (size_t p = 0; p < plans.size(); ++p) {
+        int table = -1;
+        if (!BuildTable(plans[p], font, progress.get(), static_cast<int>(p) * rows, table) || !FitTable(table, rows))
             return false;
+        m_pdf->delete_table(table, "");
     }
-    m_pdf->delete_table(table, "");
+    return true;
+}
+
+bool CPdfGen::BuildTable(const CPdfTablePlan& plan, int font, ICaptionedProgressBar* progress, int done, int& table) {
+    const CPdfTextStyle& style = m_layout.m_elements[CPaletteExportData::ColorTable];
+    const CString size = FormatSize(plan.fontSize);
+    const CString headOptions =
+        FormatString("fittextline={position=center font=%d fontsize=%s} colspan=%d", font, size.c_str(), 1);
+    table = m_pdf->add_table_cell(table, 1, 1, LoadResString(kSwatchTitle), headOptions);
+    for (size_t k = 0; k < plan.columns.size(); ++k)
+        table = m_pdf->add_table_cell(table, static_cast<int>(k) + 2, 1,
+                                      CColorListModel::GetColumnTitle(m_list.GetColumns()[plan.columns[k]].id),
+                                      headOptions);
+    const CString bodyOptions = FormatString("font=%d fontsize=%s fillcolor={rgb %s}", font, size.c_str(),
+                                             FormatRgbComponents(style.m_color, 6).c_str());
+    for (int i = 0; i < m_list.GetItemCount(); ++i) {
+        if (progress)
+            progress->SetPos(done + i + 1);
+        const CPaletteColor* color = m_list.GetItemEntry(i);
+        if (color == nullptr)
+            return false;
+        const int row = i + 2;
+        table = m_pdf->add_table_cell(
+            table, 1, row, CString(),
+            FormatString("colwidth=%s fittextline={font=%d fontsize=%s} matchbox={fillcolor={rgb %s}}",
+                         plan.widths[0].c_str(), font, size.c_str(),
+                         FormatRgbComponents(color->GetColorRef(), 1).c_str()));
+        for (size_t k = 0; k < plan.columns.size(); ++k) {
+            const int flow = m_pdf->add_textflow(-1, m_list.FormatColorCell(*color, plan.columns[k]), bodyOptions);
+            if (flow < 0)
+                return false;
+            table = m_pdf->add_table_cell(
+                table, static_cast<int>(k) + 2, row, CString(),
+                FormatString("textflow=%d margin=2 colwidth=%s", flow, plan.widths[k + 1].c_str()));
+        }
+    }
     return true;
 }
 

@@ -18,6 +18,22 @@ namespace tintarium {
 
 class CColorListModel;
 
+// One table of the document: the list's columns it holds (positions in the list), each column's width option
+// (the swatch column first) and the font size of its texts.
+struct CPdfTablePlan {
+    std::vector<int> columns;
+    std::vector<CString> widths;
+    double fontSize = 0;
+};
+
+// What a column needs to show its texts whole, per point of font size: the widest text that must stay on one line
+// (a whole number or code, a word of a description) and the heading.
+struct CPdfColumnNeed {
+    int screenWidth = 0;
+    double text = 0;
+    double heading = 0;
+};
+
 class CPdfGen {
 public:
     // Portrait page size in points; landscape swaps them.
@@ -47,6 +63,12 @@ public:
     static int BottomBand(const CPaletteExportData& layout);
     // Per-cent widths: the swatch column first, then each list column.
     static std::vector<int> ColumnPercents(const std::vector<int>& widths);
+    // The tables the columns are laid out in, across `room` points at `size`: the on-screen proportions where
+    // every text fits whole; else widths that give each column its need first; else a smaller size (down to three
+    // quarters of it); else the columns spread over several tables, each beginning with the swatch and the key
+    // column (-1 for none). No number, code or word is ever cut.
+    static std::vector<CPdfTablePlan> PlanTables(const std::vector<CPdfColumnNeed>& columns, double swatchHeading,
+                                                 int keyColumn, double room, double size);
     // The writer's own face for a core-font name ("Courier-BoldOblique" -> "Courier,Bold,Italic").
     static CString WriterFace(const CString& face);
     // The first element the document writes whose face is no offered name or cannot be embedded on this computer;
@@ -56,6 +78,10 @@ public:
 
 private:
     bool WriteTable();
+    // The list's columns the table shows (the swatch column stands first on its own) and what each needs.
+    std::vector<int> TableColumns() const;
+    std::vector<CPdfColumnNeed> MeasureColumns(const std::vector<int>& columns, int font);
+    bool BuildTable(const CPdfTablePlan& plan, int font, ICaptionedProgressBar* progress, int done, int& table);
     bool FitTable(int table, int rows);
     void DrawPageHead(double width, double height);
     void DrawPageFoot(int page, int count, int orientation);

@@ -44,6 +44,12 @@ std::optional<CPackageRefusal> CheckPackageValues(const CTubeInfo& info, bool an
 // The first colour of each code gets the values; the number of colours changed.
 int ApplyPackageValues(::CColorSet& palette, const std::vector<CString>& tickedCodes, const CTubeInfo& info);
 
+// One "Изменить" of the package dialog: the ticked codes and the values they got.
+struct CPackageChange {
+    std::vector<CString> codes;
+    CTubeInfo values;
+};
+
 // Row ticks of the package list, kept by code across refills.
 class CPackageTicks {
 public:

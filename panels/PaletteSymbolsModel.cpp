@@ -176,9 +176,15 @@ std::vector<int> GetFreeSymbols(const CColorSet& palette, bool multi) {
                 used[c.m_symbolCode] = true;
     std::vector<int> codes;
     for (int code = 0; code < 256; ++code)
-        if (!used[code])
+        if (!used[code] && IsDrawnSymbolCode(code))
             codes.push_back(code);
     return codes;
+}
+
+bool IsDrawnSymbolCode(int code) {
+    // Control characters and the one code page position without a character have no glyph in any font: a bead
+    // given one would show an empty box.
+    return code >= 32 && code < 256 && code != 127 && code != 152;
 }
 
 void GetFreeSymbolsHeader(bool multi, CString& text, COLORREF& color) {

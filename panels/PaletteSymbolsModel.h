@@ -72,6 +72,8 @@ private:
 // Page 1: the used colours (palette indices, most beads first) and the free codes.
 std::vector<int> GetUsedSymbolRows(const CColorSet& palette);
 std::vector<int> GetFreeSymbols(const CColorSet& palette, bool multi);
+// Whether a symbol code stands for a character a font draws.
+bool IsDrawnSymbolCode(int code);
 // The free table's heading: "Доступные символы" in black with multi-symbol on, else "Свободные символы" in green.
 void GetFreeSymbolsHeader(bool multi, CString& text, COLORREF& color);
 // The free item to select after a refill: the one with the remembered code; code 0 is never reselected.

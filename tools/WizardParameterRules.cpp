@@ -339,10 +339,9 @@ CString GetShownHoleText(const CWizardData& record) {
     return FormatString("%d", record.m_designParams.m_hiddenRowCount);
 }
 
-CTopologyFields SelectTopology(int kind, CWizardData& record) {
-    CDesignParams& params = record.m_designParams;
-    params.m_beadWidth = GetGeometricBeadWidth(kind, params.m_beadHeight);
+CTopologyFields SelectTopology(int kind, double beadHeight, double typedWidth) {
     CTopologyFields fields;
+    fields.m_beadWidth = IsAnyStarKind(kind) || !(typedWidth > 0) ? GetGeometricBeadWidth(kind, beadHeight) : typedWidth;
     fields.m_holeLabel = GetHoleLabelId(kind);
     fields.m_holeEnabled = IsHoleEnabled(kind);
     fields.m_beadWidthEnabled = !IsAnyStarKind(kind);

@@ -149,13 +149,16 @@ CString FormatStarBeadWidth(int kind, const CString& heightText);
 // The rows and hole the page shows for the record.
 int GetShownRowCount(const CWizardData& record);
 CString GetShownHoleText(const CWizardData& record);
-// A tree selection: the record's bead width follows the kind; what the bead and hole fields then show.
+// A tree selection: what the hole field and the bead width then show. The bead height is the one the page shows,
+// typed or filled in, and stays; star kinds derive the width from it, the other kinds show the width typed for
+// them (`typedWidth`, 0 for none) or else the height. Lengths in inches.
 struct CTopologyFields {
     UINT m_holeLabel = 0;
     bool m_holeEnabled = false;
     bool m_beadWidthEnabled = true;
+    double m_beadWidth = 0;
 };
-CTopologyFields SelectTopology(int kind, CWizardData& record);
+CTopologyFields SelectTopology(int kind, double beadHeight, double typedWidth);
 // The 3D figure's side count from 1398.
 int ClampPodSides(int sides);
 

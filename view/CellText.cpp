@@ -9,6 +9,7 @@
 #include "view/BeadShading.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The cell font selected with transparent text in the style's colour, and everything put back afterwards.
@@ -63,6 +64,12 @@ CString OneCharacter(char c) {
     return c == 0 ? CString() : CString(1, c);
 }
 } // namespace
+
+int GrownCellTextPercent(int percent, int heightBefore, int heightAfter) {
+    if (heightAfter <= 0 || heightBefore >= heightAfter)
+        return percent;
+    return static_cast<int>(std::lround(static_cast<double>(percent) * heightBefore / heightAfter));
+}
 
 void DrawCellText(CDC* dc, const CRect& cell, const CString& text, const CCellTextStyle& style) {
     CCellTextScope scope(dc, cell, style);

@@ -29,6 +29,10 @@ public:
     int m_frameWidth = 1;
 };
 
+// The share of a grown cell's height that keeps a text as high as `percent` of the cell before it grew: a mark
+// grown to stand off the beads it marks keeps the size of the others.
+int GrownCellTextPercent(int percent, int heightBefore, int heightAfter);
+
 // The text in bold "Arial" at the style's share of the cell height, centred, then the frame. Nothing is drawn
 // when the font cannot be made.
 void DrawCellText(CDC* dc, const CRect& cell, const CString& text, const CCellTextStyle& style);

@@ -201,9 +201,12 @@ std::vector<CStarMarkLabel> CollectStarMarks(const CPattern& design, const CRect
             }
             CRect letter(sum.left / 2, sum.top / 2, sum.right / 2, sum.bottom / 2);
             CStarMarkData::GetMarkRect(marks.m_starLetters, letter, designRect, &marks.m_both);
+            const int height = letter.Height();
             ShiftMarkRect(letter, GetLetterShiftMode(n, i, letter, designRect));
             const char c = static_cast<char>('A' + (i == 0 || side == 0 ? i : n - i));
-            labels.push_back({letter, CString(1, c), MakeTextStyle(marks.m_both, marks.m_starLetters.m_signPercent)});
+            // A letter grown off its mark keeps the height of the others.
+            const int percent = GrownCellTextPercent(marks.m_starLetters.m_signPercent, height, letter.Height());
+            labels.push_back({letter, CString(1, c), MakeTextStyle(marks.m_both, percent)});
         }
         const CSize bead = design.GetBeadRect(design.GetPart(0).GetBead(0), designRect, 0).Size();
         const CPoint centre = GetStarCenterPoint(design, designRect);

@@ -192,6 +192,8 @@ void CTabViewCore::ShowDesignChanges() {
     const int changes = std::exchange(m_pendingChanges, 0);
     if (changes == 0 || m_showingChanges)
         return;
+    if (m_statusMessage && !std::exchange(m_statusMessage->ownChangesPending, false))
+        ClearStatusMessage();
     m_showingChanges = true;
     const bool rerender = HasDesign() && m_renderedLookRevision != m_pattern.GetLookRevision();
     if (rerender)

@@ -24,6 +24,9 @@
 
 // Opens an exported file with the desktop's program; tells the user when none came up.
 void OpenExportedDocument(const CString& path);
+// The file the picture export writes for a chosen path: its extension replaced by the image type's (".bmp" for
+// 0, ".png" for 4, ".jpg" for any other).
+CString PicturePathOfType(const CString& path, int imageType);
 
 // 5..3000 by unsigned comparison: a negative value gives 3000.
 int ClampZoom(int percent);
@@ -169,6 +172,8 @@ public:
     void SetModifiedAndRefresh();
     // A full render keeping zoom, fit and scroll position.
     void RerenderKeepingScroll();
+    // A message in the status bar stands until the design changes or the pointer goes to another bead; then the
+    // bar's usual fields come back.
     void ShowStatusMessage(const CString& text, int style);
     void ShowStatusMessageById(UINT id, int style);
 
@@ -348,6 +353,15 @@ private:
     // was filled at when a load filled it (the changes the load leaves pending need no second fill).
     uint64_t m_designChanges = 0;
     uint64_t m_drawnDesignChanges = 0;
+    // The status message shown: whether the changes of the edit that showed it are still to be shown, and the bead
+    // the pointer was over at its first move after it (-1 none; kBeadNotSeen before that move).
+    struct CStatusMessage {
+        static constexpr int kBeadNotSeen = -2;
+        bool ownChangesPending = false;
+        int bead = kBeadNotSeen;
+    };
+    std::optional<CStatusMessage> m_statusMessage;
+    void ClearStatusMessage();
     std::optional<uint64_t> m_listedDesignChanges;
 
     enum { kBandNone = 0, kBandLine = 1, kBandRect = 2, kBandCircle = 3 };

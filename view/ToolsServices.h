@@ -53,6 +53,8 @@ struct CNewDesignWizardFrame {
     std::vector<CString> recentPictures;
     std::function<void(const CString&)> addRecentPicture;
     std::function<void(const CString&)> removeRecentPicture;
+    // Cancel has left the view's design as the wizard found it: the windows the frame closed come back.
+    std::function<void()> cancelled;
 };
 
 class IToolsServices {

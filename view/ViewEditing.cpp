@@ -261,6 +261,15 @@ void CTabViewCore::ShowStatusMessage(const CString& text, int style) {
         MessageBeep(MB_ICONEXCLAMATION);
     if (m_toolHost != nullptr)
         m_toolHost->ShowStatusText(text, style);
+    m_statusMessage = CStatusMessage{m_pendingChanges != 0};
+}
+
+void CTabViewCore::ClearStatusMessage() {
+    // A style of neither kind makes an empty status text: the bar paints its fields again.
+    constexpr int kNoMessage = -1;
+    m_statusMessage.reset();
+    if (m_toolHost != nullptr)
+        m_toolHost->ShowStatusText(CString(), kNoMessage);
 }
 
 void CTabViewCore::ShowStatusMessageById(UINT id, int style) {

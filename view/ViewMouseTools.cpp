@@ -281,10 +281,14 @@ void CTabViewCore::OnMouseMove(UINT flags, const CPoint& point) {
         }
     }
     CBeadHit hit;
-    if (HitTestBeadAt(true, point, hit) && hit.m_subCell != nullptr && hit.m_subCell->m_shown != 0)
-        m_toolHost->ShowBeadInfo(&hit);
-    else
-        m_toolHost->ShowBeadInfo(nullptr);
+    const bool onBead = HitTestBeadAt(true, point, hit) && hit.m_subCell != nullptr && hit.m_subCell->m_shown != 0;
+    const int bead = onBead ? hit.m_beadIndex : -1;
+    // The pointer where the message found it keeps it; going to another bead brings the bead's description.
+    if (m_statusMessage && m_statusMessage->bead == CStatusMessage::kBeadNotSeen)
+        m_statusMessage->bead = bead;
+    else if (m_statusMessage && m_statusMessage->bead != bead)
+        ClearStatusMessage();
+    m_toolHost->ShowBeadInfo(onBead ? &hit : nullptr);
 }
 
 void CTabViewCore::OnLButtonUp(UINT, const CPoint& point) {

@@ -76,6 +76,10 @@ private:
 
 } // namespace
 
+CString PicturePathOfType(const CString& path, int imageType) {
+    return WithExtension(path, ExtensionOfType(imageType));
+}
+
 bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT templateId) {
     IOutputServices* output = GetOutputServices();
     if (output == nullptr)
@@ -85,7 +89,7 @@ bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT te
     // The type's extension replaces the one typed; when that names another existing file the dialog asks again,
     // so its own overwrite question covers the file that is written.
     while (output->ChooseExportFile(m_pattern, templateId, name, title, path, {})) {
-        const CString corrected = WithExtension(path, ExtensionOfType(m_pattern.m_imageExportParam.m_imageType));
+        const CString corrected = PicturePathOfType(path, m_pattern.m_imageExportParam.m_imageType);
         if (corrected == path || !FileExists(corrected)) {
             path = corrected;
             return true;

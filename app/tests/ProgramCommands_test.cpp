@@ -19,7 +19,7 @@ namespace {
 class FakeShell : public IProgramShell {
 public:
     bool FileExists(const CString& path) override { return existing.count(path) != 0; }
-    platform::Shell::Result Open(const CString& target) override {
+    platform::Shell::Result Open(const CString& target, platform::Shell::LateVerdict) override {
         opened.push_back(target);
         return openResult;
     }

@@ -1,6 +1,7 @@
 #include "app/ui/AboutDlg.h"
 
 #include "app/PreferenceRules.h"
+#include "app/ProgramCommands.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/OfficeMenuPopup.h"
 #include "foundation/AppMessageBoxes.h"
@@ -11,7 +12,6 @@
 #include "imaging/Image.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
-#include "platform/Shell.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
@@ -131,7 +131,7 @@ void CAboutDlg::Paint() {
 bool CAboutDlg::ClickAt(const CPoint& point) {
     if (!m_footer.link.PtInRect(point))
         return false;
-    platform::Shell::Open(ProductWebAddress);
+    OpenWebPage(ProductWebAddress, GetProgramShell());
     return true;
 }
 

@@ -248,12 +248,15 @@ void CMainFrame::OpenNewDesignWizard() {
     IToolsServices* tools = GetToolsServices();
     if (tools == nullptr || !SaveModifiedDesign())
         return;
+    // Cancel brings back the windows that close here, where they stood.
+    const CWindowsOfDesign closed = NoteWindowsOfDesign(*m_view);
     kMsgFinishAllDialogs.Send(m_view);
     // The windows of the design now open (a star's side and word chart) would stand beside the wizard and then
     // beside a design they do not belong to.
     m_view->CloseWindowsOfDesign();
     m_pane->HideOriginalImage();
     CNewDesignWizardFrame frame;
+    frame.cancelled = [this, closed] { ReopenWindowsOfDesign(closed); };
     frame.window = this;
     frame.viewWindow = m_view;
     frame.rebuildMainMenu = [this] { RebuildMainMenu(); };
@@ -276,6 +279,64 @@ void CMainFrame::OpenNewDesignWizard() {
     frame.addRecentPicture = [this](const CString& path) { m_recentOriginals.Add(path); };
     frame.removeRecentPicture = [this](const CString& path) { m_recentOriginals.Remove(path); };
     tools->RunNewDesignWizard(*m_view, *m_view, frame);
+}
+
+CMainFrame::CWindowsOfDesign CMainFrame::NoteWindowsOfDesign(const CTabViewToolWindows& windows) {
+    const auto place = [](CToolWindow* window) -> std::optional<wxPoint> {
+        if (window == nullptr)
+            return std::nullopt;
+        auto* shown = dynamic_cast<wxWindow*>(window);
+        return shown != nullptr ? shown->GetPosition() : wxDefaultPosition;
+    };
+    CWindowsOfDesign noted;
+    for (CToolWindow* window : {windows.m_pSymPaintAllDlg, windows.m_pBellSymPaintDlg, windows.m_pSymPaintStarDlg,
+                                windows.m_pSymPaintClassicDlg, windows.m_pSymPaintPodDlg})
+        if (window != nullptr)
+            noted.symmetricPaint = place(window);
+    for (EWordChart chart : {EWordChart::Star, EWordChart::DoubleStar, EWordChart::Pod, EWordChart::Bell,
+                             EWordChart::Common, EWordChart::Classic})
+        if (CWordChartWindow* window = windows.GetWordChartWindow(chart))
+            noted.wordChart = place(window);
+    noted.starSide = windows.m_pVisibleStarSideDlg != nullptr;
+    return noted;
+}
+
+// The wizard cancelled: the design it found is back in the view, and so are its windows. Each opens as its
+// command opens it, for the design now in the view, unless the user opened it again meanwhile.
+void CMainFrame::ReopenWindowsOfDesign(const CWindowsOfDesign& closed) {
+    if (m_view == nullptr || !m_view->HasDesign())
+        return;
+    const auto putBack = [](CToolWindow* window, const std::optional<wxPoint>& at) {
+        auto* shown = dynamic_cast<wxWindow*>(window);
+        if (shown != nullptr && at.has_value() && *at != wxDefaultPosition)
+            shown->Move(*at);
+    };
+    const auto openSymmetric = [this]() -> CToolWindow* {
+        for (CToolWindow* window : {m_view->m_pSymPaintAllDlg, m_view->m_pBellSymPaintDlg, m_view->m_pSymPaintStarDlg,
+                                    m_view->m_pSymPaintClassicDlg, m_view->m_pSymPaintPodDlg})
+            if (window != nullptr)
+                return window;
+        return nullptr;
+    };
+    const auto openChart = [this]() -> CToolWindow* {
+        for (EWordChart chart : {EWordChart::Star, EWordChart::DoubleStar, EWordChart::Pod, EWordChart::Bell,
+                                 EWordChart::Common, EWordChart::Classic})
+            if (CWordChartWindow* window = m_view->GetWordChartWindow(chart))
+                return window;
+        return nullptr;
+    };
+    IToolsServices* tools = GetToolsServices();
+    if (closed.symmetricPaint.has_value() && tools != nullptr && openSymmetric() == nullptr &&
+        tools->CanToggleSymmetricPaint() && tools->ToggleSymmetricPaint())
+        putBack(openSymmetric(), closed.symmetricPaint);
+    IOutputServices* output = GetOutputServices();
+    if (closed.wordChart.has_value() && output != nullptr && openChart() == nullptr) {
+        output->ToggleWordChart(*m_view, this);
+        putBack(openChart(), closed.wordChart);
+    }
+    // Last: the side window places itself beside the pane, clear of the windows standing there.
+    if (closed.starSide && tools != nullptr && m_view->m_pVisibleStarSideDlg == nullptr)
+        tools->OnNewDesignWizardFinished(*m_view, *m_view, m_view);
 }
 
 // The windows that work on the design beside the view: symmetric drawing, navigation, shown colours, the

@@ -20,6 +20,7 @@
 #include "view/ViewToolHost.h"
 
 #include <wx/eventfilter.h>
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -165,6 +166,16 @@ private:
     void RegisterCommands();
     void RegisterWindowCommands();
     void OpenNewDesignWizard();
+    // The windows of the design that the wizard's opening closes, with where each stood (wxDefaultPosition for
+    // one with no window of its own); nullopt where none was open. The star's side window keeps its own place
+    // beside the pane.
+    struct CWindowsOfDesign {
+        std::optional<wxPoint> symmetricPaint;
+        std::optional<wxPoint> wordChart;
+        bool starSide = false;
+    };
+    static CWindowsOfDesign NoteWindowsOfDesign(const CTabViewToolWindows& windows);
+    void ReopenWindowsOfDesign(const CWindowsOfDesign& closed);
     void RegisterDesignWindowCommands(platform::CCommandTable& table);
     void RegisterImportAndOutputCommands(platform::CCommandTable& table);
     void BindDisabledListMarking();

@@ -443,10 +443,10 @@ void CMainFrame::OnViewCommand(UINT id) {
         OpenManual(platform::GetProgramFolder(), GetProgramShell());
         return;
     case ID_HELP_WEBSITE:
-        GetProgramShell().Open(ProductWebAddress);
+        OpenWebPage(ProductWebAddress, GetProgramShell());
         return;
     case ID_HELP_VK_PAGE:
-        GetProgramShell().Open(ProductSocialPageAddress);
+        OpenWebPage(ProductSocialPageAddress, GetProgramShell());
         return;
     default:
         return;

@@ -98,10 +98,11 @@ void WalkPictureExports(CLayoutCheck& check, const CJourneyHome& home) {
     CMainFrame* frame = StartStitchoraOn(hooks, wiring::WriteDesign(home, wiring::Loom(), "Export.wvd"));
     ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     check.SetDesign("loom, picture export");
-    check.AnswerNextFile("/sys/Loom.png");
+    // No extension typed: the type chosen in the list names the file.
+    check.AnswerNextFile("/sys/Loom");
     check.SetRoute("command 32066 on the loom, saving the picture into /sys, where no one may write");
     check.OpenAndInspect([frame] { PostCommand(frame, kPictureExport); });
-    check.AnswerNextFile((home.Files() / "Large.png").string(), [](wxWindow* panel) {
+    check.AnswerNextFile((home.Files() / "Large").string(), [](wxWindow* panel) {
         auto* resolution = dynamic_cast<wxTextCtrl*>(platform::uitest::FieldAfterLabel(panel, "Разрешение картинки"));
         ASSERT_NE(resolution, nullptr) << "the picture export's panel shows its resolution";
         TypeInto(resolution, "60000");

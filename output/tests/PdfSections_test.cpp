@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -554,6 +555,31 @@ TEST_F(PdfSectionsTest, SectorPictureGetsCornerLettersFoldLineAndNumbers) {
         EXPECT_EQ(CountColor(file, CRect(0, 0, 160, 160), RGB(0, 160, 0)) > 0, c.letters != 0 || c.numbers != 0);
     }
     EXPECT_FALSE(CPdfExport::MarkSectorPicture(m_folder / "missing.bmp", labels, m_design, CRect(0, 0, 160, 160)));
+}
+
+// The first bead's "1*" stands off its bead above and below, the second's to its right: both as high, so the
+// first covers no more of the beads round it than the second does.
+TEST_F(PdfSectionsTest, SectorPictureNumberMarksAreAllOneSize) {
+    m_design = MakeFlatSquareLoom(8, 8, 2);
+    CStarMarkData& marks = m_design.m_starMarks;
+    marks.m_back.m_color = RGB(0, 0, 255);
+    marks.m_front.m_color = RGB(0, 160, 0);
+    marks.m_showLetters = marks.m_showFoldLines = 0;
+    marks.m_showNumbers = 1;
+    const std::string file = m_folder / "numbers.bmp";
+    CImage blank;
+    ASSERT_TRUE(blank.CreateBlank(400, 400, RGB(255, 255, 255)));
+    ASSERT_TRUE(blank.SaveAs(file, -1));
+    CStarMarkerLabels labels;
+    labels.origin = CPoint(60, 60);
+    labels.size = CSize(400, 400);
+    labels.square = 0;
+    ASSERT_TRUE(CPdfExport::MarkSectorPicture(file, labels, m_design, CRect(0, 0, 400, 400)));
+    // Beads 0 and 1 are 50 pixels wide; the second mark moves 47 pixels right of its bead.
+    const int first = CountColor(file, CRect(0, 0, 75, 200), RGB(0, 0, 255));
+    const int second = CountColor(file, CRect(75, 0, 200, 200), RGB(0, 0, 255));
+    ASSERT_GT(second, 0);
+    EXPECT_LT(std::abs(first - second), second / 3) << first << " blue pixels against " << second;
 }
 
 // A star's square picture for the PDF: its letters, numbers and fold line when the star's marks are shown, none

@@ -1,5 +1,7 @@
 #include "output/PdfSheetRules.h"
 
+#include "output/PdfDataPageRules.h"
+
 #include "design/Pattern.h"
 #include "design/PdfFont.h"
 #include "palette/ColorSet.h"
@@ -160,8 +162,24 @@ TEST_F(PdfSheetRulesTest, StoreAsDefaultIsReadBack) {
 
 TEST_F(PdfSheetRulesTest, SnapshotSeesChangesTheSheetMadeInPlace) {
     CPattern design;
+    design.m_pdfData.colorListColumns.m_columns.at(0).m_width = 50;
     const CPdfSheetSnapshot before(design);
     EXPECT_FALSE(before.Changed(design));
+    // What the sheet fills in itself is no change.
+    const struct {
+        const char* name;
+        void (*fill)(CPattern&);
+    } fills[] = {
+        {"target proposed", [](CPattern& d) { d.m_pdfData.targetFile = CPdfDataPageRules::ProposedTargetFile(d); }},
+        {"byte cleared", [](CPattern& d) { d.m_pdfData.spare1 = 0; }},
+        {"resolution fitted", [](CPattern& d) { d.GetExportDpi(); }},
+        {"default width laid out", [](CPattern& d) { d.m_pdfData.colorListColumns.m_columns.at(1).m_width = 172; }},
+    };
+    for (const auto& f : fills) {
+        CPattern filled(design);
+        f.fill(filled);
+        EXPECT_FALSE(before.Changed(filled)) << f.name;
+    }
     struct Case {
         const char* name;
         void (*change)(CPattern&);

@@ -13,7 +13,9 @@
 #include "output/StarPdfParamRules.h"
 #include "output/ui/ColorMapLayoutDlg.h"
 #include "platform/DataExchangeRules.h"
+#include "platform/FileDialogs.h"
 #include "platform/ui/DialogLayout.h"
+#include "view/TabViewCore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,7 @@ constexpr UINT kRight = 567;
 constexpr UINT kBelow = 578;
 constexpr UINT kFontCaption = 1143;
 constexpr UINT kBadResolution = 1181;
+constexpr UINT kTypeNotTyped = 61886;
 using PictureExportRules::kBadGap;
 using PictureExportRules::kMaxGap;
 constexpr UINT kTimerPeriod = 100;
@@ -367,6 +370,15 @@ BOOL COpenExportBigBeadImageFileDlg::OnFileNameOK() {
                        MB_OK);
         return TRUE;
     }
+    // A name typed with the extension of another type than the one chosen in the list: the chosen type decides the
+    // file written, and the user hears which file that is before the name is taken.
+    const CString written = PicturePathOfType(GetPathName(), p.m_imageType);
+    if (PictureExportRules::TypedAnotherPictureType(GetPathName(), written) &&
+        MessageBoxText(PdfFormat(LoadResString(kTypeNotTyped).c_str(),
+                                 platform::PathFileName(GetPathName()).c_str(),
+                                 platform::PathFileName(written).c_str()),
+                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return TRUE;
     m_shown.reset();
     return FALSE;
 }

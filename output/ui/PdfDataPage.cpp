@@ -14,6 +14,7 @@
 #include "output/ImageSizeCheck.h"
 #include "output/PdfDataPageRules.h"
 #include "output/PdfText.h"
+#include "output/StarPdfParamRules.h"
 #include "output/ui/3dBallSepTrigParamDlg.h"
 #include "output/ui/MainWindow.h"
 #include "output/ui/PdfSheet.h"
@@ -435,7 +436,9 @@ void CPdfDataPage::StoreControls() {
     data.exportProperties = IsDlgButtonChecked(IDC_PROPERTIES) != 0 ? 1 : 0;
     data.exportDesignImage = IsDlgButtonChecked(IDC_IMAGE) != 0 ? 1 : 0;
     data.spare1 = 0;
-    data.previewSides = SelectedData(*this, IDC_SIDES);
+    // Only a star's page offers the sides; another design keeps what it holds.
+    if (GetListCount(IDC_SIDES) > 0)
+        data.previewSides = SelectedData(*this, IDC_SIDES);
     data.exportColorList = IsDlgButtonChecked(IDC_COLOR_LIST) != 0 ? 1 : 0;
     data.colorListColumns = m_list->GetViewParams();
     data.exportColorMap = IsDlgButtonChecked(IDC_COLOR_MAP) != 0 ? 1 : 0;
@@ -479,7 +482,7 @@ void CPdfDataPage::UpdateSample() {
 bool CPdfDataPage::ValidateForExport() {
     if (!IsCreated())
         return true;
-    const CStarRecord& record = m_design.m_starRecord;
+    CStarRecord& record = m_design.m_starRecord;
     if (m_design.IsAnyStar() && IsDlgButtonChecked(IDC_WORD_CHART) != 0 && record.m_pictureSizeCode != 0) {
         CPattern piece;
         int rings = 0;
@@ -487,6 +490,10 @@ bool CPdfDataPage::ValidateForExport() {
                                                    : m_design.MakeStarSquare(piece, rings, 1.0, 1.0);
         if (!built)
             return false;
+        // A resolution no one fitted or chose is fitted here, as the squares' options would fit it: a star made
+        // in the wizard goes out with one OK, as a sample star does.
+        record.m_resolution = CStarPdfParamRules::SquareDpi(record.m_resolution, GetMaxImageSize(),
+                                                            piece.m_physicalWidth, piece.m_physicalHeight);
         if (m_starParamsShown) {
             // Once the options were seen, a square picture still too large is the size warning's to allow.
             const CSize size(RoundToInt(record.m_resolution * piece.m_physicalWidth),

@@ -134,8 +134,9 @@ BOOL CStarPdfParamDlg::OnInitDialog() {
     AddListItem(IDC_LINES, LoadResString(kVertical));
     SetListCurSel(IDC_LINES, record.m_orientation == 1 ? 0 : 1);
     CheckDlgButton(IDC_PICTURE, record.m_pictureSizeCode != 0 ? 1 : 0);
-    if (record.m_resolution == 300 && m_built)
-        record.m_resolution = CStarPdfParamRules::FittedDpi(GetMaxImageSize(), m_pieceWidth, m_pieceHeight);
+    if (m_built)
+        record.m_resolution =
+            CStarPdfParamRules::SquareDpi(record.m_resolution, GetMaxImageSize(), m_pieceWidth, m_pieceHeight);
     SetDlgItemText(IDC_DPI, std::to_string(record.m_resolution));
     CheckDlgButton(IDC_ARROW, record.m_arrow != 0 ? 1 : 0);
     if (auto* color = dynamic_cast<CColorSoftButton*>(GetDlgItem(IDC_COLOR)))

@@ -150,6 +150,70 @@ TEST_F(PaletteExport, ColumnsCellsAndColours) {
     EXPECT_EQ(Calls("add_textflow")[0].options, "font=0 fontsize=9 fillcolor={rgb 0.000000 0.000000 0.000000}");
 }
 
+// Columns give way before a text is cut, as the recorder's widths (half a point per character and point of size)
+// show it: a wide column gets its need and the others the rest; columns too wide together get a smaller type, down
+// to three quarters; beyond that further tables, each led by the swatch and the code column.
+TEST_F(PaletteExport, ColumnsGiveWayBeforeATextIsCut) {
+    const auto width = [](const std::string& options, const char* key, double room) {
+        const size_t at = options.find(key);
+        if (at == std::string::npos)
+            return -1.0;
+        const std::string value = options.substr(at + std::strlen(key), options.find(' ', at) - at - std::strlen(key));
+        return value.ends_with("%") ? room * std::atof(value.c_str()) / 100 : std::atof(value.c_str());
+    };
+    const struct {
+        const char* name;
+        size_t code, others; // characters of the code and of the three other texts
+        int tables;
+        double size;
+    } cases[] = {
+        {"in proportion", 5, 5, 1, 9},
+        {"one wide column", 50, 5, 1, 9},
+        {"a smaller type", 30, 30, 1, 8.2},
+        {"more tables", 10, 55, 3, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(1);
+        m_list.SetColumns({{COLUMN_MFG, kSharedWidth},
+                           {COLUMN_DESCRIPTION, kSharedWidth},
+                           {COLUMN_GLOSS, kSharedWidth},
+                           {COLUMN_ARTICLE, kSharedWidth}});
+        m_list.RebuildColumns(400);
+        for (int k = 0; k < 4; ++k)
+            m_list.SetHeaderWidth(k, 100);
+        CPaletteColor& color = *m_list.GetItemEntry(0);
+        color.m_mfgCode = std::string(c.code, 'K');
+        color.m_nick = color.m_shine = color.m_article = std::string(c.others, 'x');
+        ASSERT_TRUE(Record(CPaletteExportData{}));
+        const auto flows = Calls("add_textflow");
+        size_t flow = 0;
+        int tables = 0;
+        for (const auto& cell : Calls("add_table_cell")) {
+            if (cell.args.ends_with("|1|1|" + Cp("Цвет")))
+                ++tables;
+            const double size = std::atof(cell.options.substr(cell.options.find("fontsize=") + 9).c_str());
+            if (cell.options.find("matchbox") != std::string::npos) {
+                EXPECT_NEAR(size, c.size, 0.1);
+                EXPECT_GE(width(cell.options, "colwidth=", 535), 4 * size * 0.5 + 4);
+            }
+            if (cell.options.find("textflow=") == std::string::npos)
+                continue;
+            ASSERT_LT(flow, flows.size());
+            const std::string text = flows[flow++].args.substr(3);
+            const double flowSize =
+                std::atof(flows[flow - 1].options.substr(flows[flow - 1].options.find("fontsize=") + 9).c_str());
+            EXPECT_GE(width(cell.options, "colwidth=", 535), text.size() * flowSize * 0.5 + 4) << text;
+        }
+        EXPECT_EQ(tables, c.tables);
+        EXPECT_EQ(flow, flows.size());
+        // Each table begins with the code after the swatch.
+        for (const auto& cell : Calls("add_table_cell"))
+            if (cell.args.find("|2|1|") != std::string::npos)
+                EXPECT_TRUE(cell.args.ends_with(Cp("MFG код"))) << cell.args;
+    }
+}
+
 TEST_F(PaletteExport, EmptyPaletteAndDocumentInformation) {
     Fill(0);
     CPaletteExportData layout;

@@ -111,12 +111,14 @@ TEST_F(PaletteWork, CsvImportStopsAtTheColourLimitInBoundedMemory) {
         {"at the limit", lines(CPaletteWork::kMaxCsvColors, 6), true, "", CPaletteWork::kMaxCsvColors},
         {"one more", lines(CPaletteWork::kMaxCsvColors + 1, 6), false, tooMany, 1},
         // 510 characters and the line break are one line; the rest of a longer line is read as a piece of its
-        // own, and the message names the file's line it stands in.
+        // own, and the message names the file's line it stands in and says that line is too long.
         {"full pieces", lines(3, 510), true, "", 3},
         {"a first line too long", lines(1, 511), false,
-         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 1."), 1},
+         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 1: строка длиннее 510 символов."), 1},
         {"a third line too long", lines(2, 6) + lines(1, 1200), false,
-         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 3."), 1},
+         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 3: строка длиннее 510 символов."), 1},
+        {"a bad line", lines(1, 6) + "1;2\n", false,
+         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 2."), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -478,8 +478,11 @@ void CMainFrame::OnSaveAs() {
     CString path;
     if (!AskSavePath(311, path))
         return;
-    m_work.SetPath(path);
-    ExecuteCommand(ID_FILE_SAVE_PALETTE);
+    {
+        CListPositionGuard position(*m_list);
+        m_work.SaveAs(path);
+    }
+    UpdateTitle();
 }
 
 void CMainFrame::OnImportCsv() {
@@ -545,8 +548,9 @@ void CMainFrame::OnAddColor() {
 
 void CMainFrame::AddCapturedColor(COLORREF color) {
     int distance = 0;
+    // In the list's order: the nearest colour's place in the palette is its row.
     const int nearest =
-        m_work.GetPalette().FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
+        ListedPalette().FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
     // Nothing marked: the colour goes at the end.
     const int at = nearest >= 0 ? nearest : m_work.GetList().GetItemCount();
     if (distance != 0 || nearest < 0) {

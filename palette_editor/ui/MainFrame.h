@@ -92,6 +92,9 @@ private:
     void OnPixelViewer();
     void OnOpenDropDown();
     void AddCapturedColor(COLORREF color);
+    // The palette as the list holds it now, edits and marks not yet taken over included: what a colour is looked
+    // up in.
+    const ::CColorSet& ListedPalette();
     void ToggleBar(wxWindow* bar);
     void RegisterDialogCommands();
     void OnPaletteProperties();

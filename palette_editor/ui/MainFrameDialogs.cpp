@@ -55,15 +55,14 @@ void CMainFrame::OnPaletteProperties() {
 }
 
 void CMainFrame::OnPackageData() {
-    CCustomizePaletteAttrDlg dialog(m_work, this);
-    const bool changed = dialog.DoModal() == IDOK;
-    if (!changed && !dialog.IsReordered())
+    // The dialog starts from the colours as the list holds them, unsaved edits and marks included.
+    if (!m_work.CollectPaletteFromList())
         return;
-    // The list shows the palette's new values and order, the same colour selected.
-    const CString selected = m_work.GetList().GetSelectedMfgCode();
-    m_work.RefillList(true);
-    if (!selected.empty() && m_work.GetList().SelectItemByMfgCode(selected))
-        SelectRow(m_work.GetList().GetSelectedItem());
+    CCustomizePaletteAttrDlg dialog(m_work.GetPalette(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // Only the package values reach the list: its order, marks and selection stay as the user left them.
+    m_work.ApplyPackageChanges(dialog.GetChanges());
 }
 
 void CMainFrame::OnFindColor() {
@@ -106,11 +105,19 @@ void CMainFrame::OnGroupClosed() {
 }
 
 std::shared_ptr<void> CMainFrame::ShowListItem(int item) {
+    // The guard brings a selected row back; a list with none selected gets none again, or the colour being added
+    // would land after the row only shown.
+    const bool noneSelected = m_work.GetList().GetSelectedItem() < 0;
     auto position = std::make_shared<CListPositionGuard>(*m_list);
     m_work.GetList().SelectItem(item);
     ListChanged();
     m_list->ScrollToItem(item);
-    return position;
+    return std::shared_ptr<void>(nullptr, [this, position, noneSelected](void*) mutable {
+        position.reset();
+        if (noneSelected)
+            m_work.GetList().ClearSelection();
+        ListChanged();
+    });
 }
 
 void CMainFrame::OnToggleCapture() {
@@ -119,7 +126,7 @@ void CMainFrame::OnToggleCapture() {
         return;
     }
     CEyeDropperAreaDlg::Host host;
-    host.palette = [this]() -> const ::CColorSet& { return m_work.GetPalette(); };
+    host.palette = [this]() -> const ::CColorSet& { return ListedPalette(); };
     host.colorUnderPointer = [this](COLORREF color) { OnCaptureReadout(color, false); };
     host.addColor = [this] { AddLastCapturedColor(); };
     host.view = m_list;
@@ -132,6 +139,12 @@ void CMainFrame::OnToggleCapture() {
     m_eyeDropper->Create(CEyeDropperAreaDlg::kTemplate, this);
     m_eyeDropper->Show();
     ClearCaptureReadout();
+}
+
+const ::CColorSet& CMainFrame::ListedPalette() {
+    // Marks clicked and colours edited live in the list's rows until the palette is next rebuilt from them.
+    m_work.CollectPaletteFromList();
+    return m_work.GetPalette();
 }
 
 void CMainFrame::ClearCaptureReadout() {
@@ -149,10 +162,10 @@ void CMainFrame::OnCaptureReadout(COLORREF color, bool buttonHeld) {
     if (!m_settings.m_searchInPalette)
         return;
     int distance = 0;
-    const int nearest =
-        m_work.GetPalette().FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
+    const ::CColorSet& palette = ListedPalette();
+    const int nearest = palette.FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
     // With no marked colour there is nothing to select, but the hint how to add the colour still shows.
-    const CPaletteColor* found = nearest >= 0 ? m_work.GetPalette().GetColor(nearest) : nullptr;
+    const CPaletteColor* found = nearest >= 0 ? palette.GetColor(nearest) : nullptr;
     if (found && m_work.GetList().SelectItemByMfgCode(found->m_mfgCode)) {
         ListChanged();
         // Over the list itself a scroll would slide other rows under the pointer, and the capture would take

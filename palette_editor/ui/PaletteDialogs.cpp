@@ -186,14 +186,10 @@ void CCheckedColorListCtrl::Refill(const ::CColorSet& palette) {
     Sync();
 }
 
-CCustomizePaletteAttrDlg::CCustomizePaletteAttrDlg(CPaletteWork& work, wxWindow* parent)
-    : CDialog(kTemplate, parent), m_work(work), m_backup(work.GetPalette()),
-      m_values(work.GetPalette().GetAverageTubeInfo()) {
-    // The dialog's list shows the editor's palette: its sorts reorder that palette too.
-    m_model.m_onSorted = [this](const std::vector<CPaletteColor>& rows) {
-        m_work.GetPalette().m_colors = rows;
-        m_reordered = true;
-    };
+CCustomizePaletteAttrDlg::CCustomizePaletteAttrDlg(const ::CColorSet& palette, wxWindow* parent)
+    : CDialog(kTemplate, parent), m_palette(palette), m_values(palette.GetAverageTubeInfo()) {
+    // A sort of the dialog's list orders its own copy: the editor's list keeps the order the user gave it.
+    m_model.m_onSorted = [this](const std::vector<CPaletteColor>& rows) { m_palette.m_colors = rows; };
 }
 
 CCustomizePaletteAttrDlg::~CCustomizePaletteAttrDlg() {
@@ -237,7 +233,7 @@ BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
     SetDlgItemText(IDC_GRAMS, FormatString("%.2f", m_values.m_grams));
     SetDlgItemText(IDC_BEADS, FormatString("%d", m_values.m_beadsTube));
     m_list->ApplyViewParameters();
-    m_list->Refill(m_work.GetPalette());
+    m_list->Refill(m_palette);
     // The list widens, the window with it and within the screen, until every column shows its widest text.
     const int missing = m_list->GetNeededRowsWidth() - ListRowsWindow(*m_list)->GetClientSize().x;
     wxWindow* window = GetHostWindow();
@@ -264,9 +260,11 @@ void CCustomizePaletteAttrDlg::OnChange() {
             edit->SetFocus();
         return;
     }
-    if (ApplyPackageValues(m_work.GetPalette(), m_list->GetTicks().TickedCodes(m_model), m_values) > 0) {
+    std::vector<CString> codes = m_list->GetTicks().TickedCodes(m_model);
+    if (ApplyPackageValues(m_palette, codes, m_values) > 0) {
         m_changed = true;
-        m_list->Refill(m_work.GetPalette());
+        m_changes.push_back(CPackageChange{std::move(codes), m_values});
+        m_list->Refill(m_palette);
     }
 }
 
@@ -286,7 +284,7 @@ BOOL CCustomizePaletteAttrDlg::OnCommand(UINT id, UINT code) {
             m_model.SetColumns(dialog.GetChosenColumns());
             m_model.SetRememberSelection(dialog.GetRememberSelection());
             m_list->ApplyViewParameters();
-            m_list->Refill(m_work.GetPalette());
+            m_list->Refill(m_palette);
         }
         return TRUE;
     }
@@ -306,16 +304,13 @@ BOOL CCustomizePaletteAttrDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CCustomizePaletteAttrDlg::OnOK() {
-    if (m_changed)
-        m_work.SetModified(true);
     m_list->StoreColumnWidths();
     m_model.SaveSettings();
     EndDialog(m_changed ? IDOK : IDCANCEL);
 }
 
 void CCustomizePaletteAttrDlg::OnCancel() {
-    if (m_changed)
-        static_cast<::CColorSet&>(m_work.GetPalette()) = m_backup;
+    // The changes were made to the dialog's copy only: dropping them is all Cancel does to the palette.
     m_list->StoreColumnWidths();
     m_model.SaveSettings();
     EndDialog(IDCANCEL);

@@ -77,13 +77,15 @@ public:
     };
     static constexpr char kListValueName[] = "CustomizePaletteAttrDlg";
 
-    CCustomizePaletteAttrDlg(CPaletteWork& work, wxWindow* parent);
+    // Works on its own copy of `palette` (the editor's colours as its list holds them): its sorts and changes
+    // reach the document only through the changes OK hands on.
+    CCustomizePaletteAttrDlg(const ::CColorSet& palette, wxWindow* parent);
     ~CCustomizePaletteAttrDlg() override;
 
     CCheckedColorListCtrl* GetList() const { return m_list; }
     bool IsChanged() const { return m_changed; }
-    // A sort of the dialog's list put the palette into another order.
-    bool IsReordered() const { return m_reordered; }
+    // Each "Изменить" that changed colours, in order.
+    const std::vector<CPackageChange>& GetChanges() const { return m_changes; }
     void OnChange();
 
 protected:
@@ -94,8 +96,8 @@ protected:
     void OnCancel() override;
 
 private:
-    CPaletteWork& m_work;
-    ::CColorSet m_backup;
+    ::CColorSet m_palette;
+    std::vector<CPackageChange> m_changes;
     CTubeInfo m_values;
     CColorListModel m_model{kListValueName};
     CCheckedColorListCtrl* m_list = nullptr;
@@ -104,7 +106,6 @@ private:
     CNumEdit m_beadsEdit{false, false};
     CFloatEdit m_priceEdit{2, 1000};
     bool m_changed = false;
-    bool m_reordered = false;
     CFindBeadDlg* m_find = nullptr;
 };
 

@@ -130,10 +130,13 @@ TEST_F(PaletteSymbolsTest, MarkFlagIsStoredAndClearsMarksWhenSwitched) {
 TEST_F(PaletteSymbolsTest, TablesPageFreeAndUsedSymbols) {
     EXPECT_EQ(GetUsedSymbolRows(Palette()), (std::vector<int>{2, 0}));
     const std::vector<int> free = GetFreeSymbols(Palette(), false);
-    EXPECT_EQ(free.size(), 254u);
+    // Codes 32 to 255 but DEL and the code page's one empty position: 222 a font draws, two of them used.
+    EXPECT_EQ(free.size(), 220u);
+    EXPECT_EQ(std::count_if(free.begin(), free.end(), [](int code) { return code < 32 || code == 127; }), 0)
+        << "no control code is offered";
     EXPECT_EQ(std::count(free.begin(), free.end(), 'A'), 0);
     EXPECT_EQ(std::count(free.begin(), free.end(), 'B'), 1); // colour 1 has no beads
-    EXPECT_EQ(GetFreeSymbols(Palette(), true).size(), 256u);
+    EXPECT_EQ(GetFreeSymbols(Palette(), true).size(), 222u);
     CString text;
     COLORREF color = 0;
     GetFreeSymbolsHeader(false, text, color);
@@ -143,12 +146,12 @@ TEST_F(PaletteSymbolsTest, TablesPageFreeAndUsedSymbols) {
     EXPECT_EQ(text, Cp("Доступные символы"));
     EXPECT_EQ(color, 0u);
     EXPECT_EQ(ReselectFreeSymbol(free, 0), -1);
-    EXPECT_EQ(ReselectFreeSymbol(free, 'B'), 'B' - 1); // only 'A' is left out before it
+    EXPECT_EQ(ReselectFreeSymbol(free, 'B'), 'B' - 32 - 1); // the codes below the blank and 'A' are left out
     EXPECT_EQ(ReselectFreeSymbol(free, 'A'), -1);
 
     CColorSet unused = MakePalette(3);
     EXPECT_TRUE(GetUsedSymbolRows(unused).empty());
-    EXPECT_EQ(GetFreeSymbols(unused, false).size(), 256u);
+    EXPECT_EQ(GetFreeSymbols(unused, false).size(), 222u);
 }
 
 TEST_F(PaletteSymbolsTest, DesignWindowPageStatusAndAssignment) {

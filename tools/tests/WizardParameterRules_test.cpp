@@ -343,23 +343,27 @@ TEST_F(WizardParameters, GeometricChecks) {
     EXPECT_EQ(ClampPodSides(3), 3);
 }
 
+// The bead width shown for the kind comes from the height shown: star kinds derive it, the others take a width
+// typed for them or else the height.
 TEST_F(WizardParameters, TopologySelectionSetsTheBeadFields) {
     const struct {
         int kind;
+        double typedWidth;
         UINT label;
-        bool hole, widthEnabled, starWidth;
-    } cases[] = {{40, 2159, true, false, true},
-                 {112, 2159, true, false, true},
-                 {61, 2161, true, true, false},
-                 {21, 0, false, true, false}};
+        bool hole, widthEnabled;
+        double width;
+    } cases[] = {{40, 0, 2159, true, false, StarWidthFromHeight(40, 0.1)},
+                 {40, 0.3, 2159, true, false, StarWidthFromHeight(40, 0.1)},
+                 {112, 0, 2159, true, false, StarWidthFromHeight(112, 0.1)},
+                 {61, 0, 2161, true, true, 0.1},
+                 {21, 0, 0, false, true, 0.1},
+                 {21, 0.3, 0, false, true, 0.3}};
     for (const auto& c : cases) {
-        CWizardData record;
-        record.m_designParams.m_beadHeight = 0.1;
-        const CTopologyFields fields = SelectTopology(c.kind, record);
+        const CTopologyFields fields = SelectTopology(c.kind, 0.1, c.typedWidth);
         EXPECT_EQ(fields.m_holeLabel, c.label) << c.kind;
         EXPECT_EQ(fields.m_holeEnabled, c.hole) << c.kind;
         EXPECT_EQ(fields.m_beadWidthEnabled, c.widthEnabled) << c.kind;
-        EXPECT_NEAR(record.m_designParams.m_beadWidth, c.starWidth ? StarWidthFromHeight(c.kind, 0.1) : 0.1, 1e-12);
+        EXPECT_NEAR(fields.m_beadWidth, c.width, 1e-12) << c.kind << " " << c.typedWidth;
     }
 }
 

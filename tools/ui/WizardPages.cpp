@@ -186,6 +186,8 @@ BOOL CWizardPage::OnSetActive() {
     sheet->SetDlgItemText(ID_WIZNEXT, LoadResString(IDS_WIZARD_NEXT));
     sheet->EnableNext(true);
     sheet->SetDlgItemText(IDCANCEL, LoadResString(IDS_WIZARD_CANCEL));
+    // The status line tells what the page that wrote it did; every page comes up without another's.
+    sheet->SetStatusText(CString());
     sheet->Layout();
     return CPropertyPage::OnSetActive();
 }
@@ -935,7 +937,8 @@ bool CWizardParamsPage::TakeBeadSize() {
 BOOL CWizardParamsPage::OnSetActive() {
     CWizardPage::OnSetActive();
     m_colors->ShowPalette(GetSheet()->GetPalettePageColorSet());
-    m_colors->SelectNearestColor(GetWizardData().m_fillColor);
+    // Back here from the palettes: the colour chosen on this page stays chosen, in whichever palette is shown.
+    m_colors->SelectNearestColor(m_colorChosen ? m_chosenColor : GetWizardData().m_fillColor);
     for (UINT id : {IDC_WIZ_COLORS, IDC_WIZ_FIND_COLOR, IDC_WIZ_COLUMNS})
         GetDlgItem(id)->Show();
     m_colors->MakeCornerButton()->Show();
@@ -946,6 +949,8 @@ BOOL CWizardParamsPage::OnSetActive() {
 }
 
 BOOL CWizardParamsPage::OnKillActive() {
+    int index = 0;
+    m_colorChosen = GetSelectedColor(m_chosenColor, index);
     m_colors->CloseFindDialog();
     m_colors->StoreColumnWidths();
     const BOOL left = CWizardPage::OnKillActive();
@@ -1054,8 +1059,11 @@ BOOL CWiz_3_SelectPatternParameters::OnInitDialog() {
     m_maxColorsEdit.SubclassDlgItem(IDC_MAX_COLORS, *this);
     m_maxColorsEdit.SetRange(0, 1000);
     CWizardData& record = GetWizardData();
-    if (GetSheet()->GetDesignCopy().HasBeads())
-        record.CopyFromDesign(GetSheet()->GetDesignCopy());
+    // A classic design open at the start is where this page starts from; the sizes of a star or a ball are not
+    // a classic design's, and the page starts from its own last design.
+    const CPattern& opened = GetSheet()->GetDesignCopy();
+    if (opened.HasBeads() && IsFlatGridKind(opened.m_kind))
+        record.CopyFromDesign(opened);
     FillUnitCombo(IDC_WIZ_SIZE_UNIT, true, 1);
     FillUnitCombo(IDC_WIZ_BEAD_UNIT, false, 2);
     const CDesignParams& params = record.m_designParams;
@@ -1370,12 +1378,10 @@ void CWiz_3_SelectCGBParameters::OnTreeSelection() {
     const int kind = GetSelectedKind();
     if (kind == kNoTopologyKind)
         return;
-    CWizardData& record = GetWizardData();
-    const CTopologyFields shown = SelectTopology(kind, record);
-    const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
+    // The bead size as the page shows it: the user may have typed it before choosing the kind.
+    const CTopologyFields shown = SelectTopology(kind, ReadBeadLength(IDC_WIZ_BEAD_HEIGHT), m_typedWidth);
     m_reacting = false;
-    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(record.m_designParams.m_beadWidth, unit));
-    SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(record.m_designParams.m_beadHeight, unit));
+    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(shown.m_beadWidth, GetUnit(IDC_WIZ_BEAD_UNIT)));
     SetDlgItemText(IDC_WIZ_HOLE_LABEL, shown.m_holeLabel != 0 ? LoadResString(shown.m_holeLabel) : CString());
     EnableDlgItem(IDC_WIZ_HOLE, shown.m_holeEnabled);
     EnableDlgItem(IDC_WIZ_BEAD_WIDTH, shown.m_beadWidthEnabled);
@@ -1399,14 +1405,27 @@ BOOL CWiz_3_SelectCGBParameters::OnCommand(UINT id, UINT code) {
         UpdateStarWidth();
         return TRUE;
     }
+    // A width typed for the kinds that take one comes back when such a kind is chosen after a star.
+    if (code == EN_CHANGE && id == IDC_WIZ_BEAD_WIDTH && m_reacting) {
+        m_typedWidth = ReadBeadLength(IDC_WIZ_BEAD_WIDTH);
+        return TRUE;
+    }
     if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_UNIT) {
         ConvertUnitFields(id, {IDC_WIZ_BEAD_WIDTH, IDC_WIZ_BEAD_HEIGHT});
         return TRUE;
     }
     if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_SIZES) {
-        // Star kinds derive the width from the height.
-        if (TakeBeadSize())
+        if (TakeBeadSize()) {
+            const CDesignParams& params = GetWizardData().m_designParams;
+            const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
+            m_typedWidth = params.m_beadWidth;
+            m_reacting = false;
+            SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(params.m_beadWidth, unit));
+            SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(params.m_beadHeight, unit));
+            m_reacting = true;
+            // Star kinds derive the width from the height.
             OnTreeSelection();
+        }
         return TRUE;
     }
     if (code == BN_CLICKED && id == IDC_WIZ_APPLY) {

@@ -174,6 +174,9 @@ protected:
     bool m_appliedHere = false;
     std::vector<int> m_shapeCodes;
     int m_lastUnit[2] = {2, 2}; // 1388, 1390
+    // The colour selected when the page was left.
+    COLORREF m_chosenColor = 0;
+    bool m_colorChosen = false;
 };
 
 class CWiz_3_SelectPatternParameters : public CWizardParamsPage {
@@ -222,6 +225,8 @@ private:
     void UpdateStarWidth();
     void OnApplyDesign();
     CString m_infoFormat;
+    // The bead width the user typed or took from a bead-size entry (inches), 0 for none.
+    double m_typedWidth = 0;
     CNumEditNotifyKillFocus m_rowsEdit{false, false};
     CNumEdit m_holeEdit{false, false}, m_beadWidthEdit{true, false}, m_beadHeightEdit{true, false};
 };

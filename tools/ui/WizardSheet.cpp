@@ -264,7 +264,7 @@ BOOL CWizardSheet::OnCommand(UINT id, UINT code) {
         DoFinish(page);
         return TRUE;
     case CWizardRoute::Cancel:
-        DoCancel();
+        DoCancel(true);
         return TRUE;
     case CWizardRoute::Default:
         break;
@@ -278,12 +278,19 @@ void CWizardSheet::DoFinish(int page) {
     End();
 }
 
-void CWizardSheet::DoCancel() {
+void CWizardSheet::DoCancel(bool byUser) {
     if (m_ending)
         return;
     CSheetHost host(m_view, m_windows, m_frame, m_openedLook);
     CancelWizard(m_applied, m_designCopy, m_imageCopy.get(), m_record, host);
+    // The frame's windows come back to the design the wizard found, not to one the existing-design page opened.
+    const CPattern& now = m_view.m_pattern;
+    const bool found = now.m_guid == m_designCopy.m_guid && now.m_filePath == m_designCopy.m_filePath;
+    // Taken before the sheet goes: the windows come back once the wizard is gone.
+    const std::function<void()> cancelled = byUser && found ? m_frame.cancelled : std::function<void()>();
     End();
+    if (cancelled)
+        cancelled();
 }
 
 void CWizardSheet::End() {

@@ -49,16 +49,19 @@ public:
     // The page's first activation in a run keeps the header's icon.
     bool TakeFirstTypeActivation() { return std::exchange(m_firstTypeActivation, false); }
 
-    void CloseToolWindow() override { DoCancel(); }
+    // Closed by the program (the main window closing, another wizard opening): the design goes back as at
+    // Cancel, the frame's windows stay closed.
+    void CloseToolWindow() override { DoCancel(false); }
 
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(UINT id, UINT code) override;
-    void OnCancel() override { DoCancel(); }
+    void OnCancel() override { DoCancel(true); }
 
 private:
     void DoFinish(int page);
-    void DoCancel();
+    // `byUser`: the user cancelled, and the frame gets its windows back.
+    void DoCancel(bool byUser);
     void End();
     // A page that made the sheet grow may have pushed it off the display; it moves back onto it.
     wxRect DisplayArea() const;

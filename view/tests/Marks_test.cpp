@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,31 +14,36 @@ using namespace view_test;
 
 class MarksTest : public design_test::WithStore {};
 
-// A five-ray star of seven rings whose beads sit along their rays as the star cell map places them.
-CPattern MakeFiveRayStar(int visibleSide) {
+// A star of seven rings whose beads sit along their rays as the star cell map places them.
+CPattern MakeStar(int rays, int visibleSide) {
     CPattern design;
-    design.m_kind = 40; // five rays
+    design.m_kind = 35 + rays;
     design.m_ringCount = 7;
     design.m_physicalWidth = design.m_physicalHeight = 2;
     design.m_renderPixelBudget = 600 * 600;
     design.m_visibleSide = visibleSide;
     design.m_starMarks.Reset();
-    design.m_starCellMap.Build(7, 5, 0);
+    design.m_starCellMap.Build(7, rays, 0);
     design.EnsurePart();
     CDesignPart& part = design.GetPart(0);
     part.m_beadWidth = part.m_beadHeight = 0.05;
     FillPalette(part.m_palette);
-    part.m_beads.resize(200);
-    std::vector<bool> placed(200, false);
+    int beads = 0;
+    for (const auto* list : {&design.m_starCellMap.GetFrontList(), &design.m_starCellMap.GetBackList(),
+                             &design.m_starCellMap.GetSharedList()})
+        for (const CStarCellLocation& l : *list)
+            beads = std::max(beads, l.m_beadIndex + 1);
+    part.m_beads.resize(static_cast<size_t>(beads));
+    std::vector<bool> placed(static_cast<size_t>(beads), false);
     const double pi = std::acos(-1.0);
     for (const auto* list : {&design.m_starCellMap.GetFrontList(), &design.m_starCellMap.GetBackList(),
                              &design.m_starCellMap.GetSharedList()}) {
         for (const CStarCellLocation& l : *list) {
-            if (l.m_beadIndex < 0 || l.m_beadIndex >= 200 || placed[l.m_beadIndex]) {
+            if (l.m_beadIndex < 0 || placed[static_cast<size_t>(l.m_beadIndex)]) {
                 continue;
             }
             placed[l.m_beadIndex] = true;
-            const double angle = -pi / 2 + 2 * pi * l.m_ray / 5;
+            const double angle = -pi / 2 + 2 * pi * l.m_ray / rays;
             const double along = 0.08 + 0.04 * (l.m_row + 3), across = 0.02 * l.m_position;
             CBeadCell& bead = part.m_beads[l.m_beadIndex];
             bead.m_x = 0.5 + along * std::cos(angle) - across * std::sin(angle);
@@ -61,7 +67,7 @@ TEST_F(MarksTest, StarLettersCentreAndRayNumbersBySide) {
     const CRect designRect(0, 0, 600, 600);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
-        const CPattern design = MakeFiveRayStar(c.side);
+        const CPattern design = MakeStar(5, c.side);
         const std::vector<CStarMarkLabel> labels = CollectStarMarks(design, designRect);
         ASSERT_EQ(c.texts.size(), labels.size());
         for (size_t i = 0; i < labels.size(); ++i) {
@@ -81,9 +87,21 @@ TEST_F(MarksTest, StarLettersCentreAndRayNumbersBySide) {
     }
 }
 
+// Every ray letter of a six-ray star stands as high as the others, those grown above and below their marks too.
+TEST_F(MarksTest, SixRayLettersAreAllOneHeight) {
+    const CPattern design = MakeStar(6, 0);
+    const std::vector<CStarMarkLabel> labels = CollectStarMarks(design, CRect(0, 0, 600, 600));
+    ASSERT_GE(labels.size(), 6u);
+    const auto textHeight = [&](size_t i) { return labels[i].rect.Height() * labels[i].style.m_heightPercent / 100; };
+    ASSERT_GT(textHeight(0), 0);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(textHeight(i), textHeight(0), 1) << labels[i].text;
+    EXPECT_GT(labels[2].rect.Height(), labels[0].rect.Height()) << "C's mark grows off the ray as before";
+}
+
 TEST_F(MarksTest, FlagsAndMissingCells) {
     const CRect designRect(0, 0, 600, 600);
-    CPattern design = MakeFiveRayStar(0);
+    CPattern design = MakeStar(5, 0);
     design.m_starMarks.m_showNumbers = 0;
     EXPECT_EQ(6u, CollectStarMarks(design, designRect).size());
     design.m_starMarks.m_showNumbers = 1;

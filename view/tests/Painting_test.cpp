@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -379,9 +381,10 @@ TEST_F(Painting, RemovalAndRestorationByMode) {
     Drag(CPoint(1, 1), CPoint(399, 299));
     EXPECT_EQ(pane.status.back(), std::pair(Cp("Удалено 12 бусин"), 1));
     EXPECT_EQ(view.m_pattern.GetShownBeadCount(), 0);
-    // With no bead shown a drag does not start.
+    // With no bead shown a drag does not start: no message comes (the pointer going over the beads only cleared the
+    // last one).
     Drag(CPoint(1, 1), CPoint(399, 299));
-    EXPECT_EQ(pane.status.size(), 3u);
+    EXPECT_EQ(std::count_if(pane.status.begin(), pane.status.end(), [](const auto& s) { return !s.first.empty(); }), 3);
 
     // The pencil of mode 2 hits removed beads, that of mode 1 shown ones.
     pane.tool = TOOL_PENCIL;

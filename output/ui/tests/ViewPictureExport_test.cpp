@@ -238,8 +238,12 @@ protected:
 };
 
 TEST_F(ViewExport, TheTypeChoosesTheExtensionAndMirroringTurnsThePicture) {
+    // A name typed for another type: the chooser says which file is written, and Yes writes it.
     Choose("x.jpg");
+    m_boxes.Answer(IDYES);
     EXPECT_EQ(view.ExportImage(), Path("x.png"));
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_NE(platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text).find("\"x.png\""), std::string::npos);
     EXPECT_EQ(view.opened, std::vector<CString>{Path("x.png")});
     CImage plain;
     ASSERT_TRUE(plain.LoadWithKit(Path("x.png")));
@@ -268,6 +272,7 @@ TEST_F(ViewExport, TheTypeChoosesTheExtensionAndMirroringTurnsThePicture) {
 TEST_F(ViewExport, ACorrectedNameOfAnotherFileIsAskedForAgain) {
     { std::ofstream(m_dir / "x.png") << "the user's own"; }
     Choose("x.jpg");
+    m_boxes.Answer(IDYES);
     m_files.CancelFileDialog();
     EXPECT_EQ(view.ExportImage(), CString());
     ASSERT_EQ(m_files.FileRequests().size(), 2u);

@@ -6,6 +6,7 @@
 #include "palette_editor/ColumnChoice.h"
 #include "palette_editor/PaletteExportData.h"
 #include "palette_editor/ui/App.h"
+#include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/EyeDropperDlg.h"
 #include "palette_editor/ui/MainFrame.h"
@@ -33,9 +34,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sched.h>
+#include <set>
+#include <sstream>
 #include <sys/mount.h>
 
 #include <wx/frame.h>
@@ -576,5 +581,404 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
         EXPECT_NE(raw.find(titles[k]), std::string::npos) << titles[k];
         if (k + 1 < titles.size())
             EXPECT_EQ(raw.find(titles[k] + titles[k + 1]), std::string::npos) << titles[k];
+    }
+}
+
+namespace {
+
+// The centre of a cell of a report list on the screen.
+CPoint OverCell(wxListCtrl* list, int item, int column) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(item, column, cell, wxLIST_RECT_BOUNDS)) << item << " " << column;
+    const wxPoint at = list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    return CPoint(at.x, at.y);
+}
+
+// The centre of a column's header on the screen: the header stands above the first row.
+CPoint OverHeader(wxListCtrl* list, int column) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(0, column, cell, wxLIST_RECT_BOUNDS)) << column;
+    const wxPoint at = list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y / 2));
+    return CPoint(at.x, at.y);
+}
+
+// What a report list shows in one column, top down.
+std::vector<std::string> ColumnTexts(wxListCtrl* list, int column) {
+    std::vector<std::string> texts;
+    for (long item = 0; item < list->GetItemCount(); ++item)
+        texts.push_back(list->GetItemText(item, column).utf8_string());
+    return texts;
+}
+
+// A row double-clicked and its description typed in the colour dialog, as a person edits a colour.
+void EditDescription(CMainFrame* frame, int item, const char* text) {
+    CColorListCtrl* list = frame->GetList();
+    const int column = frame->GetWork().GetList().FindColumnPosition(COLUMN_DESCRIPTION);
+    ASSERT_GE(column, 0);
+    CDialogScript script;
+    script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, Cp(text)).Press(IDOK);
+    platform::uitest::XDoubleClickAt(OverCell(list, item, 0));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return list->GetItemText(item, column).utf8_string() == text; }))
+        << list->GetItemText(item, column).utf8_string();
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+} // namespace
+
+// Edits made in the list and not yet saved stay whatever the package dialog does: a description typed in the
+// colour dialog and a mark clicked in the list survive Cancel after a sort of the dialog's list, and OK after a
+// change of the package values, into the saved file; the list keeps its order.
+TEST_F(TintariumDialogs, PackageDialogKeepsTheListsUnsavedEdits) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CColorListCtrl* list = m_frame->GetList();
+    const CColorListModel& model = m_frame->GetWork().GetList();
+    const int description = model.FindColumnPosition(COLUMN_DESCRIPTION);
+    const int mark = model.GetMarkColumnPosition();
+    ASSERT_GE(description, 0);
+    ASSERT_GE(mark, 0);
+    const std::vector<std::string> order = ColumnTexts(list, 0);
+    ASSERT_EQ(order, (std::vector<std::string>{"C1", "B2", "A3", "D4"}));
+
+    ASSERT_NO_FATAL_FAILURE(EditDescription(m_frame, 0, "Новое описание"));
+    // B2's mark clicked on: "[X]" in its row.
+    platform::uitest::XClickAt(OverCell(list, 1, mark));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return list->GetItemText(1, mark).utf8_string() == "[X]"; }));
+    const auto editsShown = [&] {
+        EXPECT_EQ(ColumnTexts(list, 0), order);
+        EXPECT_EQ(list->GetItemText(0, description).utf8_string(), "Новое описание");
+        EXPECT_EQ(list->GetItemText(1, mark).utf8_string(), "[X]");
+        EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl ***"));
+    };
+
+    {
+        // A click on the code column's header sorts the dialog's list; then Cancel.
+        CDialogScript script;
+        script.When(CCustomizePaletteAttrDlg::kTemplate)
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                wxListCtrl* codes = dialog->GetList();
+                const std::vector<std::string> before = ColumnTexts(codes, 0);
+                platform::uitest::XClickAt(OverHeader(codes, 0));
+                EXPECT_TRUE(platform::uitest::PumpUntil([&] { return ColumnTexts(codes, 0) != before; }));
+            })
+            .Press(IDCANCEL);
+        Menu(m_frame, ID_PACKAGE_DATA);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    PumpEvents();
+    editsShown();
+
+    {
+        // Every colour ticked and given a price; then OK.
+        CDialogScript script;
+        script.When(CCustomizePaletteAttrDlg::kTemplate)
+            .Press(CCustomizePaletteAttrDlg::IDC_TICK_ALL)
+            .Type(CCustomizePaletteAttrDlg::IDC_PRICE, "12.34")
+            .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
+            .Press(IDOK);
+        Menu(m_frame, ID_PACKAGE_DATA);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+    }
+    PumpEvents();
+    editsShown();
+
+    Menu(m_frame, ID_FILE_SAVE_PALETTE);
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    tintarium::CColorSet saved;
+    CString error;
+    ASSERT_TRUE(saved.ReadPaletteFile(m_palette, error)) << error;
+    ASSERT_EQ(saved.GetColorCount(), 4);
+    EXPECT_EQ(saved.FindColorByMfg("C1")->m_nick, Cp("Новое описание"));
+    EXPECT_EQ(saved.FindColorByMfg("B2")->m_enabled, 1);
+    for (const CPaletteColor& c : saved.m_colors)
+        EXPECT_EQ(c.m_tubePriceCent, 1234u) << c.m_mfgCode;
+}
+
+// The capture looks the colour up among the colours marked in the list: a mark just clicked off counts, not yet
+// saved.
+TEST_F(TintariumDialogs, CaptureLooksAmongTheMarksTheListShows) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CColorListCtrl* list = m_frame->GetList();
+    const int mark = m_frame->GetWork().GetList().GetMarkColumnPosition();
+    ASSERT_GE(mark, 0);
+    ASSERT_EQ(list->GetItemText(0, 0).utf8_string(), "C1");
+    platform::uitest::XClickAt(OverCell(list, 0, mark));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return list->GetItemText(0, mark).utf8_string() == "[  ]"; }));
+
+    Menu(m_frame, ID_CAPTURE_COLOR);
+    CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
+    ASSERT_NE(eye, nullptr);
+    // The pointer over C1's red: among the marked colours the nearest is A3's blue, and the red is not in them.
+    const ColorPatch patch(*eye, RGB(200, 10, 10));
+    ASSERT_TRUE(patch.Shown(RGB(200, 10, 10)));
+    platform::uitest::XMoveTo(patch.Centre());
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return CapturedShown() == RGB(200, 10, 10); }));
+    auto* readout = dynamic_cast<CCaptureReadout*>(eye->GetDlgItem(CEyeDropperAreaDlg::IDC_READOUT));
+    ASSERT_NE(readout, nullptr);
+    const wxSize size = readout->GetClientSize();
+    EXPECT_TRUE(platform::uitest::PumpUntil(
+        [&] { return platform::uitest::WindowPixel(readout, size.x - 2, size.y / 2) == RGB(10, 10, 200); }));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] {
+        return platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0)).find(Cp("не существует в палитре")) !=
+               CString::npos;
+    })) << platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
+    EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedMfgCode(), "A3");
+    Menu(m_frame, ID_CAPTURE_COLOR);
+    PumpEvents();
+    EXPECT_EQ(platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>(), nullptr);
+}
+
+// "Пронумеровать цвета" puts the palette's colours into the list's order and nothing else: the palette keeps the
+// name and the file the properties show.
+TEST_F(TintariumDialogs, NumberingKeepsThePalettesNameAndFile) {
+    const auto properties = [this](CString& name, CString& file) {
+        CDialogScript script;
+        script.When(CPalettePropDlg::kTemplate)
+            .Read(CPalettePropDlg::IDC_NAME, name)
+            .Read(CPalettePropDlg::IDC_FILE, file)
+            .Press(IDCANCEL);
+        Menu(m_frame, ID_PALETTE_PROPERTIES);
+        EXPECT_EQ(script.Pending(), 0u);
+    };
+    CString name, file;
+    properties(name, file);
+    ASSERT_EQ(name, "t");
+    ASSERT_EQ(file, m_palette);
+    Menu(m_frame, ID_NUMBER_COLORS);
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl ***"));
+    properties(name, file);
+    EXPECT_EQ(name, "t");
+    EXPECT_EQ(file, m_palette);
+}
+
+// A colour added after the dialog refused its code (the list showed the colour that has it) lands where a new
+// colour lands with nothing selected: at the end.
+TEST_F(TintariumDialogs, AColourAddedAfterARefusedCodeLandsAtTheEnd) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    ASSERT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), -1);
+    CDialogScript script;
+    script.When(CColorDlg::kTemplate)
+        .Type(CColorDlg::IDC_MFG, "B2")
+        .Press(IDOK)
+        .ExpectMessage(Cp("Цвет с MFG кодом уже есть на позиции #2"))
+        .Type(CColorDlg::IDC_MFG, "NEW1")
+        .Press(IDOK);
+    Menu(m_frame, ID_ADD_COLOR);
+    EXPECT_EQ(script.Pending(), 0u);
+    PumpEvents();
+    EXPECT_EQ(ColumnTexts(m_frame->GetList(), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4", "NEW1"}));
+    EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), 4);
+}
+
+// Save As into a folder that takes no file: the failure is told, the document keeps its name and path, and the
+// next Save writes its own file.
+TEST_F(TintariumDialogs, AFailedSaveAsKeepsTheDocumentsNameAndPath) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    const std::string folder = ReadOnlyFolder(m_dir / "read-only");
+    if (folder.empty())
+        GTEST_SKIP() << "no private read-only mount here";
+    const std::shared_ptr<void> unmount(nullptr, [&folder](void*) { umount2(folder.c_str(), MNT_DETACH); });
+    ASSERT_NO_FATAL_FAILURE(EditDescription(m_frame, 0, "Правка"));
+    const CString title = Cp("Редактор палитры 1.3.09 - t.bpl ***");
+    ASSERT_EQ(Title(), title);
+    const fs::path target = fs::path(folder) / "copy.bpl";
+    {
+        // The colours are offered the new file's name, and take it; then the write fails.
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        CDialogScript script;
+        script.Answers({IDYES});
+        dialogs.ChooseFile(target.string());
+        Menu(m_frame, ID_FILE_SAVE_PALETTE_AS);
+        EXPECT_TRUE(dialogs.Done());
+        const auto& boxes = script.Recorder().Boxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].text.rfind(Cp("Цвет <C1> связан с палитрой <t>.")), 0u);
+        EXPECT_NE(platform::Cp1251ToUtf8(boxes[1].text).find(target.string()), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(Title(), title);
+    {
+        CDialogScript script;
+        Menu(m_frame, ID_FILE_SAVE_PALETTE);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+    }
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    tintarium::CColorSet saved;
+    CString error;
+    ASSERT_TRUE(saved.ReadPaletteFile(m_palette, error)) << error;
+    EXPECT_EQ(saved.FindColorByMfg("C1")->m_nick, Cp("Правка"));
+    // The colours kept their palette's name: nothing was asked on the way to its own file.
+    EXPECT_EQ(saved.FindColorByMfg("C1")->m_paletteName, "t");
+}
+
+// A CSV file whose first line runs past what a line may hold is refused saying so; the palette stays.
+TEST_F(TintariumDialogs, ACsvLineTooLongIsRefusedSayingWhy) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    std::ofstream(m_dir / "long.csv") << "10;20;30;" << std::string(600, 'x') << "\n40;50;60;\n";
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    dialogs.ChooseFile((m_dir / "long.csv").string());
+    CDialogScript script;
+    Menu(m_frame, ID_FILE_IMPORT_CSV);
+    EXPECT_TRUE(dialogs.Done());
+    ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+    const std::string text = platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text);
+    EXPECT_EQ(text.rfind("CSV файл не может быть преобразован в файл палитры.", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with("\nОшибка в строке 1: строка длиннее 510 символов.")) << text;
+    EXPECT_EQ(ColumnTexts(m_frame->GetList(), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4"}));
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+}
+
+namespace {
+
+// The words of a PDF with their boxes' heights, as pdftotext -bbox gives them.
+std::vector<std::pair<std::string, double>> PdfWordHeights(const std::string& path) {
+    const std::string html = platform::testing::RunTool({"pdftotext", "-bbox", "-enc", "UTF-8", path, "-"});
+    std::vector<std::pair<std::string, double>> words;
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        const auto number = [&](const char* name) {
+            const size_t p = html.find(name, at);
+            return p == std::string::npos ? 0.0 : std::atof(html.c_str() + p + std::strlen(name));
+        };
+        const size_t open = html.find('>', at), close = html.find("</word>", at);
+        if (open == std::string::npos || close == std::string::npos)
+            break;
+        words.emplace_back(html.substr(open + 1, close - open - 1), number("yMax=\"") - number("yMin=\""));
+    }
+    return words;
+}
+
+class TintariumPdf : public tintarium_test::TintariumTest {
+protected:
+    void SetUp() override {
+        CPaletteColor dark = Color(20, 20, 30, "NEW1");
+        dark.m_nick = "Opaque Luster Black";
+        dark.m_shine = "Matte";
+        dark.m_article = "ART-0788";
+        CPaletteColor wine = Color(120, 20, 40, "DB0788");
+        wine.m_nick = Cp("Вишнёвый прозрачный");
+        wine.m_gramsTube = 10.5f;
+        CPaletteColor light = Color(240, 230, 200, "C1", 0);
+        light.m_miscInfo = "Ceylon";
+        SetUpFolders("tintarium-pdf", {dark, wine, light});
+        ASSERT_TRUE(m_app.InitInstance(Options({"\"" + m_palette + "\""})));
+        m_frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
+        PumpEvents();
+        ASSERT_EQ(m_frame->GetList()->GetItemCount(), 3);
+    }
+    void TearDown() override {
+        if (m_frame) {
+            m_frame->GetWork().SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+        }
+        TintariumTest::TearDown();
+    }
+
+    CApp m_app;
+    CMainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+// Every column chosen, the palette's PDF on portrait pages with the table font at 9 points, read back as a user reads
+// it: no number, code or word is split over two lines, the headings are as large as the texts under them, and the
+// swatch column stands once, with no empty column of the same heading beside it.
+TEST_F(TintariumPdf, EveryColumnChosenKeepsEachNumberCodeAndHeadingWhole) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    {
+        // Each column the list does not show yet dragged onto one of those it shows.
+        using Dlg = CSelectDisplayingColumnsDlg;
+        CDialogScript script;
+        script.When(Dlg::kTemplate)
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<Dlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                auto* used = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_USED));
+                auto* other = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_OTHER));
+                ASSERT_TRUE(used != nullptr && other != nullptr);
+                // Presses one after the other at the same place would make a double click: the rows alternate.
+                for (int drag = 0; other->GetItemCount() > 0; ++drag) {
+                    const int left = other->GetItemCount();
+                    const int row = std::min(drag % 2, left - 1);
+                    platform::uitest::XDragTo(OverCell(other, row, 0), OverCell(used, drag % 2, 0));
+                    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return other->GetItemCount() < left; })) << left;
+                }
+            })
+            .Press(IDOK);
+        Menu(m_frame, ID_CHOOSE_COLUMNS);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    const CColorListModel& list = m_frame->GetWork().GetList();
+    ASSERT_EQ(list.GetColumns().size(), static_cast<size_t>(COLUMN_COUNT));
+
+    const fs::path target = m_dir / "palette.pdf";
+    {
+        // A viewer that shows the document and ends.
+        const COpenerFirstOnPath opener(m_dir / "bin", "exit 0");
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        CDialogScript script;
+        script.When(CPdfLayoutDlg::kTemplate)
+            .Then([&](platform::uitest::IModalWindow&) { dialogs.ChooseFile(target.string()); })
+            .Press(CPdfLayoutDlg::IDC_CHOOSE_FILE)
+            .Press(IDOK);
+        Menu(m_frame, ID_PALETTE_PDF);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+    }
+    ASSERT_TRUE(fs::exists(target));
+    fs::copy_file(target, platform::testing::ArtifactsFolder("palette_editor") / "every-column.pdf",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(platform::testing::PdfInfo(target.string())["Page size"].rfind("595 x 842"), 0u);
+
+    std::multiset<std::string> words;
+    {
+        std::istringstream text(
+            platform::testing::RunTool({"pdftotext", "-raw", "-enc", "UTF-8", target.string(), "-"}));
+        for (std::string word; text >> word;)
+            words.insert(word);
+    }
+    // Every cell's text is found whole: a text with blanks word by word.
+    for (int item = 0; item < list.GetItemCount(); ++item)
+        for (size_t k = 0; k < list.GetColumns().size(); ++k) {
+            std::istringstream cell(platform::Cp1251ToUtf8(list.FormatColorCell(*list.GetItemEntry(item), int(k))));
+            for (std::string word; cell >> word;)
+                EXPECT_GT(words.count(word), 0u)
+                    << "row " << item << ", column " << list.GetColumns()[k].id << ": " << word;
+        }
+    for (const char* whole : {"2000", "140.00", "NEW1", "DB0788", "ART-0788", "10.5"})
+        EXPECT_GT(words.count(whole), 0u) << whole;
+    // One swatch column a table, under one heading "Цвет" on each page.
+    const int pages = std::stoi(platform::testing::PdfInfo(target.string())["Pages"]);
+    EXPECT_EQ(words.count("Цвет"), static_cast<size_t>(pages));
+
+    // The headings as large as the body's texts.
+    const std::vector<std::pair<std::string, double>> boxes = PdfWordHeights(target.string());
+    double body = 0;
+    for (const auto& [word, height] : boxes)
+        if (word == "NEW1")
+            body = std::max(body, height);
+    ASSERT_GT(body, 0);
+    std::set<std::string> headingWords = {"Цвет"};
+    for (const CColumnInfo& column : list.GetColumns()) {
+        std::istringstream title(platform::Cp1251ToUtf8(CColorListModel::GetColumnTitle(column.id)));
+        for (std::string word; title >> word;)
+            headingWords.insert(word);
+    }
+    for (const std::string& heading : headingWords) {
+        int found = 0;
+        for (const auto& [word, height] : boxes)
+            if (word == heading) {
+                ++found;
+                EXPECT_GE(height, body * 0.95) << heading;
+            }
+        EXPECT_GT(found, 0) << heading;
     }
 }

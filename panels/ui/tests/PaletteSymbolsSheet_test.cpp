@@ -76,8 +76,10 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
     ASSERT_NE(used, nullptr);
     ASSERT_NE(free, nullptr);
     EXPECT_EQ(used->GetItemCount(), 2);
-    EXPECT_EQ(free->GetCount(), 254) << "A and B are taken";
+    EXPECT_EQ(free->GetCount(), 220) << "A and B are taken; no control code, DEL or the empty position is offered";
     EXPECT_EQ(Find(free, 'A'), -1);
+    for (const int code : {0, 9, 31, 127, 152})
+        EXPECT_EQ(Find(free, code), -1) << code << " is drawn as an empty box";
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_PART)->IsEnabled()) << "one part";
     // GTK's buttons are taller than the room the sheet's own controls leave them: nothing lies over OK or Cancel.
     for (const UINT button : {UINT(IDOK), UINT(IDCANCEL)})
@@ -93,11 +95,11 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
     EXPECT_EQ(Find(free, 'Z'), -1);
     EXPECT_NE(Find(free, 'B'), -1) << "B is free again";
 
-    // Multi-symbol offers every code.
+    // Multi-symbol offers every code a font draws.
     sheet->CheckDlgButton(CPaletteSymbolsSheet::IDC_MULTI, BST_CHECKED);
     SendMadeUpClick(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI));
     EXPECT_TRUE(multi);
-    EXPECT_EQ(free->GetCount(), 256);
+    EXPECT_EQ(free->GetCount(), 222);
 
     SendMadeUpClick(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();

@@ -302,7 +302,7 @@ TEST_F(WizardSheetWindow, ADoubleStarAndAHoneycombOfTypedBeadsShowTheirSize) {
     EXPECT_LT(star.first, 120.0) << "seven rows of 1.6 mm beads";
 
     choose("Соты (6-угольник треугольников)");
-    EXPECT_EQ(page->GetDlgItemText(IDC_WIZ_BEAD_HEIGHT), "1.60000");
+    EXPECT_EQ(page->GetDlgItemText(IDC_WIZ_BEAD_HEIGHT), "1.6") << "as typed";
     Press(*page, IDC_WIZ_APPLY);
     ASSERT_EQ(m_view.m_pattern.m_kind, 31);
     EXPECT_NEAR(m_view.m_pattern.GetPart(0).m_beadHeight * 25.4, 1.6, 1e-6);
@@ -424,7 +424,7 @@ TEST_F(WizardSheetWindow, CancelAfterApplyPutsTheDesignBack) {
     const int beads = m_view.m_pattern.GetBeadCount();
     CWizardSheet* sheet = Open();
     CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
-    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    SizeRose(page);
     PickColor(page, 0);
     Press(*page, IDC_WIZ_APPLY);
     ASSERT_NE(m_view.m_pattern.m_kind, 21);

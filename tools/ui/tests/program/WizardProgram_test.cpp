@@ -16,7 +16,9 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "tools/BallTools.h"
 #include "tools/BellTemplateDesign.h"
+#include "design/SymmetryAxes.h"
 #include "tools/WizardData.h"
 #include "tools/WizardParameterRules.h"
 #include "tools/tests/ToolsTestSupport.h"
@@ -30,6 +32,12 @@
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 #include "platform/ui/testing/ChildWindows.h"
+#include "platform/ui/testing/TreeRows.h"
+#include "platform/ui/testing/XInput.h"
+#include "app/ui/AppStatusBar.h"
+#include "controls/ui/OfficeMenuBar.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
@@ -37,6 +45,8 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +54,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+namespace xi = platform::uitest;
 using platform::uitest::PumpEvents;
 
 namespace {
@@ -58,9 +69,9 @@ protected:
         ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
         fs::create_directories(platform::ToOsPath(folder));
         ASSERT_TRUE(tools_test::Palette().SaveFile(folder + "/Preciosa.bpl"));
-        // The design open before the wizard: a small triangle whose beads the Cancel must bring back.
+        // The design open before the wizard, whose beads the Cancel must bring back.
         m_design = platform::FromOsPath((m_dir / "Before.wvd").string());
-        CPattern before = tools_test::Geometric(21, 3);
+        CPattern before = StartDesign();
         CDesignSaveResult result;
         ASSERT_TRUE(WriteDesignFile(before, m_design, nullptr, result));
         ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
@@ -84,6 +95,9 @@ protected:
         m_hooks.Clear();
         fs::remove_all(m_dir);
     }
+
+    // A small triangle.
+    virtual CPattern StartDesign() const { return tools_test::Geometric(21, 3); }
 
     CWizardSheet* OpenWizard() {
         CCmdUI ui(ID_FILE_NEW);
@@ -136,6 +150,103 @@ protected:
     }
 
     CString FirstBoxText() const { return m_boxes.Boxes().empty() ? CString() : m_boxes.Boxes()[0].text; }
+
+    // --- a person's hands: the menu, buttons, fields and lists used with the pointer and keys through X ---
+
+    // A command of the menu bar chosen with the mouse.
+    void ChooseFromMenu(UINT id) {
+        auto* bar = xi::ChildOf<COfficeMenuBar>(m_frame);
+        ASSERT_TRUE(bar != nullptr && m_frame->GetMainMenu() != nullptr);
+        EXPECT_TRUE(controls_uitest::ChooseMenuCommand(bar, *m_frame->GetMainMenu(), id)) << id;
+        PumpEvents();
+    }
+    // Файл > Новый: the wizard once it takes clicks.
+    CWizardSheet* ChooseNew() {
+        ChooseFromMenu(ID_FILE_NEW);
+        xi::PumpUntil([this] { return m_view->m_pWizardSheet != nullptr; });
+        auto* sheet = dynamic_cast<CWizardSheet*>(m_view->m_pWizardSheet);
+        if (sheet != nullptr) {
+            EXPECT_TRUE(xi::AwaitReachable(sheet->GetDlgItem(IDCANCEL)));
+        }
+        return sheet;
+    }
+    // A button of the sheet or of its page clicked.
+    static void Click(platform::CDlgHost& host, UINT id) {
+        wxWindow* button = host.GetDlgItem(id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(xi::AwaitReachable(button)) << id;
+        ASSERT_TRUE(button->IsEnabled()) << id;
+        xi::XClickButton(button);
+        PumpEvents();
+    }
+    // A radio button clicked on its mark.
+    static void ClickRadio(platform::CDlgHost& host, UINT id) {
+        auto* radio = dynamic_cast<wxRadioButton*>(host.GetDlgItem(id));
+        ASSERT_NE(radio, nullptr) << id;
+        ASSERT_TRUE(xi::AwaitReachable(radio)) << id;
+        xi::XClickAt(xi::ScreenPoint(radio, CPoint(8, radio->GetClientSize().y / 2)));
+        ASSERT_TRUE(xi::PumpUntil([radio] { return radio->GetValue(); })) << id;
+        PumpEvents();
+    }
+    // A field's text selected and typed over, as a person replaces it.
+    static void TypeInto(platform::CDlgHost& host, UINT id, const std::string& text) {
+        wxWindow* field = host.GetDlgItem(id);
+        ASSERT_NE(field, nullptr) << id;
+        ASSERT_TRUE(xi::AwaitReachable(field)) << id;
+        xi::XFocus(field);
+        xi::XPressKey('a', platform::uitest::KeyState{.control = true});
+        xi::XPressKey(WXK_DELETE);
+        xi::XType(text);
+        EXPECT_EQ(xi::ShownEditText(field), text) << id;
+    }
+    static std::string Shown(platform::CDlgHost& host, UINT id) { return xi::ShownEditText(host.GetDlgItem(id)); }
+    // A kind of the geometric page's tree clicked by its text.
+    static void ClickKind(platform::CDlgHost& page, const char* text) {
+        auto* tree = dynamic_cast<wxTreeCtrl*>(page.GetDlgItem(IDC_WIZ_TREE));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(xi::XClickTreeRow(tree, wxString::FromUTF8(text))) << text;
+        PumpEvents();
+    }
+    // A palette entry's row of a parameters page's colour list clicked.
+    static void ClickColour(platform::CDlgHost& page, int entry) {
+        auto* colors = dynamic_cast<CWizardColorList*>(page.GetDlgItem(IDC_WIZ_COLORS));
+        ASSERT_NE(colors, nullptr);
+        int item = -1;
+        for (int i = 0; i < colors->GetModel().GetItemCount() && item < 0; ++i)
+            item = colors->GetModel().GetItemData(i) == entry ? i : -1;
+        ASSERT_GE(item, 0) << entry;
+        colors->EnsureVisible(item, false);
+        ASSERT_TRUE(xi::AwaitReachable(colors));
+        CRect row;
+        ASSERT_TRUE(colors->GetItemRect(item, &row));
+        xi::XClickAt(xi::ScreenPoint(colors, CPoint(row.left + row.Width() / 2, row.top + row.Height() / 2)));
+        COLORREF color = 0;
+        int index = -1;
+        EXPECT_TRUE(xi::PumpUntil([&] { return colors->GetSelectedColor(color, index) && index == entry; }));
+    }
+    // Project type, Next to the palettes, Next to the type's parameters page.
+    CPropertyPage* WalkByPointer(CWizardSheet* sheet, UINT typeRadio) {
+        ClickRadio(*sheet->GetActivePage(), typeRadio);
+        Click(*sheet, ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+        Click(*sheet, ID_WIZNEXT);
+        return sheet->GetActivePage();
+    }
+    // The wizard's status line as it reads.
+    static std::string StatusLine(CWizardSheet* sheet) {
+        return sheet->GetDlgItem(IDC_WIZARD_STATUS)->GetLabel().utf8_string();
+    }
+    // The main window's "Реальный размер W x H см, N бусинок": W and H.
+    std::pair<double, double> StatusBarSize() const {
+        const std::string text = platform::Cp1251ToUtf8(m_frame->GetAppStatusBar()->FormatStatusText(1));
+        double width = 0, height = 0;
+        const size_t at = text.find("размер ");
+        EXPECT_NE(at, std::string::npos) << text;
+        if (at != std::string::npos) {
+            EXPECT_EQ(std::sscanf(text.c_str() + at + std::strlen("размер "), "%lf x %lf", &width, &height), 2) << text;
+        }
+        return {width, height};
+    }
 
     fs::path m_dir;
     CString m_design;
@@ -302,6 +413,9 @@ TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
     ASSERT_NE(sheet, nullptr);
     CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
     page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    Choose(*page, IDC_WIZ_SIZE_IN_BEADS);
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
     PickColor(*page, 0);
     Press(*page, IDC_WIZ_APPLY);
     ASSERT_NE(m_view->m_pattern.m_kind, kind);
@@ -312,6 +426,211 @@ TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(after[i].HasSameSubCells(before[i])) << i;
+}
+
+// A bead size typed before the kind is chosen and a colour picked before a look back at the palettes are what the
+// design is made of: the main window's status bar gives the size of a star of 2 mm beads.
+TEST_F(WizardProgram, TypedBeadSizeAndPickedColourMakeTheDesign) {
+    ASSERT_TRUE(xi::HasXInput());
+    CWizardSheet* sheet = ChooseNew();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = WalkByPointer(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    TypeInto(*page, IDC_WIZ_BEAD_HEIGHT, "2");
+    ClickKind(*page, "Обычная звезда"); // five rays
+    EXPECT_EQ(Shown(*page, IDC_WIZ_BEAD_HEIGHT), "2");
+    EXPECT_EQ(Shown(*page, IDC_WIZ_BEAD_WIDTH), "2.90617");
+    TypeInto(*page, IDC_WIZ_WIDTH_BEADS, "4");
+    TypeInto(*page, IDC_WIZ_HOLE, "0");
+    TypeInto(*page, IDC_WIZ_NAME, "Star");
+    ClickColour(*page, 2);
+    // A look at the palettes and back leaves the page as the user left it.
+    Click(*sheet, ID_WIZBACK);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    Click(*sheet, ID_WIZNEXT);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    EXPECT_EQ(Shown(*page, IDC_WIZ_BEAD_HEIGHT), "2");
+    Click(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    const CPattern& design = m_view->m_pattern;
+    ASSERT_EQ(design.m_kind, 40);
+    EXPECT_NEAR(design.GetPart(0).m_beadHeight * 25.4, 2.0, 1e-4);
+    const CColorSet& palette = design.GetPart(0).m_palette;
+    int red = 0;
+    for (const CBeadCell& bead : design.GetPart(0).m_beads)
+        red += palette.GetColor(bead.GetColorIndex())->GetColorRef() == RGB(250, 0, 0) ? 1 : 0;
+    EXPECT_EQ(red, design.GetBeadCount()) << "every bead of the colour picked";
+    Click(*sheet, ID_WIZNEXT);
+    ASSERT_EQ(m_view->m_pWizardSheet, nullptr);
+
+    // The same star built straight from 2 mm beads.
+    CDesignParams params;
+    params.m_kind = 40;
+    params.m_ringCount = 7;
+    params.m_beadHeight = 2.0 / 25.4;
+    params.m_beadWidth = StarWidthFromHeight(40, params.m_beadHeight);
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern expected;
+    ASSERT_TRUE(expected.CreateFromParams(params, tools_test::Palette(), fill));
+    double width = 0, height = 0;
+    expected.GetPhysicalSize(width, height);
+    const auto [shownWidth, shownHeight] = StatusBarSize();
+    EXPECT_NEAR(shownWidth, width * 2.54, 0.011);
+    EXPECT_NEAR(shownHeight, height * 2.54, 0.011);
+}
+
+// With a 3D ball open the classic page starts from the classic size typed last, not from the ball's; the status
+// line the classic page wrote is not shown by the page that comes up next.
+class WizardOnABall : public WizardProgram {
+protected:
+    CPattern StartDesign() const override {
+        C3dBallCreation creation(tools_test::Geometric(21, 7));
+        creation.SetDefaults();
+        CPattern ball;
+        EXPECT_TRUE(creation.Build(ball));
+        return ball;
+    }
+};
+
+TEST_F(WizardOnABall, PagesShowTheirOwnState) {
+    ASSERT_TRUE(xi::HasXInput());
+    ASSERT_EQ(m_view->m_pattern.m_kind, KIND_3D_BALL);
+    CWizardSheet* sheet = ChooseNew();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* classic = WalkByPointer(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    // A first run: no size at all, none of the ball's.
+    EXPECT_EQ(Shown(*classic, IDC_WIZ_WIDTH), "");
+    EXPECT_EQ(Shown(*classic, IDC_WIZ_HEIGHT), "");
+    ClickRadio(*classic, IDC_WIZ_SIZE_IN_BEADS);
+    TypeInto(*classic, IDC_WIZ_WIDTH_BEADS, "15");
+    TypeInto(*classic, IDC_WIZ_HEIGHT_BEADS, "40");
+    TypeInto(*classic, IDC_WIZ_NAME, "Rose");
+    Click(*classic, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    ASSERT_TRUE(IsPeyoteKind(m_view->m_pattern.m_kind));
+    EXPECT_NE(StatusLine(sheet).find("(15 x "), std::string::npos) << StatusLine(sheet);
+    Click(*sheet, IDCANCEL);
+    ASSERT_EQ(m_view->m_pWizardSheet, nullptr);
+    ASSERT_EQ(m_view->m_pattern.m_kind, KIND_3D_BALL);
+
+    // The next wizard over the ball: the classic page shows the 15 x 40 beads typed before.
+    sheet = ChooseNew();
+    ASSERT_NE(sheet, nullptr);
+    classic = WalkByPointer(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    EXPECT_EQ(StatusLine(sheet), "");
+    EXPECT_EQ(Shown(*classic, IDC_WIZ_WIDTH_BEADS), "15");
+    EXPECT_EQ(Shown(*classic, IDC_WIZ_HEIGHT_BEADS), "40");
+    Click(*classic, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    const std::string built = StatusLine(sheet);
+    EXPECT_NE(built.find("(15 x "), std::string::npos) << built;
+    EXPECT_EQ(m_view->m_pattern.m_gridColumns, 15);
+    EXPECT_EQ(m_view->m_pattern.m_gridRows, 40);
+
+    // Back to the first page and on to the geometric one: it comes up without the classic page's line.
+    Click(*sheet, ID_WIZBACK);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    EXPECT_EQ(StatusLine(sheet), "");
+    Click(*sheet, ID_WIZBACK);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PROJECT_TYPE);
+    WalkByPointer(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    EXPECT_EQ(StatusLine(sheet), "");
+    // And back to the classic page: the design it built is in the view, its line is written again by its Apply.
+    Click(*sheet, ID_WIZBACK);
+    Click(*sheet, ID_WIZBACK);
+    classic = WalkByPointer(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    EXPECT_EQ(StatusLine(sheet), "");
+    Click(*classic, IDC_WIZ_APPLY);
+    EXPECT_EQ(StatusLine(sheet), built);
+}
+
+// A star's windows: the side the user chose and symmetric drawing.
+class WizardOnAStar : public WizardProgram {
+protected:
+    CPattern StartDesign() const override {
+        CDesignParams params;
+        params.m_kind = 40;
+        params.m_ringCount = 7;
+        params.m_beadHeight = 0.1;
+        params.m_beadWidth = StarWidthFromHeight(40, 0.1);
+        CFillSpec fill;
+        fill.m_fillColor = RGB(0, 250, 0);
+        fill.m_colorIndex = 3;
+        fill.m_effect = 1;
+        CPattern star;
+        EXPECT_TRUE(star.CreateFromParams(params, tools_test::Palette(), fill));
+        return star;
+    }
+    std::vector<wxWindow*> StarWindows() const {
+        return {dynamic_cast<wxWindow*>(m_view->m_pVisibleStarSideDlg),
+                dynamic_cast<wxWindow*>(m_view->m_pSymPaintStarDlg)};
+    }
+    bool AllShown() const {
+        for (wxWindow* window : StarWindows())
+            if (window == nullptr || !xi::IsOnScreen(window))
+                return false;
+        return true;
+    }
+};
+
+// Файл > Новый and then Cancel leaves the star's windows open where they stood, the side window showing the side
+// the user chose, whether the wizard built a design meanwhile or not.
+TEST_F(WizardOnAStar, CancelLeavesTheStarsWindowsAsTheyWere) {
+    ASSERT_TRUE(xi::HasXInput());
+    ASSERT_TRUE(xi::PumpUntil([this] { return m_view->m_pVisibleStarSideDlg != nullptr; }));
+    auto* side = dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg);
+    ASSERT_NE(side, nullptr);
+    ClickRadio(*side, IDC_STAR_BACK_SIDE);
+    ASSERT_EQ(m_view->m_pattern.m_visibleSide, 1);
+    ChooseFromMenu(ID_SYMMETRIC_DRAWING);
+    ASSERT_TRUE(xi::PumpUntil([this] { return AllShown(); }));
+    // Symmetric drawing where the user put it.
+    wxWindow* symmetric = StarWindows()[1];
+    const wxPoint put = symmetric->GetPosition() + wxPoint(-40, 60);
+    symmetric->Move(put);
+    ASSERT_TRUE(xi::PumpUntil([&] { return symmetric->GetPosition() == put; }));
+    for (const bool applied : {false, true}) {
+        SCOPED_TRACE(applied ? "after Apply" : "nothing applied");
+        std::vector<wxPoint> before;
+        for (wxWindow* window : StarWindows())
+            before.push_back(window->GetPosition());
+        CWizardSheet* sheet = ChooseNew();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(m_view->m_pVisibleStarSideDlg, nullptr);
+        if (applied) {
+            CPropertyPage* page = WalkByPointer(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+            ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+            ClickKind(*page, "Треугольник мозаики");
+            TypeInto(*page, IDC_WIZ_NAME, "Triangle");
+            Click(*page, IDC_WIZ_APPLY);
+            ASSERT_EQ(m_view->m_pattern.m_kind, 21);
+        }
+        Click(*sheet, IDCANCEL);
+        ASSERT_EQ(m_view->m_pWizardSheet, nullptr);
+        EXPECT_EQ(m_view->m_pattern.m_kind, 40);
+        ASSERT_TRUE(xi::PumpUntil([this] { return AllShown(); })) << "a window of the star stays closed";
+        // Symmetric drawing where it stood; the side window takes its own place beside the
+        // pane, clear of it, a moment after it opens.
+        std::vector<wxPoint> after;
+        xi::PumpUntil([&] {
+            after.clear();
+            for (wxWindow* window : StarWindows())
+                after.push_back(window->GetPosition());
+            return std::equal(after.begin() + 1, after.end(), before.begin() + 1);
+        });
+        for (size_t i = 1; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i]) << "window " << i << " at " << after[i].x << ", " << after[i].y;
+        side = dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg);
+        ASSERT_NE(side, nullptr);
+        EXPECT_TRUE(dynamic_cast<wxRadioButton*>(side->GetDlgItem(IDC_STAR_BACK_SIDE))->GetValue());
+        EXPECT_EQ(m_view->m_pattern.m_visibleSide, 1);
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
 }
 
 } // namespace
