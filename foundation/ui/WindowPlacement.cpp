@@ -1,9 +1,11 @@
 #include "foundation/ui/WindowPlacement.h"
 
+#include "foundation/MainFrameInterfaces.h"
 #include "foundation/Placement.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScreenPlace.h"
 #include "platform/ui/WxCast.h"
+#include "platform/ui/WxWindowHandle.h"
 
 #include <algorithm>
 
@@ -164,6 +166,15 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
     if (fit)
         fit();
     PlaceBeside(window, reference, keepLeft, divisor);
+}
+
+void PositionWindowBesidePane(wxWindow* window, bool keepLeft, int divisor) {
+    IMainFrame* frame = GetMainFrameInterface();
+    wxWindow* reference = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr;
+    if (reference == nullptr)
+        reference = window->GetParent();
+    if (reference != nullptr)
+        PositionWindowBeside(window, reference, keepLeft, divisor);
 }
 
 int GetRoomBelowMenus(wxWindow* reference) {

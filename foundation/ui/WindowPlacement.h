@@ -17,6 +17,9 @@ class wxWindow;
 // reference is laid out comes up once it is.
 void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor,
                           const std::function<void()>& fit = {});
+// PositionWindowBeside with the main window's control pane as the reference (the owner's window when there is no
+// main window): where the program's editing windows stand, clear of the design they change.
+void PositionWindowBesidePane(wxWindow* window, bool keepLeft = true, int divisor = 2);
 // The height of the work area below the menus of the reference's main window: what a window placed beside the
 // reference may take (PositionWindowBeside keeps it off those menus).
 int GetRoomBelowMenus(wxWindow* reference);

@@ -30,6 +30,7 @@
 #include <wx/weakref.h>
 
 #include <gdk/gdkx.h>
+#include <X11/Xatom.h>
 #include <gtk/gtk.h>
 
 #include <csignal>
@@ -842,6 +843,80 @@ TEST(WindowOrder, TheWizardOpenedFirstMapsBesideThePane) {
 
 TEST(WindowOrder, ThePackageVolumeOpenedFirstMapsCentredOnTheMainWindow) {
     FirstWindowMapsInItsPlace(ID_PACKAGE_VOLUME_PRICE, 'P', "Объем и цена упаковки бисера", false);
+}
+
+// The picture of the window's title bar as the window manager is given it: its smallest image's width, height and
+// pixels (ARGB); empty when the window has none.
+std::vector<unsigned long> TitleBarIcon(unsigned long window) {
+    Display* display = gdk_x11_get_default_xdisplay();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> smallest;
+    if (XGetWindowProperty(display, Window(window), XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long at = 0; at + 2 <= count;) {
+            const unsigned long size = values[at] * values[at + 1];
+            if (at + 2 + size > count)
+                break;
+            if (smallest.empty() || values[at] < smallest[0])
+                smallest.assign(values + at, values + at + 2 + size);
+            at += 2 + size;
+        }
+    }
+    if (data != nullptr)
+        XFree(data);
+    return smallest;
+}
+
+// A window that changes a design's shape stands beside the pane, the maximised main window's right-hand column,
+// clear of the design it changes and below the menus, from the first frame the window manager maps; with a
+// picture of its own in its title bar, not the main window's.
+void EditingWindowOpensBesideThePane(UINT command, const std::string& title, bool triangle) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-editing");
+    const CString design = triangle
+                               ? wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 5), "Треугольник.wvd")
+                               : wiring::WriteDesign(home, wiring::Loom(), "Полотно.wvd");
+    CProgramProcess program;
+    const std::optional<Client> main = StartMaximised(home, program, design, {{command, 'E'}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    windoworder::CFrameWatch watch;
+    ClickTitleBar(*main);
+    ui::XPressKey('E', {true, true, false});
+    std::optional<CRect> first;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (first = watch.FirstShown(title)).has_value(); }, 20000))
+        << "the key opened no window";
+    const CRect& r = *first;
+    EXPECT_GE(r.top, main->frame.top + 60) << Place(r) << " over the menus";
+    EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
+    EXPECT_LE(r.right, kScreen.cx) << Place(r);
+    EXPECT_GT(r.CenterPoint().x, kScreen.cx * 2 / 3) << Place(r) << " over the design, not beside the pane";
+    std::optional<Client> shown;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (shown = Titled(program.Pid(), title)).has_value(); }));
+    const std::vector<unsigned long> icon = TitleBarIcon(shown->window);
+    ASSERT_GE(icon.size(), 2u) << "no picture in the title bar";
+    EXPECT_EQ(icon[0], 16u) << "the title bar's picture is not 16 pixels wide";
+    EXPECT_NE(icon, TitleBarIcon(main->window)) << "the main window's picture";
+}
+
+TEST(WindowOrder, TheRoundRepeatOpensBesideThePaneWithItsPicture) {
+    EditingWindowOpensBesideThePane(ID_REPEAT_DESIGN, "Повторить дизайн", true);
+}
+
+TEST(WindowOrder, TheRowsWindowOpensBesideThePaneWithItsPicture) {
+    EditingWindowOpensBesideThePane(ID_ADD_REMOVE_ROWS, "Добавить \\ удалить ряды", true);
+}
+
+TEST(WindowOrder, TheRotateWindowOpensBesideThePaneWithItsPicture) {
+    EditingWindowOpensBesideThePane(ID_REFLECT_ROTATE, "Повернуть, отразить", true);
+}
+
+TEST(WindowOrder, TheSampleRepeatOpensBesideThePaneWithItsPicture) {
+    EditingWindowOpensBesideThePane(ID_REPEAT_DESIGN, "Повтор дизайна по образцу", false);
 }
 
 // A window placed before it is first shown opens where it was placed: the package volume and price window,
