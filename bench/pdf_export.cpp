@@ -11,10 +11,14 @@
 //   pdf_export peer [rounds]         the document of every section but the colour map beside reportlab drawing
 //                                    the same document straight onto its pages: the same picture (taken from
 //                                    ours), properties, colour list and word chart texts, the two in turn for each
-//                                    round; medians and their ratio (target 0.4 or less); with 0 rounds only the
-//                                    peer's inputs are made and kept. Needs python3-reportlab and poppler-utils.
+//                                    round; medians and their ratio (target 0.4 or less); first of the loom above,
+//                                    then of a busy 200 x 300 design, its 60 colours in runs of 1 to 4 beads; with
+//                                    0 rounds only the peer's inputs are made and kept. Needs python3-reportlab and
+//                                    poppler-utils.
 //   pdf_export peer-map [rounds]     the same with the colour map's 60 pages: reportlab takes each of their 4-bit
 //                                    pictures as 24-bit, over a second each.
+//   pdf_export once [busy]           one export of the peer's document, of the loom or the busy design (for a
+//                                    profiler).
 
 #include "bench/Growth.h"
 #include "design/DesignParams.h"
@@ -44,7 +48,9 @@ namespace {
 constexpr int kPaletteSize = 461;
 constexpr int kUsed = 60;
 
-CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize) {
+// busy: the colours in runs of 1 to 4 beads along the rows (a fixed sequence), as a picture imported into a
+// design gives them, instead of the diagonal stripes.
+CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize, bool busy = false) {
     static const auto store = platform::testing::SettingsInATemporaryFolder();
     CColorSet palette;
     for (int i = 0; i < paletteSize; ++i) {
@@ -64,11 +70,19 @@ CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize) {
     d.m_attr.m_comments = "A design for timing the PDF export.";
     CDesignPart& part = d.GetPart(0);
     part.m_beadWidth = part.m_beadHeight = 0.1;
+    uint32_t seed = 12345;
+    int runLeft = 0, runColour = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             CBeadCell bead((c + 0.5) / columns, (r + 0.5) / rows);
             CBeadSubCell s;
-            s.m_colorIndex = (r * 7 + c) % kUsed;
+            if (busy && runLeft == 0) {
+                seed = seed * 1103515245u + 12345u;
+                runLeft = 1 + static_cast<int>((seed >> 16) % 4);
+                runColour = static_cast<int>((seed >> 8) % kUsed);
+            }
+            --runLeft;
+            s.m_colorIndex = busy ? runColour : (r * 7 + c) % kUsed;
             s.m_shown = 1;
             s.m_effect = 1;
             bead.m_subCells.push_back(s);
@@ -309,9 +323,10 @@ pdf.save()
 print((time.perf_counter() - start) * 1000)
 )";
 
-// The whole document beside reportlab's, in turn, `rounds` times; with the colour map or without it.
-int RunPeer(int rounds, bool withMap) {
-    CPattern design = MakeDesign(200, 300);
+// The whole document beside reportlab's, in turn, `rounds` times; with the colour map or without it; of the
+// bench's loom or of the busy design.
+int RunPeerOn(int rounds, bool withMap, bool busy) {
+    CPattern design = MakeDesign(200, 300, kPaletteSize, busy);
     if (!IsLoom(design, 200, 300, kPaletteSize)) {
         std::fprintf(stderr, "not the 200 x 300 loom\n");
         return 1;
@@ -363,9 +378,10 @@ int RunPeer(int rounds, bool withMap) {
         std::printf("round %d: ours %.0f ms, reportlab %.0f ms\n", round + 1, ourTimes.back(), peer);
     }
     const double ourMedian = Median(ourTimes), peerMedian = Median(peerTimes);
-    std::printf("design PDF, %s (%zu KB; reportlab's %zu KB): %.0f ms against reportlab's %.0f ms = %.2fx "
+    std::printf("design PDF, %s, %s (%zu KB; reportlab's %zu KB): %.0f ms against reportlab's %.0f ms = %.2fx "
                 "(target 0.4x or less: %s)\n",
                 withMap ? "every section" : "every section but the colour map",
+                busy ? "the busy design" : "the bench's loom",
                 static_cast<size_t>(std::filesystem::file_size(ours) / 1024),
                 static_cast<size_t>(std::filesystem::file_size(theirs) / 1024), ourMedian, peerMedian,
                 ourMedian / peerMedian, ourMedian <= 0.4 * peerMedian ? "met" : "NOT met");
@@ -373,9 +389,32 @@ int RunPeer(int rounds, bool withMap) {
     return 0;
 }
 
+int RunPeer(int rounds, bool withMap) {
+    for (bool busy : {false, true})
+        if (const int failed = RunPeerOn(rounds, withMap, busy); failed != 0)
+            return failed;
+    return 0;
+}
+
+// One export of the peer's document, for a profiler.
+int ExportOnce(bool busy) {
+    CPattern design = MakeDesign(200, 300, kPaletteSize, busy);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    if (!ExportLoom(design, kEveryButMap, Target(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%.0f ms\n", MillisecondsSince(start));
+    std::remove(Target().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "once")
+        return ExportOnce(argc >= 3 && std::string(argv[2]) == "busy");
     if (argc >= 2 && (std::string(argv[1]) == "peer" || std::string(argv[1]) == "peer-map"))
         return RunPeer(argc >= 3 ? std::max(0, std::atoi(argv[2])) : 5, std::string(argv[1]) == "peer-map");
     benchmark::Initialize(&argc, argv);

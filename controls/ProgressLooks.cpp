@@ -6,6 +6,7 @@
 #include "platform/dc/System.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,6 +35,15 @@ int CGradientProgressLook::GetFilledWidth(int clientWidth) const {
     if (!(m_low < m_pos && m_pos < m_high))
         return 0;
     return static_cast<int>(static_cast<float>(m_pos) / static_cast<float>(m_high) * static_cast<float>(clientWidth));
+}
+
+int64_t CGradientProgressLook::GetShownState(int clientWidth) const {
+    if (!(m_low < m_pos && m_pos < m_high))
+        return -1;
+    // The percentage, when shown, in the hundredths its text has.
+    const int64_t hundredths =
+        m_showPercent ? std::llround(static_cast<double>(m_pos) * 10000.0 / static_cast<double>(m_high)) : 0;
+    return (static_cast<int64_t>(GetFilledWidth(clientWidth)) << 32) | hundredths;
 }
 
 void CGradientProgressLook::Paint(CDC* dc, const CRect& client) const {

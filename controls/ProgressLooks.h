@@ -17,6 +17,8 @@ public:
     void SetEndColor(COLORREF color) { m_end = color; }
     // The width the filled part takes in a client this wide (0 when nothing is filled).
     int GetFilledWidth(int clientWidth) const;
+    // What a paint at this width shows of the position: two positions with the same answer paint alike.
+    int64_t GetShownState(int clientWidth) const;
     void Paint(CDC* dc, const CRect& client) const;
 
 private:

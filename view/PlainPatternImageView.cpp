@@ -127,10 +127,12 @@ bool CPlainPatternImageView::PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shri
         return dc->BitBlt(shrink.visible.left, shrink.visible.top, shrink.visible.Width(), shrink.visible.Height(),
                           m_room->dc.get(), 0, 0, SRCCOPY) != FALSE;
     m_shrink = shrink;
-    if (!same)
+    // A picture fitted to the window keeps its shrink from its first paint: it does not scroll, and the paints
+    // after it are its marks' and the changes'. A zoomed one keeps it from the second paint of the same shrink,
+    // so scrolling (a new shrink each paint) does not pay a copy. The shrink is made into the room (kept from one
+    // shrink to the next while large enough), then copied. Without the room, it is painted as before.
+    if (!same && !m_fitToWindow)
         return false;
-    // The second paint of the same shrink: made into the room (kept from one shrink to the next while large
-    // enough), then copied. Without the room, it is painted as before.
     const int width = shrink.visible.Width(), height = shrink.visible.Height();
     const CRect& from = shrink.source;
     if (from.left < 0 || from.top < 0 || from.right > GetWidth() || from.bottom > GetHeight() || from.IsRectEmpty())

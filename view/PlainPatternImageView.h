@@ -51,9 +51,10 @@ private:
     CRect m_drawRect;
     bool m_afterDrawNotice = false;
     bool m_careful = true;
-    // A picture shrunk to the window is read whole for every paint. Once the same shrink is painted a second time
-    // (marks that changed, a change the view was not told of), it is kept, and the paints after it copy what it
-    // gave while the picture, its size and the part shown stay the same.
+    // A picture shrunk to the window is read whole for every paint. A fitted picture's shrink is kept from its
+    // first paint; a zoomed one's once the same shrink is painted a second time (marks that changed, a change the
+    // view was not told of). The paints after it copy what it gave while the picture, its size and the part shown
+    // stay the same.
     struct Shrink {
         CRect visible, source;
         CSize painted;

@@ -227,10 +227,14 @@ public:
     // The window shows the ray menu at the client point.
     virtual void PopupRayMenu(const CPoint& /*point*/) {}
 
-    // The picture export (ViewPictureExport.cpp): the file dialog, a BMP written band by band into a temporary
-    // file, then converted to the chosen type; the view's picture is rebuilt in every case. The path of the file
-    // written; empty when nothing was.
+    // The picture export (ViewPictureExport.cpp): the file dialog, then WriteExportedImage, and the file opened.
+    // The path of the file written; empty when nothing was.
     CString ExportImage();
+    // The picture written for the chosen path: a BMP band by band in its place, another type converted from a
+    // temporary BMP; the sheets the settings ask for beside it; the view's picture rebuilt in every case. The
+    // path of the file written (another bitmap beside it when it could not be written there); empty when
+    // nothing was.
+    CString WriteExportedImage(const CString& chosen);
     // The sheets the settings ask for, cut from the whole picture and written beside the target; true when
     // none are asked for.
     bool ExportSheets(const CString& picture, const CString& target, const CExportSizeRecord& size, bool mirror);

@@ -55,9 +55,26 @@ CString FreeBitmapPath(const CString& chosen) {
     return path;
 }
 
-bool CopyWholeFile(const CString& from, const CString& to) {
+// The finished file moved to a new name: renamed where both lie on one file system, else copied. Never onto
+// another file.
+bool MoveWholeFile(const CString& from, const CString& to) {
+    std::error_code error;
+    const std::filesystem::path source(platform::ToOsPath(from)), target(platform::ToOsPath(to));
+    if (std::filesystem::exists(target, error))
+        return false;
+    std::filesystem::rename(source, target, error);
+    if (!error)
+        return true;
     std::vector<BYTE> bytes;
     return platform::ReadFileBytes(from, bytes) && platform::WriteFileBytes(to, bytes.data(), bytes.size());
+}
+
+// The bitmap loaded and saved as the type's picture with its resolution; its memory goes before the caller goes on.
+bool ConvertBitmap(const CString& bitmap, const CString& path, int type, const CSize& resolution) {
+    CImage picture;
+    const int dpi[2] = {resolution.cx, resolution.cy};
+    return picture.LoadFile(bitmap, ImageTypeCode::Bmp) &&
+           picture.SaveAs(path, type == ImageTypeCode::Png ? ImageTypeCode::Png : ImageTypeCode::Jpeg, nullptr, dpi);
 }
 
 // Deletes the temporary file however the export ends.
@@ -134,16 +151,32 @@ CString CTabViewCore::ExportImage() {
     CString path;
     if (!ChooseExportFile(path, title, kExportDialog))
         return CString();
+    path = WriteExportedImage(path);
+    if (!path.empty())
+        OpenExportedFile(path);
+    return path;
+}
 
+CString CTabViewCore::WriteExportedImage(const CString& chosen) {
+    CImageExportParam& settings = m_pattern.m_imageExportParam;
+    CString path = chosen;
+    // A bitmap is written where it goes: the writer puts it in place of the chosen file only when it is complete,
+    // so no copy of it is made. A read-only file of that name is kept and the picture goes beside it. Another type
+    // is converted from a temporary bitmap.
+    const bool bitmap = settings.m_imageType == ImageTypeCode::Bmp;
+    bool besideReadOnly = false;
+    if (bitmap && FileExists(path) && platform::QueryReadOnly(path, besideReadOnly) && besideReadOnly)
+        path = FreeBitmapPath(path);
     CString tempPath;
-    if (!MakeUuidFileName(".bmp", tempPath))
+    if (!bitmap && !MakeUuidFileName(".bmp", tempPath))
         return CString();
     const CTemporaryFile temp(tempPath);
+    const CString& picturePath = bitmap ? path : temp.Path();
     // The export needs the memory of the view's picture.
     m_pPatternImage.reset();
     CSize resolution;
     CExportSizeRecord size;
-    const bool written = RenderBigImageByBands(m_pattern, temp.Path(), settings, resolution, &size);
+    const bool written = RenderBigImageByBands(m_pattern, picturePath, settings, resolution, &size);
     RedrawDesign(true, CString());
     if (!written) {
         // The chosen file was never touched: the writers put a file in place only when it is complete.
@@ -152,42 +185,34 @@ CString CTabViewCore::ExportImage() {
     }
     const CAppData* app = GetAppData();
     const bool mirror = app != nullptr && app->bMirrorBigImage;
-    if (!ExportSheets(temp.Path(), path, size, mirror)) {
+    if (!ExportSheets(picturePath, path, size, mirror)) {
         ShowExportError();
         return CString();
     }
     if (mirror) {
         CImage picture;
-        if (picture.LoadFile(temp.Path(), ImageTypeCode::Bmp)) {
+        if (picture.LoadFile(picturePath, ImageTypeCode::Bmp)) {
             picture.MirrorHorizontally();
             const int dpi[2] = {resolution.cx, resolution.cy};
-            picture.SaveAs(temp.Path(), ImageTypeCode::Bmp, nullptr, dpi);
+            picture.SaveAs(picturePath, ImageTypeCode::Bmp, nullptr, dpi);
         }
     }
-    bool converted = false;
-    if (settings.m_imageType == ImageTypeCode::Bmp) {
-        converted = CopyWholeFile(temp.Path(), path);
-    } else {
-        CImage picture;
-        const int dpi[2] = {resolution.cx, resolution.cy};
-        converted =
-            picture.LoadFile(temp.Path(), ImageTypeCode::Bmp) &&
-            picture.SaveAs(path, settings.m_imageType == ImageTypeCode::Png ? ImageTypeCode::Png : ImageTypeCode::Jpeg,
-                           nullptr, dpi);
+    if (bitmap) {
+        if (besideReadOnly)
+            MessageBoxText(FormatString(LoadResString(kKeptAsBitmap).c_str(), path.c_str()), MB_OK);
+        return path;
     }
-    if (!converted) {
-        const CString kept = FreeBitmapPath(path);
-        if (!CopyWholeFile(temp.Path(), kept)) {
-            // The write's own reason, not one an earlier step left behind.
-            settings.SetError(LoadResString(kBitmapWriteFailed));
-            ShowExportError();
-            return CString();
-        }
-        MessageBoxText(FormatString(LoadResString(kKeptAsBitmap).c_str(), kept.c_str()), MB_OK);
-        path = kept;
+    if (ConvertBitmap(temp.Path(), path, settings.m_imageType, resolution))
+        return path;
+    const CString kept = FreeBitmapPath(path);
+    if (!MoveWholeFile(temp.Path(), kept)) {
+        // The write's own reason, not one an earlier step left behind.
+        settings.SetError(LoadResString(kBitmapWriteFailed));
+        ShowExportError();
+        return CString();
     }
-    OpenExportedFile(path);
-    return path;
+    MessageBoxText(FormatString(LoadResString(kKeptAsBitmap).c_str(), kept.c_str()), MB_OK);
+    return kept;
 }
 
 bool CTabViewCore::ExportSheets(const CString& picture, const CString& target, const CExportSizeRecord& size,

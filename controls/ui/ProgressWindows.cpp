@@ -4,10 +4,10 @@
 #include "foundation/StringResources.h"
 #include "platform/ui/WxWindowHandle.h"
 
-#include <wx/app.h>
-#include <wx/evtloop.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 wxWindow* StatusBarOf(IMainFrame* host) {
@@ -19,20 +19,30 @@ void DestroyWindow(wxWindow* window) {
         window->Destroy();
 }
 
-// Shows the bar at once: a repaint, and the interface events only, so no command runs meanwhile.
-void UpdateNow(wxWindow* window) {
+// The bar is repainted at most this often while the work runs: smooth to the eye, and each repaint costs a round
+// trip to the X server and the gradient's bands.
+constexpr std::chrono::milliseconds kRepaintEvery(33);
+
+// Paints what is invalid of the window now, and handles no event meanwhile: no command runs, no window is disabled,
+// enabled or laid out again, so a step of the work costs the same with the bar as without it.
+void PaintNow(wxWindow* window) {
     window->Update();
-    if (wxTheApp != nullptr)
-        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
 }
 
-// The caption at the status bar's left, `width` wide, shown at once when it has text and the bar leaves room
-// for it; the left edge left for the bar.
+// Gives new children of the window their places at once: GTK sizes a new window only when its loop next runs,
+// and the work that shows the bar keeps the loop waiting until it is done.
+void PlaceNow(wxWindow* window) {
+    GtkWidget* top = gtk_widget_get_toplevel(window->GetHandle());
+    if (top != nullptr && GTK_IS_CONTAINER(top))
+        gtk_container_check_resize(GTK_CONTAINER(top));
+}
+
+// The caption at the status bar's left, `width` wide, made when it has text and the bar leaves room for it; the
+// left edge left for the bar.
 int PutCaption(wxWindow* statusBar, wxWeakRef<CCaptionProgress>& caption, const CString& text, int width, bool room) {
     if (text.empty() || !room)
         return 0;
     caption = new CCaptionProgress(statusBar, wxPoint(0, 0), wxSize(width, statusBar->GetClientSize().y), text);
-    UpdateNow(caption.get());
     return width;
 }
 
@@ -67,8 +77,12 @@ void CGradientProgressCtrl::SetRange(int32_t low, int32_t high) {
 }
 
 void CGradientProgressCtrl::SetPos(int32_t position) {
+    const int width = GetClientSize().x;
+    const int64_t shown = GetShownState(width);
     CGradientProgressLook::SetPos(position);
-    Invalidate();
+    // Only a position that paints differently is repainted: work steps far more often than the bar changes.
+    if (GetShownState(width) != shown)
+        Invalidate();
 }
 
 CCaptionProgress::CCaptionProgress(wxWindow* parent, const wxPoint& pos, const wxSize& size, const CString& text)
@@ -97,6 +111,9 @@ bool CCaptionedProgress::Create(int32_t range, const CString& caption) {
     const wxRect place = BarRect(statusBar, PutCaption(statusBar, m_caption, caption, m_captionWidth, room));
     m_bar = new CGradientProgressCtrl(statusBar, place.GetPosition(), place.GetSize(), m_showPercent);
     m_bar->SetRange(0, barRange);
+    PlaceNow(statusBar);
+    // Work done within the pause needs no bar: the first repaint comes once the work has taken that long.
+    m_nextRepaint = std::chrono::steady_clock::now() + kRepaintEvery;
     return true;
 }
 
@@ -104,12 +121,22 @@ void CCaptionedProgress::SetPos(int position) {
     if (!m_shown || !m_bar)
         return;
     m_position = m_scale.Apply(position);
+    // Work steps far more often than a scaled bar moves.
+    if (m_position == m_bar->GetPos())
+        return;
     m_bar->SetPos(m_position);
-    const int painted = m_bar->GetFilledWidth(m_bar->GetClientSize().x);
-    if (painted != m_paintedWidth) {
-        m_paintedWidth = painted;
-        UpdateNow(m_bar.get());
-    }
+    // An empty bar (before the first step that shows, or at the end) waits for the window's own paint.
+    const int64_t shown = m_bar->GetShownState(m_bar->GetClientSize().x);
+    if (shown < 0 || shown == m_paintedState)
+        return;
+    // A change within the pause is painted by the next repaint (the caption with the first), or by the windows' own
+    // paint once the work is done.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextRepaint)
+        return;
+    m_paintedState = shown;
+    m_nextRepaint = now + kRepaintEvery;
+    PaintNow(m_bar.get());
 }
 
 void CCaptionedProgress::SetStartColor(COLORREF color) {
@@ -138,6 +165,7 @@ bool CPlainProgress::Create(int32_t range, const CString& caption) {
     const wxRect place = BarRect(statusBar, PutCaption(statusBar, m_caption, caption, 200, room));
     // The bar runs from 1 to the range.
     m_bar = new wxGauge(statusBar, wxID_ANY, std::max(range - 1, 1), place.GetPosition(), place.GetSize());
+    PlaceNow(statusBar);
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include "controls/ui/PaintedWindow.h"
 #include "foundation/TextMeasuring.h"
 
+#include <chrono>
+#include <climits>
+
 #include <wx/gauge.h>
 #include <wx/weakref.h>
 
@@ -66,7 +69,9 @@ private:
     bool m_shown = false;
     int32_t m_minimumRange = 2;
     int m_captionWidth = 285;
-    int m_paintedWidth = -1;
+    // What the bar showed when it was last repainted, and when it may be repainted next.
+    int64_t m_paintedState = INT64_MIN;
+    std::chrono::steady_clock::time_point m_nextRepaint;
 };
 
 class CPlainProgress {

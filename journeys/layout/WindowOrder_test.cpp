@@ -997,7 +997,7 @@ void ClosedMaximisedRestoresToItsSizeBefore(const std::string& programFile) {
     ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
     ASSERT_TRUE(ui::HasXInput()) << "the display takes no XTest input";
     // The program's main window, once it is shown maximised or not as asked.
-    const auto mainWindow = [](CProgramProcess& program, bool maximised) {
+    const auto mainWindow = [](CProgramProcess& program, bool maximised, int waitMs = 30000) {
         std::optional<Client> main;
         ui::PumpUntil(
             [&] {
@@ -1007,15 +1007,24 @@ void ClosedMaximisedRestoresToItsSizeBefore(const std::string& programFile) {
                         main = c;
                 return main.has_value();
             },
-            30000);
+            waitMs);
         return main;
     };
     // The maximise or restore button of the title bar clicked; the window as the window manager then shows it.
+    // On a busy machine the window manager may still be redrawing the frame as the click lands, and lets it go:
+    // the button is found again and clicked once more, as a user would.
     const auto toggle = [&](CProgramProcess& program, const Client& main, bool maximise) {
-        const CPoint button = windoworder::TitleButtonPoint(main, 1);
-        EXPECT_GE(button.x, 0) << "the title bar shows no maximise button";
-        ui::XClickAt(button);
-        std::optional<Client> now = mainWindow(program, maximise);
+        std::optional<Client> now;
+        Client before = main;
+        for (int attempt = 0; attempt < 3 && !now; ++attempt) {
+            const CPoint button = windoworder::TitleButtonPoint(before, 1);
+            EXPECT_GE(button.x, 0) << "the title bar shows no maximise button";
+            ui::XClickAt(button);
+            now = mainWindow(program, maximise, 10000);
+            if (!now)
+                if (std::optional<Client> still = mainWindow(program, !maximise, 1000))
+                    before = *still;
+        }
         // Where the window manager leaves it once it settled.
         ui::PumpUntil([] { return false; }, 300);
         return now ? mainWindow(program, maximise) : now;

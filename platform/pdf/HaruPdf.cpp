@@ -35,6 +35,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace platform::pdf {
 
@@ -547,14 +548,23 @@ public:
             style = m_flowStyles[entry.style];
             charref = entry.charref;
         }
+        // A word chart goes on its flows with the same few options tens of thousands of times: each combination
+        // of a flow's style and the options is read once.
+        const FlowOptionsKey key{textflow < 0 ? ~0u : m_flows[static_cast<size_t>(textflow)].style, charref, options};
+        const auto known = textflow >= 0 ? m_flowOptionsRead.find(key) : m_flowOptionsRead.end();
         if (textflow < 0 && m_newFlowCache && m_newFlowCache->options == options) {
             // A table's cells start their flows with the same options: read once.
             style = m_newFlowCache->style;
             charref = m_newFlowCache->charref;
+        } else if (known != m_flowOptionsRead.end()) {
+            style = m_flowStyles[known->second.first];
+            charref = known->second.second;
         } else if (!ApplyFlowOptions(options, style, charref, true)) {
             return -1;
         } else if (textflow < 0) {
             m_newFlowCache = NewFlowStart{options, style, charref};
+        } else {
+            m_flowOptionsRead.emplace(key, std::make_pair(m_flowStyles.Number(style), charref));
         }
         if (textflow < 0) {
             m_flows.emplace_back(m_flowStyles);
@@ -1475,6 +1485,19 @@ private:
         bool charref = false;
     };
     std::optional<NewFlowStart> m_newFlowCache;
+    // A flow's style number and character-reference switch with the options added to it, and what they read to.
+    struct FlowOptionsKey {
+        unsigned style;
+        bool charref;
+        std::string options;
+        bool operator==(const FlowOptionsKey&) const = default;
+    };
+    struct FlowOptionsHash {
+        size_t operator()(const FlowOptionsKey& k) const {
+            return std::hash<std::string>()(k.options) ^ (static_cast<size_t>(k.style) * 2 + (k.charref ? 1 : 0));
+        }
+    };
+    std::unordered_map<FlowOptionsKey, std::pair<unsigned, bool>, FlowOptionsHash> m_flowOptionsRead;
     std::vector<std::pair<HPDF_InfoType, std::string>> m_pendingInfo;
     std::unique_ptr<SafeFileWriter> m_writer;
     std::string m_master, m_user;

@@ -8,6 +8,7 @@
 #include "controls/ui/ProgressWindows.h"
 #include "controls/ui/WindowAlpha.h"
 #include "foundation/MainFrameInterfaces.h"
+#include "platform/dc/System.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxWindowHandle.h"
@@ -175,8 +176,12 @@ TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
         progress.SetPos(1000);
         EXPECT_EQ(progress.GetPos(), 62);
         EXPECT_EQ(bar->GetPos(), 62);
-        // Shown on a scale of 64 steps: 62 of them fill that much of the bar.
+        // Shown on a scale of 64 steps: 62 of them fill that much of the bar, as its next paint shows.
         EXPECT_EQ(bar->GetFilledWidth(640), 620);
+        PaintNow(bar);
+        const int width = bar->GetClientSize().x;
+        EXPECT_NE(Pixel(bar, width / 2, 5), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(Pixel(bar, width - 2, 5), GetSysColor(COLOR_BTNFACE));
     }
     EXPECT_EQ(host.m_cleared, 1);
     EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);

@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -267,6 +269,55 @@ TEST_F(ViewExport, TheTypeChoosesTheExtensionAndMirroringTurnsThePicture) {
     }
     EXPECT_TRUE(m_files.Done());
     EXPECT_EQ(TemporaryBitmaps(), 0);
+}
+
+// The files under a folder by their inode numbers, taken at every step of the export's own bar (the picture's
+// bands, magenta to navy): the files the writer was writing, not what the view's repaint after it finds.
+class WrittenFiles : public platform::IProgressSink {
+public:
+    explicit WrittenFiles(fs::path folder) : m_folder(std::move(folder)) {}
+    void SetColors(COLORREF start, COLORREF end) override { m_bands = start == 0xFF00FF && end == 0x800000; }
+    void Begin(int, const CString&) override {}
+    void SetPos(int) override {
+        if (!m_bands)
+            return;
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder))
+            if (struct stat st; entry.is_regular_file() && stat(entry.path().c_str(), &st) == 0)
+                inodes.insert(st.st_ino);
+    }
+    void End() override {}
+    std::set<ino_t> inodes;
+
+private:
+    fs::path m_folder;
+    bool m_bands = false;
+};
+
+// A bitmap goes where the user chose it as the writer made it: the file written while the bar moved is the one
+// the user gets, not a copy of it made afterwards. A read-only file of the name is left as it is.
+TEST_F(ViewExport, ABitmapIsWrittenInItsPlaceNotCopiedThere) {
+    view.m_pattern.m_imageExportParam.m_imageType = ImageTypeCode::Bmp;
+    WrittenFiles written(m_dir);
+    const auto progress = InstallRenderProgress(&written);
+    Choose("x.bmp");
+    EXPECT_EQ(view.ExportImage(), Path("x.bmp"));
+    struct stat st {};
+    ASSERT_EQ(stat(Path("x.bmp").c_str(), &st), 0);
+    EXPECT_EQ(written.inodes.count(st.st_ino), 1u) << "the picture was copied into place after it was written";
+    EXPECT_EQ(ReadBmp(Path("x.bmp")).width, 40);
+    EXPECT_EQ(TemporaryBitmaps(), 0);
+
+    { std::ofstream(m_dir / "r.bmp") << "the user's own"; }
+    ASSERT_TRUE(platform::ChangeReadOnly(Path("r.bmp"), true));
+    Choose("r.bmp");
+    m_boxes.Answer(IDYES); // the chooser asks before a name in use is taken
+    EXPECT_EQ(view.ExportImage(), Path("r1.bmp"));
+    EXPECT_EQ(ReadBmp(Path("r1.bmp")).width, 40);
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_NE(m_boxes.Boxes()[1].text.find(Path("r1.bmp")), CString::npos);
+    std::ifstream kept(m_dir / "r.bmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own");
+    EXPECT_TRUE(m_files.Done());
 }
 
 TEST_F(ViewExport, ACorrectedNameOfAnotherFileIsAskedForAgain) {

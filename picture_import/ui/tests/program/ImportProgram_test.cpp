@@ -1,10 +1,11 @@
 // Picture import, colour adjustment and the design window as the user reaches them: the program's own start-up
-// with the picture import's and the design tools' windows registered, a 40 x 40 loom in a red, blue and white
+// with the picture import's and the design tools' windows and the progress bars registered, a 40 x 40 loom in a red, blue and white
 // palette opened from its file, and the frame's commands.
 #include "app/RecentFiles.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
+#include "controls/ui/ProgressWindows.h"
 #include "design/DesignFile.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -30,14 +31,21 @@
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/bmpcbox.h>
+#include <wx/eventfilter.h>
 #include <wx/slider.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -94,6 +102,8 @@ protected:
         program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(InstallPictureImportServices());
         m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
+        // The reduction's bar over the status bar, as the program's start-up installs it.
+        m_hooks.Add(InstallControlsProgressBars());
         m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
         CPattern design = Loom();
         CDesignSaveResult result;
@@ -194,6 +204,85 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     CString first;
     ASSERT_TRUE(recent.GetByCommandId(CImportPhotoDlg::FIRST_RECENT, first));
     EXPECT_EQ(first, m_picture);
+}
+
+// What the windows go through while the import runs: how often a top-level window was made insensitive (its
+// controls greyed and laid out again) and re-enabled, as GTK reports it, how many progress bars over the status
+// bar came and went, and the shortest time from a bar's first event (its placing, as it is made) or its previous
+// paint to its next paint of a position inside its range.
+class ImportWatch : public wxEventFilter {
+public:
+    ImportWatch() {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (GtkWidget* widget = window->GetHandle())
+                m_signals.emplace_back(widget, g_signal_connect(widget, "state-flags-changed",
+                                                                G_CALLBACK(&ImportWatch::FlagsChanged), this));
+        wxEvtHandler::AddFilter(this);
+    }
+    ~ImportWatch() override {
+        wxEvtHandler::RemoveFilter(this);
+        for (const auto& [widget, handler] : m_signals)
+            g_signal_handler_disconnect(widget, handler);
+    }
+    int FilterEvent(wxEvent& event) override {
+        auto* bar = dynamic_cast<CGradientProgressCtrl*>(event.GetEventObject());
+        if (bar == nullptr)
+            return Event_Skip;
+        const auto now = std::chrono::steady_clock::now();
+        if (event.GetEventType() == wxEVT_DESTROY) {
+            ++bars;
+            m_last.erase(bar);
+        } else if (!m_last.count(bar)) {
+            m_last[bar] = now;
+        } else if (event.GetEventType() == wxEVT_PAINT && bar->GetFilledWidth(bar->GetClientSize().x) > 0) {
+            ++barPaints;
+            shortestPause = std::min(shortestPause, now - m_last[bar]);
+            m_last[bar] = now;
+        }
+        return Event_Skip;
+    }
+
+    int disabled = 0;
+    int bars = 0;
+    int barPaints = 0;
+    std::chrono::steady_clock::duration shortestPause = std::chrono::hours(1);
+
+private:
+    static void FlagsChanged(GtkWidget* widget, GtkStateFlags before, gpointer self) {
+        const bool insensitive = (gtk_widget_get_state_flags(widget) & GTK_STATE_FLAG_INSENSITIVE) != 0;
+        if (insensitive && (before & GTK_STATE_FLAG_INSENSITIVE) == 0)
+            ++static_cast<ImportWatch*>(self)->disabled;
+    }
+
+    std::vector<std::pair<GtkWidget*, gulong>> m_signals;
+    std::map<wxWindow*, std::chrono::steady_clock::time_point> m_last;
+};
+
+// The reduction steps its bars over the status bar bead by bead; no step greys and re-enables the program's windows.
+TEST_F(ImportProgram, ProgressBarsStepWithoutDisablingTheWindows) {
+    ASSERT_TRUE(Enabled(ID_PICTURE_COLORS));
+    m_frame->ExecuteCommand(ID_PICTURE_COLORS);
+    PumpEvents();
+    auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+    ASSERT_NE(dialog, nullptr);
+    OpenPicture(*dialog, m_picture);
+    import_test::LayPictureWindowOver(*dialog, *m_view);
+    {
+        ImportWatch watch;
+        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+        PumpEvents();
+        EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
+        // One a pass of the reduction.
+        EXPECT_EQ(watch.bars, 2);
+        EXPECT_EQ(watch.disabled, 0) << "windows greyed while the import ran";
+        // Each pass steps its bar a hundred times; the bar is painted about 30 times a second at most, the first
+        // time once the work has taken that long (a slower machine only lengthens the pauses).
+        EXPECT_GE(watch.shortestPause, std::chrono::milliseconds(30))
+            << watch.barPaints << " paints, the closest "
+            << std::chrono::duration_cast<std::chrono::microseconds>(watch.shortestPause).count() << " us apart";
+    }
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
 }
 
 TEST_F(ImportProgram, AdjustmentWritesOneUndoStep) {
