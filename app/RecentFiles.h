@@ -11,6 +11,12 @@
 
 class CMemoryStream;
 
+// The command ids of the two lists' entries: the recent designs' popup posts ID_RECENT_DESIGN_FIRST + n for its
+// entry n, the recent original pictures answer to ID_RECENT_PICTURE_FIRST + n.
+inline constexpr UINT ID_RECENT_DESIGN_FIRST = 20000;
+inline constexpr UINT ID_RECENT_DESIGN_LAST = 20024;
+inline constexpr UINT ID_RECENT_PICTURE_FIRST = 20100;
+
 struct CRecentFileEntry {
     CString m_path;
     // The display name; empty shows the file's base name in angle brackets.

@@ -104,7 +104,6 @@ class CToolbarButtonFace : public CButtonFaceBase {
 public:
     CToolbarButtonFace();
     void SetChecked(bool checked) { m_checked = checked; }
-    bool GetChecked() const { return m_checked; }
     void DrawItem(CDC* dc, const CRect& rect, UINT state, const CString& text, bool hovering) override;
 
     COLORREF m_textColor = 0;

@@ -19,7 +19,6 @@ constexpr int EFFECT_OF_PALETTE_COLOR = 37;
 class CBeadSubCell {
 public:
     void Clear() { *this = CBeadSubCell(); }
-    void CopyFrom(const CBeadSubCell& other) { *this = other; }
 
     // The effect byte holds the code plus 1; 0 stands for code 37.
     int GetEffectCode() const { return m_effect == 0 ? EFFECT_OF_PALETTE_COLOR : m_effect - 1; }

@@ -26,7 +26,6 @@ public:
     CDesignChangeNotifier() = default;
     // A copy is another design: it starts without listeners.
     CDesignChangeNotifier(const CDesignChangeNotifier&) {}
-    CDesignChangeNotifier(CDesignChangeNotifier&&) noexcept {}
     // The design holding this one was assigned (this is its last member, so every other member is in place).
     CDesignChangeNotifier& operator=(const CDesignChangeNotifier&) {
         Notify(kDesignReplaced);

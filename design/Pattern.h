@@ -649,15 +649,3 @@ bool FindBeadOfColorCode(const CString& code, const CDesignPart& part, CBeadCell
 // rectangle leaves its design or the sizes differ.
 bool CopyRegion(const CPattern& source, const CRect& sourceRect, CPattern& target, const CRect& targetRect);
 
-// A design's parts with the column count, row count and modified state they had, for a dialog's cancel.
-class CPartsSnapshot {
-public:
-    explicit CPartsSnapshot(const CPattern& design);
-    // Only onto a design of as many parts, its topology maps following; false, changing nothing, otherwise.
-    bool RestoreTo(CPattern& design) const;
-
-    std::vector<CDesignPart> m_parts;
-    int m_columns = 0;
-    int m_rows = 0;
-    bool m_modified = false;
-};

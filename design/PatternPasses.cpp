@@ -102,21 +102,6 @@ bool CPattern::ReplaceShownColor(int from, int to) {
     return changed;
 }
 
-// Snapshots of the parts
-
-CPartsSnapshot::CPartsSnapshot(const CPattern& design)
-    : m_parts(design.m_parts), m_columns(design.GetColumnCount()), m_rows(design.GetRowCount()),
-      m_modified(design.IsModified()) {}
-
-bool CPartsSnapshot::RestoreTo(CPattern& design) const {
-    if (design.GetPartCount() != static_cast<int>(m_parts.size()))
-        return false;
-    design.m_parts = m_parts;
-    design.RebuildTopologyMaps();
-    design.SetModified(m_modified);
-    return true;
-}
-
 // Counts
 
 int CPattern::GetUsedColorCount() const {

@@ -24,7 +24,6 @@ public:
     bool operator==(const CPdfFontChoice& o) const {
         return m_face == o.m_face && m_size == o.m_size && m_orientation == o.m_orientation && m_color == o.m_color;
     }
-    bool operator!=(const CPdfFontChoice& o) const { return !(*this == o); }
 
     void SetFace(const char* face, int size) {
         m_face = face;

@@ -8,7 +8,7 @@
 struct CColorRun {
     int value = 0; // colour index
     int count = 0;
-    bool operator==(const CColorRun& other) const { return value == other.value && count == other.count; }
+    bool operator==(const CColorRun&) const = default;
 };
 
 using CRunGroup = std::vector<CColorRun>;

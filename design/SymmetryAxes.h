@@ -44,7 +44,6 @@ class CSymmetryAxes {
 public:
     CSymmetryAxes(int kind, const CSymmetryParams& params);
 
-    int GetKind() const { return m_kind; }
     int GetSectorCount() const { return m_sectors; }
 
     // Replaces the beads with the new design's beads in their final order and gives the design's physical size.

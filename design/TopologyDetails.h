@@ -19,7 +19,6 @@ public:
     bool Build(int kind, int beadCount, int columns, int rows, int gridColumns, int gridRows);
     void Clear() { *this = CTopologyDetails(); }
     bool IsBuilt() const { return m_built != 0; }
-    int GetKind() const { return m_kind; }
     int GetMaxColumn() const { return m_maxColumn; }
     int GetMaxRow() const { return m_maxRow; }
 

@@ -76,6 +76,18 @@ size_t ResourceSize(int id) {
     return data ? data->size() : 0;
 }
 
+bool FileHoldsResource(int id, const CString& path) {
+    const IRcDataSource* source = RcDataHook().Get();
+    const auto data = source != nullptr ? source->RcData(static_cast<UINT>(id)) : std::nullopt;
+    struct stat st;
+    // Nothing but a regular file is read: a FIFO would hold the set-up for ever.
+    if (!data || lstat(platform::ToOsPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<size_t>(st.st_size) != data->size())
+        return false;
+    std::vector<BYTE> bytes;
+    return platform::ReadFileBytes(path, bytes) && std::equal(bytes.begin(), bytes.end(), data->begin(), data->end());
+}
+
 bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* errorText, unsigned mode) {
     const IRcDataSource* source = RcDataHook().Get();
     const auto data = source != nullptr ? source->RcData(static_cast<UINT>(id)) : std::nullopt;

@@ -37,6 +37,9 @@ platform::ScopedHook<const IRcDataSource*> InstallRcDataSource(const IRcDataSour
 // The byte count of carried item `id`; 0 when it is not carried.
 size_t ResourceSize(int id);
 
+// Whether the regular file at the path holds exactly the bytes of carried item `id`.
+bool FileHoldsResource(int id, const CString& path);
+
 // Writes the bytes of item `id` to the path through a temporary with the mode. On failure errorCode is errno
 // (0 when the id is not carried) and errorText "Error <FindResource>" or "Error <Write>".
 bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* errorText, unsigned mode = 0644);

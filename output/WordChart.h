@@ -54,7 +54,6 @@ public:
     const std::vector<CWordChartRow>& GetRows() const { return m_rows; }
     // Parallel to the rows: every bead of the line in reading order, as an index into part 0.
     const std::vector<std::vector<int>>& GetBeadLists() const { return m_beadLists; }
-    const CWordChartOptions& GetOptions() const { return m_options; }
 
 private:
     void BuildLoom();

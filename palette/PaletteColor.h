@@ -117,16 +117,6 @@ public:
     float m_needleAmount = 0.0f;
 };
 
-// Matches colours whose mfg code equals the given colour's.
-class SameMfgCodePredicate {
-public:
-    explicit SameMfgCodePredicate(const CPaletteColor& color) : m_mfgCode(color.m_mfgCode) {}
-    bool operator()(const CPaletteColor& c) const { return c.m_mfgCode == m_mfgCode; }
-
-private:
-    CString m_mfgCode;
-};
-
 // Name of a bead shape from the string table; shapes without a name take shape 0's.
 CString GetBeadShapeName(int shape);
 // "Бисер" for kind 0 and any unknown kind, "Мулине" for 1.

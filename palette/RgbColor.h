@@ -29,7 +29,6 @@ public:
     BYTE GetBlueChannel() const { return GetBValue(GetColorRef()); }
 
     bool operator==(const CRgbColor& o) const { return m_red == o.m_red && m_green == o.m_green && m_blue == o.m_blue; }
-    bool operator!=(const CRgbColor& o) const { return !(*this == o); }
 
     // Degrees (0..360; pure red is 360), and 0..1.
     float GetHue() const;

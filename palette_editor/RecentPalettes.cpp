@@ -36,10 +36,10 @@ void CRecentPaletteList::Trim() {
         m_entries.resize(static_cast<size_t>(m_max));
 }
 
-bool CRecentPaletteList::GetEntry(UINT command, CString& path) const {
-    if (command < kFirstCommand || command - kFirstCommand >= m_entries.size())
+bool CRecentPaletteList::GetEntry(size_t index, CString& path) const {
+    if (index >= m_entries.size())
         return false;
-    path = m_entries[command - kFirstCommand];
+    path = m_entries[index];
     return true;
 }
 

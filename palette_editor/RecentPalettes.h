@@ -1,6 +1,6 @@
 #pragma once
 // The editor's list of recently opened palettes: bare paths, newest first, stored as one binary value under the
-// editor's own key, each answering to a command id of the File menu.
+// editor's own key; the File menu numbers its recent commands by their places.
 
 #include "platform/WinTypes.h"
 
@@ -10,7 +10,6 @@ namespace tintarium {
 
 class CRecentPaletteList {
 public:
-    static constexpr UINT kFirstCommand = 30100;
     static constexpr char kValueName[] = "RecentPalette";
 
     explicit CRecentPaletteList(int maximum = 16) : m_max(maximum) {}
@@ -21,7 +20,8 @@ public:
     void Remove(const CString& path);
     void SetMax(int maximum);
     int GetMax() const { return m_max; }
-    bool GetEntry(UINT command, CString& path) const;
+    // The entry at `index` from the front (the File menu's recent command of that place).
+    bool GetEntry(size_t index, CString& path) const;
     const std::vector<CString>& GetEntries() const { return m_entries; }
     // uint32 count, then the NUL-terminated paths.
     bool Save() const;

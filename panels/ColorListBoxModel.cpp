@@ -74,12 +74,6 @@ void CColorListBoxModel::FillFromListCtrl(const CColorListModel& list, int selec
     }
 }
 
-void CColorListBoxModel::AppendEntry(const CPaletteColor& color, int itemData) {
-    m_rows.push_back(color);
-    m_itemData.push_back(itemData);
-    SetSelection(GetCount() - 1);
-}
-
 void CColorListBoxModel::ClickTile(int tile, bool ctrl, bool shift) {
     if (tile < 0 || tile >= GetCount())
         return;

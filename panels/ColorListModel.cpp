@@ -268,13 +268,6 @@ void CColorListModel::InsertItem(int position, int rowIndex) {
     m_items.insert(m_items.begin() + position, rowIndex);
 }
 
-bool CColorListModel::DeleteItem(int item) {
-    if (item < 0 || item >= GetItemCount())
-        return false;
-    m_items.erase(m_items.begin() + item);
-    return true;
-}
-
 int CColorListModel::GetItemData(int item) const {
     return item >= 0 && item < GetItemCount() ? m_items[static_cast<size_t>(item)] : -1;
 }

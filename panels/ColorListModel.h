@@ -93,7 +93,6 @@ public:
     // Appends or inserts an item for the row; the row's list-index field takes its index.
     void InsertItem(int position, int rowIndex);
     void AppendItem(int rowIndex) { InsertItem(GetItemCount(), rowIndex); }
-    bool DeleteItem(int item);
 
     // The row of an item; null for an item outside the list or item data outside the rows.
     const CPaletteColor* GetItemEntry(int item) const;

@@ -62,12 +62,6 @@ CString PathFileName(std::string_view path) {
     return CString(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-CString PathExtension(std::string_view path) {
-    const CString name = PathFileName(path);
-    const size_t dot = ExtensionDotOfName(name);
-    return dot == CString::npos ? CString() : name.substr(dot + 1);
-}
-
 CString AddDefaultExtension(std::string_view path, std::string_view defaultExtension) {
     if (!defaultExtension.empty() && defaultExtension.front() == '.')
         defaultExtension.remove_prefix(1);

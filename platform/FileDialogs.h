@@ -34,9 +34,6 @@ struct FileFilter {
 // without patterns is left out.
 std::vector<FileFilter> ParseFileFilter(std::string_view filter);
 
-// The name's extension: the text after the last dot of its last component, empty without one (a leading dot
-// of a hidden file's name starts no extension).
-CString PathExtension(std::string_view path);
 // The last component of a path.
 CString PathFileName(std::string_view path);
 

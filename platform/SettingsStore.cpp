@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -167,7 +168,17 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Moves a damaged database, with its write-ahead log, out of the way; its shared-memory index is dropped.
+// What SQLite keeps beside a database and opens with it: its rollback journal, its write-ahead log and the log's
+// shared-memory index.
+constexpr const char* kSideTails[] = {"-journal", "-wal", "-shm"};
+
+// Whether anything stands at the path or at one of its side names.
+bool AnythingAtOrBeside(const std::string& path) {
+    return Exists(path) || std::any_of(std::begin(kSideTails), std::end(kSideTails),
+                                       [&](const char* tail) { return Exists(path + tail); });
+}
+
+// Moves a damaged database, with its logs, out of the way; its shared-memory index is dropped.
 bool SetAside(const std::string& path, std::string& aside, std::string& why) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
@@ -175,16 +186,18 @@ bool SetAside(const std::string& path, std::string& aside, std::string& why) {
     gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     aside = path + ".damaged-" + stamp;
-    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n) {
+    for (int n = 2; AnythingAtOrBeside(aside); ++n) {
         aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
     }
     if (rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
         why = "cannot set aside the damaged " + path + ": " + std::strerror(errno);
         return false;
     }
-    if (rename((path + "-wal").c_str(), (aside + "-wal").c_str()) != 0 && errno != ENOENT) {
-        why = "cannot set aside " + path + "-wal: " + std::strerror(errno);
-        return false;
+    for (const char* tail : {"-wal", "-journal"}) {
+        if (rename((path + tail).c_str(), (aside + tail).c_str()) != 0 && errno != ENOENT) {
+            why = "cannot set aside " + path + tail + ": " + std::strerror(errno);
+            return false;
+        }
     }
     unlink((path + "-shm").c_str());
     return true;
@@ -228,14 +241,33 @@ private:
     int m_fd;
 };
 
-// Creates the file as 0600, or makes an existing one of ours 0600. A file we may read but not write (another
-// user's) is read as it stands, as on a read-only disk; one we may not even read is unreadable: damaged for our
-// purpose. Only a regular file is ever opened: a link, folder, FIFO or device in the file's place is left exactly
-// as it is (no link followed, no FIFO waited on) and no store is kept there.
-// `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be changed by opening.
-// An existing file is only looked at through a path descriptor: closing any other descriptor of it would drop
-// every lock the database's connections in this process hold on it, as such locks belong to the process.
+// Whether each file SQLite may open beside the database is a regular file, not followed through a link, or absent.
+bool SideFilesAreFiles(const std::string& path, std::string& why) {
+    for (const char* tail : kSideTails) {
+        struct stat st;
+        const std::string side = path + tail;
+        if (lstat(side.c_str(), &st) != 0 ? errno != ENOENT : !S_ISREG(st.st_mode)) {
+            why = side + ": not a regular file";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Creates the file as 0600, or makes an existing one of ours 0600, but one of more than one name, whose mode is
+// another name's too. A file we may read but not write (another user's) is read as it stands, as on a read-only
+// disk; one we may not even read is unreadable: damaged for our purpose. Only a regular file is ever opened: a link,
+// folder, FIFO or device in the file's place is left exactly as it is (no link followed, no FIFO waited on) and no
+// store is kept there. `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be
+// changed by opening. An existing file is only looked at through a path descriptor: closing any other descriptor of
+// it would drop every lock the database's connections in this process hold on it, as such locks belong to the
+// process.
 OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
+    // SQLite opens the files beside the database with it, and would wait on a FIFO there for ever: each of them
+    // is what the database is, a regular file, or is not there.
+    if (!SideFilesAreFiles(path, why)) {
+        return OpenResult::NotOurs;
+    }
     constexpr int kLook = O_PATH | O_NOFOLLOW | O_CLOEXEC;
     int fd = open(path.c_str(), kLook);
     if (fd < 0 && errno == ENOENT) {
@@ -271,7 +303,7 @@ OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
         return error == EACCES || error == EPERM ? OpenResult::Damaged : OpenResult::Failed;
     }
     empty = writable && st.st_size == 0;
-    if (writable && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
+    if (writable && st.st_uid == geteuid() && st.st_nlink == 1 && (st.st_mode & 0777) != 0600) {
         chmod(held.c_str(), 0600);
     }
     close(fd);
@@ -306,10 +338,12 @@ void TellNotKept() {
     }
 }
 
-// A regular file of ours at the path, not followed through a link.
+// A regular file of ours at the path, not followed through a link, with nothing but files beside it.
 bool IsOurFile(const std::string& path) {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+    std::string why;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+           SideFilesAreFiles(path, why);
 }
 
 } // namespace
@@ -333,6 +367,10 @@ struct SettingsStore::Impl {
     std::string setAside;
     size_t salvaged = 0;
     std::string path;
+    // The database was not there when the store was made: db is an empty store in memory until a write makes the
+    // file or a read finds it made by another program. Reading makes nothing.
+    bool unmade = false;
+    bool unmadeReadTried = false; // a read found the file and could not open it: reads no longer try
 
     // While writes wait for the database, db is an in-memory copy of it with them made, which every read and
     // write of the store uses; the database's own connection waits here.
@@ -556,6 +594,85 @@ struct SettingsStore::Impl {
         return r;
     }
 
+    enum class Opened { Writable, ReadOnly, None };
+
+    // Opens the database at the path into this store, a damaged one set aside and salvaged (see OpenFile); a
+    // store that cannot be written is read as it stands. Runs under the folder's lock.
+    Opened OpenPath(const std::string& osPath, std::string& why) {
+        std::string aside;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CloseConnection(db, statements);
+            const OpenResult result = Open(osPath, why);
+            if (result == OpenResult::Ok) {
+                if (!aside.empty()) {
+                    Salvage(aside);
+                }
+                setAside = aside;
+                path = osPath;
+                TakeUnwritten();
+                return Opened::Writable;
+            }
+            CloseConnection(db, statements);
+            if (result == OpenResult::NotOurs) {
+                break;
+            }
+            if (result == OpenResult::Failed) {
+                std::string unread;
+                if (OpenForReading(osPath, unread) == OpenResult::Ok) {
+                    path = osPath;
+                    return Opened::ReadOnly;
+                }
+                CloseConnection(db, statements);
+                break;
+            }
+            if (!aside.empty() || !SetAside(osPath, aside, why)) {
+                break;
+            }
+        }
+        return Opened::None;
+    }
+
+    // Writes an earlier run left beside the database go in now, out of the folder's lock, or once it is free.
+    // Under the mutex.
+    void WriteTakenIn() {
+        if (!WriteWaiting(0)) {
+            StartRetrying();
+        }
+    }
+
+    // The empty store of a database not made yet.
+    bool OpenEmpty() {
+        CloseConnection(db, statements);
+        return sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+               Exec("PRAGMA foreign_keys = ON") == SQLITE_OK && Exec(kSchema) == SQLITE_OK;
+    }
+
+    // A store made before its database was there: the database is opened once it is there, and made (with its
+    // folder) by the first write. False when a write cannot make it; a read then answers from the empty store.
+    // Under the mutex.
+    bool Ready(bool write) {
+        if (!unmade || (!write && (unmadeReadTried || !Exists(path)))) {
+            return true;
+        }
+        unmadeReadTried = unmadeReadTried || !write;
+        const std::string folder = ParentFolder(path);
+        std::string why;
+        Opened opened = Opened::None;
+        if (CreatePrivateFolderOs(folder)) {
+            FolderLock lock(folder);
+            opened = OpenPath(path, why);
+        }
+        if (opened == Opened::None) {
+            OpenEmpty();
+            return !write;
+        }
+        unmade = false;
+        if (opened == Opened::Writable) {
+            WriteTakenIn();
+        }
+        return true;
+    }
+
     // --- salvage
 
     // Copies into this new database the keys and values of a database set aside that can still be read: all of
@@ -612,11 +729,11 @@ struct SettingsStore::Impl {
                 misses = 0;
                 copied += CopyRow(read, insert, values) ? 1 : 0;
             }
-            if (rc == SQLITE_DONE) {
+            // Past the largest id there is nothing more to read.
+            if (rc == SQLITE_DONE || __builtin_add_overflow(after, skip, &after) ||
+                __builtin_mul_overflow(skip, 2, &skip)) {
                 break;
             }
-            after += skip;
-            skip *= 2;
             ++misses;
         }
         sqlite3_finalize(read);
@@ -711,11 +828,15 @@ struct SettingsStore::Impl {
 
     LONG OpenKey(int64_t parent, std::string_view path, bool create, int64_t& id, bool& created) {
         std::lock_guard lock(mutex);
+        Ready(false);
         parent = Resolve(parent);
         // A key that is there needs no write, so no wait for a database another program holds.
         const LONG found = Walk(parent, path, false, create ? ERROR_CANTWRITE : ERROR_CANTREAD, id, created);
         if (!create || found != ERROR_FILE_NOT_FOUND) {
             return found;
+        }
+        if (!Ready(true)) {
+            return ERROR_CANTWRITE;
         }
         return Write([&] { return Walk(parent, path, true, ERROR_CANTWRITE, id, created); },
                      [&](Op& op) { return Describe(op, OpKind::CreateKey, parent, path); }, &created);
@@ -723,6 +844,7 @@ struct SettingsStore::Impl {
 
     LONG DeleteKey(int64_t parent, std::string_view path, bool tree) {
         std::lock_guard lock(mutex);
+        Ready(false); // an empty store has nothing to delete
         parent = Resolve(parent);
         return Write(
             [&]() -> LONG {
@@ -753,6 +875,7 @@ struct SettingsStore::Impl {
 
     LONG QueryValue(int64_t key, std::string_view name, DWORD* type, void* data, DWORD* size) {
         std::lock_guard lock(mutex);
+        Ready(false);
         key = Resolve(key);
         Statement q(Prepare(data ? kValueData : kValueSize));
         const int rc = q.Bind(1, key).Bind(2, Fold(name)).Step();
@@ -785,6 +908,9 @@ struct SettingsStore::Impl {
 
     LONG SetValue(int64_t key, std::string_view name, DWORD type, std::string_view bytes) {
         std::lock_guard lock(mutex);
+        if (!Ready(true)) {
+            return ERROR_CANTWRITE;
+        }
         key = Resolve(key);
         return Write(
             [&]() -> LONG {
@@ -818,6 +944,7 @@ struct SettingsStore::Impl {
 
     LONG DeleteValue(int64_t key, std::string_view name) {
         std::lock_guard lock(mutex);
+        Ready(false); // an empty store has nothing to delete
         key = Resolve(key);
         const std::string fold = Fold(name);
         return Write(
@@ -837,6 +964,7 @@ struct SettingsStore::Impl {
 
     LONG Nth(const char* sql, int64_t key, DWORD index, std::string& name, DWORD* type) {
         std::lock_guard lock(mutex);
+        Ready(false);
         key = Resolve(key);
         Statement q(Prepare(sql));
         const int rc = q.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
@@ -1278,50 +1406,20 @@ void SettingsStore::WriteWaitingBeforeExit() {
 std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath, std::string* error) {
     std::string why;
     const std::string folder = ParentFolder(osPath);
-    std::unique_ptr<Impl> opened;
+    auto impl = std::make_unique<Impl>();
+    Impl::Opened opened = Impl::Opened::None;
     if (!CreateFoldersOs(folder, 0700)) {
         why = "cannot create " + folder + ": " + std::strerror(errno);
     } else {
         FolderLock lock(folder);
-        std::string aside;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            auto impl = std::make_unique<Impl>();
-            const OpenResult result = impl->Open(osPath, why);
-            if (result == OpenResult::Ok) {
-                if (!aside.empty()) {
-                    impl->Salvage(aside);
-                }
-                impl->setAside = aside;
-                impl->path = osPath;
-                impl->TakeUnwritten();
-                opened = std::move(impl);
-                break;
-            }
-            impl.reset();
-            if (result == OpenResult::NotOurs) {
-                break;
-            }
-            if (result == OpenResult::Failed) {
-                auto reading = std::make_unique<Impl>();
-                std::string unread;
-                if (reading->OpenForReading(osPath, unread) == OpenResult::Ok) {
-                    reading->path = osPath;
-                    return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(reading)));
-                }
-                break;
-            }
-            if (!aside.empty() || !SetAside(osPath, aside, why)) {
-                break;
-            }
-        }
+        opened = impl->OpenPath(osPath, why);
     }
-    if (opened) {
-        // Writes an earlier run left beside the database go in now, out of the folder's lock, or once it is free.
-        std::lock_guard lock(opened->mutex);
-        if (!opened->WriteWaiting(0)) {
-            opened->StartRetrying();
-        }
-        return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(opened)));
+    if (opened == Impl::Opened::Writable) {
+        std::lock_guard lock(impl->mutex);
+        impl->WriteTakenIn();
+    }
+    if (opened != Impl::Opened::None) {
+        return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
     }
     if (error) {
         *error = why;
@@ -1346,7 +1444,16 @@ std::shared_ptr<SettingsStore> SettingsStore::Current() {
     if (!store) {
         const std::string path = DefaultPath();
         std::string why = "no home folder";
-        if (!path.empty() && CreatePrivateFolderOs(ParentFolder(path))) {
+        // Without a database (nor writes an earlier run kept for it) nothing is stored yet: the store reads as
+        // empty and makes the database at its first write.
+        if (!path.empty() && !Exists(path) && !Exists(path + kUnwrittenSuffix)) {
+            auto impl = std::make_unique<Impl>();
+            impl->path = path;
+            impl->unmade = true;
+            if (impl->OpenEmpty()) {
+                store.reset(new SettingsStore(std::move(impl)));
+            }
+        } else if (!path.empty() && CreatePrivateFolderOs(ParentFolder(path))) {
             store = OpenFile(path, &why);
         }
         if (store) {

@@ -54,17 +54,20 @@ public:
     // The largest value the store keeps.
     static constexpr DWORD kMaxValueSize = 16u << 20;
 
-    // The database at an OS (UTF-8) path, created with its missing folders (0700) and as a 0600 file. A damaged
-    // or unreadable database, or one of a newer version, is renamed aside and a new one started with whatever
-    // keys and values could be read from it. Anything but a regular file in the path's place (a link, a folder,
-    // a FIFO) is left untouched and no store is opened. Null when no database could be opened; *error then
-    // tells why.
+    // The database at an OS (UTF-8) path, created with its missing folders (0700) and as a 0600 file (an
+    // existing file of more than one name keeps its mode). A damaged or unreadable database, or one of a newer
+    // version, is renamed aside with its logs and a new one started with whatever keys and values could be read
+    // from it. Anything but a regular file in the path's place or in that of a file SQLite keeps beside it (its
+    // "-journal", "-wal" and "-shm": a link, a folder, a FIFO) is left untouched and no store is opened. Null when
+    // no database could be opened; *error then tells why.
     static std::shared_ptr<SettingsStore> OpenFile(const std::string& osPath, std::string* error = nullptr);
     // The user's database: $XDG_CONFIG_HOME/Stitchora/settings.db, else ~/.config/Stitchora/settings.db.
     static std::string DefaultPath();
 
     // The store that keys opened on a root use: the user's database, opened on first use and kept for the rest
-    // of the run (null when that failed; every open then fails).
+    // of the run (null when that failed; every open then fails). While the user has no database, reading makes
+    // none: the store reads as empty, opens the database once another program has made it, and makes it (with
+    // its folder) at its first write.
     static std::shared_ptr<SettingsStore> Current();
     // The current store if one is open already; never opens one.
     static std::shared_ptr<SettingsStore> CurrentIfOpen();

@@ -69,7 +69,6 @@ public:
     constexpr CSize operator-(const CSize& o) const { return CSize(cx - o.cx, cy - o.cy); }
     constexpr CSize operator-() const { return CSize(-cx, -cy); }
     CSize& operator+=(const CSize& o) { cx += o.cx; cy += o.cy; return *this; }
-    CSize& operator-=(const CSize& o) { cx -= o.cx; cy -= o.cy; return *this; }
 };
 
 class CPoint : public POINT {
@@ -89,9 +88,6 @@ public:
     constexpr CPoint operator-(const CSize& s) const { return CPoint(x - s.cx, y - s.cy); }
     constexpr CPoint operator-() const { return CPoint(-x, -y); }
     CPoint& operator+=(const CSize& s) { x += s.cx; y += s.cy; return *this; }
-    CPoint& operator-=(const CSize& s) { x -= s.cx; y -= s.cy; return *this; }
-    CPoint& operator+=(const CPoint& p) { x += p.x; y += p.y; return *this; }
-    CPoint& operator-=(const CPoint& p) { x -= p.x; y -= p.y; return *this; }
 };
 
 class CRect : public RECT {
@@ -124,9 +120,12 @@ public:
     void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
     void OffsetRect(const POINT& p) { OffsetRect(p.x, p.y); }
     void OffsetRect(const SIZE& s) { OffsetRect(s.cx, s.cy); }
-    void MoveToX(int x) { right = x + Width(); left = x; }
-    void MoveToY(int y) { bottom = y + Height(); top = y; }
-    void MoveToXY(int x, int y) { MoveToX(x); MoveToY(y); }
+    void MoveToXY(int x, int y) {
+        right = x + Width();
+        left = x;
+        bottom = y + Height();
+        top = y;
+    }
     void MoveToXY(const POINT& p) { MoveToXY(p.x, p.y); }
     void NormalizeRect() {
         if (left > right) std::swap(left, right);
@@ -161,16 +160,10 @@ public:
     }
     constexpr bool operator!=(const CRect& o) const { return !(*this == o); }
     CRect& operator+=(const POINT& p) { OffsetRect(p); return *this; }
-    CRect& operator-=(const POINT& p) { OffsetRect(-p.x, -p.y); return *this; }
-    CRect operator+(const POINT& p) const { CRect r(*this); r.OffsetRect(p); return r; }
-    CRect operator-(const POINT& p) const { CRect r(*this); r.OffsetRect(-p.x, -p.y); return r; }
     CRect operator&(const RECT& o) const { CRect r; r.IntersectRect(*this, o); return r; }
     CRect operator|(const RECT& o) const { CRect r; r.UnionRect(*this, o); return r; }
     CRect& operator&=(const RECT& o) { IntersectRect(*this, o); return *this; }
     CRect& operator|=(const RECT& o) { UnionRect(*this, o); return *this; }
-    // MFC passes a CRect wherever a RECT pointer is asked for.
-    operator RECT*() { return this; }
-    operator const RECT*() const { return this; }
 };
 
 // Font description; stored byte for byte in settings records, so the layout is fixed.

@@ -16,7 +16,6 @@ public:
     }
     void* Pointer() const { return m_window; }
 
-    explicit operator bool() const { return m_window != nullptr; }
     friend bool operator==(WindowHandle, WindowHandle) = default;
 
 private:

@@ -16,7 +16,7 @@ PACKAGES=(
     python3-pil  # the picture bench sets its JPEG save against Pillow's
     wx3.2-i18n  # wxWidgets' own texts in Russian (its file dialogs' messages); GTK's come with libgtk-3-common
     python3-reportlab  # the PDF bench sets the design document against reportlab's
-    universal-ctags  # the check that every function of the program has a caller outside the tests
+    llvm  # llvm-dwarfdump and llvm-symbolizer: the reach check reads which functions the programs' links kept
 )
 
 missing=()

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +64,7 @@ std::vector<CString> TargetsOf(const CString& folder, const InterfaceInstallData
 } // namespace
 
 bool InstallPayloadItems(const CString& folder, const InterfaceInstallData& table, platform::IProgressSink* progress,
-                         CInstallTrail* trail) {
+                         CInstallTrail* trail, const std::vector<CString>& keep) {
     CInstallTrail ownTrail;
     CInstallTrail& made = trail != nullptr ? *trail : ownTrail;
     // Without a trail to keep them for, what is replaced or dropped is gone at the end.
@@ -84,7 +86,8 @@ bool InstallPayloadItems(const CString& folder, const InterfaceInstallData& tabl
     for (unsigned i = 0; i < count; ++i) {
         bar.SetPos(static_cast<int>(i));
         const InstallItem* item = nullptr;
-        if (!table.GetItem(&item, i) || !IsCarriedId(item->id))
+        if (!table.GetItem(&item, i) || !IsCarriedId(item->id) ||
+            std::find(keep.begin(), keep.end(), item->path) != keep.end())
             continue;
         const CString target = folder + "/" + item->path;
         const CString itemFolder = FolderOf(target);
@@ -95,9 +98,6 @@ bool InstallPayloadItems(const CString& folder, const InterfaceInstallData& tabl
             errno = error;
             return false;
         }
-        // What a stopped run of an earlier version left beside it.
-        for (const CString& stale : StaleSetupCopies(target))
-            made.Drop(stale);
         if (i == 0)
             for (const CString& picture : FindOrgImgFiles(target))
                 made.Drop(picture);
@@ -112,6 +112,44 @@ bool InstallPayloadItems(const CString& folder, const InterfaceInstallData& tabl
     // The reason of the first failure, not whatever the later files left behind.
     errno = firstError;
     return firstError == 0;
+}
+
+std::vector<CString> ChangedCarriedFiles(const CString& folder) {
+    static const char* const kUsersKinds[] = {".bpl", ".wvd", ".belltpl"};
+    std::vector<CString> changed;
+    CInstallData table;
+    for (unsigned i = 0; i < table.GetCount(); ++i) {
+        const InstallItem* item = nullptr;
+        if (!table.GetItem(&item, i) || !IsCarriedId(item->id))
+            continue;
+        const CString name = platform::Cp1251ToLower(item->path);
+        const bool usersKind = std::any_of(std::begin(kUsersKinds), std::end(kUsersKinds), [&](const char* tail) {
+            const size_t n = std::strlen(tail);
+            return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+        });
+        const CString target = folder + "/" + item->path;
+        struct stat st;
+        if (usersKind && lstat(platform::ToOsPath(target).c_str(), &st) == 0 && !FileHoldsResource(item->id, target))
+            changed.push_back(item->path);
+    }
+    return changed;
+}
+
+std::vector<CString> AskAboutChangedFiles(const std::vector<CString>& changed) {
+    if (changed.empty())
+        return {};
+    constexpr size_t kShown = 10;
+    CString names;
+    for (size_t i = 0; i < changed.size() && i < kShown; ++i)
+        names += "\n" + changed[i];
+    if (changed.size() > kShown)
+        names += FormatString(platform::Utf8ToCp1251("\n...и еще %d").c_str(), static_cast<int>(changed.size() - kShown));
+    const CString text = platform::Utf8ToCp1251("Эти файлы программы изменены после ее установки:") + names +
+                         platform::Utf8ToCp1251("\n\nЗаменить их файлами программы установки?\n"
+                                                "Нет - они останутся как есть.");
+    if (MessageBox(nullptr, text, ProductTitleRu(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+        return {};
+    return changed;
 }
 
 unsigned long long CarriedPayloadSize() {
@@ -146,7 +184,7 @@ bool RunInstallSteps(const InstallChoices& choices, platform::IProgressSink* pro
     errno = 0;
     {
         CInstallData table;
-        if (!InstallPayloadItems(choices.folder, table, progress, &trail))
+        if (!InstallPayloadItems(choices.folder, table, progress, &trail, choices.keep))
             return Fail(trail, "An error occured while the program files coping.\nYou need to reinstall the app");
     }
     errno = 0;

@@ -18,11 +18,21 @@ inline const CString SetupVersion = "3.34";
 // Writes every item this build carries below the folder (items it does not carry are skipped and an existing
 // file there is left alone), after removing old manuals; the progress runs 0 .. count - 1 by item index. A
 // folder that cannot be made stops everything with its message; any other failed file only makes the result
-// false. On false, errno holds the reason of the first failure. The trail, when given, learns what was made
+// false. On false, errno holds the reason of the first failure. The files of `keep` (paths below the folder, as the
+// table names them) are left as they are. The trail, when given, learns what was made
 // and replaced, and the files to be removed wait in it for the installation to stand; without one they are
 // deleted at once.
 bool InstallPayloadItems(const CString& folder, const InterfaceInstallData& table, platform::IProgressSink* progress,
-                         CInstallTrail* trail = nullptr);
+                         CInstallTrail* trail = nullptr, const std::vector<CString>& keep = {});
+
+// The carried files below the folder that a user changes in the programs (palettes, designs, bell templates) and
+// that hold other bytes than this set-up carries: the user's work or an older release's, which a re-install must
+// not replace unasked. Their paths below the folder, as the table names them.
+std::vector<CString> ChangedCarriedFiles(const CString& folder);
+
+// Asks whether the changed files named (see ChangedCarriedFiles) are to be replaced; No, the default, keeps them.
+// The files to keep.
+std::vector<CString> AskAboutChangedFiles(const std::vector<CString>& changed);
 
 // The bytes of every item this build carries.
 unsigned long long CarriedPayloadSize();
@@ -31,6 +41,7 @@ unsigned long long CarriedPayloadSize();
 struct InstallChoices {
     CString folder;
     CString groupFolder; // the group page's folder for the all-users choice below
+    std::vector<CString> keep; // carried files the user chose to keep, as the table names them
 };
 
 // The installation sequence; true only when the files, the group and the uninstall entry were all made. A run

@@ -6,12 +6,15 @@
 #include "platform/CodePage.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,36 +87,28 @@ std::string TrailHex(const std::vector<BYTE>& bytes) {
     return out;
 }
 
-std::vector<BYTE> TrailUnhex(const std::string& text) {
-    std::vector<BYTE> bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes.push_back(static_cast<BYTE>(std::stoi(text.substr(i, 2), nullptr, 16)));
+// The bytes of an even run of hex digits; nothing when the text is not one.
+std::optional<std::vector<BYTE>> TrailUnhex(const std::string& text) {
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<BYTE> bytes(text.size() / 2);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char* from = text.data() + 2 * i;
+        const auto [end, error] = std::from_chars(from, from + 2, bytes[i], 16);
+        if (error != std::errc() || end != from + 2)
+            return std::nullopt;
+    }
     return bytes;
 }
 
-} // namespace
-
-void RemoveTemporariesOf(const CString& path) {
-    const CString name = TrailNameOf(path);
-    const CString folder = TrailFolderOf(path);
-    for (const CString& entry : FolderEntries(folder)) {
-        if (entry.size() != name.size() + 14 || entry[0] != '.' || entry.compare(1, name.size(), name) != 0 ||
-            entry[name.size() + 1] != '.' || entry.compare(entry.size() - 4, 4, ".tmp") != 0)
-            continue;
-        const CString tag = entry.substr(name.size() + 2, 8);
-        if (!std::all_of(tag.begin(), tag.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-            continue;
-        const std::string os = TrailOs(folder + "/" + entry);
-        const int fd = open(os.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-            unlink(os.c_str());
-        close(fd);
-    }
+// A value type as the journal writes it: a decimal number that fits a DWORD.
+std::optional<DWORD> TrailNumber(const std::string& text) {
+    DWORD value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
-
-namespace {
 
 bool TrailKeyIsEmpty(const CString& key) {
     platform::SettingsKey open;
@@ -129,10 +124,10 @@ void TrailPutBackValue(const Entry& entry) {
     const CString& name = entry.fields[1];
     platform::SettingsKey open;
     if (entry.fields[2] == "1") {
-        const std::vector<BYTE> bytes = TrailUnhex(entry.fields[4]);
-        if (open.Create(HKEY_CURRENT_USER, key) == ERROR_SUCCESS)
-            open.SetValue(name, static_cast<DWORD>(std::stoul(entry.fields[3])), bytes.data(),
-                          static_cast<DWORD>(bytes.size()));
+        const std::optional<std::vector<BYTE>> bytes = TrailUnhex(entry.fields[4]);
+        const std::optional<DWORD> type = TrailNumber(entry.fields[3]);
+        if (bytes && type && open.Create(HKEY_CURRENT_USER, key) == ERROR_SUCCESS)
+            open.SetValue(name, *type, bytes->data(), static_cast<DWORD>(bytes->size()));
         return;
     }
     if (open.Open(HKEY_CURRENT_USER, key, KEY_ALL_ACCESS) == ERROR_SUCCESS)
@@ -157,14 +152,11 @@ void TrailUndo(const std::vector<Entry>& entries) {
             if (TrailExists(f[1]))
                 rename(TrailOs(f[1]).c_str(), TrailOs(f[0]).c_str());
             unlink(TrailOs(f[1]).c_str());
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "aside" && f.size() == 2) {
             if (TrailExists(f[1]))
                 rename(TrailOs(f[1]).c_str(), TrailOs(f[0]).c_str());
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "new" && f.size() == 1) {
             unlink(TrailOs(f[0]).c_str());
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "watch" && !f.empty()) {
             const std::vector<CString> names(f.begin() + 1, f.end());
             for (const CString& name : FolderEntries(f[0]))
@@ -187,12 +179,8 @@ void TrailFinish(const std::vector<Entry>& entries) {
         const std::vector<CString>& f = e.fields;
         if (e.kind == "kept" && f.size() == 2) {
             unlink(TrailOs(f[1]).c_str());
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "aside" && f.size() == 2) {
             DeleteFolderTree(f[1]);
-            RemoveTemporariesOf(f[0]);
-        } else if (e.kind == "new" && f.size() == 1) {
-            RemoveTemporariesOf(f[0]);
         } else if (e.kind == "drop" && f.size() == 1) {
             DeleteFolderTree(f[0]);
         } else if (e.kind == "group" && f.size() == 2) {
@@ -207,7 +195,27 @@ void TrailFinish(const std::vector<Entry>& entries) {
     errno = error;
 }
 
-std::vector<Entry> TrailReadJournal(int fd, bool& stood) {
+// Whether the entry is one the trail writes, whole: its kind, its number of fields and, for a value, its type
+// and bytes.
+bool TrailEntryIsWhole(const Entry& e) {
+    const std::vector<CString>& f = e.fields;
+    const bool named = std::none_of(f.begin(), f.end(), [](const CString& field) { return field.empty(); });
+    if (e.kind == "kept" || e.kind == "aside")
+        return f.size() == 2 && named;
+    if (e.kind == "new" || e.kind == "drop" || e.kind == "dir")
+        return f.size() == 1 && named;
+    if (e.kind == "watch")
+        return !f.empty() && !f[0].empty();
+    if (e.kind == "group")
+        return f.size() == 2 && !f[0].empty() && (f[1] == "0" || f[1] == "1");
+    if (e.kind == "value")
+        return f.size() == 5 && (f[2] == "0" || (f[2] == "1" && TrailNumber(f[3]) && TrailUnhex(f[4])));
+    return e.kind == "commit" && f.empty();
+}
+
+// The entries of the journal and whether the run came to stand; nothing when a line is not one the trail
+// writes (the journal was damaged): nothing may then be done by it.
+std::optional<std::vector<Entry>> TrailReadJournal(int fd, bool& stood) {
     std::string text;
     char buffer[4096];
     for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
@@ -219,6 +227,8 @@ std::vector<Entry> TrailReadJournal(int fd, bool& stood) {
         std::vector<std::string> fields = TrailSplitLine(text.substr(at, end - at));
         Entry entry{fields.front(), {}};
         entry.fields.assign(fields.begin() + 1, fields.end());
+        if (!TrailEntryIsWhole(entry))
+            return std::nullopt;
         if (entry.kind == "commit")
             stood = true;
         else
@@ -227,18 +237,29 @@ std::vector<Entry> TrailReadJournal(int fd, bool& stood) {
     return entries;
 }
 
-} // namespace
-
-std::vector<CString> StaleSetupCopies(const CString& path) {
-    const CString prefix = "." + TrailNameOf(path) + ".setup-old";
-    std::vector<CString> copies;
-    for (const CString& entry : FolderEntries(TrailFolderOf(path)))
-        if (entry.compare(0, prefix.size(), prefix) == 0 &&
-            std::all_of(entry.begin() + static_cast<long>(prefix.size()), entry.end(),
-                        [](char c) { return c >= '0' && c <= '9'; }))
-            copies.push_back(TrailFolderOf(path) + "/" + entry);
-    return copies;
+// A journal that cannot be read as one is renamed beside itself, for whoever wants to see what it held, and
+// the user is told that the stopped run it describes was neither finished nor taken back.
+void TrailSetAside(const std::string& path) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string aside = path + ".damaged-" + stamp;
+    struct stat st;
+    for (int n = 2; lstat(aside.c_str(), &st) == 0; ++n)
+        aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    if (rename(path.c_str(), aside.c_str()) != 0)
+        return;
+    MessageBox(nullptr,
+               FormatString(platform::Utf8ToCp1251("Журнал прерванной установки поврежден, поэтому она не была ни "
+                                                   "завершена, ни отменена.\nЖурнал сохранен под именем\n%s")
+                                .c_str(),
+                            platform::FromOsPath(aside).c_str()),
+               ProductTitleRu(), MB_OK | MB_ICONWARNING);
 }
+
+} // namespace
 
 void RecoverStoppedInstall() {
     // Files the stopped run was writing when it ended: their temporaries and notes go first.
@@ -246,19 +267,32 @@ void RecoverStoppedInstall() {
     const std::string path = TrailJournalPath();
     if (path.empty())
         return;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return;
+    // No set-up writes anything but a file there: whatever else stands in its place is never opened.
+    if (!S_ISREG(st.st_mode)) {
+        TrailSetAside(path);
+        return;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return;
     // A set-up that runs now holds it.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
         bool stood = false;
-        const std::vector<Entry> entries = TrailReadJournal(fd, stood);
+        const std::optional<std::vector<Entry>> entries = TrailReadJournal(fd, stood);
+        if (!entries) {
+            TrailSetAside(path);
+            close(fd);
+            return;
+        }
         if (stood) {
-            TrailFinish(entries);
+            TrailFinish(*entries);
         } else {
-            TrailUndo(entries);
+            TrailUndo(*entries);
             // The desktop's indexes follow the menus and file types put back.
-            if (!entries.empty())
+            if (!entries->empty())
                 platform::Desktop::RefreshDatabases();
         }
         unlink(path.c_str());
@@ -277,10 +311,11 @@ bool CInstallTrail::StartJournal() {
     const std::string path = TrailJournalPath();
     if (path.empty() || !platform::CreatePrivateFolderOs(path.substr(0, path.rfind('/'))))
         return false;
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
         close(fd);
         return false;
     }

@@ -57,12 +57,6 @@ private:
 };
 
 // A run that was stopped before it ended: finished when it had come to stand, else taken back. Nothing when
-// there was none or a set-up is running now.
+// there was none or a set-up is running now. A journal that is not one the trail wrote (damaged, or anything
+// but a file in its place) is renamed beside itself and the user told; nothing is done by it.
 void RecoverStoppedInstall();
-
-// Where a stopped run of an earlier version left a file it replaced: the hidden copies beside the path.
-std::vector<CString> StaleSetupCopies(const CString& path);
-
-// The temporaries that a stopped write into the path left beside it (".<name>.<8 hex digits>.tmp"), those
-// that no writer holds.
-void RemoveTemporariesOf(const CString& path);

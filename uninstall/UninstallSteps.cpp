@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -110,10 +113,6 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
         if (!table.GetItem(&item, i) || platform::Cp1251CompareNoCase(item->path, "UnInstall") == 0)
             continue;
         const CString path = top + "/" + item->path;
-        // What a set-up stopped in an earlier version left beside the file: the folder must not keep it.
-        for (const CString& stale : StaleSetupCopies(path))
-            unlink(platform::ToOsPath(stale).c_str());
-        RemoveTemporariesOf(path);
         folders.insert(FolderOf(path));
         if (!FileExists(path))
             continue;
@@ -237,6 +236,27 @@ void RemoveEmptySettingsStore() {
     rmdir(path.substr(0, path.rfind('/')).c_str());
 }
 
+// The palette editor's undo folder is the program's own, never the user's: the folders of editors no longer
+// running (their lock free) go with their snapshots and locks, as the editor's next start would take them.
+void RemoveUndoLeftovers(const std::string& base) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+        std::error_code entryError;
+        if (!entry.is_directory(entryError) || entry.is_symlink(entryError)) {
+            fs::remove(entry.path(), entryError);
+            continue;
+        }
+        const int fd = open((entry.path() / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                            0600);
+        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            fs::remove_all(entry.path(), entryError);
+        if (fd >= 0)
+            close(fd);
+    }
+    rmdir(base.c_str());
+}
+
 // Removes every folder below the user's data folder that holds no file, deepest first, and the folder itself
 // when it is left empty; collects the files that stay.
 void RemoveEmptyFoldersBelow(const CString& folder, std::vector<CString>& files) {
@@ -292,6 +312,7 @@ std::vector<CString> RemoveEmptyTraces(const CString& folder) {
     std::vector<CString> kept = LeftInInstallFolder(WithoutSlash(folder));
     const CString data = platform::FromOsPath(platform::Desktop::UserDataHome()) + "/Stitchora";
     if (FolderExists(data)) {
+        RemoveUndoLeftovers(platform::ToOsPath(data + "/" + platform::kUndoFolder));
         std::vector<CString> left;
         RemoveEmptyFoldersBelow(data, left);
         // The install folder may lie below the data folder: its files are listed once.

@@ -26,7 +26,6 @@ public:
 
     // Always possible here; the alpha is clamped to 0..255.
     bool SetOpacity(int alpha);
-    int GetOpacity() const { return m_alpha; }
     // The next fit always counts as a move.
     void ResetPlacement() { m_placement = CRect(); }
     // False without a design picture or when the placement stays.

@@ -250,10 +250,6 @@ void CTabViewCore::PaintOnBackground(CDC* dc) {
     DrawView(dc, covered);
 }
 
-void CTabViewCore::OnDraw(CDC* dc) {
-    DrawView(dc, CRect());
-}
-
 void CTabViewCore::DrawView(CDC* dc, const CRect& owed) {
     // An edit's notices come before its paint.
     m_toldMarkNotices = 0;

@@ -69,11 +69,10 @@ public:
     // 0 (fit) when the picture is smaller than the window, else 100, 50 or 25 by how much of it the window shows.
     int ComputeStartZoom(const IPatternImageView& image) const;
 
-    // Painting (the window passes its paint DC, a client-sized frame buffer). The picture at its zoom with
-    // the overlays, else a design with beads rendered, else the hint to create or open a design.
-    void OnDraw(CDC* dc);
-    // A paint of the window: the background colour over the client area, then OnDraw. The picture covers its
-    // part opaquely, so the background goes under it only where it ends up not drawn.
+    // A paint of the window (the window passes its paint DC, a client-sized frame buffer): the background colour
+    // over the client area, then the picture at its zoom with the overlays, else a design with beads rendered,
+    // else the hint to create or open a design. The picture covers its part opaquely, so the background goes
+    // under it only where it ends up not drawn.
     void PaintOnBackground(CDC* dc);
     // After the picture was painted: marks (unless they were painted with it), centre cross, the one-shot
     // navigation notice, then the view's own overlay (OnPatternImageDrawn).
@@ -332,8 +331,8 @@ protected:
     IDesignViewWindow* m_window;
 
 private:
-    // OnDraw, with the part of the client whose background was left to the picture (`owed`): filled where the
-    // picture does not end up covering it.
+    // The paint after the background, with the part of the client whose background was left to the picture
+    // (`owed`): filled where the picture does not end up covering it.
     void DrawView(CDC* dc, const CRect& owed);
     // The bead pass of a large design's full render, taken a part at a time, and the likeness the window shows
     // until it is done.

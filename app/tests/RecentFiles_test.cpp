@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(RecentFiles, AddingMovesTheSamePathInAnyCaseToTheFront) {
-    CRecentFiles list("Recent", 20000, 16);
+    CRecentFiles list("Recent", ID_RECENT_DESIGN_FIRST, 16);
     const CString a = "/d/a.wvd", b = "/d/b.wvd";
     const CString t1 = "first", t2 = "second";
     ASSERT_TRUE(list.Add(a, m_picture, &t1));
@@ -56,7 +56,7 @@ TEST_F(RecentFiles, AddingMovesTheSamePathInAnyCaseToTheFront) {
 }
 
 TEST_F(RecentFiles, KeepsAtMostTheMaximumAndCutsAReadListOnTheNextAddition) {
-    CRecentFiles list("Recent", 20000, 16);
+    CRecentFiles list("Recent", ID_RECENT_DESIGN_FIRST, 16);
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(list.AddFile("/d/" + std::to_string(i) + ".wvd", m_picture));
     ASSERT_EQ(list.GetCount(), 16);
@@ -67,11 +67,11 @@ TEST_F(RecentFiles, KeepsAtMostTheMaximumAndCutsAReadListOnTheNextAddition) {
     EXPECT_EQ(list.GetCount(), 5);
 
     // A stored list longer than the current maximum is read whole and cut by the next addition.
-    CRecentFiles many("Recent", 20000, 16);
+    CRecentFiles many("Recent", ID_RECENT_DESIGN_FIRST, 16);
     for (int i = 0; i < 16; ++i)
         ASSERT_TRUE(many.AddFile("/d/" + std::to_string(i) + ".wvd", m_picture));
     ASSERT_TRUE(many.Save());
-    CRecentFiles few("Recent", 20000, 4);
+    CRecentFiles few("Recent", ID_RECENT_DESIGN_FIRST, 4);
     ASSERT_TRUE(few.Load());
     EXPECT_EQ(few.GetCount(), 16);
     ASSERT_TRUE(few.AddFile("/d/new.wvd", m_picture));
@@ -79,21 +79,21 @@ TEST_F(RecentFiles, KeepsAtMostTheMaximumAndCutsAReadListOnTheNextAddition) {
 }
 
 TEST_F(RecentFiles, CommandIdsAnswerOnlyInsideTheList) {
-    CRecentFiles list("Recent", 20000, 16);
+    CRecentFiles list("Recent", ID_RECENT_DESIGN_FIRST, 16);
     ASSERT_TRUE(list.AddFile("/d/a.wvd", m_picture));
     ASSERT_TRUE(list.AddFile("/d/b.wvd", m_picture));
     CString path;
     EXPECT_FALSE(list.GetByCommandId(19999, path));
-    EXPECT_FALSE(list.GetByCommandId(20002, path));
-    ASSERT_TRUE(list.GetByCommandId(20000, path));
+    EXPECT_FALSE(list.GetByCommandId(ID_RECENT_DESIGN_FIRST + 2, path));
+    ASSERT_TRUE(list.GetByCommandId(ID_RECENT_DESIGN_FIRST, path));
     EXPECT_EQ(path, "/d/b.wvd");
-    ASSERT_TRUE(list.GetByCommandId(20001, path));
+    ASSERT_TRUE(list.GetByCommandId(ID_RECENT_DESIGN_FIRST + 1, path));
     EXPECT_EQ(path, "/d/a.wvd");
     EXPECT_FALSE(list.GetByCommandId(INT32_MIN, path));
 }
 
 TEST_F(RecentFiles, AnEmptyPictureMakesNoEntry) {
-    CRecentFiles list("Recent", 20000, 16);
+    CRecentFiles list("Recent", ID_RECENT_DESIGN_FIRST, 16);
     CImage none;
     EXPECT_FALSE(list.AddFile("/d/a.wvd", none));
     EXPECT_TRUE(list.IsEmpty());
@@ -110,7 +110,8 @@ TEST_F(RecentFiles, ABitmapGetsTheThumbnailAndStoredValueOfItsFullSizeCopy) {
         for (int y = 0; y < height; ++y)
             std::memcpy(bitmap.GetSurface()->Row(y), &pixels[static_cast<size_t>(y) * width], size_t(width) * 4);
         const CString text = "design";
-        CRecentFiles direct("RecentDirect", 20000, 16), viaCopy("RecentViaCopy", 20000, 16);
+        CRecentFiles direct("RecentDirect", ID_RECENT_DESIGN_FIRST, 16);
+        CRecentFiles viaCopy("RecentViaCopy", ID_RECENT_DESIGN_FIRST, 16);
         // A picture too thin to give a thumbnail row makes no entry either way.
         const bool made = direct.Add("/d/a.wvd", bitmap, &text);
         ASSERT_EQ(made, viaCopy.Add("/d/a.wvd", CImage(&bitmap), &text)) << width << " x " << height;
@@ -136,19 +137,19 @@ TEST_F(RecentFiles, ABitmapGetsTheThumbnailAndStoredValueOfItsFullSizeCopy) {
         EXPECT_EQ(bytesA, bytesB) << width << " x " << height;
     }
     // A bitmap with nothing in it makes no entry.
-    CRecentFiles list("Recent", 20000, 16);
+    CRecentFiles list("Recent", ID_RECENT_DESIGN_FIRST, 16);
     CBitmap none;
     EXPECT_FALSE(list.Add("/d/a.wvd", none, nullptr));
     EXPECT_TRUE(list.IsEmpty());
 }
 
 TEST_F(RecentFiles, SealedValueRoundTripsWithThumbnails) {
-    CRecentFiles list("RecentDesignMenu_11_Jan_2013", 20000, 16);
+    CRecentFiles list("RecentDesignMenu_11_Jan_2013", ID_RECENT_DESIGN_FIRST, 16);
     const CString text = platform::Utf8ToCp1251("Роза");
     ASSERT_TRUE(list.Add("/d/a.wvd", Picture(300, 300, RGB(10, 200, 30)), &text));
     ASSERT_TRUE(list.Add("/d/b.wvd", m_picture, nullptr));
     ASSERT_TRUE(list.Save());
-    CRecentFiles loaded("RecentDesignMenu_11_Jan_2013", 20000, 16);
+    CRecentFiles loaded("RecentDesignMenu_11_Jan_2013", ID_RECENT_DESIGN_FIRST, 16);
     ASSERT_TRUE(loaded.Load());
     ASSERT_EQ(loaded.GetCount(), 2);
     EXPECT_EQ(loaded.GetEntry(0).m_path, "/d/b.wvd");
@@ -176,14 +177,14 @@ TEST_F(RecentFiles, SealedValueRoundTripsWithThumbnails) {
 }
 
 TEST_F(RecentFiles, ReadingStopsAtTheFirstFieldThatDoesNotFit) {
-    CRecentFiles list("Recent", 20000, 16);
+    CRecentFiles list("Recent", ID_RECENT_DESIGN_FIRST, 16);
     ASSERT_TRUE(list.AddFile("/d/a.wvd", m_picture));
     std::vector<BYTE> payload(list.SizeOf());
     CMemoryStream out(payload.data(), static_cast<uint32_t>(payload.size()));
     ASSERT_TRUE(list.Write(out));
     ASSERT_EQ(out.GetRemaining(), 0u);
     for (size_t cut : {size_t(0), size_t(100), size_t(131), payload.size() / 2, payload.size() - 1}) {
-        CRecentFiles read("Recent", 20000, 16);
+        CRecentFiles read("Recent", ID_RECENT_DESIGN_FIRST, 16);
         CMemoryStream in(payload.data(), static_cast<uint32_t>(cut));
         EXPECT_FALSE(read.Read(in)) << cut;
         EXPECT_TRUE(read.IsEmpty()) << cut;
@@ -192,7 +193,7 @@ TEST_F(RecentFiles, ReadingStopsAtTheFirstFieldThatDoesNotFit) {
     std::vector<BYTE> huge(132, 0);
     const int32_t count = INT32_MAX;
     std::memcpy(huge.data() + 128, &count, 4);
-    CRecentFiles read("Recent", 20000, 16);
+    CRecentFiles read("Recent", ID_RECENT_DESIGN_FIRST, 16);
     CMemoryStream in(huge.data(), 132);
     EXPECT_FALSE(read.Read(in));
 }
@@ -202,7 +203,7 @@ TEST_F(RecentFiles, MissingFilesAreRemovedAndNotListed) {
     fs::create_directories(dir);
     const CString kept = platform::FromOsPath((dir / "kept.wvd").string());
     std::ofstream(platform::ToOsPath(kept)) << "x";
-    CRecentFiles list("Recent", 20000, 16);
+    CRecentFiles list("Recent", ID_RECENT_DESIGN_FIRST, 16);
     ASSERT_TRUE(list.AddFile("/nowhere/gone.wvd", m_picture));
     ASSERT_TRUE(list.AddFile(kept, m_picture));
     ASSERT_TRUE(list.AddFile("/nowhere/gone2.wvd", m_picture));
@@ -261,14 +262,14 @@ TEST_F(RecentFileLst, ParseIsStrict) {
         {Value(1, std::string("\0", 1)), true, 1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        CRecentFileLst list(20100, "RecentOriginalMenu_11_Jan_2013", 16);
+        CRecentFileLst list(ID_RECENT_PICTURE_FIRST, "RecentOriginalMenu_11_Jan_2013", 16);
         EXPECT_EQ(list.Parse(cases[i].value.data(), cases[i].value.size()), cases[i].ok) << i;
         EXPECT_EQ(static_cast<size_t>(list.GetCount()), cases[i].count) << i;
     }
 }
 
 TEST_F(RecentFileLst, AddsToTheFrontKeepsTheMaximumAndStoresItsValue) {
-    CRecentFileLst list(20100, "RecentOriginalMenu_11_Jan_2013", 3);
+    CRecentFileLst list(ID_RECENT_PICTURE_FIRST, "RecentOriginalMenu_11_Jan_2013", 3);
     for (const char* path : {"/p/1.png", "/p/2.png", "/p/3.png", "/p/4.png"})
         list.Add(path);
     ASSERT_EQ(list.GetCount(), 3);
@@ -282,7 +283,7 @@ TEST_F(RecentFileLst, AddsToTheFrontKeepsTheMaximumAndStoresItsValue) {
 
     // Remove saves at once.
     list.Remove("/p/4.PNG");
-    CRecentFileLst loaded(20100, "RecentOriginalMenu_11_Jan_2013", 3);
+    CRecentFileLst loaded(ID_RECENT_PICTURE_FIRST, "RecentOriginalMenu_11_Jan_2013", 3);
     loaded.Load();
     ASSERT_EQ(loaded.GetCount(), 2);
     EXPECT_EQ(loaded.GetAt(1), "/p/2.png");

@@ -31,7 +31,6 @@ namespace {
 
 constexpr UINT kCrashMarkerMessage = 1148;
 constexpr UINT kFileOpenError = 61700;
-constexpr UINT kDesignLoadError = 59001;
 
 CString FormatText(UINT id, const CString& argument) {
     const CString pattern = LoadResString(id);

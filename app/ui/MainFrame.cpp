@@ -35,6 +35,7 @@
 #include "view/ui/TabView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/cursor.h>
 #include <wx/icon.h>
@@ -48,6 +49,8 @@
 namespace {
 
 constexpr int kRulerThickness = 16;
+// The frame's commands run from ID_FILE_NEW up to this id; those no window registers stay greyed.
+constexpr UINT kLastFrameCommand = 32999;
 // The splitter's first-pane id 0xE900, brought under the ids wx accepts (below 32767).
 constexpr int kSplitterId = 0xE900 & 0x0FFF;
 constexpr UINT kUntitled = 292;
@@ -202,8 +205,8 @@ void CMainFrame::RegisterCommands() {
     table.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar->IsShown() ? 1 : 0); });
     // A frame command that no window registers below stays greyed.
     auto grey = [](CCmdUI* ui) { ui->Enable(FALSE); };
-    table.OnUpdateRange(ID_FILE_NEW, 32999, grey);
-    table.OnUpdateRange(20000, 20024, grey);
+    table.OnUpdateRange(ID_FILE_NEW, kLastFrameCommand, grey);
+    table.OnUpdateRange(ID_RECENT_DESIGN_FIRST, ID_RECENT_DESIGN_LAST, grey);
     table.OnCommand(ID_EDIT_UNDO, [this](UINT) { m_view->Undo(); });
     table.OnCommand(ID_EDIT_REDO, [this](UINT) { m_view->Redo(); });
     table.OnUpdate(ID_EDIT_UNDO,
@@ -246,8 +249,15 @@ void CMainFrame::RegisterWindowCommands() {
 
 void CMainFrame::OpenNewDesignWizard() {
     IToolsServices* tools = GetToolsServices();
-    if (tools == nullptr || !SaveModifiedDesign())
+    if (tools == nullptr)
         return;
+    ReplaceDesign([this, tools] {
+        RunNewDesignWizard(*tools);
+        return EReplacement::HandedOn;
+    });
+}
+
+void CMainFrame::RunNewDesignWizard(IToolsServices& tools) {
     // Cancel brings back the windows that close here, where they stood.
     const CWindowsOfDesign closed = NoteWindowsOfDesign(*m_view);
     kMsgFinishAllDialogs.Send(m_view);
@@ -256,7 +266,10 @@ void CMainFrame::OpenNewDesignWizard() {
     m_view->CloseWindowsOfDesign();
     m_pane->HideOriginalImage();
     CNewDesignWizardFrame frame;
-    frame.cancelled = [this, closed] { ReopenWindowsOfDesign(closed); };
+    frame.cancelled = [this, closed] {
+        SettleSetAsideEdits(false);
+        ReopenWindowsOfDesign(closed);
+    };
     frame.window = this;
     frame.viewWindow = m_view;
     frame.rebuildMainMenu = [this] { RebuildMainMenu(); };
@@ -268,6 +281,7 @@ void CMainFrame::OpenNewDesignWizard() {
     // A finished wizard leaves a new design: the pane, title, status bar and toolbar follow it as after Open,
     // and the bead view mode starts over.
     frame.updateToolbarForKind = [this] {
+        SettleSetAsideEdits(true);
         OnDesignLoaded();
         m_toolbar->ResetComboCtrl();
         m_pane->ResetBeadViewCombo();
@@ -278,7 +292,7 @@ void CMainFrame::OpenNewDesignWizard() {
         frame.recentPictures.push_back(m_recentOriginals.GetAt(i));
     frame.addRecentPicture = [this](const CString& path) { m_recentOriginals.Add(path); };
     frame.removeRecentPicture = [this](const CString& path) { m_recentOriginals.Remove(path); };
-    tools->RunNewDesignWizard(*m_view, *m_view, frame);
+    tools.RunNewDesignWizard(*m_view, *m_view, frame);
 }
 
 CMainFrame::CWindowsOfDesign CMainFrame::NoteWindowsOfDesign(const CTabViewToolWindows& windows) {
@@ -623,13 +637,33 @@ void CMainFrame::UpdateStatusTexts() {
 bool CMainFrame::SaveModifiedDesign() {
     if (!m_settings.bAskToSave || m_view == nullptr || !m_view->m_pattern.IsModified())
         return true;
+    m_setAsideEdits.reset();
     const int answer = MessageBoxById(kSaveQuestion, MB_YESNOCANCEL | MB_ICONQUESTION, -1);
     if (answer == IDNO) {
+        m_setAsideEdits = CSetAsideEdits{m_view->m_pattern.m_guid, m_view->m_pattern.m_filePath};
         m_view->m_pattern.SetModified(false);
         return true;
     }
     // Yes answers what the save did: a failed or cancelled save keeps the design where it is.
     return answer == IDYES && m_view->SaveDesign();
+}
+
+void CMainFrame::ReplaceDesign(const std::function<EReplacement()>& replace) {
+    if (!SaveModifiedDesign())
+        return;
+    const EReplacement result = replace();
+    if (result != EReplacement::HandedOn)
+        SettleSetAsideEdits(result == EReplacement::Replaced);
+}
+
+void CMainFrame::SettleSetAsideEdits(bool replaced) {
+    const std::optional<CSetAsideEdits> edits = std::exchange(m_setAsideEdits, std::nullopt);
+    if (!edits || replaced || m_view == nullptr || !m_view->HasDesign())
+        return;
+    // A failed load leaves an empty design in its place; only the design the question was about gets them back.
+    CPattern& design = m_view->m_pattern;
+    if (design.m_guid == edits->guid && design.m_filePath == edits->path)
+        design.SetModified(true);
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -11,6 +11,7 @@
 #include "controls/ControlsHost.h"
 #include "design/DesignPasswordList.h"
 #include "foundation/MainFrameInterfaces.h"
+#include "platform/Files.h"
 #include "platform/Link.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/SettledWork.h"
@@ -23,6 +24,7 @@
 #include <wx/gdicmn.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -165,7 +167,15 @@ public:
 private:
     void RegisterCommands();
     void RegisterWindowCommands();
+    // What became of the design shown when a command meant to put another in its place.
+    enum class EReplacement { Replaced, Kept, HandedOn };
+    // The save question, then `replace`. A "No" drops the design's edits only once another design has taken
+    // its place: a design that stays (a chooser cancelled, a file refused) keeps them, and the exit still asks.
+    // HandedOn leaves the answer to what `replace` started (the recent design it posted, the wizard).
+    void ReplaceDesign(const std::function<EReplacement()>& replace);
+    void SettleSetAsideEdits(bool replaced);
     void OpenNewDesignWizard();
+    void RunNewDesignWizard(IToolsServices& tools);
     // The windows of the design that the wizard's opening closes, with where each stood (wxDefaultPosition for
     // one with no window of its own); nullopt where none was open. The star's side window keeps its own place
     // beside the pane.
@@ -231,6 +241,12 @@ private:
     CFrameTitleKeeper m_title;
     std::vector<CString> m_tempFiles;
     bool m_closeEnabled = true;
+    // The design whose edits the last "No" to the save question set aside, until it is replaced or stays.
+    struct CSetAsideEdits {
+        platform::Uuid guid;
+        CString path;
+    };
+    std::optional<CSetAsideEdits> m_setAsideEdits;
     std::unique_ptr<CCaptionedProgress> m_progress;
     std::unique_ptr<wxWindowDisabler> m_modalState;
     CAcceleratorStore m_shortcuts;
@@ -238,7 +254,7 @@ private:
     int m_beadViewMode = 0;
     int m_cursorMode = 0;
     CDesignPasswordList m_passwords;
-    CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", 20000, 16};
+    CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", ID_RECENT_DESIGN_FIRST, 16};
     // The design last opened or saved, entered in m_recentDesigns with its thumbnail once the windows have
     // settled (the thumbnail is not seen before): sooner when the list is used, the picture is to be replaced or
     // user input comes first.
@@ -248,7 +264,7 @@ private:
     };
     std::optional<CPendingRecent> m_pendingRecent;
     std::unique_ptr<platform::CSettledWork> m_recentWork;
-    CRecentFileLst m_recentOriginals{20100, "RecentOriginalMenu_11_Jan_2013", 16};
+    CRecentFileLst m_recentOriginals{ID_RECENT_PICTURE_FIRST, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;
     platform::Link::Endpoint m_link;
     unsigned m_linkWatch = 0;

@@ -277,14 +277,18 @@ bool CMainFrame::OnDesignCommand(UINT id) {
     CPattern& design = m_view->m_pattern;
     switch (id) {
     case ID_FILE_CLEAR:
-        if (SaveModifiedDesign())
+        ReplaceDesign([this] {
             m_view->ClearDesign();
+            return EReplacement::Replaced;
+        });
         return true;
     case ID_IMPORT_GLASSWRIGHT:
     case ID_IMPORT_FLOSS:
     case ID_IMPORT_SATIN:
-        if (SaveModifiedDesign())
-            m_view->ImportSiblingDesign(id == ID_IMPORT_GLASSWRIGHT ? 2 : id == ID_IMPORT_FLOSS ? 1 : 0);
+        ReplaceDesign([this, id] {
+            const int kind = id == ID_IMPORT_GLASSWRIGHT ? 2 : id == ID_IMPORT_FLOSS ? 1 : 0;
+            return m_view->ImportSiblingDesign(kind) ? EReplacement::Replaced : EReplacement::Kept;
+        });
         return true;
     case ID_DESIGN_PROPERTIES: {
         CToolsCall call = MakeToolsCall();

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr UINT kFirstRecentDesign = 20000;
-constexpr UINT kLastRecentDesign = 20024;
-
 // The windows have settled once nothing was painted for this long (the paints of a design just opened, the tool
 // bar's animation of the boxes it enables or greys).
 constexpr auto kSettledAfter = std::chrono::milliseconds(100);
@@ -39,22 +36,22 @@ void CMainFrame::RegisterFileCommands() {
     table.OnUpdate(ID_FILE_SAVE, design);
     table.OnCommand(ID_FILE_SAVE_AS, [this](UINT) { m_view->SaveDesignAs(); });
     table.OnUpdate(ID_FILE_SAVE_AS, design);
-    table.OnCommandRange(kFirstRecentDesign, kLastRecentDesign, [this](UINT id) { OnRecentDesign(id); });
+    table.OnCommandRange(ID_RECENT_DESIGN_FIRST, ID_RECENT_DESIGN_LAST, [this](UINT id) { OnRecentDesign(id); });
 }
 
 void CMainFrame::OnFileOpen() {
-    if (!SaveModifiedDesign())
-        return;
-    kMsgFinishAllDialogs.Send(m_view);
-    CRect button;
-    if (m_toolbar->IsShown() && m_toolbar->GetDropDownRect(ID_FILE_OPEN, button)) {
-        CRecentFileDlg popup(GetRecentDesignList(), CPoint(button.left, button.bottom), this);
-        if (m_settings.bHideMissingRecent)
-            popup.RemoveMissingFiles();
-        popup.DoModal();
-        return;
-    }
-    m_view->OpenDesign();
+    ReplaceDesign([this] {
+        kMsgFinishAllDialogs.Send(m_view);
+        CRect button;
+        if (m_toolbar->IsShown() && m_toolbar->GetDropDownRect(ID_FILE_OPEN, button)) {
+            CRecentFileDlg popup(GetRecentDesignList(), CPoint(button.left, button.bottom), this);
+            if (m_settings.bHideMissingRecent)
+                popup.RemoveMissingFiles();
+            // The entry chosen comes as a recent-design command, which opens it.
+            return popup.DoModal() == IDOK ? EReplacement::HandedOn : EReplacement::Kept;
+        }
+        return m_view->OpenDesign() ? EReplacement::Replaced : EReplacement::Kept;
+    });
 }
 
 void CMainFrame::OnRecentDesign(UINT command) {
@@ -64,12 +61,12 @@ void CMainFrame::OnRecentDesign(UINT command) {
     if (!FileExists(path)) {
         MessageBoxText(LoadResString(IDS_DESIGN_MISSING) + "\n" + path, MB_ICONHAND);
         m_recentDesigns.Remove(path);
+        SettleSetAsideEdits(false);
         return;
     }
     Refresh();
     // Cancel keeps the design and the entry.
-    if (SaveModifiedDesign())
-        m_view->OpenDesignFile(path);
+    ReplaceDesign([this, &path] { return m_view->OpenDesignFile(path) ? EReplacement::Replaced : EReplacement::Kept; });
 }
 
 void CMainFrame::OnDesignLoaded() {

@@ -116,7 +116,8 @@ public:
     long ListNextItem(long after, bool selectedOnly) const override;
     bool ListItemRect(long item, CRect& rect) const override;
     CRect ListClientRect() const override;
-    void ListSelectItem(long item) override { SelectItem(static_cast<int>(item)); }
+    // Adds the row to the selection (a list of several selected rows keeps the others).
+    void ListSelectItem(long item) override { SetItemState(static_cast<int>(item), LVIS_SELECTED, LVIS_SELECTED); }
     void ListEnsureVisible(long item) override { EnsureVisible(static_cast<int>(item), false); }
 
     // A greyed list stays sensitive (GTK gives an insensitive window no clicks at all) but paints itself grey

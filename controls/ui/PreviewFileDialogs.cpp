@@ -2,17 +2,20 @@
 
 #include "controls/ui/DesignInfoList.h"
 #include "controls/ui/ListControls.h"
+#include "foundation/AppMessageBoxes.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "platform/dc/DC.h"
 #include "platform/FileNames.h"
+#include "platform/MessageBox.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxCast.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +50,6 @@ constexpr UINT kSaveDesignTitle = 489;
 constexpr UINT kOriginalSizeFormat = 490;
 constexpr UINT kColumnAttribute = 539;
 constexpr UINT kColumnValue = 541;
-constexpr UINT kDesignLoadError = 59001;
 constexpr UINT kAuthorCaption = 59080;
 constexpr UINT kColumnColor = 59101;
 
@@ -450,7 +452,7 @@ bool CPreViewDesign::Load(const CString& path, CString& error) {
 }
 
 void CPreViewDesign::ShowMessage(const CString& text) {
-    m_message = text.empty() ? LoadResString(kDesignLoadError) : text;
+    m_message = text.empty() ? LoadResString(IDS_DESIGN_LOAD_ERROR) : text;
     Invalidate();
     Refresh(false);
 }
@@ -642,7 +644,8 @@ bool CPreViewDesignFileDlg::LoadPreview(const CString& path, CString& error) {
 void CPreViewDesignFileDlg::Preview(const CString& path) {
     m_loaded = false;
     m_previewed = path;
-    CString message = LoadResString(kDesignLoadError);
+    m_loadDetail.clear();
+    CString message = LoadResString(IDS_DESIGN_LOAD_ERROR);
     if (path.empty() || !FileExists(path) || !IsDesignPreviewExtension(GetPathDotExtension(path)))
         return;
     CString detail;
@@ -650,6 +653,7 @@ void CPreViewDesignFileDlg::Preview(const CString& path) {
         m_loaded = true;
         return;
     }
+    m_loadDetail = detail;
     if (!detail.empty())
         message = detail;
     DrawPreviewMessage(message);
@@ -668,7 +672,14 @@ BOOL CPreViewDesignFileDlg::OnFileNameOK() {
     // A name typed or chosen without a selection change is previewed now.
     if (GetPathName() != m_previewed && GetPanel())
         Preview(GetPathName());
-    return m_loaded ? FALSE : TRUE;
+    if (m_loaded)
+        return FALSE;
+    // Said as the open itself says it: the chooser comes back for another choice.
+    CString text = LoadResString(IDS_DESIGN_LOAD_ERROR) + "\n" + GetPathName();
+    if (!m_loadDetail.empty())
+        text += "\n" + m_loadDetail;
+    MessageBoxText(text, MB_ICONHAND);
+    return TRUE;
 }
 
 // The original picture.

@@ -191,6 +191,8 @@ private:
     bool m_open;
     bool m_loaded = false;
     CString m_previewed;
+    // Why the file last previewed did not load (the loader's text; empty when it gave none).
+    CString m_loadDetail;
 };
 
 class CPreviewOriginal : public CPaintedWindow {

@@ -176,15 +176,6 @@ TEST_F(LayoutMaps, EveryLayoutOperationLeavesTheMapsOfItsLayout) {
              return star;
          },
          anything},
-        {"star's parts restored",
-         [] {
-             CPattern star = Star();
-             const CPartsSnapshot snapshot(star);
-             star.RemoveHiddenBeads();
-             EXPECT_TRUE(snapshot.RestoreTo(star));
-             return star;
-         },
-         starMap},
         {"double star created", [] { return DoubleStar(); }, doubleStarMap},
         {"double star loaded", [&] { return Loaded(DoubleStar(), "double.wvd"); }, doubleStarMap},
         {"double star resized",

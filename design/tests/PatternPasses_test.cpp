@@ -115,27 +115,6 @@ TEST_F(Passes, ReplacingColours) {
     EXPECT_EQ(design.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex, 0);
 }
 
-TEST_F(Passes, SnapshotsRestoreOnlyOntoAsManyParts) {
-    CPattern design;
-    MakeTwoParts(design);
-    design.SetModified(true);
-    const CPartsSnapshot snapshot(design);
-    EXPECT_TRUE(snapshot.m_modified);
-
-    design.ReplaceColor(0, 2);
-    design.SetModified(false);
-    ASSERT_TRUE(snapshot.RestoreTo(design));
-    EXPECT_EQ(design.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex, 0);
-    EXPECT_TRUE(design.IsModified());
-
-    CPattern onePart;
-    onePart.EnsurePart();
-    onePart.GetPart(0).m_beads.resize(5);
-    EXPECT_FALSE(snapshot.RestoreTo(onePart));
-    EXPECT_EQ(onePart.GetPartCount(), 1);
-    EXPECT_EQ(onePart.GetPart(0).m_beads.size(), 5u);
-}
-
 TEST_F(Passes, ColourCountsSkipHiddenAndInvalidIndices) {
     CPattern design;
     MakeTwoParts(design);

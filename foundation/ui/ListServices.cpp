@@ -3,48 +3,6 @@
 #include "foundation/Placement.h"
 
 #include <algorithm>
-#include <wx/listctrl.h>
-
-long CWxListItemsView::ListItemCount() const {
-    return m_list.GetItemCount();
-}
-
-long CWxListItemsView::ListTopItem() const {
-    return m_list.GetItemCount() > 0 ? m_list.GetTopItem() : -1;
-}
-
-int CWxListItemsView::ListCountPerPage() const {
-    return m_list.GetCountPerPage();
-}
-
-long CWxListItemsView::ListNextItem(long after, bool selectedOnly) const {
-    return m_list.GetNextItem(after, wxLIST_NEXT_ALL, selectedOnly ? wxLIST_STATE_SELECTED : wxLIST_STATE_DONTCARE);
-}
-
-bool CWxListItemsView::ListItemRect(long item, CRect& rect) const {
-    wxRect r;
-    if (!m_list.GetItemRect(item, r))
-        return false;
-    rect = CRect(r.x, r.y, r.x + r.width, r.y + r.height);
-    return true;
-}
-
-CRect CWxListItemsView::ListClientRect() const {
-    const wxRect client = m_list.GetClientRect();
-    return CRect(client.x, client.y, client.x + client.width, client.y + client.height);
-}
-
-void CWxListItemsView::ListSelectItem(long item) {
-    m_list.SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-}
-
-void CWxListItemsView::ListEnsureVisible(long item) {
-    m_list.EnsureVisible(item);
-}
-
-CVisibleListItems::CVisibleListItems(wxListCtrl& list) : m_wx(std::in_place, list), m_list(*m_wx) {
-    Reset();
-}
 
 CVisibleListItems::CVisibleListItems(IListItemsView& list) : m_list(list) {
     Reset();
@@ -68,10 +26,6 @@ bool CVisibleListItems::GetNext(long& item) {
             return true;
         }
     }
-}
-
-CListSelectionKeeper::CListSelectionKeeper(wxListCtrl& list) : m_wx(std::in_place, list), m_list(*m_wx) {
-    Remember();
 }
 
 CListSelectionKeeper::CListSelectionKeeper(IListItemsView& list) : m_list(list) {

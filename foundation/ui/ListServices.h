@@ -7,9 +7,7 @@
 #include <optional>
 #include <vector>
 
-class wxListCtrl;
-
-// The calls the services make of a list: wx's report list and the suite's painted list both answer them.
+// The calls the services make of a list (the suite's painted list answers them).
 class IListItemsView {
 public:
     virtual long ListItemCount() const = 0;
@@ -27,27 +25,8 @@ protected:
     ~IListItemsView() = default;
 };
 
-// wx's list control seen through that interface.
-class CWxListItemsView : public IListItemsView {
-public:
-    explicit CWxListItemsView(wxListCtrl& list) : m_list(list) {}
-    virtual ~CWxListItemsView() = default;
-    long ListItemCount() const override;
-    long ListTopItem() const override;
-    int ListCountPerPage() const override;
-    long ListNextItem(long after, bool selectedOnly) const override;
-    bool ListItemRect(long item, CRect& rect) const override;
-    CRect ListClientRect() const override;
-    void ListSelectItem(long item) override;
-    void ListEnsureVisible(long item) override;
-
-private:
-    wxListCtrl& m_list;
-};
-
 class CVisibleListItems {
 public:
-    explicit CVisibleListItems(wxListCtrl& list);
     explicit CVisibleListItems(IListItemsView& list);
     // Takes the client rectangle and starts again at the top item.
     void Reset();
@@ -55,7 +34,6 @@ public:
     bool GetNext(long& item);
 
 private:
-    std::optional<CWxListItemsView> m_wx;
     IListItemsView& m_list;
     CRect m_client;
     long m_current = -1;
@@ -65,7 +43,6 @@ private:
 // and scrolls the remembered top item back to the top. It only adds selection; it clears nothing.
 class CListSelectionKeeper {
 public:
-    explicit CListSelectionKeeper(wxListCtrl& list);
     explicit CListSelectionKeeper(IListItemsView& list);
     ~CListSelectionKeeper();
     CListSelectionKeeper(const CListSelectionKeeper&) = delete;
@@ -74,7 +51,6 @@ public:
 private:
     void Remember();
 
-    std::optional<CWxListItemsView> m_wx;
     IListItemsView& m_list;
     std::vector<long> m_selected;
     long m_top = -1;

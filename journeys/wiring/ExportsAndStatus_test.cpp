@@ -11,6 +11,7 @@
 #include "output/ui/PdfSheet.h"
 #include "platform/CodePage.h"
 #include "platform/testing/MemoryClipboard.h"
+#include "platform/testing/PdfReadBack.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -176,6 +178,67 @@ TEST(Wiring, ADoubleStarsRowNumbersStandApartFromTheirGroups) {
         EXPECT_GE(m[2].length(), 1) << "row " << m[1] << " glued to what follows it: " << line;
     }
     EXPECT_GE(rows, 4 * 5) << "the rows of every square\n" << text;
+    run.View()->m_pattern.SetModified(false);
+}
+
+// The six-ray sun star's PDF with its marks shown: each square's picture marks its first bead "1*" grown above
+// and below to stand off it, and its second "1*" beside it; the two are as high, so the first covers no more of
+// the beads round it than the second. Read from the first square's picture in the PDF, by the marks' colour
+// (strokes only: the one-pixel frames round the marks are left out).
+TEST(Wiring, AStarsSquarePictureDrawsItsNumberMarksOneSize) {
+    CJourneyHome home("w-square-marks");
+    CStrictBoxes boxes;
+    const fs::path sample = home.Files() / "Солнце.wvd";
+    fs::copy_file(fs::path(STITCHORA_BIN_DIR) / "Design" / "Samples" / "Солнце как 6-ти конечная звезда.wvd",
+                  sample);
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({CJourneyHome::Cp(sample)}));
+    if (Check(run.Frame(), ID_VIEW_STAR_MARKERS) != 1)
+        ChooseFromMenu(run.Frame(), ID_VIEW_STAR_MARKERS);
+    ASSERT_EQ(Check(run.Frame(), ID_VIEW_STAR_MARKERS), 1) << "Вид > Маркеры звезды отобразить";
+    // The squares' "1*" are drawn in the back markers' colour.
+    const COLORREF mark = run.View()->m_pattern.m_starMarks.m_back.m_color;
+    const fs::path pdf = home.Files() / "sun.pdf";
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CPdfSheet::IDS_CAPTION)
+            .Tick(CPdfDataPage::IDC_WORD_CHART)
+            .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
+            .Press(IDOK);
+        ChooseFromMenu(run.Frame(), ID_EXPORT_PDF);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_TRUE(fs::exists(pdf));
+    fs::create_directories(home.Files() / "images");
+    const auto images = platform::testing::PdfImages(pdf.string(), (home.Files() / "images" / "image").string());
+    const auto square = std::find_if(images.begin(), images.end(), [](const auto& image) {
+        return image.width == image.height && image.width > 200 && !image.rgb.empty();
+    });
+    ASSERT_NE(square, images.end()) << "the first square's picture";
+    const int side = square->width;
+    const auto marked = [&](int x, int y) {
+        const size_t p = (static_cast<size_t>(y) * side + x) * 3;
+        return std::abs(square->rgb[p] - GetRValue(mark)) < 40 && std::abs(square->rgb[p + 1] - GetGValue(mark)) < 40 &&
+               std::abs(square->rgb[p + 2] - GetBValue(mark)) < 40;
+    };
+    // Mark pixels whose eight neighbours are mark pixels too, in a share of the picture.
+    const auto strokes = [&](double left, double top, double right, double bottom) {
+        int count = 0;
+        for (int y = static_cast<int>(top * side) + 1; y < static_cast<int>(bottom * side) - 1; ++y)
+            for (int x = static_cast<int>(left * side) + 1; x < static_cast<int>(right * side) - 1; ++x) {
+                bool solid = true;
+                for (int dy = -1; dy <= 1 && solid; ++dy)
+                    for (int dx = -1; dx <= 1 && solid; ++dx)
+                        solid = marked(x + dx, y + dy);
+                count += solid ? 1 : 0;
+            }
+        return count;
+    };
+    // The square's first bead lies at the top, in the middle; its second on the right, half way down.
+    const int first = strokes(0.3, 0.0, 0.7, 0.5);
+    const int second = strokes(0.7, 0.3, 1.0, 0.7);
+    ASSERT_GT(second, 0) << "the second bead's mark";
+    EXPECT_LT(std::abs(first - second), second / 2) << first << " mark pixels at the first bead against " << second;
     run.View()->m_pattern.SetModified(false);
 }
 

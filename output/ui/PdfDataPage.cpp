@@ -326,10 +326,10 @@ void CPdfDataPage::InitWordChart() {
     SetListCurSel(IDC_ORDER, CPdfDataPageRules::FlatOrderItem(order));
     data.wordChartOrder = order;
     const bool peyote = IsPeyoteOrSacredKind(m_design.m_kind);
-    AddItem(*this, IDC_STYLE, LoadResString(1733), 2);
+    AddItem(*this, IDC_STYLE, LoadResString(IDS_WORDCHART_STYLE_ILLUSTRATIVE), 2);
     if (peyote)
-        AddItem(*this, IDC_STYLE, LoadResString(1729), 1);
-    AddItem(*this, IDC_STYLE, LoadResString(1731), 0);
+        AddItem(*this, IDC_STYLE, LoadResString(IDS_WORDCHART_STYLE_COMBINED), 1);
+    AddItem(*this, IDC_STYLE, LoadResString(IDS_WORDCHART_STYLE_ORIGINAL), 0);
     if (data.wordChartStyle == 1 && !peyote)
         data.wordChartStyle = 0;
     SelectByData(*this, IDC_STYLE, data.wordChartStyle);

@@ -120,11 +120,6 @@ TEST(PaletteColorEntry, ColorFiguresAndTexts) {
     EXPECT_TRUE(c.IsSymbolColorSameAsColor());
     c.SetContourColorToColor();
     EXPECT_TRUE(c.IsContourColorSameAsColor());
-
-    const std::vector<CPaletteColor> colors = {CPaletteColor(CRgbColor(), "A"), CPaletteColor(CRgbColor(), "B"),
-                                               CPaletteColor(CRgbColor(1, 1, 1), "B")};
-    const auto found = std::find_if(colors.begin(), colors.end(), SameMfgCodePredicate(colors[2]));
-    EXPECT_EQ(found - colors.begin(), 1);
 }
 
 TEST_F(PaletteColor, LegendTextsByStyleAndMode) {

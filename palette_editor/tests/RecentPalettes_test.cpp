@@ -16,9 +16,9 @@ TEST_F(RecentPalettes, FrontMaximumAndLetterCase) {
     list.Add("/P/A.BPL");
     EXPECT_EQ(list.GetEntries(), (std::vector<CString>{"/P/A.BPL", "/p/c.bpl", "/p/b.bpl"}));
     CString path;
-    EXPECT_TRUE(list.GetEntry(30101, path));
+    EXPECT_TRUE(list.GetEntry(1, path));
     EXPECT_EQ(path, "/p/c.bpl");
-    EXPECT_FALSE(list.GetEntry(30103, path));
+    EXPECT_FALSE(list.GetEntry(3, path));
     list.SetMax(0);
     EXPECT_TRUE(list.GetEntries().empty());
     list.Add("/p/d.bpl");

@@ -45,7 +45,7 @@ namespace tintarium {
 
 namespace {
 
-constexpr UINT kFirstRecent = CRecentPaletteList::kFirstCommand;
+constexpr UINT kFirstRecent = ID_RECENT_PALETTE_FIRST;
 constexpr UINT kLastRecent = kFirstRecent + 16;
 constexpr int kListId = 7;
 constexpr auto kInstanceCheckPause = std::chrono::seconds(2);
@@ -346,7 +346,7 @@ void CMainFrame::RegisterCommands() {
     t.OnCommandRange(kFirstRecent, kLastRecent, [this](UINT id) { OnRecent(id); });
     t.OnUpdateRange(kFirstRecent, kLastRecent, [this](CCmdUI* ui) {
         CString path;
-        const bool current = m_recent.GetEntry(ui->m_nID, path) && !m_work.GetPath().empty() &&
+        const bool current = m_recent.GetEntry(ui->m_nID - kFirstRecent, path) && !m_work.GetPath().empty() &&
                              platform::Cp1251CompareNoCase(path, m_work.GetPath()) == 0;
         ui->SetCheck(current ? 1 : 0);
         ui->Enable(!current);
@@ -581,7 +581,7 @@ void CMainFrame::OnDeleteColor() {
 
 void CMainFrame::OnRecent(UINT id) {
     CString path;
-    if (!m_recent.GetEntry(id, path) || !m_work.SaveModified())
+    if (!m_recent.GetEntry(id - kFirstRecent, path) || !m_work.SaveModified())
         return;
     std::error_code ec;
     if (std::filesystem::is_regular_file(platform::ToOsPath(path), ec)) {

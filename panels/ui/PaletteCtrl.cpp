@@ -176,18 +176,6 @@ int CPaletteCtrl::GetRowIndex(int position) const {
     return GetViewMode() == 2 ? m_box->GetModel().GetItemData(position) : m_list->GetModel().GetItemData(position);
 }
 
-int CPaletteCtrl::GetSelection() const {
-    if (GetViewMode() == 2)
-        return m_box != nullptr ? m_box->GetModel().GetSelectedItemData() : -1;
-    return m_list != nullptr ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1;
-}
-
-int CPaletteCtrl::GetSelectedIndex() const {
-    if (GetViewMode() == 2)
-        return m_box != nullptr ? m_box->GetModel().GetSelectedItemData() : -1;
-    return m_list != nullptr ? m_list->GetSelectedEntryIndex() : -1;
-}
-
 bool CPaletteCtrl::CopySelectedEntry(CPaletteColor& entry, int* position) const {
     const int selected = GetViewMode() == 2 ? (m_box != nullptr ? m_box->GetSelection() : -1)
                                             : (m_list != nullptr ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1);
@@ -277,13 +265,6 @@ void CPaletteCtrl::ChooseColumns(wxWindow* parent) {
     dialog.DoModal();
 }
 
-void CPaletteCtrl::ShowFindDialog() {
-    if (CColorListCtrl* list = GetListCtrlIfShown())
-        list->ShowFindDialog();
-    else if (m_box != nullptr)
-        ShowFindBeadDialog(m_box, true);
-}
-
 void CPaletteCtrl::Enable(bool enable) {
     m_enabled = enable;
     if (m_list != nullptr)
@@ -331,11 +312,3 @@ void CPaletteCtrl::SetBackgroundShade(int shade) {
         m_list->SetBackgroundShade(shade);
 }
 
-void CPaletteCtrl::SaveLayout() {
-    if (GetViewMode() == 2) {
-        if (m_box != nullptr)
-            m_box->SaveViewParams();
-    } else if (m_list != nullptr) {
-        m_list->StoreColumnWidths();
-    }
-}

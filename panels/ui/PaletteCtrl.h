@@ -54,10 +54,6 @@ public:
     const CPaletteColor* GetRow(int position) const;
     // The palette index of the row at a position; -1 outside the rows.
     int GetRowIndex(int position) const;
-    // The list's selected position, -1 without one; the tiles answer the selected tile's item data, tile 0's
-    // when none is selected.
-    int GetSelection() const;
-    int GetSelectedIndex() const;
     bool CopySelectedEntry(CPaletteColor& entry, int* position) const;
     // Every selected position of the shown window (tiles with multiple selection: all the selected tiles).
     void GetSelectedPositions(std::vector<int>& positions) const;
@@ -82,10 +78,6 @@ public:
     void SetBackgroundShade(int shade);
     // The list's column chooser, or the tile look dialog over `parent` while the tiles are shown.
     void ChooseColumns(wxWindow* parent);
-    // The bead finder over the shown window (the tiles' finder searches their codes); an open one is raised.
-    void ShowFindDialog();
-    // Keeps the column widths and the tile look for the next start.
-    void SaveLayout();
 
 private:
     void ShowShownWindow();

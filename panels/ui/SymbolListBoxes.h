@@ -136,7 +136,6 @@ public:
     // The width of a column that shows `text` (a code, a count) whole in the rows' font.
     int GetUsedTextWidth(const CString& text);
     void SetColorSet(const CColorSet& palette);
-    const CColorSet& GetColorSet() const { return m_palette; }
     // The rows' swatches (not owned) and each row's image index.
     void SetImageList(CImageList* images) { m_images = images; }
     void SetItemImage(int item, int image);

@@ -67,7 +67,6 @@ public:
     BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();
     HDC GetSafeHdc() const { return m_hDC; }
-    static CDC* FromHandle(HDC dc) { return dc; }
     int GetDeviceCaps(int index) const;
 
     // Objects. Each returns the object selected before.
@@ -129,7 +128,6 @@ public:
     int IntersectClipRect(int left, int top, int right, int bottom);
     int IntersectClipRect(const RECT* r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
     int ExcludeClipRect(int left, int top, int right, int bottom);
-    int ExcludeClipRect(const RECT* r) { return ExcludeClipRect(r->left, r->top, r->right, r->bottom); }
     int GetClipBox(RECT* rect) const;
 
     // Figures.

@@ -169,10 +169,6 @@ int CGdiObject::GetObject(int size, void* out) const {
     return ::GetObject(m_hObject, size, out);
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
-    return handle ? &handle->Facade() : nullptr;
-}
-
 BOOL DeleteObject(HGDIOBJ handle) {
     if (handle == nullptr)
         return FALSE;
@@ -231,9 +227,6 @@ BOOL CPen::CreatePen(int style, int width, COLORREF color) {
 CPen::operator HPEN() const {
     return static_cast<HPEN>(m_hObject);
 }
-CPen* CPen::FromHandle(HPEN handle) {
-    return handle ? &handle->facade : nullptr;
-}
 
 // ---- CBrush
 
@@ -250,9 +243,6 @@ BOOL CBrush::CreateSolidBrush(COLORREF color) {
 
 CBrush::operator HBRUSH() const {
     return static_cast<HBRUSH>(m_hObject);
-}
-CBrush* CBrush::FromHandle(HBRUSH handle) {
-    return handle ? &handle->facade : nullptr;
 }
 
 // ---- CFont
@@ -299,9 +289,6 @@ int CFont::GetLogFont(LOGFONT* font) const {
 }
 CFont::operator HFONT() const {
     return static_cast<HFONT>(m_hObject);
-}
-CFont* CFont::FromHandle(HFONT handle) {
-    return handle ? &handle->facade : nullptr;
 }
 
 // ---- CBitmap
@@ -422,11 +409,6 @@ void CRgn::SetRectRgn(int left, int top, int right, int bottom) {
     GetRegion()->SetRect(r);
 }
 
-void CRgn::SetRectRgn(const RECT* r) {
-    if (r)
-        SetRectRgn(r->left, r->top, r->right, r->bottom);
-}
-
 BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom) {
     Adopt(new RgnRecord());
     CRect box(left, top, right, bottom);
@@ -486,13 +468,6 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     return GetRegion()->Type();
 }
 
-int CRgn::OffsetRgn(int dx, int dy) {
-    if (GetRegion() == nullptr)
-        return ERROR;
-    GetRegion()->Offset(dx, dy);
-    return GetRegion()->Type();
-}
-
 BOOL CRgn::PtInRegion(int x, int y) const {
     return GetRegion() && GetRegion()->Contains(x, y);
 }
@@ -505,9 +480,3 @@ int CRgn::GetRgnBox(RECT* rect) const {
     return GetRegion()->Type();
 }
 
-CRgn::operator HRGN() const {
-    return static_cast<HRGN>(m_hObject);
-}
-CRgn* CRgn::FromHandle(HRGN handle) {
-    return handle ? &handle->facade : nullptr;
-}

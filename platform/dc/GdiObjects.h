@@ -25,15 +25,12 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
 
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
-    operator HGDIOBJ() const { return m_hObject; }
     // Gives up this object's hold on its record; a DC that has it selected keeps using it.
     BOOL DeleteObject();
     // Takes over the creator's hold of a handle (one made by a Create call or a free function).
     BOOL Attach(HGDIOBJ handle);
     HGDIOBJ Detach();
     int GetObject(int size, void* out) const;
-    // A temporary object over the handle, valid while the record lives.
-    static CGdiObject* FromHandle(HGDIOBJ handle);
 
 protected:
     void Adopt(HGDIOBJ record);
@@ -49,7 +46,6 @@ public:
     CPen(int style, int width, COLORREF color);
     BOOL CreatePen(int style, int width, COLORREF color);
     operator HPEN() const;
-    static CPen* FromHandle(HPEN handle);
 };
 
 class CBrush : public CGdiObject {
@@ -58,7 +54,6 @@ public:
     explicit CBrush(COLORREF color);
     BOOL CreateSolidBrush(COLORREF color);
     operator HBRUSH() const;
-    static CBrush* FromHandle(HBRUSH handle);
 };
 
 class CFont : public CGdiObject {
@@ -72,7 +67,6 @@ public:
     BOOL CreatePointFontIndirect(const LOGFONT* font, CDC* dc = nullptr);
     int GetLogFont(LOGFONT* font) const;
     operator HFONT() const;
-    static CFont* FromHandle(HFONT handle);
 };
 
 class CBitmap : public CGdiObject {
@@ -106,16 +100,11 @@ public:
     // Returns NULLREGION, SIMPLEREGION, COMPLEXREGION or ERROR.
     int CombineRgn(const CRgn* a, const CRgn* b, int mode);
     void SetRectRgn(int left, int top, int right, int bottom);
-    void SetRectRgn(const RECT* rect);
-    int OffsetRgn(int dx, int dy);
-    int OffsetRgn(POINT point) { return OffsetRgn(point.x, point.y); }
     BOOL PtInRegion(int x, int y) const;
     BOOL PtInRegion(POINT point) const { return PtInRegion(point.x, point.y); }
     int GetRgnBox(RECT* rect) const;
     const platform::Region* GetRegion() const;
     platform::Region* GetRegion();
-    operator HRGN() const;
-    static CRgn* FromHandle(HRGN handle);
 
 private:
     bool Ensure();

@@ -44,15 +44,6 @@ void Painter::Rect(const CRect& r, Ink ink) {
         Span(y, r.left, r.right, ink);
 }
 
-bool Painter::Visible(int x, int y) {
-    bool seen = false;
-    const auto saved = m_dirty;
-    m_dirty = nullptr;
-    ForVisible(y, x, x + 1, [&](uint32_t*, int, int) { seen = true; });
-    m_dirty = saved;
-    return seen;
-}
-
 void Painter::CoverageRow(int y, int x0, const uint8_t* coverage, int count, Ink ink, uint32_t pixel, bool blend) {
     ForVisible(y, x0, x0 + count, [&](uint32_t* row, int a, int b) {
         const uint8_t* c = coverage + (a - x0);
@@ -129,13 +120,6 @@ void PolygonScanner::ClosePath() {
         return;
     AddPoint(m_firstX, m_firstY);
     m_open = false;
-}
-
-CRect PolygonScanner::Bounds() const {
-    if (m_edges.empty() && !m_open)
-        return CRect();
-    return CRect(static_cast<int>(FloorDiv(m_minX, kOne)), static_cast<int>(FloorDiv(m_minY, kOne)),
-                 static_cast<int>(CeilDiv(m_maxX, kOne)) + 1, static_cast<int>(CeilDiv(m_maxY, kOne)) + 1);
 }
 
 // ---- wide strokes

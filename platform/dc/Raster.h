@@ -31,7 +31,6 @@ public:
     void Span(int y, int x0, int x1, Ink ink); // x1 exclusive
     void Rect(const CRect& r, Ink ink);
     void Pixel(int x, int y, Ink ink) { Span(y, x, x + 1, ink); }
-    bool Visible(int x, int y);
     // Coverage row of an 8-bit mask: aliased (>= 128 takes the ink) or blended in the colour.
     void CoverageRow(int y, int x0, const uint8_t* coverage, int count, Ink ink, uint32_t pixel, bool blend);
     // f(row pointer, x0, x1) for each visible piece of [x0, x1) on row y.
@@ -255,7 +254,6 @@ public:
     void ClosePath();
     // f(y, x0, x1) for every filled span (x1 exclusive), rows top to bottom.
     template <class F> void Scan(bool winding, const CRect& limit, F&& f);
-    CRect Bounds() const;
 
 private:
     struct Edge {

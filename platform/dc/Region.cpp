@@ -49,16 +49,6 @@ bool Region::Contains(int x, int y) const {
     return false;
 }
 
-bool Region::operator==(const Region& o) const {
-    if (m_bands.size() != o.m_bands.size() || m_spans != o.m_spans)
-        return false;
-    for (size_t i = 0; i < m_bands.size(); ++i)
-        if (m_bands[i].top != o.m_bands[i].top || m_bands[i].bottom != o.m_bands[i].bottom ||
-            m_bands[i].count != o.m_bands[i].count)
-            return false;
-    return true;
-}
-
 void Region::Offset(int dx, int dy) {
     for (Band& b : m_bands) {
         b.top += dy;

@@ -31,7 +31,6 @@ public:
     bool IsEmpty() const { return m_bands.empty(); }
     const CRect& Box() const { return m_box; }
     bool Contains(int x, int y) const;
-    bool operator==(const Region& o) const;
     void Offset(int dx, int dy);
     // *this = a op b for RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY; *this may be a or b. False for an unknown op.
     bool Combine(const Region& a, const Region& b, int op);

@@ -46,12 +46,6 @@ inline bool EncodeKitImage(const KitImage& image, KitFormat format, std::vector<
 inline bool EncodeJpeg(const KitImage& image, std::vector<BYTE>& out) {
     return EncodeJpeg(image.Pixels(), out);
 }
-inline bool EncodePng(const KitImage& image, std::vector<BYTE>& out) {
-    return EncodePng(image.Pixels(), out);
-}
-inline bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out) {
-    return EncodeTiff(image.Pixels(), out);
-}
 
 // Dots per inch as dots per metre, halves away from zero.
 int DpiToDotsPerMetre(int dpi);

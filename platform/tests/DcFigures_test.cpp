@@ -41,7 +41,7 @@ TEST(DcFigures, RectangleFitsInsideItsBox) {
     }
     TestCanvas f(9, 10, kRed);
     CBrush white(kWhite);
-    f.dc.FillRect(CRect(2, 3, 7, 8), &white);
+    f.dc.FillRect(RectPtr(CRect(2, 3, 7, 8)), &white);
     EXPECT_EQ(f.Box(kWhite), CRect(2, 3, 7, 8));
     EXPECT_EQ(f.Count(kWhite), 25);
 }

@@ -12,7 +12,7 @@ const COLORREF kDark = RGB(105, 105, 105), kLight3d = RGB(227, 227, 227);
 
 TEST(DcLooks, Draw3dRectGivesTheCornersToTheSecondColour) {
     TestCanvas c(12, 10);
-    c.dc.Draw3dRect(CRect(2, 2, 8, 6), kRed, kBlue);
+    c.dc.Draw3dRect(RectPtr(CRect(2, 2, 8, 6)), kRed, kBlue);
     EXPECT_EQ(c.Picture(kRed, CRect(2, 2, 8, 6)), "#####.\n"
                                                   "#.....\n"
                                                   "#.....\n"
@@ -74,11 +74,11 @@ TEST(DcLooks, FocusRectInvertsEvenPixelsAndUndoesItself) {
             c.dc.SetPixelV(x, y, RGB(x * 20, y * 20, 100));
     const uint64_t before = c.Checksum();
     const COLORREF corner = c.At(2, 2), odd = c.At(3, 2);
-    c.dc.DrawFocusRect(CRect(2, 2, 9, 7));
+    c.dc.DrawFocusRect(RectPtr(CRect(2, 2, 9, 7)));
     EXPECT_EQ(c.At(2, 2), corner ^ 0xFFFFFF);
     EXPECT_EQ(c.At(3, 2), odd);
     EXPECT_EQ(c.At(5, 5), RGB(100, 100, 100)); // inside untouched
-    c.dc.DrawFocusRect(CRect(2, 2, 9, 7));
+    c.dc.DrawFocusRect(RectPtr(CRect(2, 2, 9, 7)));
     EXPECT_EQ(c.Checksum(), before);
 }
 

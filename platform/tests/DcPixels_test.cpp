@@ -132,7 +132,7 @@ TEST(DcPixels, SetPixelsIsSetPixelForEachPoint) {
 
 TEST(DcPixels, FillSolidRectSetsTheBackgroundColour) {
     TestCanvas c(10, 10);
-    c.dc.FillSolidRect(CRect(1, 1, 4, 4), kBlue);
+    c.dc.FillSolidRect(RectPtr(CRect(1, 1, 4, 4)), kBlue);
     EXPECT_EQ(c.dc.GetBkColor(), kBlue);
     EXPECT_EQ(c.Box(kBlue), CRect(1, 1, 4, 4));
     c.dc.FillSolidRect(8, 8, -3, -2, kRed); // MFC's negative sizes still fill

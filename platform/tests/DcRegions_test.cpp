@@ -91,7 +91,7 @@ TEST(DcRegions, EllipticRegionHoldsTheEllipsePixels) {
         CBrush black(kBlack);
         TestCanvas drawn(30, 30, kRed);
         drawn.dc.SelectObject(&black);
-        drawn.dc.Ellipse(box);
+        drawn.dc.Ellipse(&box);
         TestCanvas filled(30, 30, kRed);
         CRgn rgn;
         rgn.CreateEllipticRgnIndirect(&box);
@@ -133,7 +133,7 @@ TEST(DcRegions, InvertingTwiceRestoresEveryPixel) {
     EXPECT_EQ(c.At(11, 0), RGB(255 - 110, 255, 255 - 77));
     c.dc.InvertRgn(&ring);
     EXPECT_EQ(c.Checksum(), before);
-    c.dc.InvertRect(CRect(3, 4, 20, 9));
-    c.dc.InvertRect(CRect(3, 4, 20, 9));
+    c.dc.InvertRect(RectPtr(CRect(3, 4, 20, 9)));
+    c.dc.InvertRect(RectPtr(CRect(3, 4, 20, 9)));
     EXPECT_EQ(c.Checksum(), before);
 }

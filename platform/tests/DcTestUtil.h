@@ -8,6 +8,11 @@
 #include <functional>
 #include <string>
 
+// A rectangle where the DC's calls take a pointer to one, as the programs pass theirs.
+inline const RECT* RectPtr(const RECT& r) {
+    return &r;
+}
+
 class TestCanvas {
 public:
     TestCanvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) {

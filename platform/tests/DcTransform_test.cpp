@@ -48,8 +48,8 @@ TEST(DcTransform, RotationMovesPointsAndRectangles) {
     const XFORM x2 = Rotation(90, 20, 20);
     rotated.dc.SetWorldTransform(&x2);
     CBrush blue(kBlue);
-    rotated.dc.FillRect(CRect(-3, -2, 3, 2), &blue);
-    plain.dc.FillRect(CRect(18, 17, 22, 23), &blue);
+    rotated.dc.FillRect(RectPtr(CRect(-3, -2, 3, 2)), &blue);
+    plain.dc.FillRect(RectPtr(CRect(18, 17, 22, 23)), &blue);
     EXPECT_TRUE(rotated.SameAs(plain));
     // The same with a region.
     TestCanvas region(40, 40);

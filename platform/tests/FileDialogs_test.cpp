@@ -50,9 +50,6 @@ TEST(FileFilter, DefaultExtensionOnlyForNamesWithoutOne) {
     for (const Case& c : cases)
         EXPECT_EQ(AddDefaultExtension(c.path, c.extension), c.expected) << c.path << " " << c.extension;
 
-    EXPECT_EQ(PathExtension("/a.b/c.tar.gz"), "gz");
-    EXPECT_EQ(PathExtension("/a.b/c"), "");
-    EXPECT_EQ(PathExtension("/a/.hidden"), "");
     EXPECT_EQ(PathFileName("/a.b/c.txt"), "c.txt");
     EXPECT_EQ(PathFileName("c.txt"), "c.txt");
 }

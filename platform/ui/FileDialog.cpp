@@ -184,12 +184,6 @@ CString CFileDialog::GetPathName() const {
     return m_paths.empty() ? CString() : m_paths.front();
 }
 
-CString CFileDialog::GetFileTitle() const {
-    const CString name = GetFileName();
-    const CString extension = PathExtension(name);
-    return extension.empty() ? name : name.substr(0, name.size() - extension.size() - 1);
-}
-
 wxWindow* CFileDialog::CreateExtraPanel(wxWindow*) {
     return nullptr;
 }

@@ -64,7 +64,6 @@ public:
     // The chosen path (the first of several); while the dialog is shown, the selected one.
     CString GetPathName() const;
     CString GetFileName() const { return platform::PathFileName(GetPathName()); }
-    CString GetFileTitle() const;
 
     // An extra panel under the file list (a preview). The dialog owns and destroys it; it lives while the
     // dialog is shown.

@@ -85,11 +85,6 @@ public:
     explicit CClientDC(wxWindow* window) : CWindowBackedDC(window) {}
 };
 
-class CWindowDC : public CWindowBackedDC {
-public:
-    explicit CWindowDC(wxWindow* window) : CWindowBackedDC(window) {}
-};
-
 // Clipped to the window's invalid region, which it validates.
 class CPaintDC : public CWindowBackedDC {
 public:

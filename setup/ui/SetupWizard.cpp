@@ -14,6 +14,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 #include "setup/InstallData.h"
+#include "setup/InstallSequence.h"
 #include "setup/SetupTexts.h"
 
 #include <fstream>
@@ -211,7 +212,11 @@ BOOL CBasePage::OnSetActive() {
 
 void CBasePage::OnResetCaption() {
     if (CSetupPropertySheet* sheet = Sheet())
-        sheet->SetWindowText(FormatPageTitle(GetDialogCaption().value_or(CString())));
+        sheet->SetWindowText(FormatPageTitle(TitleCaption()));
+}
+
+CString CBasePage::TitleCaption() const {
+    return GetDialogCaption().value_or(CString());
 }
 
 void CWelcomePage_1::CreateControls() {
@@ -395,7 +400,11 @@ LRESULT CFolderPage_4::OnWizardNext() {
     const bool goOn = CheckInstallFolder(m_folder, &created);
     if (!created.empty())
         m_created.emplace_back(m_folder, created);
-    return goOn ? 0 : -1;
+    if (!goOn)
+        return -1;
+    // Overwriting the folder's content replaces no palette or design the user changed unasked.
+    m_kept = AskAboutChangedFiles(ChangedCarriedFiles(m_folder));
+    return 0;
 }
 
 void CFolderPage_4::RemoveCreatedFolders() {
@@ -523,6 +532,7 @@ void CFinishPage_6::Install() {
         return;
     InstallChoices choices;
     choices.folder = m_folderPage.GetFolder();
+    choices.keep = m_folderPage.KeptFiles();
     m_groupPage.GetGroupFolder(IsAllUsers(), choices.groupFolder);
     sheet->Update();
     const wxSize client = sheet->GetClientSize();
@@ -541,8 +551,21 @@ void CFinishPage_6::Install() {
         finish->SetFocus();
 }
 
+CString CFinishPage_6::TitleCaption() const {
+    if (m_installStarted && !m_outcome)
+        return LoadResString(43);
+    if (m_outcome == false)
+        return LoadResString(44);
+    return CBasePage::TitleCaption();
+}
+
 void CFinishPage_6::ShowOutcome(bool installed) {
+    m_outcome = installed;
+    OnResetCaption();
     GetDlgItem(1027)->Show();
+    // The menu is made (or taken back): whom it is for is no longer a choice; the desktop link follows it.
+    EnableDlgItem(1021, FALSE);
+    EnableDlgItem(1022, FALSE);
     if (!installed) {
         // Nothing is left to start, link or open.
         SetDlgItemText(1027, LoadResString(42));

@@ -7,6 +7,7 @@
 #include "setup/ProgramGroup.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class wxListCtrl;
@@ -42,6 +43,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnResetCaption();
+    // The caption the title is made from: the page's own.
+    virtual CString TitleCaption() const;
     CSetupPropertySheet* Sheet() const { return static_cast<CSetupPropertySheet*>(GetSheet()); }
 };
 
@@ -76,6 +79,8 @@ public:
     CFolderPage_4() : CBasePage(109) {}
     LRESULT OnWizardNext() override;
     const CString& GetFolder() const { return m_folder; }
+    // The carried files the user chose to keep as they are in the folder.
+    const std::vector<CString>& KeptFiles() const { return m_kept; }
     // Takes back the folders this page made, as far as they are empty: the set-up ended without installing.
     void RemoveCreatedFolders();
 
@@ -87,6 +92,7 @@ protected:
 
 private:
     CString m_folder;
+    std::vector<CString> m_kept;
     // Each folder the page made and the outermost folder that made it: {folder, created}.
     std::vector<std::pair<CString, CString>> m_created;
 };
@@ -119,6 +125,8 @@ public:
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
+    // Done only once it is: while installing, and after a failure, the title says so instead.
+    CString TitleCaption() const override;
 
 private:
     const CFolderPage_4& m_folderPage;
@@ -127,6 +135,7 @@ private:
     CHyperLink m_webLink;
     bool m_refused = false;
     bool m_installStarted = false;
+    std::optional<bool> m_outcome; // whether it installed, once the installation has run
 
     // Installs with the page shown and a progress bar below it; Finish waits for the outcome.
     void Install();

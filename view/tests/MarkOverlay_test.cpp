@@ -189,7 +189,9 @@ protected:
             painted.dc.SelectClipRgn(clip);
             expected.dc.SelectClipRgn(clip);
         }
-        view.OnDraw(&painted.dc);
+        // The window's paint lays the background first.
+        expected.dc.FillSolidRect(0, 0, kWidth, kHeight, view.GetDesignBackColor());
+        view.PaintOnBackground(&painted.dc);
         ASSERT_TRUE(
             view.GetPatternImageView()->Paint(&expected.dc, view.GetScrollPosition(), &view.m_pRenderDC->m_memDC));
         DrawMarksOneByOne(expected.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect());
@@ -646,7 +648,8 @@ TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePas
                     FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
                     setUp(painted.dc, setup);
                     setUp(expected.dc, setup);
-                    view.OnDraw(&painted.dc);
+                    expected.dc.FillSolidRect(0, 0, kWidth, kHeight, view.GetDesignBackColor());
+                    view.PaintOnBackground(&painted.dc);
                     ASSERT_TRUE(view.GetPatternImageView()->Paint(&expected.dc, view.GetScrollPosition(),
                                                                   &view.m_pRenderDC->m_memDC));
                     DrawMarksOneByOne(expected.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect());

@@ -65,19 +65,20 @@ TEST_F(ViewPaint, HintOnGreyWithoutDesignAndNothingWhileStarting) {
     EXPECT_EQ(empty.GetDesignBackColor(), 0xA4A4A4u);
     FrameBuffer starting(600, 300);
     SetApplicationStarting(true);
-    empty.OnDraw(&starting.dc);
+    empty.PaintOnBackground(&starting.dc);
     SetApplicationStarting(false);
+    // While the program starts the window's paint lays only its background.
     for (int y = 0; y < 300; y += 3)
         for (int x = 0; x < 600; x += 3)
-            ASSERT_EQ(starting.At(x, y), 0x123456u);
+            ASSERT_EQ(starting.At(x, y), 0xA4A4A4u);
 
     FrameBuffer hint(600, 300);
-    empty.OnDraw(&hint.dc);
+    empty.PaintOnBackground(&hint.dc);
     int white = 0, silver = 0, above = 0;
     for (int y = 0; y < 300; ++y) {
         for (int x = 0; x < 600; ++x) {
             const COLORREF c = hint.At(x, y);
-            if (c == 0x123456)
+            if (c == 0xA4A4A4)
                 continue;
             white += c == 0xFFFFFF;
             silver += c == 0xC0C0C0;
@@ -104,7 +105,7 @@ TEST_F(ViewPaint, TheHintFitsANarrowView) {
                 if (mark.kind == platform::DrawnMark::Kind::Text)
                     lineTops.push_back(mark.ink.top);
             });
-            empty.OnDraw(&hint.dc);
+            empty.PaintOnBackground(&hint.dc);
         }
         EXPECT_TRUE(cuts.empty()) << width << ": \"" << (cuts.empty() ? "" : cuts[0].utf8) << "\" is cut";
         // Each line twice: in white, then its silver shadow.
@@ -122,7 +123,7 @@ TEST_F(ViewPaint, MarksAreBlackFromChannelSum384AndWhiteBelow) {
     ASSERT_TRUE(view.m_pattern.m_colorGroups.Add(0, 0, 0));
     ASSERT_TRUE(view.m_pattern.m_colorGroups.Add(0, 1, 0));
     ASSERT_TRUE(view.m_pattern.m_colorGroups.Add(0, 2, 5)); // no such sub-cell
-    view.OnDraw(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
     const CRect drawRect = view.GetPatternImageView()->GetDrawRect();
     const CRect b0 = GetBeadWindowRect(view.m_pattern, drawRect, 0, 0);
     const CRect b1 = GetBeadWindowRect(view.m_pattern, drawRect, 0, 1);
@@ -148,8 +149,8 @@ TEST_F(ViewPaint, NegativeBeadIndexSkippedAndHiddenSubCellsUnmarked) {
     view.m_pattern.GetPart(0).GetBead(3).m_subCells[0].m_shown = 0;
     groups.Add(0, 3, 0);
     FrameBuffer plain(200, 100), marked(200, 100);
-    view.OnDraw(&plain.dc);
-    view.OnDraw(&marked.dc);
+    view.PaintOnBackground(&plain.dc);
+    view.PaintOnBackground(&marked.dc);
     PaintMarks(&marked.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect(), groups);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)
@@ -159,7 +160,7 @@ TEST_F(ViewPaint, NegativeBeadIndexSkippedAndHiddenSubCellsUnmarked) {
 TEST_F(ViewPaint, CentreCrossInColourOrInverted) {
     ShowLoom();
     view.m_pattern.m_centerCross = {1, 1, 1, RGB(0, 0, 255)};
-    view.OnDraw(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
     const CRect r = view.GetPatternImageView()->GetDrawRect();
     const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     EXPECT_EQ(frame.At(cx, r.top + 7), RGB(0, 0, 255));
@@ -167,18 +168,18 @@ TEST_F(ViewPaint, CentreCrossInColourOrInverted) {
 
     view.m_pattern.m_centerCross.color = static_cast<COLORREF>(-1);
     FrameBuffer inverted(200, 100);
-    view.OnDraw(&inverted.dc);
+    view.PaintOnBackground(&inverted.dc);
     const COLORREF under = PixelAt(view.m_pRenderDC->m_bitmap, cx - r.left, 7);
     EXPECT_EQ(inverted.At(cx, r.top + 7), under ^ 0xFFFFFFu);
 }
 
 TEST_F(ViewPaint, OneNoticePerRequest) {
     ShowLoom();
-    view.OnDraw(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
     EXPECT_EQ(view.notices, 0);
     view.GetPatternImageView()->RequestAfterDrawNotice();
-    view.OnDraw(&frame.dc);
-    view.OnDraw(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
     EXPECT_EQ(view.notices, 1);
 }
 
@@ -188,25 +189,25 @@ TEST_F(ViewPaint, StoredViewStateOnTheFirstPaintOnly) {
     view.m_pattern.m_viewState.m_zoom = 250;
     view.m_pattern.m_viewState.m_scroll = CPoint(30, 40);
     view.RequestViewStateApply();
-    view.OnDraw(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
     EXPECT_EQ(view.GetPatternImageView()->GetZoomPercent(), 250);
     EXPECT_EQ(view.GetScrollPosition(), CPoint(30, 40));
     // The user's own zoom stays on later paints.
     view.GetPatternImageView()->SetZoomPercent(50, false, false);
-    view.OnDraw(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
     EXPECT_EQ(view.GetPatternImageView()->GetZoomPercent(), 50);
 }
 
 TEST_F(ViewPaint, PictureAtZoomCentredOrScrolled) {
     ShowLoom();
     view.GetPatternImageView()->SetZoomPercent(50, false, false);
-    view.OnDraw(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
     EXPECT_EQ(view.GetPatternImageView()->GetDrawRect(), CRect(50, 25, 150, 75));
-    EXPECT_EQ(frame.At(10, 10), 0x123456u);
+    EXPECT_EQ(frame.At(10, 10), view.GetDesignBackColor());
     EXPECT_EQ(frame.At(60, 30), kPaletteColors[0]);
     view.GetPatternImageView()->SetZoomPercent(200, false, false);
     view.ScrollViewTo(CPoint(100, 50));
-    view.OnDraw(&frame.dc);
+    view.PaintOnBackground(&frame.dc);
     EXPECT_EQ(view.GetPatternImageView()->GetDrawRect(), CRect(-100, -50, 300, 150));
     // Bead 1 (columns 50..100 of the bitmap) is at 100..200 at 200 %: its left half shows at 0..100.
     EXPECT_EQ(frame.At(5, 5), kPaletteColors[1]);
@@ -286,7 +287,7 @@ TEST_F(ViewPaint, BackgroundAroundThePictureGivesTheWholeFillsPixels) {
                         aroundFrame.dc.SelectClipRgn(&clip);
                     }
                     wholeFrame.dc.FillSolidRect(&client, whole.GetDesignBackColor());
-                    whole.OnDraw(&wholeFrame.dc);
+                    whole.PaintOnBackground(&wholeFrame.dc);
                     around.PaintOnBackground(&aroundFrame.dc);
                     const std::string where = std::string(c.name) + (marks ? ", marks" : "") +
                                               (clipped ? ", clipped" : "") + ", paint " + std::to_string(paint);

@@ -162,13 +162,3 @@ void CBmSplitterCtrl::PaintClient(CDC* dc, const CRect& client) {
         dc->SelectObject(old);
     }
 }
-
-CShowBellAsDlg::CShowBellAsDlg(wxWindow* parent) : CDialog(2121, parent) {}
-
-void CShowBellAsDlg::CreateControls() {
-    platform::CDialogLayout layout(*this);
-    auto* content = new wxBoxSizer(wxVERTICAL);
-    content->Add(layout.RadioGroup({2124, 2126, 2127, 2128, 2129}), 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
-    content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
-    layout.Finish(content);
-}

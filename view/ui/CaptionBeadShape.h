@@ -69,13 +69,3 @@ private:
     int m_currentY = 0;
 };
 
-// "Показать как": the bell sections, with no behaviour.
-class CShowBellAsDlg : public CDialog {
-public:
-    explicit CShowBellAsDlg(wxWindow* parent);
-
-protected:
-    void CreateControls() override;
-    void OnOK() override {}
-    void OnCancel() override {}
-};

@@ -21,7 +21,6 @@ public:
     int GetUnitMode() const { return m_unitMode; }
     void SetMarker(int position);
     int GetMarker() const { return m_marker; }
-    int GetOrientation() const { return m_painter.GetOrientation(); }
     // Repaints where the design picture it numbers has moved, been zoomed or changed since it last painted.
     void FollowPicture();
 

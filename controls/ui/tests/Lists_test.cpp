@@ -175,6 +175,77 @@ TEST_F(PaintedLists, GuardKeepsTheRowOfARefilledPaintedList) {
     EXPECT_EQ(list->GetNextSelectedItem(-1), top + 1);
 }
 
+// The list services walk and keep what the painted list shows.
+TEST_F(PaintedLists, VisibleItemsOfAnEmptyList) {
+    auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), true);
+    list->InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    Show();
+    CVisibleListItems items(*list);
+    items.Reset();
+    long item = -7;
+    EXPECT_FALSE(items.GetNext(item));
+    EXPECT_EQ(item, -7);
+}
+
+TEST_F(PaintedLists, KeeperRestoresSelectionAndTopAfterARefill) {
+    auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), true);
+    list->InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    list->SetMultipleSelection(true);
+    Show();
+    const auto selected = [list] {
+        std::vector<int> items;
+        for (int i = list->GetNextSelectedItem(-1); i >= 0; i = list->GetNextSelectedItem(i))
+            items.push_back(i);
+        return items;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        int top; // -1: scrolled to the end
+    };
+    const Case cases[] = {
+        {"selection and scroll", {3, 50, 51}, 40},
+        {"scroll only", {}, 30},
+        {"scrolled to the end", {99}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->DeleteAllItems();
+        Fill(list, 100);
+        for (int i : c.selected)
+            list->SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+        list->EnsureVisible(99, false);
+        if (c.top >= 0)
+            list->EnsureVisible(c.top, false);
+        PumpEvents();
+        const int top = list->GetTopIndex();
+        ASSERT_GT(top, 0);
+        {
+            CListSelectionKeeper keeper(*list);
+            list->DeleteAllItems();
+            Fill(list, 100);
+            ASSERT_EQ(list->GetTopIndex(), 0);
+            ASSERT_TRUE(selected().empty());
+        }
+        PumpEvents();
+        EXPECT_EQ(selected(), c.selected);
+        EXPECT_EQ(list->GetTopIndex(), top);
+    }
+
+    // Rows that are gone after the refill are skipped.
+    list->DeleteAllItems();
+    Fill(list, 50);
+    list->SetItemState(10, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetItemState(45, LVIS_SELECTED, LVIS_SELECTED);
+    list->EnsureVisible(30, false);
+    {
+        CListSelectionKeeper keeper(*list);
+        list->DeleteAllItems();
+        Fill(list, 20);
+    }
+    EXPECT_EQ(selected(), std::vector<int>{10});
+}
+
 TEST_F(PaintedLists, SelectionKeeperAndVisibleItemsTakeThePaintedList) {
     auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), true);
     list->InsertColumn(0, "A", LVCFMT_LEFT, 80);

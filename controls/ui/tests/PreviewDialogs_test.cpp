@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/dc/System.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/WindowDC.h"
@@ -335,7 +336,9 @@ TEST_F(PreviewDialogs, DesignOpenPreviewsAndRefusesWhatDidNotLoad) {
             EXPECT_EQ(list->GetItemText(1, 0), "Rows");
         }
     };
-    // OK on a file that failed is refused: the dialog shows again and the next answer is taken.
+    // OK on a file that failed is refused with the load error, its path and the reader's reason: the dialog shows
+    // again and the next answer is taken.
+    platform::CMessageBoxRecorder boxes;
     m_files.ChooseFiles(
         {m_folder / "bad.wvd"}, 0,
         {m_folder / "good.WVD", m_folder / "notes.txt", m_folder / "bad.wvd", m_folder.Path(), m_folder / "silent.wvd"},
@@ -351,16 +354,24 @@ TEST_F(PreviewDialogs, DesignOpenPreviewsAndRefusesWhatDidNotLoad) {
     ASSERT_EQ(m_files.FileRequests().size(), 2u);
     EXPECT_EQ(m_files.FileRequests()[0].title, LoadResString(488));
     EXPECT_TRUE(m_files.Done());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(boxes.Boxes()[0].text),
+              "Ошибка загрузки дизайна\n" + (m_folder / "bad.wvd") + "\nreader says no");
+    EXPECT_EQ(boxes.Boxes()[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
 }
 
 TEST_F(PreviewDialogs, DesignOpenRefusesAFileChosenWithoutASelection) {
     const auto fake = InstallDesignPreviewFactory([] { return std::make_unique<CFakeDesign>(); });
     WriteAll(m_folder / "bad.wvd", "E...");
     CPreViewDesignFileDlg dialog(TRUE);
+    platform::CMessageBoxRecorder boxes;
     m_files.ChooseFiles({m_folder / "bad.wvd"});
     m_files.CancelFileDialog();
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(m_files.FileRequests().size(), 2u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(boxes.Boxes()[0].text),
+              "Ошибка загрузки дизайна\n" + (m_folder / "bad.wvd") + "\nreader says no");
 }
 
 TEST_F(PreviewDialogs, DesignOpenTakesAnArchiveWithoutAPreview) {

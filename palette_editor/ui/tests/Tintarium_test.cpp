@@ -585,7 +585,7 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     EXPECT_EQ(RecentMenuTexts(frame), (std::vector<std::string>{(m_dir / "t.bpl").string()}));
     fs::remove(m_dir / "t.bpl");
     boxes.Answer(IDNO); // the imported palette is not saved
-    frame->ExecuteCommand(CRecentPaletteList::kFirstCommand);
+    frame->ExecuteCommand(ID_RECENT_PALETTE_FIRST);
     EXPECT_TRUE(RecentMenuTexts(frame).empty());
     EXPECT_EQ(boxes.Boxes().back().text, Cp("Файл\n") + m_palette + Cp("\nне существует"));
     EXPECT_TRUE(dialogs.Done());

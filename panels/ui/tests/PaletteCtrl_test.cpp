@@ -20,7 +20,6 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
-#include "view/ui/FindBeadDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +72,17 @@ protected:
         }
         return s;
     }
+    // The palette index and the row of the selection, as the programs read it; -1 without one.
+    int SelectedIndex() const {
+        std::vector<int> indices;
+        palette->GetSelectedIndices(indices);
+        return indices.empty() ? -1 : indices.front();
+    }
+    int SelectedPosition() const {
+        std::vector<int> positions;
+        palette->GetSelectedPositions(positions);
+        return positions.empty() ? -1 : positions.front();
+    }
     // The palette indices of the shown rows, in order.
     std::vector<int> ShownIndices() const {
         std::vector<int> indices;
@@ -111,7 +121,7 @@ TEST_F(PaletteCtrlWindow, HeaderClickSortsThreeHundredColours) {
     // Every row still answers its own palette index, and the selected colour stays selected.
     for (int i = 0; i < kColours; ++i)
         ASSERT_EQ(palette->GetRow(i)->m_mfgCode, set.m_colors[static_cast<size_t>(palette->GetRowIndex(i))].m_mfgCode);
-    EXPECT_EQ(palette->GetSelectedIndex(), 42);
+    EXPECT_EQ(SelectedIndex(), 42);
 }
 
 TEST_F(PaletteCtrlWindow, CornerButtonCyclesKeepingRowsAndSelection) {
@@ -127,7 +137,7 @@ TEST_F(PaletteCtrlWindow, CornerButtonCyclesKeepingRowsAndSelection) {
     EXPECT_TRUE(palette->GetColorListCtrl()->IsShown());
     EXPECT_EQ(palette->GetColorListCtrl()->GetItemText(0, 0), palette->GetRow(0)->m_mfgCode);
     EXPECT_EQ(ShownIndices(), order);
-    EXPECT_EQ(palette->GetSelectedIndex(), 77);
+    EXPECT_EQ(SelectedIndex(), 77);
 
     ClickCorner();
     EXPECT_EQ(palette->GetViewMode(), 2);
@@ -136,14 +146,14 @@ TEST_F(PaletteCtrlWindow, CornerButtonCyclesKeepingRowsAndSelection) {
     EXPECT_FALSE(palette->GetColorListCtrl()->IsShown());
     EXPECT_EQ(palette->GetListCtrlIfShown(), nullptr);
     EXPECT_EQ(ShownIndices(), order);
-    EXPECT_EQ(palette->GetSelectedIndex(), 77);
+    EXPECT_EQ(SelectedIndex(), 77);
 
     // A tile clicked in the tile view is the selection the list shows afterwards.
     CColorListBox* box = palette->GetListBox();
     const CRect tile = box->GetTileRect(box->GetFirstColumn() * box->GetTilesPerColumn() + 1);
     SendMouse(box, wxEVT_LEFT_DOWN, CPoint(tile.left + 3, tile.top + 3));
     PumpEvents();
-    const int chosen = palette->GetSelectedIndex();
+    const int chosen = SelectedIndex();
     ASSERT_GE(chosen, 0);
 
     ClickCorner();
@@ -152,7 +162,7 @@ TEST_F(PaletteCtrlWindow, CornerButtonCyclesKeepingRowsAndSelection) {
     EXPECT_TRUE(palette->GetColorListCtrl()->IsShown());
     EXPECT_FALSE(box->IsShown());
     EXPECT_EQ(ShownIndices(), order);
-    EXPECT_EQ(palette->GetSelectedIndex(), chosen);
+    EXPECT_EQ(SelectedIndex(), chosen);
     EXPECT_EQ(palette->GetColorListCtrl()->GetItemText(0, 1), FormatColorCell(*palette->GetRow(0), COLUMN_COUNT));
 }
 
@@ -168,7 +178,7 @@ TEST_F(PaletteCtrlWindow, CtrlRightClickBringsTheNearestColoursAlongside) {
     EXPECT_EQ(palette->GetRowIndex(149), found[1]);
     EXPECT_EQ(palette->GetRowIndex(152), found[2]);
     EXPECT_EQ(palette->GetRowIndex(148), found[3]);
-    EXPECT_EQ(palette->GetSelectedIndex(), 150);
+    EXPECT_EQ(SelectedIndex(), 150);
 }
 
 TEST_F(PaletteCtrlWindow, ColumnChooserTakesItsColumnsByDrags) {
@@ -221,7 +231,7 @@ TEST_F(PaletteCtrlWindow, ColumnChooserTakesItsColumnsByDrags) {
     EXPECT_EQ(columns[2].m_id, COLUMN_HUE);
     EXPECT_EQ(list->GetColumnCount(), 3);
     EXPECT_EQ(palette->GetCount(), kColours);
-    EXPECT_EQ(palette->GetSelection(), 12);
+    EXPECT_EQ(SelectedPosition(), 12);
     EXPECT_EQ(list->GetItemText(12, 2), FormatColorCell(*palette->GetRow(12), COLUMN_HUE));
 }
 
@@ -234,7 +244,7 @@ TEST_F(PaletteCtrlWindow, AGreyedControlPassesOnlyItsRightClickOn) {
     SendMouse(list, wxEVT_LEFT_DOWN, RowPoint(7));
     SendMouse(list, wxEVT_RIGHT_DOWN, RowPoint(9));
     PumpEvents();
-    EXPECT_EQ(palette->GetSelection(), 3);
+    EXPECT_EQ(SelectedPosition(), 3);
     const CPoint at = RowPoint(9);
     EXPECT_EQ(menuAt, list->ClientToScreen(wxPoint(at.x, at.y)));
     EXPECT_EQ(list->HitTest(CPoint(at.x, at.y)), 9);
@@ -247,14 +257,14 @@ TEST_F(PaletteCtrlWindow, AGreyedControlPassesOnlyItsRightClickOn) {
     palette->SetViewMode(0);
     SendMouse(list, wxEVT_LEFT_DOWN, RowPoint(7));
     PumpEvents();
-    EXPECT_EQ(palette->GetSelection(), 7);
+    EXPECT_EQ(SelectedPosition(), 7);
 }
 
 TEST_F(PaletteCtrlWindow, TheTileViewAnswersTheForwardedCalls) {
     palette->SelectPosition(5);
     palette->SetViewMode(2);
     ASSERT_EQ(palette->GetCount(), kColours);
-    EXPECT_EQ(palette->GetSelectedIndex(), 5);
+    EXPECT_EQ(SelectedIndex(), 5);
     ASSERT_TRUE(palette->SelectMfg("1010"));
     CPaletteColor entry{CRgbColor(), CString()};
     int position = -1;
@@ -272,19 +282,18 @@ TEST_F(PaletteCtrlWindow, TheTileViewAnswersTheForwardedCalls) {
     // Without a selected tile the tiles answer tile 0's colour, the list none.
     palette->ClearSelection();
     EXPECT_FALSE(palette->CopySelectedEntry(entry, &position));
-    EXPECT_EQ(palette->GetSelection(), palette->GetRowIndex(0));
-    EXPECT_EQ(palette->GetSelectedIndex(), palette->GetRowIndex(0));
+    EXPECT_EQ(SelectedIndex(), -1);
     // List modes other than used and stored order leave the tiles as they are.
     palette->SetColorSet(CColorSet(), LIST_MODE_ENABLED, nullptr);
     EXPECT_EQ(palette->GetCount(), kColours);
     palette->SetViewMode(0);
-    EXPECT_EQ(palette->GetSelection(), -1);
+    EXPECT_EQ(SelectedPosition(), -1);
     EXPECT_EQ(palette->GetCount(), kColours);
 
     palette->Clear();
     EXPECT_EQ(palette->GetCount(), 0);
     EXPECT_EQ(palette->GetRow(0), nullptr);
-    EXPECT_EQ(palette->GetSelectedIndex(), -1);
+    EXPECT_EQ(SelectedIndex(), -1);
 }
 
 TEST_F(PaletteCtrlWindow, TileLookDialogChecksAppliesAndCancels) {
@@ -409,7 +418,7 @@ TEST_F(PaletteCtrlWindow, RowsAreReorderedByDragging) {
     drag(RowPoint(1), RowPoint(0));
     std::swap(order[0], order[1]);
     EXPECT_EQ(ShownIndices(), order);
-    EXPECT_EQ(palette->GetSelection(), 0);
+    EXPECT_EQ(SelectedPosition(), 0);
     EXPECT_EQ(sortsEnded, 1);
 
     // Dropped on its own place: nothing moves, nobody is told.
@@ -478,31 +487,3 @@ TEST_F(PaletteCtrlWindow, ColumnsOpenTheShownWindowsChooser) {
     EXPECT_EQ(palette->GetViewMode(), 2);
 }
 
-TEST_F(PaletteCtrlWindow, TheFinderSearchesTheShownWindow) {
-    const auto finderOver = [](wxWindow* list) -> CFindBeadDlg* {
-        for (wxWindow* child : list->GetChildren())
-            if (auto* finder = dynamic_cast<CFindBeadDlg*>(child))
-                return finder;
-        return nullptr;
-    };
-    palette->ShowFindDialog();
-    PumpEvents();
-    CFindBeadDlg* finder = finderOver(palette->GetColorListCtrl());
-    ASSERT_NE(finder, nullptr);
-    finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "1123");
-    finder->Search(ID_FIND_FIRST);
-    EXPECT_EQ(palette->GetSelectedIndex(), 123);
-    finder->Destroy();
-    PumpEvents();
-
-    palette->SetViewMode(2);
-    palette->ShowFindDialog();
-    PumpEvents();
-    finder = finderOver(palette->GetListBox());
-    ASSERT_NE(finder, nullptr);
-    finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "1045");
-    finder->Search(ID_FIND_FIRST);
-    EXPECT_EQ(palette->GetSelectedIndex(), 45);
-    finder->Destroy();
-    PumpEvents();
-}

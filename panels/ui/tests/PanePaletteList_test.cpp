@@ -15,6 +15,9 @@
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 #include "platform/ui/testing/ChildWindows.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -151,4 +154,35 @@ TEST_F(PanePaletteList, AColourTheListLacksIsAppendedSelectedAndAShownOneOnlySel
     // Asked again, it is found and not appended twice.
     m_frame->AddPartColorToList(0, added, 4);
     EXPECT_EQ(palette.GetCount(), 5);
+}
+
+// The pane's search button opens the finder over the view of the palette shown, report or tiles, and what it finds
+// is the pane's selection.
+TEST_F(PanePaletteList, ThePanesSearchButtonFindsInTheViewShown) {
+    CPaletteCtrl& palette = m_list->GetPaletteCtrl();
+    wxWindow* search = m_frame->GetCtrlPane()->GetControl(IDC_PANE_SEARCH);
+    ASSERT_NE(search, nullptr);
+    const auto finderOver = [](wxWindow* list) -> CFindBeadDlg* {
+        for (wxWindow* child : list->GetChildren())
+            if (auto* finder = dynamic_cast<CFindBeadDlg*>(child))
+                return finder;
+        return nullptr;
+    };
+    CPaletteColor entry{CRgbColor(), CString()};
+    int index = -1;
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode == 0 ? "report" : "tiles");
+        palette.SetViewMode(mode);
+        PumpEvents();
+        platform::uitest::ClickButton(search);
+        CFindBeadDlg* finder = finderOver(palette.GetShownWindow());
+        ASSERT_NE(finder, nullptr);
+        const CString code = mode == 0 ? "C2" : "C3";
+        finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, code);
+        finder->Search(ID_FIND_FIRST);
+        ASSERT_TRUE(m_frame->GetCtrlPane()->GetCurColor(entry, index));
+        EXPECT_EQ(entry.m_mfgCode, code);
+        finder->Destroy();
+        PumpEvents();
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/FileDialog.h"
@@ -75,7 +76,7 @@ TEST(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
 
     EXPECT_EQ(dialog.GetPathName(), folder / "design.wvd");
     EXPECT_EQ(dialog.GetFileName(), "design.wvd");
-    EXPECT_EQ(dialog.GetFileTitle(), "design");
+    EXPECT_EQ(GetFileTitle(dialog.GetPathName()), "design");
 }
 
 TEST(FileDialog, SaveWithoutPromptOrOverANewNameAsksNothing) {
@@ -125,7 +126,7 @@ TEST(FileDialog, NamesOutsideCp1251AreRefusedWithAMessage) {
     script.ChooseFile(folder / "Дизайн №2.wvd");
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetPathName(), Cp(folder / "Дизайн №2.wvd"));
-    EXPECT_EQ(dialog.GetFileTitle(), Cp("Дизайн №2"));
+    EXPECT_EQ(GetFileTitle(dialog.GetPathName()), Cp("Дизайн №2"));
 }
 
 TEST(FileDialog, SeveralFilesAndAPreviewPanelToldOfTheSelection) {

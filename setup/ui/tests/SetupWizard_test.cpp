@@ -122,6 +122,49 @@ TEST_F(SetupWindow, InstallsThroughThePages) {
     EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text), "Установка программы успешно завершена");
 }
 
+// An install into a folder that holds a palette and a design changed since they were installed names them, and
+// only them, in a question after the folder's; Yes replaces them, No keeps them as the user left them.
+TEST_F(SetupWindow, AReinstallAsksAboutTheChangedFilesByName) {
+    const std::string changed[] = {"Palettes/Bead/Delica.bpl", "Design/Samples/Снежинки.wvd"};
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        fs::remove_all(Os("inst"));
+        fs::create_directories(Os("inst/Palettes/Bead"));
+        fs::create_directories(Os("inst/Design/Samples"));
+        for (const std::string& file : changed)
+            WriteFile(Os("inst/" + file), "the user's " + file);
+        WriteFile(Os("inst/Palettes/Bead/Miyuki Delica 11.bpl"), "file 410"); // as installed
+        CDialogScript script;
+        script.When(kSetupSheetId)
+            .Press(ID_WIZNEXT)
+            .Tick(1001)
+            .Press(ID_WIZNEXT)
+            .Type(1006, Path("inst"))
+            .Press(ID_WIZNEXT)
+            .Press(ID_WIZNEXT)
+            .Then([](IModalWindow& w) {
+                platform::uitest::PumpUntil([&] { return SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled(); });
+            })
+            .Tick(1017, BST_UNCHECKED)
+            .Press(ID_WIZFINISH);
+        script.Answers({IDYES, answer});
+        EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH)) << Texts();
+        const auto& boxes = script.Recorder().Boxes();
+        ASSERT_GE(boxes.size(), 2u);
+        const std::string question = platform::Cp1251ToUtf8(boxes[1].text);
+        EXPECT_EQ(question,
+                  "Эти файлы программы изменены после ее установки:\nPalettes/Bead/Delica.bpl\n"
+                  "Design/Samples/Снежинки.wvd\n\nЗаменить их файлами программы установки?\n"
+                  "Нет - они останутся как есть.");
+        EXPECT_EQ(ReadFile(Os("inst/Palettes/Bead/Delica.bpl")),
+                  answer == IDYES ? "file 409" : "the user's Palettes/Bead/Delica.bpl");
+        EXPECT_EQ(ReadFile(Os("inst/Design/Samples/Снежинки.wvd")),
+                  answer == IDYES ? "file 1001" : "the user's Design/Samples/Снежинки.wvd");
+        EXPECT_EQ(ReadFile(Os("inst/Palettes/Bead/Miyuki Delica 11.bpl")), "file 410");
+        EXPECT_EQ(ReadFile(Os("inst/Design/Samples/Жучок.wvd")), "file 1009");
+    }
+}
+
 // A pixel of the waves behind the pages: their colours run from RGB(167, 165, 176) to about RGB(199, 185, 186).
 bool WaveColoured(COLORREF c) {
     const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
@@ -497,13 +540,14 @@ TEST_F(SetupWindow, BehindTheFailureMessageTheFinishPageSaysItFailed) {
     EXPECT_TRUE(told);
 }
 
-// On the finish page "Завершить" takes the place of "Обратно" and "Далее", and the choice of the users the
-// program is for can still be made with the pointer once the installation has run; Finish acts on it.
-TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
+// On the finish page "Завершить" takes the place of "Обратно" and "Далее". The menu is made by the time the page
+// can be used: whom it is for is shown and no longer offered, a click on the other choice changes nothing, and the
+// desktop link Finish makes is for the same users as the menu.
+TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndNoMenuChoiceOnceTheMenuIsMade) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest on this display";
     CDialogScript script;
-    bool backShown = true, allUsersEnabled = false, allUsersChosen = false;
+    bool backShown = true, allUsersEnabled = true, allUsersChosen = true, onlyMeShown = false;
     int finishRight = 0, cancelLeft = 0;
     script.When(kSetupSheetId)
         .Press(ID_WIZNEXT)
@@ -522,9 +566,16 @@ TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
             auto* allUsers = dynamic_cast<wxRadioButton*>(page->GetDlgItem(1021));
             ASSERT_NE(allUsers, nullptr);
             allUsersEnabled = allUsers->IsEnabled();
+            onlyMeShown = page->GetCheckedRadioButton(1021, 1022) == 1022;
             const wxRect r = allUsers->GetScreenRect();
             platform::uitest::XClickAt(CPoint(r.x + std::min(r.height, 24) / 2, r.y + r.height / 2));
-            allUsersChosen = platform::uitest::PumpUntil([allUsers] { return allUsers->GetValue(); }, 5000);
+            // A click on the start choice after it: once that one has come, so has the click before it.
+            auto* start = dynamic_cast<wxCheckBox*>(page->GetDlgItem(1017));
+            ASSERT_NE(start, nullptr);
+            const wxRect s = start->GetScreenRect();
+            platform::uitest::XClickAt(CPoint(s.x + std::min(s.height, 24) / 2, s.y + s.height / 2));
+            EXPECT_TRUE(platform::uitest::PumpUntil([start] { return !start->GetValue(); }, 5000));
+            allUsersChosen = allUsers->GetValue();
         })
         .Tick(1017, BST_UNCHECKED)
         .Press(ID_WIZFINISH);
@@ -532,8 +583,10 @@ TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
     EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
     EXPECT_FALSE(backShown) << "\"Обратно\" stays where \"Завершить\" belongs";
     EXPECT_LT(finishRight, cancelLeft);
-    EXPECT_TRUE(allUsersEnabled);
-    EXPECT_TRUE(allUsersChosen) << "a click on the all-users choice did not choose it";
+    EXPECT_TRUE(onlyMeShown) << "the page does not show whom the menu was made for";
+    EXPECT_FALSE(allUsersEnabled) << "the menu's users are offered after the menu was made";
+    EXPECT_FALSE(allUsersChosen) << "a click changed whom the made menu is for";
+    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/Бисероплетение с Kelvra/1 Бисероплетение с Kelvra.desktop")));
     EXPECT_TRUE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
 }
 

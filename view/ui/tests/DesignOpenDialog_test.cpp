@@ -8,6 +8,7 @@
 #include "design/tests/DesignTestSupport.h"
 #include "foundation/StringResources.h"
 #include "platform/CodePage.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
@@ -83,11 +84,20 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
         EXPECT_EQ(list->GetItemText(0, 1), platform::Utf8ToCp1251("Ann, экспорт"));
         seen.push_back("beads");
     };
-    // OK on the damaged file is refused; the dialog comes back and the good one is taken.
+    // OK on the damaged file is refused with the load error and its path; the dialog comes back and the good
+    // one is taken.
+    platform::CMessageBoxRecorder boxes;
     m_files.ChooseFiles({damaged}, 0, {good, damaged}, look);
     m_files.ChooseFiles({good}, 0, {good}, look);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(seen, (std::vector<std::string>{"beads", "message", "beads"}));
+    // The reader says its own word on the damaged trailer at each look; Open adds why the file is refused.
+    std::vector<std::string> refusals;
+    for (const auto& box : boxes.Boxes())
+        if (const std::string said = platform::Cp1251ToUtf8(box.text); said.rfind("Ошибка загрузки дизайна", 0) == 0)
+            refusals.push_back(said);
+    EXPECT_EQ(refusals, (std::vector<std::string>{"Ошибка загрузки дизайна\n" + damaged + "\n" +
+                                                  platform::Cp1251ToUtf8(LoadResString(311))}));
     EXPECT_EQ(dialog.GetPathName(), good);
     EXPECT_TRUE(m_files.Done());
 }

@@ -64,7 +64,7 @@ struct CFakeChart : CWordChartWindow {
     void CloseToolWindow() override {}
     void DrawSelection(CDC* dc, const CRect& drawRect) override {
         ++drawn;
-        dc->FillSolidRect(CRect(drawRect.left, drawRect.top, drawRect.left + 6, drawRect.top + 6), kMark);
+        dc->FillSolidRect(drawRect.left, drawRect.top, 6, 6, kMark);
     }
     static constexpr COLORREF kMark = RGB(1, 2, 3);
     int drawn = 0;
