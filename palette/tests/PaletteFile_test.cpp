@@ -246,6 +246,8 @@ TEST(PaletteFile, ReadOnlyPaletteIsReplaced) {
 }
 
 TEST(PaletteFile, AKilledSaveKeepsTheOldFileAndItsMark) {
+    // The journal of writes lives in the data folder, which the programs make at their start.
+    platform::GetUserDataFolder();
     TempFolder folder;
     const std::string path = folder / "kept.bpl";
     const CString target = platform::FromOsPath(path);

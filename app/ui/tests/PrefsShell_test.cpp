@@ -344,6 +344,12 @@ TEST_F(PrefsShell, TheBeadCountSetWhileAnotherProgramHoldsTheSettingsIsKept) {
     const fs::path db = platform::SettingsStore::DefaultPath();
     int told = 0;
     const auto notice = platform::InstallSettingsFailureNotice([&told] { ++told; });
+    // The store an earlier start made: reading makes none, and the other program holds what is there.
+    {
+        platform::SettingsKey made;
+        ASSERT_EQ(made.Create(HKEY_CURRENT_USER, "SoftWare\\Emil Vardomirski\\Stitchora RU"), ERROR_SUCCESS);
+    }
+    ASSERT_TRUE(fs::exists(db));
     for (const int beads : {1500000, 1700000}) {
         SCOPED_TRACE(beads);
         platform::testing::HeldDatabase other(db.string());
