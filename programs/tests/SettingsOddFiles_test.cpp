@@ -64,6 +64,17 @@ protected:
         });
     }
 
+    // A message answered with its default button, and gone before the next look at the program's windows.
+    void AnswerWithEnter(CProgram& started, Window box) {
+        m_display.Key(box, XK_Return);
+        WaitFor(started, [&] {
+            for (const auto& shown : m_display.WindowsOf(started.Pid()))
+                if (shown.first == box)
+                    return false;
+            return true;
+        });
+    }
+
     // The program's window once it shows, each message the program shows meanwhile answered with its default
     // button and counted.
     std::optional<Window> WaitAnswering(CProgram& started, const std::string& title, ProgramRun& run) {
@@ -74,8 +85,7 @@ protected:
                     window = shown;
                 } else if (!text.empty()) {
                     run.messages.insert(shown);
-                    m_display.Key(shown, XK_Return);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    AnswerWithEnter(started, shown);
                     return false;
                 }
             }
@@ -92,8 +102,7 @@ protected:
             for (const auto& [shown, text] : m_display.WindowsOf(started.Pid())) {
                 if (shown != window && !text.empty()) {
                     run.messages.insert(shown);
-                    m_display.Key(shown, XK_Return);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    AnswerWithEnter(started, shown);
                     return false;
                 }
             }
