@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -233,12 +234,16 @@ void CDialog::SetPlacement(std::function<bool()> place, wxWindow* follow) {
 bool CDialog::Place() {
     m_placing = true;
     bool placed = true;
+    // A place the program gave is the window's own (a place beside what it serves, where the user left it): kept
+    // inside the work area only.
+    bool ownPlace = false;
     if (m_place) {
         const std::function<bool()> place = m_place;
         placed = place();
     } else if (m_placed) {
         // Where the program put it: wx may have taken the unmapped window's place at the corner for its own since.
         Move(m_programPlace);
+        ownPlace = true;
     } else if (GetParent() != nullptr) {
         // A window the program gave no place opens centred on its owner, where the window manager would place it:
         // GTK asks for the screen's corner otherwise, and a window manager that keeps a dialog's own place
@@ -247,7 +252,8 @@ bool CDialog::Place() {
     }
     const wxRect now = GetRect();
     const wxPoint to = platform::KeptInside(now, platform::WorkAreaAt(now.GetPosition() + now.GetSize() / 2),
-                                            platform::RowBelowOwnersBars(this));
+                                            ownPlace ? std::numeric_limits<int>::min()
+                                                     : platform::RowBelowOwnersBars(this));
     if (to != now.GetPosition())
         Move(to);
     m_lastPlace = GetPosition();
@@ -303,7 +309,10 @@ void CDialog::OnFrameSize(wxSizeEvent& event) {
 
 void CDialog::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
     if ((x != wxDefaultCoord || y != wxDefaultCoord) && !m_placing) {
+        // The program's latest word on the place holds: a place it gives (one the user left it at) replaces the
+        // rule it set before.
         m_placed = true;
+        m_place = nullptr;
         m_programPlace = wxPoint(x != wxDefaultCoord ? x : GetPosition().x, y != wxDefaultCoord ? y : GetPosition().y);
     }
     wxDialog::DoSetSize(x, y, width, height, sizeFlags);

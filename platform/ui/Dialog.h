@@ -37,11 +37,11 @@ public:
     // How the window finds its place from its size (a place beside the control pane): false while it cannot yet
     // (the window it stands beside is not laid out), and a modeless window then comes up at the next size `follow`
     // takes. The rule runs again whenever `follow` changes its size, unless the user has moved the window from its
-    // place.
+    // place. A place the program gives the window afterwards (Move) replaces the rule.
     void SetPlacement(std::function<bool()> place, wxWindow* follow = nullptr);
     // Places the window by its rule; without one, where the program last put it, or centred on its owner when the
-    // program gave it no place. Then it is kept inside its display's work area, and below its main window's menu
-    // and tool bars where it fits. False when the rule could not place it yet.
+    // program gave it no place. Then it is kept inside its display's work area, and but for a place the program
+    // gave, below its main window's menu and tool bars where it fits. False when the rule could not place it yet.
     bool Place();
     // Modeless: destroys the window and deletes the object; modal: ends it with IDCANCEL.
     virtual BOOL DestroyWindow();
