@@ -125,11 +125,7 @@ void PlaceBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divis
 
 } // namespace
 
-namespace {
-
-// The reference has its size and place in its main window as the screen has that window now: a main window the
-// window manager has just maximised is laid out anew a moment later.
-bool LaidOut(wxWindow* reference) {
+bool IsLaidOut(wxWindow* reference) {
     if (const wxSize size = reference->GetClientSize(); size.x <= 0 || size.y <= 0)
         return false;
     wxWindow* main = wxGetTopLevelParent(reference);
@@ -141,8 +137,6 @@ bool LaidOut(wxWindow* reference) {
            gtk_widget_get_allocated_height(main->GetHandle()) == gdk_window_get_height(shown);
 }
 
-} // namespace
-
 void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor,
                           const std::function<void()>& fit) {
     // A dialog keeps the rule: placed so again once its frame's whole size is known, and whenever its main window
@@ -152,7 +146,7 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
             [dialog, weak = wxWeakRef<wxWindow>(reference), keepLeft, divisor, fit] {
                 if (!weak)
                     return true;
-                if (!LaidOut(weak.get()))
+                if (!IsLaidOut(weak.get()))
                     return false;
                 if (fit)
                     fit();

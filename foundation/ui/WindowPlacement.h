@@ -17,6 +17,9 @@ class wxWindow;
 // reference is laid out comes up once it is.
 void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor,
                           const std::function<void()>& fit = {});
+// Whether the reference has its size and place in its main window as the screen has that window now: a main window
+// the window manager has just maximised is laid out anew a moment later.
+bool IsLaidOut(wxWindow* reference);
 // PositionWindowBeside with the main window's control pane as the reference (the owner's window when there is no
 // main window): where the program's editing windows stand, clear of the design they change.
 void PositionWindowBesidePane(wxWindow* window, bool keepLeft = true, int divisor = 2);

@@ -919,6 +919,58 @@ TEST(WindowOrder, TheSampleRepeatOpensBesideThePaneWithItsPicture) {
     EditingWindowOpensBesideThePane(ID_REPEAT_DESIGN, "Повтор дизайна по образцу", false);
 }
 
+// The picture import stands at the bottom left of the main window's client area, its whole frame inside it, from
+// the first frame the window manager maps: on a main window of its normal size, and on a maximised one.
+void PictureImportMapsAtTheMainWindowsBottomLeft(bool maximised) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-picture-import");
+    CProgramProcess program;
+    CAppData settings;
+    settings.SetDefaults();
+    settings.bMaximized = maximised;
+    settings.rcWindow = CRect(120, 40, 1120, 640);
+    CAcceleratorStore keys;
+    keys.SetShortcut({kCtrlShift, WORD('I'), WORD(ID_PICTURE_COLORS)});
+    ASSERT_TRUE(settings.Save() && keys.Save());
+    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora",
+                               std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"}));
+    std::optional<Client> main;
+    ASSERT_TRUE(ui::PumpUntil(
+        [&] {
+            for (const Client& c : WindowsOf(program.Pid()))
+                if (c.owner == 0 && c.viewable && (!maximised || c.frame.Width() >= kScreen.cx - 4))
+                    main = c;
+            return main.has_value();
+        },
+        30000))
+        << "the main window came up";
+    windoworder::CFrameWatch watch;
+    ClickTitleBar(*main);
+    ui::XPressKey('I', {true, true, false});
+    const std::string title = "Импорт цветов картинки";
+    std::optional<CRect> first;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (first = watch.FirstShown(title)).has_value(); }, 20000))
+        << "the key opened no window";
+    // The main window as it stands now, laid out.
+    for (const Client& c : WindowsOf(program.Pid()))
+        if (c.window == main->window)
+            main = c;
+    const CRect& r = *first;
+    EXPECT_LE(std::abs(r.left - main->frame.left), 4) << Place(r) << " not at the left of " << Place(main->frame);
+    EXPECT_LE(r.bottom, main->frame.bottom) << Place(r) << " runs past the bottom of " << Place(main->frame);
+    EXPECT_GE(r.bottom, main->frame.bottom - 40) << Place(r) << " not at the bottom of " << Place(main->frame);
+    EXPECT_GE(r.top, main->frame.top + 60) << Place(r) << " over the menus";
+    EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
+}
+
+TEST(WindowOrder, ThePictureImportMapsAtTheBottomLeftOfTheMainWindow) {
+    PictureImportMapsAtTheMainWindowsBottomLeft(false);
+}
+
+TEST(WindowOrder, ThePictureImportMapsAtTheBottomLeftOfTheMaximisedMainWindow) {
+    PictureImportMapsAtTheMainWindowsBottomLeft(true);
+}
+
 // A window placed before it is first shown opens where it was placed: the package volume and price window,
 // centred on its owner, opens over the middle of the main window, not at the screen's corner over its menus.
 TEST(WindowOrder, ADialogOpensWhereItWasPlacedNotAtTheCorner) {
