@@ -43,6 +43,8 @@ public:
     // program gave it no place. Then it is kept inside its display's work area, and but for a place the program
     // gave, below its main window's menu and tool bars where it fits. False when the rule could not place it yet.
     bool Place();
+    // Whether the window stands at a place the program gave it (its own, beside what it serves), not by a rule.
+    bool HasOwnPlace() const { return m_placed && !m_place; }
     // Modeless: destroys the window and deletes the object; modal: ends it with IDCANCEL.
     virtual BOOL DestroyWindow();
     // Modal: DoModal answers `result`. Modeless: the window hides, as the platform's modeless dialogs do.
