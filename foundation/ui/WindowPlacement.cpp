@@ -1,16 +1,21 @@
 #include "foundation/ui/WindowPlacement.h"
 
+#include "foundation/MainFrameInterfaces.h"
 #include "foundation/Placement.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ScreenPlace.h"
 #include "platform/ui/WxCast.h"
+#include "platform/ui/WxWindowHandle.h"
 
 #include <algorithm>
-#include <memory>
 
 #include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/toplevel.h>
 #include <wx/dialog.h>
 #include <wx/weakref.h>
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -70,7 +75,7 @@ int TopClearOfMenus(wxWindow* window, wxWindow* reference, int top) {
     wxWindow* const main = wxGetTopLevelParent(reference);
     if (main == nullptr || main == window)
         return top;
-    top = std::max(top, ScreenClientRect(main).top);
+    top = std::max(top, main->GetParent() == nullptr ? platform::BelowBarsOf(main) : ScreenClientRect(main).top);
     if (reference != main && main->GetParent() == nullptr)
         top = std::max(top, reference->GetScreenRect().y);
     return top;
@@ -85,7 +90,10 @@ void VetoClose(wxCloseEvent& event) {
 
 } // namespace
 
-void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor) {
+namespace {
+
+// The placing itself, without taking it as the window's rule.
+void PlaceBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor) {
     const wxSize size = window->GetSize();
     CRect area = WorkAreaOf(reference);
     CRect rect = ComputeWindowBesideRect(CSize(size.x, size.y), ScreenClientRect(reference),
@@ -115,20 +123,52 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
     window->Refresh();
 }
 
-void PlaceNowAndWhenLaidOut(wxWindow* window, wxWindow* reference, const std::function<void()>& place) {
-    place();
-    if (const wxSize laidOut = reference->GetClientSize(); laidOut.x > 0 && laidOut.y > 0)
+} // namespace
+
+bool IsLaidOut(wxWindow* reference) {
+    if (const wxSize size = reference->GetClientSize(); size.x <= 0 || size.y <= 0)
+        return false;
+    wxWindow* main = wxGetTopLevelParent(reference);
+    GdkWindow* shown = main != nullptr && main->GetHandle() != nullptr ? gtk_widget_get_window(main->GetHandle()) : nullptr;
+    if (shown == nullptr || !gdk_window_is_visible(shown))
+        return true;
+    // GTK has laid the window out at the size the window manager gave it.
+    return gtk_widget_get_allocated_width(main->GetHandle()) == gdk_window_get_width(shown) &&
+           gtk_widget_get_allocated_height(main->GetHandle()) == gdk_window_get_height(shown);
+}
+
+void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor,
+                          const std::function<void()>& fit) {
+    // A dialog keeps the rule: placed so again once its frame's whole size is known, and whenever its main window
+    // is laid out anew.
+    if (auto* dialog = dynamic_cast<CDialog*>(window)) {
+        dialog->SetPlacement(
+            [dialog, weak = wxWeakRef<wxWindow>(reference), keepLeft, divisor, fit] {
+                if (!weak)
+                    return true;
+                if (!IsLaidOut(weak.get()))
+                    return false;
+                if (fit)
+                    fit();
+                PlaceBeside(dialog, weak.get(), keepLeft, divisor);
+                return true;
+            },
+            wxGetTopLevelParent(reference));
+        dialog->Place();
         return;
-    auto done = std::make_shared<bool>(false);
-    wxWeakRef<wxWindow> placed(window);
-    reference->Bind(wxEVT_SIZE, [done, placed, place](wxSizeEvent& event) {
-        event.Skip();
-        if (*done || placed == nullptr || event.GetSize().x <= 0 || event.GetSize().y <= 0)
-            return;
-        *done = true;
-        // After the layout that sized the reference has put the menus and panes round it too.
-        placed->CallAfter(place);
-    });
+    }
+    if (fit)
+        fit();
+    PlaceBeside(window, reference, keepLeft, divisor);
+}
+
+void PositionWindowBesidePane(wxWindow* window, bool keepLeft, int divisor) {
+    IMainFrame* frame = GetMainFrameInterface();
+    wxWindow* reference = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr;
+    if (reference == nullptr)
+        reference = window->GetParent();
+    if (reference != nullptr)
+        PositionWindowBeside(window, reference, keepLeft, divisor);
 }
 
 int GetRoomBelowMenus(wxWindow* reference) {

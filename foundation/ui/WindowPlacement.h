@@ -11,11 +11,18 @@ class wxRadioButton;
 class wxWindow;
 
 // Moves the window beside the reference window (see ComputeWindowBesideRect), keeping its own outer size, on the
-// work area of the reference's display, and repaints it.
-void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor);
-// Runs `place` now and, when the reference has no size yet (a main window that has just come up on a busy machine
-// gives its panes their sizes a moment later), once more after the reference first gets one, while the window lives.
-void PlaceNowAndWhenLaidOut(wxWindow* window, wxWindow* reference, const std::function<void()>& place);
+// work area of the reference's display, and repaints it; `fit`, when given, first sizes the window for the room
+// there. A dialog takes it as its placement: placed so again once its frame's whole size is known, and whenever
+// the reference's main window changes its size while the user has left the dialog there; one shown before the
+// reference is laid out comes up once it is.
+void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor,
+                          const std::function<void()>& fit = {});
+// Whether the reference has its size and place in its main window as the screen has that window now: a main window
+// the window manager has just maximised is laid out anew a moment later.
+bool IsLaidOut(wxWindow* reference);
+// PositionWindowBeside with the main window's control pane as the reference (the owner's window when there is no
+// main window): where the program's editing windows stand, clear of the design they change.
+void PositionWindowBesidePane(wxWindow* window, bool keepLeft = true, int divisor = 2);
 // The height of the work area below the menus of the reference's main window: what a window placed beside the
 // reference may take (PositionWindowBeside keeps it off those menus).
 int GetRoomBelowMenus(wxWindow* reference);

@@ -8,6 +8,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/DlgHost.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/ScreenPlace.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -580,6 +581,19 @@ std::vector<std::string> CheckWindow(wxWindow* top) {
     // The window manager may hide a screen-wide window's border just off the edges.
     else if (!wxRect(-2, -2, kScreenWidth + 4, kScreenHeight + 4).Contains(r))
         findings.push_back("the window " + RectText(r) + " leaves the screen");
+    // A window another owns stands inside the work area, and below its main window's menu and tool bars where its
+    // height lets it, but for a place of its own beside what it serves.
+    if (frame != nullptr && !frame->IsMaximized() && top->GetParent() != nullptr) {
+        const wxRect area = platform::WorkAreaAt(r.GetPosition() + r.GetSize() / 2);
+        const int below = platform::RowBelowOwnersBars(top);
+        auto* dialog = dynamic_cast<CDialog*>(top);
+        if (!wxRect(area.x - 2, area.y - 2, area.width + 4, area.height + 4).Contains(r))
+            findings.push_back("the window " + RectText(r) + " leaves the work area");
+        else if ((dialog == nullptr || !dialog->HasOwnPlace()) && r.y < below &&
+                 r.height <= area.GetBottom() + 1 - below)
+            findings.push_back("the window " + RectText(r) + " stands over its main window's menus (they end at " +
+                               std::to_string(below) + ")");
+    }
     // The window manager's title bar shows the whole caption beside its icon and buttons (openbox's own title font,
     // a bold sans of 8 points).
     if (frame != nullptr && !frame->GetTitle().empty() && !frame->IsMaximized()) {

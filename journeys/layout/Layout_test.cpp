@@ -12,6 +12,7 @@
 
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
+#include "controls/ui/BmToolbar.h"
 #include "foundation/AppData.h"
 #include "foundation/LogFont.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -1219,6 +1220,12 @@ TEST(Layout, StitchoraStartedMaximisedRestoresToANormalSize) {
     EXPECT_TRUE(restored.left >= 0 && restored.top >= 0 && restored.right <= layoutcheck::kScreenWidth &&
                 restored.bottom <= layoutcheck::kScreenHeight)
         << place << " leaves the screen";
+    // The whole tool bar shows, its zoom box at the end within reach.
+    wxWindow* bar = frame->GetToolbar();
+    ASSERT_TRUE(WaitForWindows([&] { return bar->GetSize().x + 8 >= restored.Width(); }));
+    for (wxWindow* control : bar->GetChildren())
+        if (control->IsShown())
+            EXPECT_LE(control->GetRect().GetRight(), bar->GetClientSize().x) << place << " cuts the tool bar";
     QuitStitchora(frame, hooks);
 }
 

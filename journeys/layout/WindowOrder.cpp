@@ -285,4 +285,72 @@ bool WaitUntilManaged(wxWindow* window, int milliseconds) {
         milliseconds);
 }
 
+namespace {
+
+// The title of a frame's client: the first window under the frame that has one.
+std::string ClientTitleUnder(Display* display, Window frame) {
+    std::vector<Window> pending{frame};
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (std::string title = TitleOf(display, pending[i]); !title.empty())
+            return title;
+        for (Window child : ChildrenOf(display, pending[i]))
+            pending.push_back(child);
+    }
+    return {};
+}
+
+} // namespace
+
+CFrameWatch::CFrameWatch() {
+    Display* display = XOpenDisplay(DisplayString(XDisplay()));
+    m_display = display;
+    if (display != nullptr) {
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+    }
+}
+
+CFrameWatch::~CFrameWatch() {
+    if (m_display != nullptr)
+        XCloseDisplay(static_cast<Display*>(m_display));
+}
+
+void CFrameWatch::Read() {
+    auto* display = static_cast<Display*>(m_display);
+    if (display == nullptr)
+        return;
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == CreateNotify) {
+            const XCreateWindowEvent& e = event.xcreatewindow;
+            m_now[e.window] = CRect(e.x, e.y, e.x + e.width, e.y + e.height);
+        } else if (event.type == ConfigureNotify) {
+            const XConfigureEvent& e = event.xconfigure;
+            m_now[e.window] = CRect(e.x, e.y, e.x + e.width, e.y + e.height);
+        } else if (event.type == MapNotify && !event.xmap.override_redirect) {
+            m_mapped.emplace_back(event.xmap.window, m_now[event.xmap.window]);
+        }
+    }
+}
+
+std::optional<CRect> CFrameWatch::FirstShown(const std::string& title) {
+    Read();
+    auto* display = static_cast<Display*>(m_display);
+    if (display == nullptr)
+        return std::nullopt;
+    // A frame mapped and gone since has nothing under it any more.
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    std::optional<CRect> found;
+    for (const auto& [frame, rect] : m_mapped)
+        if (ClientTitleUnder(display, Window(frame)) == title) {
+            found = rect;
+            break;
+        }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
 } // namespace windoworder

@@ -6,6 +6,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,5 +52,27 @@ bool HasFocus(const Client& client);
 
 // Runs the loop until the window is viewable and in the stack; false when it did not come.
 bool WaitUntilManaged(wxWindow* window, int milliseconds = 5000);
+
+// The window manager's frames as they come on the screen, from the X server's own notices to a connection of the
+// watch's own: where each frame stood when it was mapped, before anything moved it. What a person sees first.
+class CFrameWatch {
+public:
+    // Listens from now on; the display of the process's windows.
+    CFrameWatch();
+    ~CFrameWatch();
+    CFrameWatch(const CFrameWatch&) = delete;
+    CFrameWatch& operator=(const CFrameWatch&) = delete;
+
+    // Where the frame of the window titled `title` (UTF-8) stood when it was first mapped since the watch began;
+    // nothing while none was.
+    std::optional<CRect> FirstShown(const std::string& title);
+
+private:
+    void Read();
+
+    void* m_display = nullptr;
+    std::map<unsigned long, CRect> m_now;
+    std::vector<std::pair<unsigned long, CRect>> m_mapped;
+};
 
 } // namespace windoworder

@@ -30,6 +30,7 @@
 #include <wx/weakref.h>
 
 #include <gdk/gdkx.h>
+#include <X11/Xatom.h>
 #include <gtk/gtk.h>
 
 #include <csignal>
@@ -787,6 +788,187 @@ TEST(WindowOrder, TheColourReplacementOpensBesideThePaneOfAMaximisedWindow) {
     EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
     EXPECT_GT(r.right, kScreen.cx * 2 / 3) << Place(r) << " not beside the pane";
     EXPECT_LE(r.right, kScreen.cx) << Place(r);
+}
+
+// The first window a new user opens, by keys, on a maximised first run comes up in its place at once: the frame the
+// window manager first maps is where the window stays, beside the pane or centred on the main window, below the
+// menus (a window too tall for the room below them below the title bar), never at the screen's corner. wx may know
+// nothing yet of the frame round a process's first dialog, and may map it where its X window was made.
+void FirstWindowMapsInItsPlace(UINT command, char key, const std::string& title, bool besidePane) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-first-map");
+    CProgramProcess program;
+    const std::optional<Client> main = StartMaximised(
+        home, program, platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"),
+        {{command, key}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    windoworder::CFrameWatch watch;
+    ClickTitleBar(*main);
+    ui::XPressKey(key, {true, true, false});
+    std::optional<CRect> first;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (first = watch.FirstShown(title)).has_value(); }, 20000))
+        << "the key opened no window";
+    // Where it stays: the frame it was mapped with, unless something moves it.
+    std::optional<Client> shown;
+    ui::PumpUntil([&] {
+        shown = Titled(program.Pid(), title);
+        watch.FirstShown(title);
+        return shown && shown->frame == *first;
+    });
+    ASSERT_TRUE(shown);
+    std::string all;
+    for (const Client& c : WindowsOf(program.Pid()))
+        all += "\n  " + c.title + " " + Place(c.frame);
+    EXPECT_EQ(Place(shown->frame), Place(*first)) << "moved after it was first shown" << all;
+    const CRect& r = *first;
+    const int titleBarEnd = main->frame.top + 19;
+    const int menusEnd = main->frame.top + 60;
+    EXPECT_GE(r.top, r.Height() <= kScreen.cy - menusEnd ? menusEnd : titleBarEnd) << Place(r) << " over the menus";
+    EXPECT_GE(r.left, 0) << Place(r);
+    EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
+    if (besidePane)
+        EXPECT_GE(r.right, main->frame.right - 4) << Place(r) << " not beside the pane at the right";
+    else
+        EXPECT_LE(std::abs(r.CenterPoint().x - main->frame.CenterPoint().x), 8)
+            << Place(r) << " not centred on the main window " << Place(main->frame);
+}
+
+TEST(WindowOrder, TheColourReplacementOpenedFirstMapsBesideThePane) {
+    FirstWindowMapsInItsPlace(ID_REPLACE_COLOR, 'R', "Замена выбранного цвета", true);
+}
+
+TEST(WindowOrder, TheWizardOpenedFirstMapsBesideThePane) {
+    FirstWindowMapsInItsPlace(ID_FILE_NEW, 'N', "Мастер нового дизайна", true);
+}
+
+TEST(WindowOrder, ThePackageVolumeOpenedFirstMapsCentredOnTheMainWindow) {
+    FirstWindowMapsInItsPlace(ID_PACKAGE_VOLUME_PRICE, 'P', "Объем и цена упаковки бисера", false);
+}
+
+// The picture of the window's title bar as the window manager is given it: its smallest image's width, height and
+// pixels (ARGB); empty when the window has none.
+std::vector<unsigned long> TitleBarIcon(unsigned long window) {
+    Display* display = gdk_x11_get_default_xdisplay();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> smallest;
+    if (XGetWindowProperty(display, Window(window), XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long at = 0; at + 2 <= count;) {
+            const unsigned long size = values[at] * values[at + 1];
+            if (at + 2 + size > count)
+                break;
+            if (smallest.empty() || values[at] < smallest[0])
+                smallest.assign(values + at, values + at + 2 + size);
+            at += 2 + size;
+        }
+    }
+    if (data != nullptr)
+        XFree(data);
+    return smallest;
+}
+
+// A window that changes a design's shape stands beside the pane, the maximised main window's right-hand column,
+// clear of the design it changes and below the menus, from the first frame the window manager maps; with a
+// picture of its own in its title bar, not the main window's.
+void EditingWindowOpensBesideThePane(UINT command, const std::string& title, bool triangle) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-editing");
+    const CString design = triangle
+                               ? wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 5), "Треугольник.wvd")
+                               : wiring::WriteDesign(home, wiring::Loom(), "Полотно.wvd");
+    CProgramProcess program;
+    const std::optional<Client> main = StartMaximised(home, program, design, {{command, 'E'}});
+    ASSERT_TRUE(main) << "the main window comes up maximised";
+    windoworder::CFrameWatch watch;
+    ClickTitleBar(*main);
+    ui::XPressKey('E', {true, true, false});
+    std::optional<CRect> first;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (first = watch.FirstShown(title)).has_value(); }, 20000))
+        << "the key opened no window";
+    const CRect& r = *first;
+    EXPECT_GE(r.top, main->frame.top + 60) << Place(r) << " over the menus";
+    EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
+    EXPECT_LE(r.right, kScreen.cx) << Place(r);
+    EXPECT_GT(r.CenterPoint().x, kScreen.cx * 2 / 3) << Place(r) << " over the design, not beside the pane";
+    std::optional<Client> shown;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (shown = Titled(program.Pid(), title)).has_value(); }));
+    const std::vector<unsigned long> icon = TitleBarIcon(shown->window);
+    ASSERT_GE(icon.size(), 2u) << "no picture in the title bar";
+    EXPECT_EQ(icon[0], 16u) << "the title bar's picture is not 16 pixels wide";
+    EXPECT_NE(icon, TitleBarIcon(main->window)) << "the main window's picture";
+}
+
+TEST(WindowOrder, TheRoundRepeatOpensBesideThePaneWithItsPicture) {
+    EditingWindowOpensBesideThePane(ID_REPEAT_DESIGN, "Повторить дизайн", true);
+}
+
+TEST(WindowOrder, TheRowsWindowOpensBesideThePaneWithItsPicture) {
+    EditingWindowOpensBesideThePane(ID_ADD_REMOVE_ROWS, "Добавить \\ удалить ряды", true);
+}
+
+TEST(WindowOrder, TheRotateWindowOpensBesideThePaneWithItsPicture) {
+    EditingWindowOpensBesideThePane(ID_REFLECT_ROTATE, "Повернуть, отразить", true);
+}
+
+TEST(WindowOrder, TheSampleRepeatOpensBesideThePaneWithItsPicture) {
+    EditingWindowOpensBesideThePane(ID_REPEAT_DESIGN, "Повтор дизайна по образцу", false);
+}
+
+// The picture import stands at the bottom left of the main window's client area, its whole frame inside it, from
+// the first frame the window manager maps: on a main window of its normal size, and on a maximised one.
+void PictureImportMapsAtTheMainWindowsBottomLeft(bool maximised) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-picture-import");
+    CProgramProcess program;
+    CAppData settings;
+    settings.SetDefaults();
+    settings.bMaximized = maximised;
+    settings.rcWindow = CRect(120, 40, 1120, 640);
+    CAcceleratorStore keys;
+    keys.SetShortcut({kCtrlShift, WORD('I'), WORD(ID_PICTURE_COLORS)});
+    ASSERT_TRUE(settings.Save() && keys.Save());
+    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora",
+                               std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd"}));
+    std::optional<Client> main;
+    ASSERT_TRUE(ui::PumpUntil(
+        [&] {
+            for (const Client& c : WindowsOf(program.Pid()))
+                if (c.owner == 0 && c.viewable && (!maximised || c.frame.Width() >= kScreen.cx - 4))
+                    main = c;
+            return main.has_value();
+        },
+        30000))
+        << "the main window came up";
+    windoworder::CFrameWatch watch;
+    ClickTitleBar(*main);
+    ui::XPressKey('I', {true, true, false});
+    const std::string title = "Импорт цветов картинки";
+    std::optional<CRect> first;
+    ASSERT_TRUE(ui::PumpUntil([&] { return (first = watch.FirstShown(title)).has_value(); }, 20000))
+        << "the key opened no window";
+    // The main window as it stands now, laid out.
+    for (const Client& c : WindowsOf(program.Pid()))
+        if (c.window == main->window)
+            main = c;
+    const CRect& r = *first;
+    EXPECT_LE(std::abs(r.left - main->frame.left), 4) << Place(r) << " not at the left of " << Place(main->frame);
+    EXPECT_LE(r.bottom, main->frame.bottom) << Place(r) << " runs past the bottom of " << Place(main->frame);
+    EXPECT_GE(r.bottom, main->frame.bottom - 40) << Place(r) << " not at the bottom of " << Place(main->frame);
+    EXPECT_GE(r.top, main->frame.top + 60) << Place(r) << " over the menus";
+    EXPECT_LE(r.bottom, kScreen.cy) << Place(r) << " below the screen";
+}
+
+TEST(WindowOrder, ThePictureImportMapsAtTheBottomLeftOfTheMainWindow) {
+    PictureImportMapsAtTheMainWindowsBottomLeft(false);
+}
+
+TEST(WindowOrder, ThePictureImportMapsAtTheBottomLeftOfTheMaximisedMainWindow) {
+    PictureImportMapsAtTheMainWindowsBottomLeft(true);
 }
 
 // A window placed before it is first shown opens where it was placed: the package volume and price window,

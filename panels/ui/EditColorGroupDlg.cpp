@@ -172,18 +172,9 @@ BOOL CEditColorGroup::OnInitDialog() {
     wxWindow* reference = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr;
     if (reference == nullptr)
         reference = GetParent();
+    // Fitted to the room below the menus before it is placed there, whenever it is placed.
     if (reference != nullptr)
-        PlaceNowAndWhenLaidOut(this, reference, [this, reference] {
-            // A shown window is not made smaller than the least size it was shown with: out of sight the new
-            // least size comes first.
-            const bool shown = IsShown();
-            if (shown)
-                Hide();
-            FitBelowMenus(reference);
-            PositionWindowBeside(this, reference, true, 2);
-            if (shown)
-                Show();
-        });
+        PositionWindowBeside(this, reference, true, 2, [this, reference] { FitBelowMenus(reference); });
     // The frame passes on a change of the star's shown side.
     kMsgStarVisibleSideChanged.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
         OnVisibleSideChanged();

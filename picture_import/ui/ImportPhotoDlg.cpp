@@ -1,5 +1,7 @@
 #include "picture_import/ui/ImportPhotoDlg.h"
 
+#include "foundation/ui/WindowPlacement.h"
+
 #include "app/RecentFiles.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
@@ -475,10 +477,19 @@ BOOL CImportPhotoDlg::OnInitDialog() {
         AddListItem(IDC_VARIANT, LoadResString(id));
     SetListCurSel(IDC_VARIANT, 0);
     EnablePictureControls();
-    // Bottom left of the main window's client area.
+    // Bottom left of the main window's client area, the whole frame in it: placed so again once the frame round
+    // the window is known, and when the main window changes its size.
     if (wxWindow* frame = GetParent()) {
-        const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
-        Move(origin.x, origin.y + frame->GetClientSize().y - GetSize().y);
+        SetPlacement(
+            [this, frame] {
+                if (!IsLaidOut(frame))
+                    return false;
+                const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
+                Move(origin.x, origin.y + frame->GetClientSize().y - GetSize().y);
+                return true;
+            },
+            frame);
+        Place();
     }
     CheckRadioButton(IDC_SHOW, IDC_HIDE, IDC_SHOW);
     if (auto* opacity = dynamic_cast<wxSlider*>(GetDlgItem(IDC_OPACITY))) {

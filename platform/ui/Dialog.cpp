@@ -1,5 +1,6 @@
 #include "platform/ui/Dialog.h"
 
+#include "platform/ui/ScreenPlace.h"
 #include "platform/ui/WxString.h"
 
 #include <wx/app.h>
@@ -11,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -97,30 +99,14 @@ void WidenForCaption(wxDialog& dialog) {
 
 namespace {
 
-// Where a window of the rect's size goes to stand inside its display's work area, as far as its size allows.
-wxPoint InsideWorkArea(const wxRect& rect, int display) {
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    wxPoint to = rect.GetPosition();
-    to.x = std::max(area.x, std::min(to.x, area.GetRight() + 1 - rect.width));
-    to.y = std::max(area.y, std::min(to.y, area.GetBottom() + 1 - rect.height));
-    return to;
-}
-
-// Places the window, not shown yet, centred on its owner's window as the screen shows it, inside the work area.
-void CentreOnOwner(wxTopLevelWindow& window, wxWindow* owner) {
+// Where the window, not shown yet, goes centred on its owner's window as the screen shows it.
+wxPoint CentredOnOwner(wxTopLevelWindow& window, wxWindow* owner) {
     wxWindow* top = owner != nullptr ? wxGetTopLevelParent(owner) : nullptr;
-    GdkWindow* shown = top != nullptr && top->GetHandle() != nullptr ? gtk_widget_get_window(top->GetHandle()) : nullptr;
-    if (shown == nullptr || !gdk_window_is_visible(shown)) {
-        window.CentreOnParent();
-        return;
-    }
-    // The owner's frame as the X server has it: wx learns a maximised owner's size only at its next layout.
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(shown, &frame);
+    if (top == nullptr)
+        return window.GetPosition();
+    const wxRect frame = ShownFrameOf(top);
     const wxSize size = window.GetSize();
-    const wxRect centred(frame.x + (frame.width - size.x) / 2, frame.y + (frame.height - size.y) / 2, size.x, size.y);
-    const wxPoint middle(frame.x + frame.width / 2, frame.y + frame.height / 2);
-    window.Move(InsideWorkArea(centred, wxDisplay::GetFromPoint(middle)));
+    return wxPoint(frame.x + (frame.width - size.x) / 2, frame.y + (frame.height - size.y) / 2);
 }
 
 } // namespace
@@ -129,7 +115,7 @@ void KeepOnScreen(wxTopLevelWindow& window) {
     if (!window.IsShown())
         return;
     const wxRect now = window.GetRect();
-    const wxPoint to = InsideWorkArea(now, wxDisplay::GetFromWindow(&window));
+    const wxPoint to = KeptInside(now, WorkAreaAt(now.GetPosition() + now.GetSize() / 2), RowBelowOwnersBars(&window));
     if (to != now.GetPosition())
         window.Move(to);
 }
@@ -157,6 +143,7 @@ bool CDialog::BuildWindow(wxWindow* parent) {
     AttachHost(this);
     Bind(wxEVT_CHAR_HOOK, &CDialog::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CDialog::OnClose, this);
+    Bind(wxEVT_SIZE, &CDialog::OnFrameSize, this);
     if (parent != nullptr) {
         // An owner going first takes this window with it; from then on it is told nothing.
         parent->Bind(wxEVT_DESTROY, [self = wxWeakRef<wxWindow>(this), this, parent](wxWindowDestroyEvent& event) {
@@ -208,29 +195,126 @@ int CDialog::DoModal() {
 }
 
 bool CDialog::Show(bool show) {
-    // A window the program gave no place opens centred on its owner, where the window manager would place it:
-    // GTK asks for the screen's corner otherwise, and a window manager that keeps a dialog's own place
-    // (openbox) keeps it there.
-    const bool centre = show && !IsShown() && !m_placed && GetParent() != nullptr;
-    if (centre)
-        platform::CentreOnOwner(*this, GetParent());
-    const bool changed = wxDialog::Show(show);
-    // On a first showing wx makes the X window at once, at the corner, and maps it only once the window manager
-    // has told the frame's size; GTK then maps it where it was made. It goes where it was centred before that.
-    if (centre) {
-        GdkWindow* made = GetHandle() != nullptr ? gtk_widget_get_window(GetHandle()) : nullptr;
-        if (made != nullptr && !gdk_window_is_visible(made)) {
-            int x = 0, y = 0;
-            gtk_window_get_position(GTK_WINDOW(GetHandle()), &x, &y);
-            gdk_window_move(made, x, y);
+    if (show && !m_everShown) {
+        m_everShown = true;
+        // Before a window's first showing wx may not know the frame the window manager puts round it: the window
+        // is placed for its size without it, and again once it is told.
+        m_frameUntold = HasFlag(wxCAPTION) && GetSize() == GetClientSize();
+        m_sizeUntold = GetSize();
+        // A modeless window whose place is not to be had yet (the pane it stands beside is not laid out) comes up
+        // once it is, rather than at the screen's corner.
+        if (!Place() && m_modeless) {
+            m_showWhenPlaced = true;
+            return true;
         }
+    } else if (m_showWhenPlaced) {
+        // Hidden by the program meanwhile, it waits no more; shown again, it still waits for its place.
+        if (show && !Place())
+            return true;
+        m_showWhenPlaced = false;
+    }
+    const bool firstMapping = show && !m_mapped;
+    const bool changed = wxDialog::Show(show);
+    if (firstMapping) {
+        m_mapped = true;
+        MoveUnmappedToPlace();
     }
     return changed;
 }
 
+void CDialog::SetPlacement(std::function<bool()> place, wxWindow* follow) {
+    m_place = std::move(place);
+    if (follow != nullptr && follow != m_follow.get()) {
+        m_follow = follow;
+        // The connection goes with this window.
+        follow->Bind(wxEVT_SIZE, &CDialog::OnFollowedSize, this);
+    }
+}
+
+bool CDialog::Place() {
+    m_placing = true;
+    bool placed = true;
+    // A place the program gave is the window's own (a place beside what it serves, where the user left it): kept
+    // inside the work area only.
+    bool ownPlace = false;
+    if (m_place) {
+        const std::function<bool()> place = m_place;
+        placed = place();
+    } else if (m_placed) {
+        // Where the program put it: wx may have taken the unmapped window's place at the corner for its own since.
+        Move(m_programPlace);
+        ownPlace = true;
+    } else if (GetParent() != nullptr) {
+        // A window the program gave no place opens centred on its owner, where the window manager would place it:
+        // GTK asks for the screen's corner otherwise, and a window manager that keeps a dialog's own place
+        // (openbox) keeps it there.
+        Move(platform::CentredOnOwner(*this, GetParent()));
+    }
+    const wxRect now = GetRect();
+    const wxPoint to = platform::KeptInside(now, platform::WorkAreaAt(now.GetPosition() + now.GetSize() / 2),
+                                            ownPlace ? std::numeric_limits<int>::min()
+                                                     : platform::RowBelowOwnersBars(this));
+    if (to != now.GetPosition())
+        Move(to);
+    m_lastPlace = GetPosition();
+    m_placing = false;
+    return placed;
+}
+
+void CDialog::OnFollowedSize(wxSizeEvent& event) {
+    event.Skip();
+    // After the layout that sized it has put the windows round it in their places too.
+    CallAfter([this] {
+        // Laid out at last: shown where it goes now.
+        if (m_showWhenPlaced) {
+            Place();
+            m_showWhenPlaced = false;
+            Show();
+            return;
+        }
+        // Where the user moved it, it stays.
+        if (IsShown() && platform::IsMapped(this) && GetPosition() == m_lastPlace)
+            Place();
+    });
+}
+
+// On a first showing wx may make the X window at once, at the screen's corner, and show it only once the window
+// manager has told the frame's size; GTK then maps it where it was made. It goes to its place before that. A window
+// GTK was asked to show is the window manager's to move.
+void CDialog::MoveUnmappedToPlace() {
+    GdkWindow* made = GetHandle() != nullptr ? gtk_widget_get_window(GetHandle()) : nullptr;
+    if (made == nullptr || gtk_widget_get_visible(GetHandle()))
+        return;
+    const wxPoint at = GetPosition();
+    gdk_window_move(made, at.x, at.y);
+}
+
+void CDialog::OnFrameSize(wxSizeEvent& event) {
+    event.Skip();
+    if (!m_frameUntold)
+        return;
+    if (GetSize() == GetClientSize()) {
+        m_sizeUntold = GetSize();
+        return;
+    }
+    // Told the frame round it at last (before the window is mapped, or just after): placed for its whole size.
+    m_frameUntold = false;
+    // Before it is mapped wx keeps the window's outer size, taking the frame off the room inside: the room the
+    // window was laid out for comes back.
+    if (GetSize() == m_sizeUntold)
+        SetClientSize(m_sizeUntold);
+    Place();
+    MoveUnmappedToPlace();
+}
+
 void CDialog::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
-    if (x != wxDefaultCoord || y != wxDefaultCoord)
+    if ((x != wxDefaultCoord || y != wxDefaultCoord) && !m_placing) {
+        // The program's latest word on the place holds: a place it gives (one the user left it at) replaces the
+        // rule it set before.
         m_placed = true;
+        m_place = nullptr;
+        m_programPlace = wxPoint(x != wxDefaultCoord ? x : GetPosition().x, y != wxDefaultCoord ? y : GetPosition().y);
+    }
     wxDialog::DoSetSize(x, y, width, height, sizeFlags);
 }
 

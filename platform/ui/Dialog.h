@@ -16,8 +16,8 @@ namespace platform {
 // The window manager's title bar shows the whole caption beside the window's icon and its buttons: a dialog
 // narrower than that grows (our dialogs do as they are built; a plain wxDialog calls it once laid out).
 void WidenForCaption(wxDialog& dialog);
-// A shown window that grew is moved back inside its display's work area, as far as its size allows: the place
-// the window manager chose was for the smaller window.
+// A shown window that grew is moved back inside its display's work area, as far as its size allows, and below its
+// main window's menu and tool bars where it fits: the place it had was for the smaller window.
 void KeepOnScreen(wxTopLevelWindow& window);
 } // namespace platform
 
@@ -31,8 +31,20 @@ public:
     virtual int DoModal();
     // Builds and shows the window modeless; FALSE when it could not be built.
     virtual BOOL Create(UINT nIDTemplate, wxWindow* pParentWnd = nullptr);
-    // A dialog given no place opens centred on its owner; one the program placed keeps its place.
+    // At the first showing the window takes its place (Place), and again once the window manager has told the
+    // frame it puts round the window, before the window is mapped where it can.
     bool Show(bool show = true) override;
+    // How the window finds its place from its size (a place beside the control pane): false while it cannot yet
+    // (the window it stands beside is not laid out), and a modeless window then comes up at the next size `follow`
+    // takes. The rule runs again whenever `follow` changes its size, unless the user has moved the window from its
+    // place. A place the program gives the window afterwards (Move) replaces the rule.
+    void SetPlacement(std::function<bool()> place, wxWindow* follow = nullptr);
+    // Places the window by its rule; without one, where the program last put it, or centred on its owner when the
+    // program gave it no place. Then it is kept inside its display's work area, and but for a place the program
+    // gave, below its main window's menu and tool bars where it fits. False when the rule could not place it yet.
+    bool Place();
+    // Whether the window stands at a place the program gave it (its own, beside what it serves), not by a rule.
+    bool HasOwnPlace() const { return m_placed && !m_place; }
     // Modeless: destroys the window and deletes the object; modal: ends it with IDCANCEL.
     virtual BOOL DestroyWindow();
     // Modal: DoModal answers `result`. Modeless: the window hides, as the platform's modeless dialogs do.
@@ -72,11 +84,14 @@ protected:
     bool BuildWindow(wxWindow* parent);
     // Makes the controls afresh, as a new window would have them, and runs OnInitDialog again.
     void RebuildControls();
-    // Notes that the program placed the window (see Show).
+    // Notes where the program placed the window (see Place).
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
     void OnCharHook(wxKeyEvent& event);
+    void OnFrameSize(wxSizeEvent& event);
+    void OnFollowedSize(wxSizeEvent& event);
+    void MoveUnmappedToPlace();
     void OnClose(wxCloseEvent& event);
     void WindowGoes();
     bool OwnerGoing() const;
@@ -86,6 +101,16 @@ private:
     bool m_hasOwner = false;
     bool m_built = false;
     bool m_placed = false;
+    bool m_placing = false;
+    wxPoint m_programPlace;
+    bool m_everShown = false;
+    bool m_mapped = false;
+    bool m_frameUntold = false;
+    wxSize m_sizeUntold;
+    bool m_showWhenPlaced = false;
+    wxPoint m_lastPlace;
+    std::function<bool()> m_place;
+    wxWeakRef<wxWindow> m_follow;
     bool m_modeless = false;
     bool m_gone = false;
     bool m_ended = false;

@@ -1,6 +1,7 @@
 #include "tools/ui/AddRemoveGeomDlg.h"
 
 #include "foundation/Texts.h"
+#include "foundation/ui/WindowPlacement.h"
 #include "platform/ui/DialogLayout.h"
 
 #include <wx/button.h>
@@ -10,6 +11,9 @@
 #include <wx/utils.h>
 
 namespace {
+
+// The program's picture of the rows window, in its title bar.
+constexpr UINT kRowsIcon = 869;
 
 void SetBold(wxWindow* window, int height, bool bold, bool italic) {
     if (window == nullptr)
@@ -68,6 +72,9 @@ BOOL CAddRemoveGeomDlg::OnInitDialog() {
         SetDlgItemText(IDC_START_HOLE, CString());
         EnableDlgItem(IDC_HOLE, FALSE);
     }
+    SetIcon(kRowsIcon);
+    // Beside the pane, clear of the rows it adds or takes away.
+    PositionWindowBesidePane(this);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "foundation/ui/WindowPlacement.h"
 #include "panels/ui/BeadEffectIcons.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
@@ -126,6 +127,8 @@ BOOL C3DJungleBellDlg::OnInitDialog() {
     SetState(0);
     if (GetListCount(IDC_TEMPLATES) > 0)
         OnTemplateChanged();
+    // Beside the pane, clear of the design the bell goes into.
+    PositionWindowBesidePane(this);
     return TRUE;
 }
 

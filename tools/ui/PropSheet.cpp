@@ -82,8 +82,16 @@ void CAttrPage::CreateControls() {
     } rows[] = {{IDC_NAME_LABEL, IDC_NAME},       {IDC_AUTHOR_LABEL, IDC_AUTHOR},
                 {IDC_COMPANY_LABEL, IDC_COMPANY}, {IDC_COPYRIGHT_LABEL, IDC_COPYRIGHT},
                 {IDC_EMAIL_LABEL, IDC_EMAIL},     {IDC_WEB_SITE_LABEL, IDC_WEB_SITE}};
-    for (const auto& row : rows)
-        content->Add(layout.Row(row.label, layout.Edit(row.edit, 180)), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    // The edits start in one column, after the widest caption.
+    auto* fields = new wxFlexGridSizer(2, layout.DluY(2), layout.DluX(4));
+    fields->AddGrowableCol(1);
+    for (const auto& row : rows) {
+        fields->Add(layout.Label(row.label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* cell = new wxBoxSizer(wxHORIZONTAL);
+        cell->Add(layout.Edit(row.edit, 180), 1, wxALIGN_CENTER_VERTICAL);
+        fields->Add(cell, 1, wxEXPAND);
+    }
+    content->Add(fields, 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     auto* comments = layout.BeginGroup(IDC_COMMENTS_GROUP);
     comments->Add(layout.Edit(IDC_COMMENTS, 220, wxTE_MULTILINE), 1, wxEXPAND);
     layout.EndGroup();

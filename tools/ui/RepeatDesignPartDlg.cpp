@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kSelectorDlu = 100;
+// The program's picture of the repeat windows, in the title bar.
+constexpr UINT kRepeatIcon = 640;
 
 // The working design as the view shows it, small, inside a ring of ray letters.
 class CRepeatRingPicture : public CPaintedWindow {
@@ -90,6 +92,9 @@ BOOL CRepeatDesignPartDlg::OnInitDialog() {
             CheckSelectors();
         });
     CheckSelectors();
+    SetIcon(kRepeatIcon);
+    // Beside the pane, clear of the parts it repeats.
+    PositionWindowBesidePane(this);
     return TRUE;
 }
 

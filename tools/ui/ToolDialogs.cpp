@@ -4,18 +4,24 @@
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/Texts.h"
+#include "foundation/ui/WindowPlacement.h"
+#include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/icon.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 namespace {
+
+// The program's picture of the repeat windows, in the title bar.
+constexpr UINT kBySampleIcon = 640;
 
 // Labels without ids of their own.
 enum : UINT {
@@ -148,7 +154,11 @@ void CDesignBySampleDlg::CreateControls() {
 BOOL CDesignBySampleDlg::OnInitDialog() {
     m_acrossEdit.SubclassDlgItem(CDesignBySample::IDC_ACROSS, *this);
     m_downEdit.SubclassDlgItem(CDesignBySample::IDC_DOWN, *this);
-    return CDialog::OnInitDialog();
+    const BOOL result = CDialog::OnInitDialog();
+    SetIcon(kBySampleIcon);
+    // Beside the pane, clear of the design it repeats.
+    PositionWindowBesidePane(this);
+    return result;
 }
 
 void CDesignBySampleDlg::DoDataExchange(CDataExchange* pDX) {
@@ -200,6 +210,7 @@ namespace {
 // The strip of 16-pixel pictures the dialog takes its reflect picture from.
 constexpr UINT kToolStrip = 210;
 constexpr int kReflectPicture = 14;
+constexpr int kRotatePicture = 16;
 } // namespace
 
 CRotateReflectDlg::CRotateReflectDlg(CPattern& design, wxWindow* parent) : CDialog(IDD, parent), m_rotate(design) {}
@@ -218,6 +229,19 @@ void CRotateReflectDlg::CreateControls() {
     content->Add(layout.Button(IDC_COUNTER_CLOCKWISE, 110), 0, wxEXPAND | wxBOTTOM, layout.DluY(6));
     content->Add(layout.ButtonRow({IDOK}), 0, wxEXPAND);
     layout.Finish(content);
+}
+
+BOOL CRotateReflectDlg::OnInitDialog() {
+    const BOOL result = CDialog::OnInitDialog();
+    if (HICON icon = LoadStripIcon(kToolStrip, kRotatePicture, 16, RGB(0xC0, 0xC0, 0xC0))) {
+        wxIcon small;
+        small.CopyFromBitmap(wxBitmap(platform::IconToWxImage(icon)));
+        SetIcon(small);
+        DestroyIcon(icon);
+    }
+    // Beside the pane, clear of the design it turns.
+    PositionWindowBesidePane(this);
+    return result;
 }
 
 BOOL CRotateReflectDlg::OnCommand(UINT id, UINT code) {

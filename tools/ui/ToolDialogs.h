@@ -75,6 +75,7 @@ public:
 
 protected:
     void CreateControls() override;
+    BOOL OnInitDialog() override;
     void OnCancel() override;
     BOOL OnCommand(UINT id, UINT code) override;
 

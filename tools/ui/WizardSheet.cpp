@@ -1,6 +1,7 @@
 #include "tools/ui/WizardSheet.h"
 
 #include "foundation/MainFrameInterfaces.h"
+#include "platform/ui/ScreenPlace.h"
 #include "platform/ui/WxWindowHandle.h"
 
 #include "foundation/StringResources.h"
@@ -139,17 +140,6 @@ BOOL CWizardSheet::OnInitDialog() {
     KeepButtonRowWhole();
     Fit();
     PlaceBesidePane();
-    // A window manager may place a new window where it likes, whatever place it was given before it was shown:
-    // once shown, it moves to its place.
-    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown() && !m_placed)
-            CallAfter([this] {
-                m_placed = true;
-                if (!m_ending)
-                    PlaceBesidePane();
-            });
-    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -203,7 +193,8 @@ void CWizardSheet::KeepButtonRowWhole() {
 // The frame the window manager draws may turn out other than the one guessed when the sheet was fitted, which
 // takes its room from the pages: the inside grows back to what the controls need.
 void CWizardSheet::KeepRoomForControls() {
-    if (m_ending || GetSizer() == nullptr)
+    // Until the window manager has mapped it, wx's idea of its size and place is the bare X window's.
+    if (m_ending || GetSizer() == nullptr || !platform::IsMapped(this))
         return;
     const wxSize need = GetSizer()->GetMinSize();
     const wxSize now = GetClientSize();
@@ -215,7 +206,7 @@ void CWizardSheet::KeepRoomForControls() {
     // Grown and kept on the display in one request, so it is never seen hanging off the screen in between.
     const wxSize outer = GetSize() + (wanted - now);
     const wxRect area = DisplayArea();
-    const wxRect was = GetRect();
+    const wxRect was = platform::ShownFrameOf(this);
     SetSize(std::max(area.x, std::min(was.x, area.GetRight() + 1 - outer.x)),
             std::max(area.y, std::min(was.y, area.GetBottom() + 1 - outer.y)), outer.x, outer.y);
 }
@@ -226,10 +217,11 @@ wxRect CWizardSheet::DisplayArea() const {
 }
 
 void CWizardSheet::KeepOnDisplay() {
-    if (m_ending)
+    if (m_ending || !platform::IsMapped(this))
         return;
     const wxRect area = DisplayArea();
-    const wxRect now = GetRect();
+    // Where the screen shows it: wx's idea of a window just framed may still be a step behind.
+    const wxRect now = platform::ShownFrameOf(this);
     const wxPoint moved(std::max(area.x, std::min(now.x, area.GetRight() + 1 - now.width)),
                         std::max(area.y, std::min(now.y, area.GetBottom() + 1 - now.height)));
     if (moved != now.GetPosition())

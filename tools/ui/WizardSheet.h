@@ -88,6 +88,5 @@ private:
     bool m_ending = false;
     wxStaticText* m_status = nullptr;
     wxSize m_grownTo;
-    bool m_placed = false;
     CWizardData m_record;
 };

@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using design_test::Cp;
@@ -67,6 +72,36 @@ TEST_F(PropertiesWindow, StatisticsRowGoesToTheClipboard) {
     ASSERT_TRUE(GetClipboardText(text));
     EXPECT_EQ(text, Cp("Сетка: 10 x 10 бусинок"));
     EXPECT_FALSE(bellButton);
+}
+
+// The attribute edits stand in one column, each right of its caption, as the person sees the page.
+TEST_F(PropertiesWindow, TheAttributeEditsStartInOneColumn) {
+    CPattern design = Loom10();
+    CDesignPasswordList accepted;
+    CAskPasswordPrompt prompt;
+    CPropSheet sheet(design, design.GetPart(0).m_palette, 0, accepted, prompt);
+    std::vector<int> lefts;
+    int captionsEnd = 0;
+    CDialogScript script;
+    script.When(CPropSheet::kCaption)
+        .Then([&](platform::uitest::IModalWindow&) {
+            CAttrPage& page = *platform::uitest::PageOf<CAttrPage>(sheet);
+            for (const UINT id : {CAttrPage::IDC_NAME, CAttrPage::IDC_AUTHOR, CAttrPage::IDC_COMPANY,
+                                  CAttrPage::IDC_COPYRIGHT, CAttrPage::IDC_EMAIL, CAttrPage::IDC_WEB_SITE}) {
+                wxWindow* edit = page.GetDlgItem(id);
+                ASSERT_NE(edit, nullptr) << id;
+                lefts.push_back(edit->GetScreenRect().x);
+            }
+            for (wxWindow* label : platform::uitest::ChildrenOf<wxStaticText>(page.GetHostWindow()))
+                if (label->GetScreenRect().y < page.GetDlgItem(CAttrPage::IDC_WEB_SITE)->GetScreenRect().GetBottom())
+                    captionsEnd = std::max(captionsEnd, label->GetScreenRect().GetRight());
+        })
+        .Press(IDCANCEL);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    ASSERT_EQ(lefts.size(), 6u);
+    for (const int left : lefts)
+        EXPECT_EQ(left, lefts.front()) << "the edits start at different places";
+    EXPECT_GT(lefts.front(), captionsEnd) << "an edit over its caption";
 }
 
 TEST_F(PropertiesWindow, BeadSizeScalesTheDesign) {
