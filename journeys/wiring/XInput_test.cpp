@@ -295,30 +295,7 @@ bool RestOn(wxWindow* button) {
     return ui::PumpUntil([] { return ui::IsTooltipShown(); });
 }
 
-// Whether a tooltip stood on the screen while the hand resting on the mouse nudged the pointer a pixel within a
-// button: once GTK has taken every event the server sent, the nudge included, its tooltip delay (half a second)
-// is armed, and a timeout of twice that armed after it cannot come due first, however busy the machine: by then
-// a tip the button still offers is up. The loop runs throughout, and a tip seen at any time counts.
-bool TipShowsAfterANudge(CPoint onButton) {
-    bool seen = ui::IsTooltipShown();
-    ui::XMoveTo(CPoint(onButton.x + 1, onButton.y + 1));
-    XSync(gdk_x11_display_get_xdisplay(gdk_display_get_default()), False);
-    ui::PumpUntil([&] {
-        seen = seen || ui::IsTooltipShown();
-        return !gdk_events_pending();
-    });
-    bool due = false;
-    g_timeout_add(1000, [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &due);
-    ui::PumpUntil([&] {
-        seen = seen || ui::IsTooltipShown();
-        return due;
-    });
-    ui::PumpEvents();
-    return seen || ui::IsTooltipShown();
-}
+using ui::TipShowsAfterANudge;
 
 // A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
 // modal dialog opens over the frame.
