@@ -2,6 +2,7 @@
 // Enter, a click outside a pop-up, a tab and a button of a sheet.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "app/AcceleratorStore.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/DesignPreferences.h"
 #include "app/ui/RecentFileDlg.h"
@@ -324,6 +325,37 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
         ui::PumpUntil([&] { return script.Pending() == 0; });
     }
     EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
+}
+
+// A tip GTK has due for the button the pointer just came to rest on, when a key opens a modal dialog before it
+// shows, does not come up over the dialog, nor with the pointer nudged on the button while the dialog is up; once
+// the dialog has gone, the button shows its tip again.
+TEST_F(XInput, ATooltipDueAsAModalDialogOpensStaysAway) {
+    CJourneyHome home("wiring-x-tooltip-due");
+    CAcceleratorStore keys;
+    keys.SetShortcut({3, WORD('A'), WORD(ID_APP_ABOUT)});
+    ASSERT_TRUE(keys.Save());
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(ID_FILE_OPEN));
+    ASSERT_NE(open, nullptr);
+    const CPoint onOpen = ui::ScreenPoint(open);
+    ui::XFocus(run.Frame());
+    ui::XMoveTo(ui::ScreenPoint(open, CPoint(4, 4)));
+    ui::XMoveTo(onOpen);
+    bool tipOverDialog = true;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CAboutDlg::IDD).Then([&](platform::uitest::IModalWindow&) {
+            tipOverDialog = TipShowsAfterANudge(onOpen);
+        }).Key(WXK_ESCAPE);
+        // Ctrl+Shift+A: "О программе" at once, the tip of the button under the pointer not yet up.
+        ui::XPressKey('A', {true, true, false});
+        ASSERT_TRUE(ui::PumpUntil([&] { return script.Pending() == 0; })) << "the key opened the dialog";
+    }
+    EXPECT_FALSE(tipOverDialog) << "the Open button's tip came up over the modal dialog";
+    EXPECT_TRUE(RestOn(open)) << "with the dialog gone the button shows its tip again";
 }
 
 // A click on a tool button takes its tooltip with it: the tip, up before the click, does not stand over the window
