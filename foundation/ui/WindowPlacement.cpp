@@ -81,6 +81,24 @@ int TopClearOfMenus(wxWindow* window, wxWindow* reference, int top) {
     return top;
 }
 
+// The design the user works on, as the design view of the reference's main window shows it on the screen: a window
+// placed beside the pane keeps off it where the screen has room. None without a design view or a picture.
+std::vector<CRect> DesignOnScreen(wxWindow* reference) {
+    IMainFrame* frame = GetMainFrameInterface();
+    IPatternImage* images = GetPatternImageInterface();
+    wxWindow* view = frame != nullptr ? platform::ToWxWindow(frame->GetDesignView()) : nullptr;
+    if (view == nullptr || images == nullptr || !view->IsShownOnScreen() || RootOwner(view) != RootOwner(reference) ||
+        !images->HasPatternImage() || images->GetPatternImage() == nullptr)
+        return {};
+    CRect drawn = images->GetPatternImage()->GetDrawRect();
+    const CRect client = ScreenClientRect(view);
+    drawn.OffsetRect(client.left, client.top);
+    CRect shown;
+    if (!shown.IntersectRect(drawn, client))
+        return {};
+    return {shown};
+}
+
 void VetoClose(wxCloseEvent& event) {
     if (event.CanVeto())
         event.Veto();
@@ -107,11 +125,12 @@ void PlaceBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divis
             area.top = clear;
         else if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window)
             area.top = std::max(area.top, ScreenClientRect(top).top);
-        // With no room clear of the others, they make room where the screen has it for all of them.
+        // With no room clear of the others, they make room where the screen has it for all of them; and off the
+        // design the user works on where there is room for that too.
         std::vector<wxWindow*> others;
         const std::vector<CRect> rects = OtherToolWindows(window, reference, others);
         std::vector<CRect> moved;
-        rect = ArrangeClearOf(rect, rects, area, moved);
+        rect = ArrangeClearOf(rect, rects, area, moved, DesignOnScreen(reference));
         for (size_t i = 0; i < moved.size(); ++i)
             if (moved[i] != rects[i])
                 others[i]->Move(moved[i].left + 1, moved[i].top + 1);
