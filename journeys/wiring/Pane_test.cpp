@@ -521,7 +521,10 @@ TEST(Wiring, TheShapeTableShowsItsGridAndLooksGreyedWhileShapesAreLeftAlone) {
     ASSERT_NE(shapes, nullptr);
     ASSERT_TRUE(shapes->InReportView()) << "the table style";
     ASSERT_GT(shapes->GetItemCount(), 3);
-    ASSERT_TRUE(platform::uitest::AwaitReachable(shapes));
+    // Вид > "Форма бусин(правая панель)": the panel comes up below the colours.
+    if (!shapes->IsShownOnScreen())
+        stitchora.Command(ID_VIEW_SHAPE_PANE);
+    ASSERT_TRUE(platform::uitest::AwaitReachable(shapes)) << "the shape panel shown";
     const auto rgb = [](const wxImage& image, int x, int y) {
         return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
     };
@@ -554,6 +557,7 @@ TEST(Wiring, TheShapeTableShowsItsGridAndLooksGreyedWhileShapesAreLeftAlone) {
 
     // Down in the caption's combo: shapes painted with the colour.
     wxChoice* combo = dynamic_cast<CCaptionBeadShape*>(pane->GetControl(IDC_PANE_CAPTION_BAR))->GetModeCombo();
+    boxes.Expect("Для правки формы необходимо включить режим отображения бусин ИНДИВИДУАЛЬНО", IDYES);
     platform::uitest::XFocus(combo);
     platform::uitest::XPressKey(WXK_DOWN);
     ASSERT_TRUE(platform::uitest::PumpUntil([&] { return shapes->IsEnabled(); })) << "the key chose another mode";
@@ -567,7 +571,9 @@ TEST(Wiring, TheShapeTableShowsItsGridAndLooksGreyedWhileShapesAreLeftAlone) {
     const std::vector<COLORREF> column = strip(shown);
     for (size_t y = 1; y < column.size(); ++y)
         rules += column[y] != face && column[y - 1] == face;
-    EXPECT_GE(rules, std::min(shapes->GetItemCount(), 4) - 1) << "grid lines between the rows";
+    EXPECT_GE(rules, std::max(1, std::min(shapes->GetItemCount(), shapes->GetCountPerPage()) - 1))
+        << "grid lines between the rows in sight";
+    EXPECT_TRUE(boxes.Done());
 }
 
 } // namespace wiring_pane_test

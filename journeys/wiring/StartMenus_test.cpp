@@ -120,7 +120,6 @@ TEST(StartMenus, TheViewMenusBarsShowWhetherTheyAreOnWithTheirPictures) {
             };
             statusOn = lit(status.row);
             navigatorOn = lit(navigator.row);
-            platform::uitest::XPressKey(WXK_ESCAPE);
         });
     };
     bool statusOn = false, navigatorOn = true;

@@ -33,6 +33,7 @@
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PanelsServices.h"
 #include "platform/CodePage.h"
+#include "platform/dc/System.h"
 #include "platform/Files.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
