@@ -96,7 +96,8 @@ CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const 
                      const std::vector<CRect>& work) {
     moved.clear();
     const CRect alone = PlaceClearOf(rect, others, area, work);
-    if (!CoversAny(alone, others))
+    const bool clear = !CoversAny(alone, others);
+    if (clear && !CoversAny(alone, work))
         return alone;
     // The new window last in the list; larger windows are placed first, the others of equal size before it.
     std::vector<CRect> all = others;
@@ -113,6 +114,16 @@ CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const 
             return alone;
         all[index] = place;
         placed.push_back(place);
+    }
+    // Clear of each other either way: the others move only when that hides less of the work.
+    if (clear) {
+        long long before = CoveredArea(alone, work), after = 0;
+        for (const CRect& o : others)
+            before += CoveredArea(o, work);
+        for (const CRect& r : all)
+            after += CoveredArea(r, work);
+        if (after >= before)
+            return alone;
     }
     moved.assign(all.begin(), all.end() - 1);
     return all.back();

@@ -24,7 +24,8 @@ CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CR
 // finds none, the windows are laid out anew when they all fit clear of each other: the largest keeps its place and
 // each next, larger ones first, takes its nearest clear place; `moved` then holds the others' new rectangles in
 // their order. Empty `moved`: the others stay, and the window takes the place that hides the least of them. Each
-// keeps clear of `work` as PlaceClearOf does.
+// keeps clear of `work` as PlaceClearOf does; where the window's own place hides some of it, the others are laid
+// out anew too when that hides less of it.
 CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area, std::vector<CRect>& moved,
                      const std::vector<CRect>& work = {});
 

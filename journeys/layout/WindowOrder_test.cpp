@@ -1151,9 +1151,19 @@ TEST(WindowOrder, TheStarsToolWindowsStandClearOfEachOther) {
     const char* const titles[] = {"Сторона звезды", "Симметричное рисование звезды", "Легенда звезды"};
     const char keys[] = {'S', 'W'};
     for (int opened = 1; opened < 3; ++opened) {
-        // The main window's status bar takes the click that gives it the keys: two clicks on its title bar would
-        // restore it from maximised.
-        ui::XClickAt(CPoint(main->frame.left + 40, main->frame.bottom - 8));
+        // The main window's status bar takes the click that gives it the keys (two clicks on its title bar would
+        // restore it from maximised), where no tool window stands over it.
+        CPoint onStatusBar(main->frame.left + 40, main->frame.bottom - 8);
+        const std::vector<Client> windows = WindowsOf(program.Pid());
+        for (int x = main->frame.left + 40; x < main->frame.right - 40; x += 16) {
+            const CPoint at(x, main->frame.bottom - 8);
+            if (std::none_of(windows.begin(), windows.end(),
+                             [&](const Client& c) { return c.viewable && c.owner != 0 && c.frame.PtInRect(at); })) {
+                onStatusBar = at;
+                break;
+            }
+        }
+        ui::XClickAt(onStatusBar);
         ui::XPressKey(keys[opened - 1], {true, true, false});
         ASSERT_TRUE(ui::PumpUntil([&] { return Titled(program.Pid(), titles[opened]).has_value(); }, 20000))
             << titles[opened];
