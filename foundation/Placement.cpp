@@ -3,6 +3,7 @@
 #include "foundation/Rotation.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cstdlib>
 
 CRect ComputeWindowBesideRect(const CSize& windowSize, const CRect& referenceClient, const CRect& referenceWindow,
@@ -51,22 +52,26 @@ long long CoveredArea(const CRect& rect, const std::vector<CRect>& others) {
 
 } // namespace
 
-CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area) {
+CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area,
+                   const std::vector<CRect>& work) {
     const int width = rect.Width(), height = rect.Height();
     const CRect inside(CPoint(ClampSpan(rect.left, width, area.left, area.right),
                               ClampSpan(rect.top, height, area.top, area.bottom)),
                        CSize(width, height));
-    if (!CoversAny(inside, others))
+    if (!CoversAny(inside, others) && !CoversAny(inside, work))
         return inside;
     std::vector<int> lefts{inside.left, area.left, area.right - width};
     std::vector<int> tops{inside.top, area.top, area.bottom - height};
-    for (const CRect& o : others) {
-        lefts.insert(lefts.end(), {o.right, o.left - width, o.left});
-        tops.insert(tops.end(), {o.bottom, o.top - height, o.top});
-    }
-    // The nearest clear place; with none, the one that hides the least of the others, then the nearest.
+    for (const std::vector<CRect>* list : {&others, &work})
+        for (const CRect& o : *list) {
+            lefts.insert(lefts.end(), {o.right, o.left - width, o.left});
+            tops.insert(tops.end(), {o.bottom, o.top - height, o.top});
+        }
+    // The nearest clear place; with none, the one that hides the least of the others, then of the work, then the
+    // nearest.
     CRect best = inside;
     long long bestCovered = CoveredArea(inside, others);
+    long long bestWork = CoveredArea(inside, work);
     long bestDistance = 0;
     for (int left : lefts) {
         for (int top : tops) {
@@ -74,10 +79,12 @@ CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CR
             if (left < area.left || top < area.top || place.right > area.right || place.bottom > area.bottom)
                 continue;
             const long long covered = CoveredArea(place, others);
+            const long long hidden = CoveredArea(place, work);
             const long distance = std::labs(long(left) - inside.left) + std::labs(long(top) - inside.top);
-            if (covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
+            if (std::tie(covered, hidden, distance) < std::tie(bestCovered, bestWork, bestDistance)) {
                 best = place;
                 bestCovered = covered;
+                bestWork = hidden;
                 bestDistance = distance;
             }
         }
@@ -85,10 +92,12 @@ CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CR
     return best;
 }
 
-CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area, std::vector<CRect>& moved) {
+CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area, std::vector<CRect>& moved,
+                     const std::vector<CRect>& work) {
     moved.clear();
-    const CRect alone = PlaceClearOf(rect, others, area);
-    if (!CoversAny(alone, others))
+    const CRect alone = PlaceClearOf(rect, others, area, work);
+    const bool clear = !CoversAny(alone, others);
+    if (clear && !CoversAny(alone, work))
         return alone;
     // The new window last in the list; larger windows are placed first, the others of equal size before it.
     std::vector<CRect> all = others;
@@ -100,11 +109,21 @@ CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const 
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size(all[a]) > size(all[b]); });
     std::vector<CRect> placed;
     for (size_t index : order) {
-        const CRect place = PlaceClearOf(all[index], placed, area);
+        const CRect place = PlaceClearOf(all[index], placed, area, work);
         if (CoversAny(place, placed))
             return alone;
         all[index] = place;
         placed.push_back(place);
+    }
+    // Clear of each other either way: the others move only when that hides less of the work.
+    if (clear) {
+        long long before = CoveredArea(alone, work), after = 0;
+        for (const CRect& o : others)
+            before += CoveredArea(o, work);
+        for (const CRect& r : all)
+            after += CoveredArea(r, work);
+        if (after >= before)
+            return alone;
     }
     moved.assign(all.begin(), all.end() - 1);
     return all.back();

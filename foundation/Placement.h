@@ -15,14 +15,19 @@ CRect ComputeWindowBesideRect(const CSize& windowSize, const CRect& referenceCli
 // The rectangle moved as little as it must to lie inside `area` (top first) without covering any of `others`
 // (the tool windows already open beside the pane): its left edge at its own place, at an edge of the area or of
 // another window or that far left of one, its top likewise; the nearest such place that covers none. When no place is clear, the
-// place among those that hides the least of the others, the nearest of equals.
-CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area);
+// place among those that hides the least of the others, the nearest of equals. Of the places equally clear of the
+// others, one that hides the least of `work` (the design the user works on), which does not move.
+CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area,
+                   const std::vector<CRect>& work = {});
 
 // The place of a window opened among `others` inside `area`: clear of them where PlaceClearOf finds room. Where it
 // finds none, the windows are laid out anew when they all fit clear of each other: the largest keeps its place and
 // each next, larger ones first, takes its nearest clear place; `moved` then holds the others' new rectangles in
-// their order. Empty `moved`: the others stay, and the window takes the place that hides the least of them.
-CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area, std::vector<CRect>& moved);
+// their order. Empty `moved`: the others stay, and the window takes the place that hides the least of them. Each
+// keeps clear of `work` as PlaceClearOf does; where the window's own place hides some of it, the others are laid
+// out anew too when that hides less of it.
+CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area, std::vector<CRect>& moved,
+                     const std::vector<CRect>& work = {});
 
 // The rectangles of n 32 x 12 radio buttons on a circle inside the frame (dialog coordinates): the first at the
 // top, each next a 1/n turn further clockwise, the point rounded to whole pixels at each step.

@@ -570,7 +570,8 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
         [&] { return platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>() == nullptr; }));
 }
 
-// A toolbar button's tooltip does not stay over a dialog that opens while the pointer rests on the button.
+// A toolbar button's tooltip does not stay over a dialog that opens while the pointer rests on the button, nor
+// come back over it.
 TEST(Journeys, TintariumToolbarTipGoesWhenADialogOpens) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "the display takes no XTest input";
@@ -596,7 +597,9 @@ TEST(Journeys, TintariumToolbarTipGoesWhenADialogOpens) {
         CDialogScript script;
         script.When(tintarium::CCustShortcutKeyDlg::kTemplate)
             .Then([&](platform::uitest::IModalWindow&) {
-                tipOverDialog = !platform::uitest::PumpUntil([] { return !platform::uitest::IsTooltipShown(); });
+                // Nor does it come back with the pointer nudged on the button behind the dialog.
+                tipOverDialog = !platform::uitest::PumpUntil([] { return !platform::uitest::IsTooltipShown(); }) ||
+                                platform::uitest::TipShowsAfterANudge(onButton);
             })
             .Press(IDCANCEL);
         // Sent as its menu sends it, the pointer still on the button (a click on the menu would move it).

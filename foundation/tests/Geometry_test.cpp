@@ -306,6 +306,35 @@ TEST(Placement, ToolWindowsMakeRoomWhereTheScreenHasItForAll) {
     EXPECT_TRUE(moved.empty());
 }
 
+// The design the user works on: a window beside the pane keeps off it where there is room, clear of the other
+// tool windows first; the others make room when that hides less of it.
+TEST(Placement, ToolWindowsKeepOffTheDesignWhereThereIsRoom) {
+    const CRect area(0, 40, 1600, 1000);
+    const std::vector<CRect> star{{150, 100, 1070, 970}};
+    std::vector<CRect> moved;
+    // Over the star's right part: to the right of it, where the pane stands.
+    EXPECT_EQ(PlaceClearOf({900, 300, 1200, 500}, {}, area, star), CRect(1070, 300, 1370, 500));
+    // Inside the pane already: stays.
+    EXPECT_EQ(PlaceClearOf({1200, 300, 1500, 500}, {}, area, star), CRect(1200, 300, 1500, 500));
+    // Clear of another tool window comes before clear of the star: the corner that hides the least of it.
+    EXPECT_EQ(PlaceClearOf({1100, 300, 1400, 500}, {{1070, 40, 1600, 1000}}, area, star), CRect(0, 40, 300, 240));
+    // Wider than the room beside the star: as little of it as the width forces.
+    EXPECT_EQ(PlaceClearOf({500, 300, 1210, 800}, {}, area, star).right, 1600);
+
+    // A wide chart after a side window in the pane's middle: the side moves up and the chart takes the pane's
+    // column, hiding less of the star than the chart beside the side window would.
+    const CRect side(1210, 480, 1440, 580), chart(500, 300, 1210, 810);
+    const CRect placed = ArrangeClearOf(chart, {side}, area, moved, star);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_FALSE(placed.left < moved[0].right && moved[0].left < placed.right && placed.top < moved[0].bottom &&
+                 moved[0].top < placed.bottom);
+    EXPECT_EQ(placed.right, 1600);
+    EXPECT_EQ(moved[0].Size(), side.Size());
+    // Without the design nothing else moves.
+    ArrangeClearOf(chart, {side}, area, moved);
+    EXPECT_TRUE(moved.empty());
+}
+
 TEST(Placement, RadioButtonRing) {
     const std::vector<CRect> four = ComputeRadioButtonsInCircle(CRect(0, 0, 100, 100), 4);
     ASSERT_EQ(four.size(), 4u);

@@ -8,6 +8,7 @@
 #include "platform/ui/WxWindowHandle.h"
 
 #include <algorithm>
+#include <set>
 
 #include <wx/display.h>
 #include <wx/radiobut.h>
@@ -81,6 +82,30 @@ int TopClearOfMenus(wxWindow* window, wxWindow* reference, int top) {
     return top;
 }
 
+// The windows that keep off the design (KeepOffTheDesign), while they live.
+std::set<const wxWindow*>& KeptOffTheDesign() {
+    static std::set<const wxWindow*> windows;
+    return windows;
+}
+
+// The design the user works on, as the design view of the reference's main window shows it on the screen: a window
+// placed beside the pane keeps off it where the screen has room. None without a design view or a picture.
+std::vector<CRect> DesignOnScreen(wxWindow* reference) {
+    IMainFrame* frame = GetMainFrameInterface();
+    IPatternImage* images = GetPatternImageInterface();
+    wxWindow* view = frame != nullptr ? platform::ToWxWindow(frame->GetDesignView()) : nullptr;
+    if (view == nullptr || images == nullptr || !view->IsShownOnScreen() || RootOwner(view) != RootOwner(reference) ||
+        !images->HasPatternImage() || images->GetPatternImage() == nullptr)
+        return {};
+    CRect drawn = images->GetPatternImage()->GetDrawRect();
+    const CRect client = ScreenClientRect(view);
+    drawn.OffsetRect(client.left, client.top);
+    CRect shown;
+    if (!shown.IntersectRect(drawn, client))
+        return {};
+    return {shown};
+}
+
 void VetoClose(wxCloseEvent& event) {
     if (event.CanVeto())
         event.Veto();
@@ -107,11 +132,14 @@ void PlaceBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divis
             area.top = clear;
         else if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window)
             area.top = std::max(area.top, ScreenClientRect(top).top);
-        // With no room clear of the others, they make room where the screen has it for all of them.
+        // With no room clear of the others, they make room where the screen has it for all of them; a window
+        // kept off the design keeps off it too where there is room.
         std::vector<wxWindow*> others;
         const std::vector<CRect> rects = OtherToolWindows(window, reference, others);
         std::vector<CRect> moved;
-        rect = ArrangeClearOf(rect, rects, area, moved);
+        rect = ArrangeClearOf(rect, rects, area, moved,
+                              KeptOffTheDesign().count(window) != 0 ? DesignOnScreen(reference)
+                                                                    : std::vector<CRect>{});
         for (size_t i = 0; i < moved.size(); ++i)
             if (moved[i] != rects[i])
                 others[i]->Move(moved[i].left + 1, moved[i].top + 1);
@@ -160,6 +188,16 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
     if (fit)
         fit();
     PlaceBeside(window, reference, keepLeft, divisor);
+}
+
+void KeepOffTheDesign(wxWindow* window) {
+    if (window == nullptr || !KeptOffTheDesign().insert(window).second)
+        return;
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == window)
+            KeptOffTheDesign().erase(window);
+        event.Skip();
+    });
 }
 
 void PositionWindowBesidePane(wxWindow* window, bool keepLeft, int divisor) {

@@ -20,6 +20,10 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
 // Whether the reference has its size and place in its main window as the screen has that window now: a main window
 // the window manager has just maximised is laid out anew a moment later.
 bool IsLaidOut(wxWindow* reference);
+
+// The window, placed beside the pane from now on, also keeps off the design the view shows where the screen has
+// room: a tool window the user keeps open while painting and right-clicking the design.
+void KeepOffTheDesign(wxWindow* window);
 // PositionWindowBeside with the main window's control pane as the reference (the owner's window when there is no
 // main window): where the program's editing windows stand, clear of the design they change.
 void PositionWindowBesidePane(wxWindow* window, bool keepLeft = true, int divisor = 2);

@@ -125,7 +125,8 @@ unsigned long XWindowOf(wxWindow* window) {
 }
 
 std::vector<std::string> CheckOpened(const std::vector<Client>& stack, unsigned long opened,
-                                     const std::vector<unsigned long>& tools, const CSize& screen) {
+                                     const std::vector<unsigned long>& tools, const CSize& screen,
+                                     const CRect& design) {
     const auto at = [&](unsigned long window) {
         const auto it = std::find_if(stack.begin(), stack.end(), [&](const Client& c) { return c.window == window; });
         return it == stack.end() ? -1 : int(it - stack.begin());
@@ -174,6 +175,15 @@ std::vector<std::string> CheckOpened(const std::vector<Client>& stack, unsigned 
         if (!crowded)
             findings.push_back("covers the tool window " + Quoted(*other) + " (" + Place(f) + " over " +
                                Place(other->frame) + ")");
+    // Over the design only where there was no room clear of it and of the others.
+    if (!design.IsRectEmpty() && Intersect(f, design)) {
+        std::vector<CRect> kept = open;
+        kept.push_back(design);
+        const CRect clear = PlaceClearOf(f, kept, CRect(0, top, screen.cx, screen.cy));
+        if (std::none_of(kept.begin(), kept.end(), [&](const CRect& o) { return Intersect(clear, o); }))
+            findings.push_back("covers the design " + Place(design) + " (" + Place(f) +
+                               ") while the screen had room clear of it at " + Place(clear));
+    }
     return findings;
 }
 

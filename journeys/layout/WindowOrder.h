@@ -35,9 +35,11 @@ unsigned long XWindowOf(wxWindow* window);
 // What is wrong with the window a command opened (`opened`, found in `stack`): not shown, leaving the `screen`,
 // without an owner, under its owner, or over one of the open `tools` (windows standing beside the pane; its own
 // owners are not counted) while the screen under its main window's menus had a place clear of them all. Empty when
-// it is in its place.
+// it is in its place. With `design` (the design the user works on, on the screen), also over it while that screen
+// had a place clear of it and of the tools.
 std::vector<std::string> CheckOpened(const std::vector<Client>& stack, unsigned long opened,
-                                     const std::vector<unsigned long>& tools, const CSize& screen);
+                                     const std::vector<unsigned long>& tools, const CSize& screen,
+                                     const CRect& design = CRect());
 
 // The point of the close button of a window's title bar, as openbox draws it at the title bar's right end.
 CPoint CloseButtonPoint(const Client& client);

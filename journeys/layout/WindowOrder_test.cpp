@@ -114,10 +114,11 @@ std::string Describe(const Findings& findings) {
 }
 
 // The window checked in its place once the window manager shows it.
-std::vector<std::string> CheckShown(wxWindow* window, const std::vector<unsigned long>& tools) {
+std::vector<std::string> CheckShown(wxWindow* window, const std::vector<unsigned long>& tools,
+                                    const CRect& design = CRect()) {
     if (!windoworder::WaitUntilManaged(window))
         return {"never shown by the window manager"};
-    return CheckOpened(ReadStacking(), XWindowOf(window), tools, kScreen);
+    return CheckOpened(ReadStacking(), XWindowOf(window), tools, kScreen, design);
 }
 
 // A click on the close button of the window's title bar, as a person closes it; true when the window went.
@@ -307,6 +308,55 @@ TEST(WindowOrder, EachCommandsWindowIsShownOnScreenAboveItsOwnerAndBesideTheOthe
     EXPECT_TRUE(modal.findings.empty()) << "tool windows out of their place:" << Describe(modal.findings);
     const std::vector<std::string> left = LeftAfterExit(run);
     EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+
+    // The star's tool windows together: its side, shown with the star, then the symmetric drawing and the word
+    // chart, each clear of those open before it and of the star the user paints and right-clicks, where the
+    // screen has room.
+    modal.findings.clear();
+    modal.tools.clear();
+    Started star;
+    ASSERT_EQ(star.Start(wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"),
+                         {ID_SYMMETRIC_DRAWING, ID_WORD_CHART}),
+              "");
+    CTabView* view = star.frame->GetTabView();
+    ASSERT_TRUE(ui::PumpUntil([&] { return !view->GetDrawRect().IsRectEmpty(); })) << "the star drawn";
+    // The star as the view shows it on the screen.
+    const auto drawn = [view] {
+        CRect rect = view->GetDrawRect();
+        const wxPoint origin = view->ClientToScreen(wxPoint(0, 0));
+        rect.OffsetRect(origin.x, origin.y);
+        const wxSize size = view->GetClientSize();
+        CRect shown;
+        shown.IntersectRect(rect, CRect(origin.x, origin.y, origin.x + size.x, origin.y + size.y));
+        return shown;
+    };
+    // Once the window manager shows it in its place, or gives up.
+    const auto placed = [&](wxWindow* window) {
+        std::vector<std::string> found;
+        ui::PumpUntil([&] { return (found = CheckShown(window, modal.tools, drawn())).empty(); }, 5000);
+        return found;
+    };
+    wxWindow* side = nullptr;
+    ASSERT_TRUE(ui::PumpUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && Utf8Title(window) == "Сторона звезды")
+                side = window;
+        return side != nullptr;
+    })) << "the star's side window";
+    Add(modal.findings, Utf8Title(side), placed(side));
+    modal.tools.push_back(XWindowOf(side));
+    for (UINT id : {ID_SYMMETRIC_DRAWING, ID_WORD_CHART}) {
+        SCOPED_TRACE("the star's tool window of command " + std::to_string(id));
+        const std::vector<wxWindow*> opened = star.Choose(id);
+        EXPECT_FALSE(opened.empty()) << "command " << id << " opened a window";
+        for (wxWindow* window : opened) {
+            Add(modal.findings, std::to_string(id) + " " + Utf8Title(window), placed(window));
+            modal.tools.push_back(XWindowOf(window));
+        }
+    }
+    EXPECT_TRUE(modal.findings.empty()) << "the star's tool windows out of their place:" << Describe(modal.findings);
+    const std::vector<std::string> leftOfStar = LeftAfterExit(star);
+    EXPECT_TRUE(leftOfStar.empty()) << ::testing::PrintToString(leftOfStar);
 }
 
 TEST(WindowOrder, APictureWindowOpenedFromTheReplacePaletteDialogAnswersWhileTheDialogIsOpen) {
@@ -1153,9 +1203,19 @@ TEST(WindowOrder, TheStarsToolWindowsStandClearOfEachOther) {
     const char* const titles[] = {"Сторона звезды", "Симметричное рисование звезды", "Легенда звезды"};
     const char keys[] = {'S', 'W'};
     for (int opened = 1; opened < 3; ++opened) {
-        // The main window's status bar takes the click that gives it the keys: two clicks on its title bar would
-        // restore it from maximised.
-        ui::XClickAt(CPoint(main->frame.left + 40, main->frame.bottom - 8));
+        // The main window's status bar takes the click that gives it the keys (two clicks on its title bar would
+        // restore it from maximised), where no tool window stands over it.
+        CPoint onStatusBar(main->frame.left + 40, main->frame.bottom - 8);
+        const std::vector<Client> windows = WindowsOf(program.Pid());
+        for (int x = main->frame.left + 40; x < main->frame.right - 40; x += 16) {
+            const CPoint at(x, main->frame.bottom - 8);
+            if (std::none_of(windows.begin(), windows.end(),
+                             [&](const Client& c) { return c.viewable && c.owner != 0 && c.frame.PtInRect(at); })) {
+                onStatusBar = at;
+                break;
+            }
+        }
+        ui::XClickAt(onStatusBar);
         ui::XPressKey(keys[opened - 1], {true, true, false});
         ASSERT_TRUE(ui::PumpUntil([&] { return Titled(program.Pid(), titles[opened]).has_value(); }, 20000))
             << titles[opened];

@@ -21,6 +21,7 @@
 #include "platform/ui/GuiClipboard.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScreenImage.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -40,6 +41,7 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/splitter.h>
 
 namespace wiring_pane_test {
@@ -502,6 +504,76 @@ TEST(Wiring, ClearingTheDesignEmptiesThePanesColourList) {
     ASSERT_FALSE(stitchora.View()->HasDesign());
     list->GetDisplayedEntries(rows);
     EXPECT_TRUE(rows.empty()) << rows.size() << " colours of the cleared design are still listed";
+}
+
+
+// The shape list's table shows its grid, and is greyed while the caption's edit mode leaves shapes alone (colour
+// only, the mode a first run starts in); the mode chosen by its key, the list takes the look of one to pick from.
+TEST(Wiring, TheShapeTableShowsItsGridAndLooksGreyedWhileShapesAreLeftAlone) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("w-shape-table");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    auto* shapes = dynamic_cast<wxListCtrl*>(pane->GetControl(IDC_PANE_SHAPE_LIST));
+    ASSERT_NE(shapes, nullptr);
+    ASSERT_TRUE(shapes->InReportView()) << "the table style";
+    ASSERT_GT(shapes->GetItemCount(), 3);
+    // Вид > "Форма бусин(правая панель)": the panel comes up below the colours.
+    if (!shapes->IsShownOnScreen())
+        stitchora.Command(ID_VIEW_SHAPE_PANE);
+    ASSERT_TRUE(platform::uitest::AwaitReachable(shapes)) << "the shape panel shown";
+    const auto rgb = [](const wxImage& image, int x, int y) {
+        return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    // The names' room: right of the rows' 16-pixel pictures, left of the strip past the column.
+    const auto count = [&](const wxImage& image, COLORREF colour) {
+        int n = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 24; x < image.GetWidth() - 18; ++x)
+                n += rgb(image, x, y) == colour;
+        return n;
+    };
+    const auto colour = [](wxSystemColour c) {
+        const wxColour w = wxSystemSettings::GetColour(c);
+        return RGB(w.Red(), w.Green(), w.Blue());
+    };
+    // Right of the table's one column, past the rows' pictures and texts: the list's own face and its row rules.
+    const auto strip = [&](const wxImage& image) {
+        std::vector<COLORREF> column;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            column.push_back(rgb(image, image.GetWidth() - 6, y));
+        return column;
+    };
+
+    wxImage greyed = platform::uitest::ScreenImage(shapes);
+    ASSERT_TRUE(greyed.IsOk());
+    EXPECT_FALSE(shapes->IsEnabled()) << "colour only: no shape to pick";
+    EXPECT_EQ(strip(greyed)[greyed.GetHeight() / 2], colour(wxSYS_COLOUR_BTNFACE)) << "greyed, on the button face";
+    EXPECT_GT(count(greyed, colour(wxSYS_COLOUR_GRAYTEXT)), 20) << "the shapes' names in grey";
+    EXPECT_EQ(count(greyed, colour(wxSYS_COLOUR_LISTBOXTEXT)), 0) << "no name in the ink of a list to pick from";
+
+    // Down in the caption's combo: shapes painted with the colour.
+    wxChoice* combo = dynamic_cast<CCaptionBeadShape*>(pane->GetControl(IDC_PANE_CAPTION_BAR))->GetModeCombo();
+    boxes.Expect("Для правки формы необходимо включить режим отображения бусин ИНДИВИДУАЛЬНО", IDYES);
+    platform::uitest::XFocus(combo);
+    platform::uitest::XPressKey(WXK_DOWN);
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return shapes->IsEnabled(); })) << "the key chose another mode";
+    PumpEvents();
+    const wxImage shown = platform::uitest::ScreenImage(shapes);
+    ASSERT_TRUE(shown.IsOk());
+    const COLORREF face = colour(wxSYS_COLOUR_LISTBOX);
+    EXPECT_GT(count(shown, colour(wxSYS_COLOUR_LISTBOXTEXT)), 20) << "the names in the list's ink";
+    // A rule under every row: lines across the strip, one row of pixels each, off the list's face.
+    int rules = 0;
+    const std::vector<COLORREF> column = strip(shown);
+    for (size_t y = 1; y < column.size(); ++y)
+        rules += column[y] != face && column[y - 1] == face;
+    EXPECT_GE(rules, std::max(1, std::min(shapes->GetItemCount(), shapes->GetCountPerPage()) - 1))
+        << "grid lines between the rows in sight";
+    EXPECT_TRUE(boxes.Done());
 }
 
 } // namespace wiring_pane_test

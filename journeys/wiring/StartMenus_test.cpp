@@ -6,6 +6,11 @@
 #include "app/AcceleratorStore.h"
 #include "app/ShellRules.h"
 #include "controls/MSOfficeMenu.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
+#include "journeys/MenuByMouse.h"
+#include "platform/ui/testing/ChildWindows.h"
+#include "platform/ui/testing/ScreenImage.h"
+#include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <string>
@@ -80,6 +85,50 @@ TEST(StartMenus, ShortcutColumnsMeasuredWhenFirstReadShowWhatTheStartUpMeasured)
             }
         EXPECT_GT(padded, 1) << withDesign;
     }
+}
+
+
+// The view menu's bars and windows that are on show it with their pictures, as the menu draws them on the screen:
+// "Статус-строка" on at the start, "Окно навигации" off; the status bar hidden from the menu, its entry is off.
+TEST(StartMenus, TheViewMenusBarsShowWhetherTheyAreOnWithTheirPictures) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("start-menus-checks");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CMainFrame* frame = run.Frame();
+    COfficeMenuBar* bar = platform::uitest::ChildOf<COfficeMenuBar>(frame);
+    ASSERT_NE(bar, nullptr);
+    MenuEntry status, navigator;
+    ASSERT_TRUE(FindMenuEntry(*frame->GetMainMenu(), ID_VIEW_STATUS_BAR, status));
+    ASSERT_TRUE(FindMenuEntry(*frame->GetMainMenu(), ID_VIEW_NAVIGATOR, navigator));
+    ASSERT_EQ(status.title, navigator.title);
+    // The pixels of each entry's picture column behind its picture: the check glyph's light where it is on.
+    const auto onLight = [&](bool& statusOn, bool& navigatorOn) {
+        return controls_uitest::WithOpenMenu(bar, status.title, [&](COfficeMenuPopup& popup) {
+            platform::uitest::PumpEvents();
+            const wxImage shown = platform::uitest::ScreenImage(&popup);
+            ASSERT_TRUE(shown.IsOk());
+            const auto lit = [&](int row) {
+                const wxRect r = popup.GetRowRect(row);
+                int n = 0;
+                for (int y = r.y; y < r.y + r.height; ++y)
+                    for (int x = r.x; x < r.x + 22; ++x)
+                        n += RGB(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == RGB(0xFF, 0xDC, 0x9C);
+                return n > 8;
+            };
+            statusOn = lit(status.row);
+            navigatorOn = lit(navigator.row);
+        });
+    };
+    bool statusOn = false, navigatorOn = true;
+    ASSERT_TRUE(onLight(statusOn, navigatorOn)) << "the view menu opened";
+    EXPECT_TRUE(statusOn) << "the status bar is shown: its entry is on";
+    EXPECT_FALSE(navigatorOn) << "no navigation window: its entry is off";
+    ASSERT_TRUE(ChooseFromMenu(frame, ID_VIEW_STATUS_BAR));
+    ASSERT_TRUE(onLight(statusOn, navigatorOn));
+    EXPECT_FALSE(statusOn) << "the status bar hidden: its entry is off";
 }
 
 } // namespace wiring_start_menus_test

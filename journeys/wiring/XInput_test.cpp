@@ -2,6 +2,7 @@
 // Enter, a click outside a pop-up, a tab and a button of a sheet.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "app/AcceleratorStore.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/DesignPreferences.h"
 #include "app/ui/RecentFileDlg.h"
@@ -295,30 +296,7 @@ bool RestOn(wxWindow* button) {
     return ui::PumpUntil([] { return ui::IsTooltipShown(); });
 }
 
-// Whether a tooltip stood on the screen while the hand resting on the mouse nudged the pointer a pixel within a
-// button: once GTK has taken every event the server sent, the nudge included, its tooltip delay (half a second)
-// is armed, and a timeout of twice that armed after it cannot come due first, however busy the machine: by then
-// a tip the button still offers is up. The loop runs throughout, and a tip seen at any time counts.
-bool TipShowsAfterANudge(CPoint onButton) {
-    bool seen = ui::IsTooltipShown();
-    ui::XMoveTo(CPoint(onButton.x + 1, onButton.y + 1));
-    XSync(gdk_x11_display_get_xdisplay(gdk_display_get_default()), False);
-    ui::PumpUntil([&] {
-        seen = seen || ui::IsTooltipShown();
-        return !gdk_events_pending();
-    });
-    bool due = false;
-    g_timeout_add(1000, [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &due);
-    ui::PumpUntil([&] {
-        seen = seen || ui::IsTooltipShown();
-        return due;
-    });
-    ui::PumpEvents();
-    return seen || ui::IsTooltipShown();
-}
+using ui::TipShowsAfterANudge;
 
 // A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
 // modal dialog opens over the frame.
@@ -347,6 +325,37 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
         ui::PumpUntil([&] { return script.Pending() == 0; });
     }
     EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
+}
+
+// A tip GTK has due for the button the pointer just came to rest on, when a key opens a modal dialog before it
+// shows, does not come up over the dialog, nor with the pointer nudged on the button while the dialog is up; once
+// the dialog has gone, the button shows its tip again.
+TEST_F(XInput, ATooltipDueAsAModalDialogOpensStaysAway) {
+    CJourneyHome home("wiring-x-tooltip-due");
+    CAcceleratorStore keys;
+    keys.SetShortcut({3, WORD('A'), WORD(ID_APP_ABOUT)});
+    ASSERT_TRUE(keys.Save());
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(ID_FILE_OPEN));
+    ASSERT_NE(open, nullptr);
+    const CPoint onOpen = ui::ScreenPoint(open);
+    ui::XFocus(run.Frame());
+    ui::XMoveTo(ui::ScreenPoint(open, CPoint(4, 4)));
+    ui::XMoveTo(onOpen);
+    bool tipOverDialog = true;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CAboutDlg::IDD).Then([&](platform::uitest::IModalWindow&) {
+            tipOverDialog = TipShowsAfterANudge(onOpen);
+        }).Key(WXK_ESCAPE);
+        // Ctrl+Shift+A: "О программе" at once, the tip of the button under the pointer not yet up.
+        ui::XPressKey('A', {true, true, false});
+        ASSERT_TRUE(ui::PumpUntil([&] { return script.Pending() == 0; })) << "the key opened the dialog";
+    }
+    EXPECT_FALSE(tipOverDialog) << "the Open button's tip came up over the modal dialog";
+    EXPECT_TRUE(RestOn(open)) << "with the dialog gone the button shows its tip again";
 }
 
 // A click on a tool button takes its tooltip with it: the tip, up before the click, does not stand over the window

@@ -955,6 +955,8 @@ BOOL CLegendDlgStar::OnInitDialog() {
     FillChoice(*this, IDC_DIRECTION, {{kClockwiseText, 0}, {kCounterClockwiseText, 1}}, 0);
     FillChoice(*this, IDC_MODE, {{kStarModeTexts[0], 0}, {kStarModeTexts[1], 1}, {kStarModeTexts[2], 2}}, 0);
     FitToTexts();
+    // The user right-clicks the star's beads with the chart open.
+    KeepOffTheDesign(this);
     PlaceBesideControlPane(true);
     ComputePreviewRect();
     UpdateControls();

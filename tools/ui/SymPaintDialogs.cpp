@@ -603,6 +603,8 @@ void CSymPaintStarDlg::CreateControls() {
 
 BOOL CSymPaintStarDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The user paints the star with the window open.
+    KeepOffTheDesign(this);
     PlaceBesideControlPane(false);
     CSymPaintData& settings = m_layout.GetSettings();
     if (!settings.Load())

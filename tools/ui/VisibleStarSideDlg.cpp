@@ -30,6 +30,7 @@ BOOL CVisibleStarSide::OnInitDialog() {
         CheckRadioButton(IDC_STAR_FRONT_SIDE, IDC_STAR_BACK_SIDE, GetStarSideRadio(*m_pDesign));
     SetIcon(IDI_STAR_SIDE);
     EnableCloseCommand(this, false);
+    KeepOffTheDesign(this);
     PlaceBesidePane();
     m_placeAgain = std::make_unique<platform::CSettledWork>([this] { PlaceBesidePane(); },
                                                             std::chrono::milliseconds(300));

@@ -297,7 +297,7 @@ void CCtrlPane::CreateShapePanel() {
     });
     Register(IDC_PANE_CAPTION_BAR, m_caption);
     m_shapeList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     Register(IDC_PANE_SHAPE_LIST, m_shapeList);
     m_shapeList->Bind(wxEVT_LIST_ITEM_SELECTED, [](wxListEvent& event) { event.Skip(); });
 }
@@ -478,11 +478,12 @@ void CCtrlPane::FillBeadShapeList() {
         GetBeadShapeItems(*m_design, style, noText, items);
     }
     m_shapeList->DeleteAllItems();
-    // The table is a report of one column; the icon styles flow the pictures, large or small.
-    const long kind = style == 0 ? (wxLC_REPORT | wxLC_NO_HEADER) : wxLC_LIST;
-    if ((m_shapeList->GetWindowStyleFlag() & wxLC_MASK_TYPE) != kind)
-        m_shapeList->SetWindowStyleFlag((m_shapeList->GetWindowStyleFlag() & ~(wxLC_MASK_TYPE | wxLC_NO_HEADER)) |
-                                        kind);
+    // The table is a report of one column with grid lines, a click choosing the whole row; the icon styles flow
+    // the pictures, large or small.
+    const long kind = style == 0 ? (wxLC_REPORT | wxLC_NO_HEADER | wxLC_HRULES | wxLC_VRULES) : wxLC_LIST;
+    constexpr long kKindFlags = wxLC_MASK_TYPE | wxLC_NO_HEADER | wxLC_HRULES | wxLC_VRULES;
+    if ((m_shapeList->GetWindowStyleFlag() & kKindFlags) != kind)
+        m_shapeList->SetWindowStyleFlag((m_shapeList->GetWindowStyleFlag() & ~kKindFlags) | kind);
     const int iconSize = style == 1 ? 24 : 16;
     static constexpr UINT kSmallShapeIcons[] = {737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742,
                                                 744, 743, 746, 745, 747, 748, 749, 750, 751, 752, 753};
@@ -592,7 +593,16 @@ int CCtrlPane::AskYesNo(UINT text) {
 
 void CCtrlPane::ApplyShade(int mode) {
     m_colorList->SetBackgroundShade(mode == 2 ? 1 : 0);
-    m_shapeList->Enable(mode != 1);
+    EnableShapeList(mode != 1);
+}
+
+// The list control paints the same enabled or not: greyed, it takes the face and text of an unavailable control.
+void CCtrlPane::EnableShapeList(bool enable) {
+    m_shapeList->Enable(enable);
+    m_shapeList->SetBackgroundColour(
+        wxSystemSettings::GetColour(enable ? wxSYS_COLOUR_LISTBOX : wxSYS_COLOUR_BTNFACE));
+    m_shapeList->SetTextColour(wxSystemSettings::GetColour(enable ? wxSYS_COLOUR_LISTBOXTEXT : wxSYS_COLOUR_GRAYTEXT));
+    m_shapeList->Refresh();
 }
 
 void CCtrlPane::OnEditModeApplied(int mode) {
@@ -615,7 +625,7 @@ void CCtrlPane::EnableControls() {
     }
     const bool lists = m_colorSource ? m_beadViewMode == 0 : (m_beadViewMode != 1 && m_beadViewMode != 2);
     m_colorList->GetWindow()->Enable(lists);
-    m_shapeList->Enable(lists && GetDesignEditMode() != 1);
+    EnableShapeList(lists && GetDesignEditMode() != 1);
     m_caption->EnableModeCombo(lists);
 }
 

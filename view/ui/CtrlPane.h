@@ -111,6 +111,7 @@ private:
     void OnViewModeChoice();
     CTabView* GetView() const;
     void ApplyShade(int mode);
+    void EnableShapeList(bool enable);
 
     std::map<UINT, wxWindow*> m_controls;
     bool m_colorSource = true;

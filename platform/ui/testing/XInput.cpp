@@ -503,6 +503,27 @@ bool IsTooltipShown() {
     return shown;
 }
 
+bool TipShowsAfterANudge(CPoint onControl) {
+    bool seen = IsTooltipShown();
+    XMoveTo(CPoint(onControl.x + 1, onControl.y + 1));
+    XSync(gdk_x11_display_get_xdisplay(gdk_display_get_default()), False);
+    PumpUntil([&] {
+        seen = seen || IsTooltipShown();
+        return !gdk_events_pending();
+    });
+    bool due = false;
+    g_timeout_add(1000, [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &due);
+    PumpUntil([&] {
+        seen = seen || IsTooltipShown();
+        return due;
+    });
+    PumpEvents();
+    return seen || IsTooltipShown();
+}
+
 bool IsOnScreen(wxWindow* window) {
     wxWindow* top = window != nullptr ? wxGetTopLevelParent(window) : nullptr;
     GtkWidget* widget = top != nullptr ? top->GetHandle() : nullptr;

@@ -72,6 +72,11 @@ COLORREF ScreenPixel(CPoint screen);
 
 // A tooltip window of the program is on screen: mapped and viewable, as the X server holds it.
 bool IsTooltipShown();
+// Whether a tooltip stood on the screen while the hand resting on the mouse nudged the pointer a pixel from
+// `onControl`: once GTK has taken every event the server sent, the nudge included, its tooltip delay (half a
+// second) is armed, and a timeout of twice that armed after it cannot come due first, however busy the machine:
+// by then a tip the control still offers is up. The loop runs throughout, and a tip seen at any time counts.
+bool TipShowsAfterANudge(CPoint onControl);
 // The window's top-level window is on screen: mapped and viewable, as the X server holds it.
 bool IsOnScreen(wxWindow* window);
 
