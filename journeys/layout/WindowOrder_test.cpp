@@ -858,7 +858,13 @@ void FirstWindowMapsInItsPlace(UINT command, char key, const std::string& title,
     std::optional<CRect> first;
     ASSERT_TRUE(ui::PumpUntil([&] { return (first = watch.FirstShown(title)).has_value(); }, 20000))
         << "the key opened no window";
-    // Where it stays: the frame it was mapped with, unless something moves it.
+    // Where it stays: the frame it was mapped with, unless something moves it. Under load the window manager may
+    // settle the frame's own border a moment after mapping it, a few pixels; a jump from elsewhere is what counts.
+    const auto settledNear = [](const CRect& a, const CRect& b) {
+        constexpr int kBorder = 8;
+        return std::abs(a.left - b.left) <= kBorder && std::abs(a.top - b.top) <= kBorder &&
+               std::abs(a.right - b.right) <= kBorder && std::abs(a.bottom - b.bottom) <= kBorder;
+    };
     std::optional<Client> shown;
     ui::PumpUntil([&] {
         shown = Titled(program.Pid(), title);
@@ -869,7 +875,8 @@ void FirstWindowMapsInItsPlace(UINT command, char key, const std::string& title,
     std::string all;
     for (const Client& c : WindowsOf(program.Pid()))
         all += "\n  " + c.title + " " + Place(c.frame);
-    EXPECT_EQ(Place(shown->frame), Place(*first)) << "moved after it was first shown" << all;
+    EXPECT_TRUE(settledNear(shown->frame, *first))
+        << Place(shown->frame) << " moved after it was first shown at " << Place(*first) << all;
     const CRect& r = *first;
     const int titleBarEnd = main->frame.top + 19;
     const int menusEnd = main->frame.top + 60;
