@@ -562,12 +562,6 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
 
 } // namespace
 
-void SendMadeUpClick(wxWindow* button) {
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
 std::vector<std::string> CheckWindow(wxWindow* top) {
     std::vector<std::string> findings;
     const wxRect r = top->GetScreenRect();
@@ -1153,7 +1147,7 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         // A window that opens another keeps its own controls where they were.
         wxWeakRef<wxWindow> top(wxGetTopLevelParent(host));
         const ControlPlaces before = PlacesOf(top.get());
-        OpenAndInspect([pressed] { SendMadeUpClick(pressed); });
+        OpenAndInspect([pressed] { platform::uitest::ClickButton(pressed); });
         if (top && top->IsShown()) {
             std::vector<std::string> moved;
             CheckNoneMoved(before, top.get(), "\"" + label + "\"", moved);

@@ -140,7 +140,7 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
             dialog.OnListNotify();
         })
         .Press(IDOK);
-    platform::uitest::SendMadeUpClick(setup);
+    platform::uitest::ClickButton(setup);
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u) << "the panel's set-up opened";
     std::vector<int> expected(before.begin() + 1, before.end());

@@ -92,7 +92,7 @@ protected:
     static void Press(platform::CDlgHost& host, UINT id) {
         wxWindow* button = host.GetDlgItem(id);
         ASSERT_NE(button, nullptr) << id;
-        platform::uitest::SendMadeUpClick(button);
+        platform::uitest::ClickButton(button);
         platform::uitest::PumpEvents();
     }
 
