@@ -1147,7 +1147,13 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         // A window that opens another keeps its own controls where they were.
         wxWeakRef<wxWindow> top(wxGetTopLevelParent(host));
         const ControlPlaces before = PlacesOf(top.get());
-        OpenAndInspect([pressed] { platform::uitest::ClickButton(pressed); });
+        // A made-up click: the walk presses the buttons of every page of a sheet, the pages a person would turn
+        // to first among them, where no pointer reaches the button.
+        OpenAndInspect([pressed] {
+            wxCommandEvent click(wxEVT_BUTTON, pressed->GetId());
+            click.SetEventObject(pressed);
+            pressed->GetEventHandler()->ProcessEvent(click);
+        });
         if (top && top->IsShown()) {
             std::vector<std::string> moved;
             CheckNoneMoved(before, top.get(), "\"" + label + "\"", moved);

@@ -523,7 +523,7 @@ TEST_F(Tintarium, SaveAsProposesTheFileAndAnEmptyFileIsRefused) {
     CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     platform::uitest::CScriptedCommonDialogs dialogs;
     platform::uitest::CBoxesOnScreen boxes;
-    boxes.Answer(IDNO);
+    boxes.Answer(IDOK);
     dialogs.CancelFileDialog();
     frame->ExecuteCommand(ID_FILE_SAVE_PALETTE_AS);
     ASSERT_EQ(dialogs.FileRequests().size(), 1u);

@@ -8,7 +8,7 @@
 #include "design/tests/DesignTestSupport.h"
 #include "foundation/StringResources.h"
 #include "platform/CodePage.h"
-#include "platform/ui/testing/BoxesOnScreen.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
@@ -86,7 +86,9 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
     };
     // OK on the damaged file is refused with the load error and its path; the dialog comes back and the good
     // one is taken.
-    platform::uitest::CBoxesOnScreen boxes;
+    // The recorder, not the box on the screen: the refusal comes up from inside GTK's chooser answering OK, and
+    // a box answered on the screen there never came back (the run hung).
+    platform::CMessageBoxRecorder boxes;
     m_files.ChooseFiles({damaged}, 0, {good, damaged}, look);
     m_files.ChooseFiles({good}, 0, {good}, look);
     ASSERT_EQ(dialog.DoModal(), IDOK);
