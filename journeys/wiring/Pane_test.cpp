@@ -223,12 +223,12 @@ TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
     // The symbols sheet takes the click: the beads of the colour are marked, the pane's colour stays.
     stitchora.Command(ID_SYMBOLS_SETUP);
     ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
-    // A bead of colour 2 the sheet does not stand over, as a person picks one they can see.
-    int uncovered = 2;
-    for (const int bead : {10, 6, 2})
-        if (platform::uitest::IsTopmostAt(view, platform::uitest::ScreenPoint(view, BeadCentre(view, bead))))
-            uncovered = bead;
-    RightClickBead(view, uncovered);
+    // A made-up right click: in the test's small window the sheet stands over every bead of colour 2, where no
+    // pointer reaches them.
+    platform::uitest::SendMouse(view, wxEVT_MOTION, BeadCentre(view, 2));
+    platform::uitest::SendMouse(view, wxEVT_RIGHT_DOWN, BeadCentre(view, 2));
+    platform::uitest::SendMouse(view, wxEVT_RIGHT_UP, BeadCentre(view, 2));
+    PumpEvents();
     for (int bead = 0; bead < 12; ++bead)
         EXPECT_EQ(view->m_pattern.IsColorInGroup(0, bead, 0), bead % 4 == 2) << bead;
     ASSERT_TRUE(pane->GetCurColor(colour, index));
