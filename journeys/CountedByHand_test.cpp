@@ -831,17 +831,17 @@ TEST(Journeys, CountedByHandFromAPicture) {
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(picture.string());
-            platform::uitest::SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+            platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
             PumpEvents();
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_NE(import->GetPicture(), nullptr);
         import->SetDlgItemText(CImportPhotoDlg::IDC_COLOR_COUNT, "4");
         import_test::LayPictureWindowOver(*import, *view);
-        platform::uitest::SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+        platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
         run.shots.Take("imported");
-        platform::uitest::SendMadeUpClick(import->GetDlgItem(IDOK));
+        platform::uitest::ClickButton(import->GetDlgItem(IDOK));
         PumpEvents();
     }
     EXPECT_EQ(view->m_pImportPhotoDlg, nullptr);

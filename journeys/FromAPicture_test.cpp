@@ -50,7 +50,6 @@ namespace {
 
 using namespace journey;
 using platform::uitest::ClickButton;
-using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 std::vector<int> ColorIndices(const CPattern& design) {
@@ -144,17 +143,17 @@ TEST(Journeys, FromAPicture) {
         {
             platform::uitest::CScriptedCommonDialogs dialogs;
             dialogs.ChooseFile(picture.string());
-            SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+            ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
             PumpEvents();
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_NE(import->GetPicture(), nullptr);
         import->SetDlgItemText(CImportPhotoDlg::IDC_COLOR_COUNT, "4");
         import_test::LayPictureWindowOver(*import, *view);
-        SendMadeUpClick(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+        ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
         shots.Take("imported");
-        SendMadeUpClick(import->GetDlgItem(IDOK));
+        ClickButton(import->GetDlgItem(IDOK));
         PumpEvents();
     }
     EXPECT_EQ(view->m_pImportPhotoDlg, nullptr);
@@ -197,7 +196,7 @@ TEST(Journeys, FromAPicture) {
         EXPECT_NE(previewed, imported);
         EXPECT_EQ(ColorIndices(view->m_pattern), imported) << "nothing changes before OK";
         shots.Take("brightened");
-        SendMadeUpClick(sheet->GetDlgItem(IDOK));
+        ClickButton(sheet->GetDlgItem(IDOK));
         PumpEvents();
         EXPECT_EQ(view->m_pAdjustSheet, nullptr);
         EXPECT_EQ(ColorIndices(view->m_pattern), previewed);
@@ -311,9 +310,7 @@ TEST(Journeys, FromAPicture) {
             auto* resolution = dynamic_cast<wxTextCtrl*>(FieldAfterLabel(panel, "Разрешение картинки"));
             wxWindow* sizeText = FindByLabel(panel, "получим размер");
             ASSERT_TRUE(split && margins && across && down && resolution && sizeText);
-            split->SetValue(true);
-            SendMadeUpClick(split);
-            split->SetValue(true);
+            ASSERT_TRUE(ClickToShow(split, true));
             across->SetValue(wxASCII_STR("2"));
             down->SetValue(wxASCII_STR("2"));
             margins->SetValue(false);

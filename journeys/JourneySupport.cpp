@@ -38,6 +38,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -386,41 +387,68 @@ CPoint BeadCentre(CTabView* view, int bead) {
 }
 
 namespace {
-void PressOnBead(CTabView* view, int bead, wxEventType down, wxEventType up) {
+namespace ui = platform::uitest;
+
+// The point of the screen where a bead of the view stands, once the view is on the screen, the bead inside the
+// part it shows and no other window over it: there a click through the X server reaches the view.
+std::optional<CPoint> BeadOnScreen(CTabView* view, int bead) {
+    if (!ui::AwaitReachable(view)) {
+        ADD_FAILURE() << "the design is not on the screen";
+        return std::nullopt;
+    }
     const CPoint c = BeadCentre(view, bead);
-    SendMouse(view, wxEVT_MOTION, c);
-    SendMouse(view, down, c);
-    SendMouse(view, up, c);
+    const wxSize size = view->GetClientSize();
+    if (c.x < 0 || c.y < 0 || c.x >= size.x || c.y >= size.y) {
+        ADD_FAILURE() << "bead " << bead << " lies outside the part of the design shown";
+        return std::nullopt;
+    }
+    const CPoint at = ui::ScreenPoint(view, c);
+    if (!ui::IsTopmostAt(view, at)) {
+        ADD_FAILURE() << "another window stands over bead " << bead;
+        return std::nullopt;
+    }
+    return at;
+}
+
+// Sends the input through the X server and runs the loop until the view has had the button's release, then
+// paints at once what the input changed: the bead painted as the person sees it.
+void ThroughTheView(CTabView* view, const wxEventTypeTag<wxMouseEvent>& release, const std::function<void()>& input) {
+    bool released = false;
+    const auto seen = [&released](wxMouseEvent& event) {
+        released = true;
+        event.Skip();
+    };
+    view->Bind(release, seen);
+    input();
+    EXPECT_TRUE(ui::PumpUntil([&] { return released; })) << "the view never had the button let go";
+    view->Unbind(release, seen);
+    view->Update();
     PumpEvents();
+}
+
+void PressOnBead(CTabView* view, int bead, int button) {
+    if (const auto at = BeadOnScreen(view, bead))
+        ThroughTheView(view, button == 1 ? wxEVT_LEFT_UP : wxEVT_RIGHT_UP, [&] { ui::XClickAt(*at, button); });
 }
 } // namespace
 
 void ClickBead(CTabView* view, int bead) {
-    PressOnBead(view, bead, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP);
+    PressOnBead(view, bead, 1);
 }
 
 void RightClickBead(CTabView* view, int bead) {
-    PressOnBead(view, bead, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP);
+    PressOnBead(view, bead, 3);
 }
 
 void DragBeads(CTabView* view, int from, int to) {
-    const CPoint a = BeadCentre(view, from), b = BeadCentre(view, to);
-    SendMouse(view, wxEVT_MOTION, a);
-    SendMouse(view, wxEVT_LEFT_DOWN, a);
-    SendMouse(view, wxEVT_MOTION, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
-    SendMouse(view, wxEVT_MOTION, b);
-    SendMouse(view, wxEVT_LEFT_UP, b);
-    PumpEvents();
+    const auto a = BeadOnScreen(view, from), b = BeadOnScreen(view, to);
+    if (a && b)
+        ThroughTheView(view, wxEVT_LEFT_UP, [&] { ui::XDragTo(*a, *b, 4); });
 }
 
 void Click(wxWindow* window) {
     ASSERT_NE(window, nullptr);
-    const wxSize size = window->GetClientSize();
-    const CPoint at(size.x / 2, size.y / 2);
-    SendMouse(window, wxEVT_MOTION, at);
-    SendMouse(window, wxEVT_LEFT_DOWN, at);
-    SendMouse(window, wxEVT_LEFT_UP, at);
-    PumpEvents();
+    ui::ClickButton(window);
 }
 
 void ChooseColor(CMainFrame* frame, const char* code) {

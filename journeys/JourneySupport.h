@@ -157,12 +157,14 @@ tintarium::CMainFrame* StartTintariumOn(platform::HookSet& hooks, const CString&
 
 // The centre of a bead of part 0 in the view's client coordinates.
 CPoint BeadCentre(CTabView* view, int bead);
-// A click of the left button on a bead, and a drag from one bead to another.
+// A click of the left button on a bead, and a drag from one bead to another, through the X server; each returns
+// once the view has had the button let go and has painted what the input changed. A bead outside the part shown,
+// or under another window, fails the test.
 void ClickBead(CTabView* view, int bead);
 void DragBeads(CTabView* view, int from, int to);
 // A click of the right button on a bead.
 void RightClickBead(CTabView* view, int bead);
-// A click on a window, as the mouse gives it.
+// A click on a window through the X server, once it stands on the screen.
 void Click(wxWindow* window);
 // A check box or radio button clicked through the X server, when it does not show `on` already; true once it
 // shows `on`.

@@ -21,7 +21,7 @@
 #include "palette_editor/ui/SmallDialogs.h"
 #include "palette_editor/ui/testing/CommandRows.h"
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
@@ -252,7 +252,7 @@ TEST(Journeys, TintariumSaysADamagedPaletteAboveItsWindow) {
     CJourneyHome home("tintarium-damaged");
     const fs::path bad = home.Files() / "damaged.bpl";
     std::ofstream(bad, std::ios::binary) << "Not a palette at all\nx\n";
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
     boxes.Answer(IDOK);
     platform::HookSet hooks;
     tintarium::CMainFrame* editor = StartTintariumOn(hooks, CJourneyHome::Cp(bad));

@@ -563,12 +563,6 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
 
 } // namespace
 
-void SendMadeUpClick(wxWindow* button) {
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
 std::vector<std::string> CheckWindow(wxWindow* top) {
     std::vector<std::string> findings;
     const wxRect r = top->GetScreenRect();
@@ -1167,7 +1161,13 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         // A window that opens another keeps its own controls where they were.
         wxWeakRef<wxWindow> top(wxGetTopLevelParent(host));
         const ControlPlaces before = PlacesOf(top.get());
-        OpenAndInspect([pressed] { SendMadeUpClick(pressed); });
+        // A made-up click: the walk presses the buttons of every page of a sheet, the pages a person would turn
+        // to first among them, where no pointer reaches the button.
+        OpenAndInspect([pressed] {
+            wxCommandEvent click(wxEVT_BUTTON, pressed->GetId());
+            click.SetEventObject(pressed);
+            pressed->GetEventHandler()->ProcessEvent(click);
+        });
         if (top && top->IsShown()) {
             std::vector<std::string> moved;
             CheckNoneMoved(before, top.get(), "\"" + label + "\"", moved);

@@ -176,10 +176,6 @@ private:
     platform::HookSet m_trace;
 };
 
-// A made-up click: the button's click event handed to its handler, not a press through the X server. The walk
-// opens hundreds of windows one after another, and the handler's own event keeps it steady on a loaded machine.
-void SendMadeUpClick(wxWindow* button);
-
 // The findings of one window laid out as it is shown: empty when it passes.
 std::vector<std::string> CheckWindow(wxWindow* top);
 

@@ -457,7 +457,7 @@ void PrepareStitchoraButtons(CLayoutCheck& check) {
     check.BeforeButtons("Импорт цветов картинки", [&check](wxWindow* dialog) {
         check.AnswerNextFile((fs::path(STITCHORA_SOURCE_DIR) / "resources/Stitchora_RU/rcdata/34.IDB_ABOUT.jpg").string());
         if (wxWindow* open = LayoutControlLabelled(dialog, "Открыть..."))
-            layoutcheck::SendMadeUpClick(open);
+            platform::uitest::ClickButton(open);
     });
     check.BeforeButtons("299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные", [](wxWindow* page) {
         if (auto* box = dynamic_cast<wxCheckBox*>(LayoutControlLabelled(page, "Карту цветов"))) {
@@ -497,10 +497,10 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
         journey::MakeBellTemplate(bell);
     }
     ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL_TEMPLATE);
-    layoutcheck::SendMadeUpClick(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
+    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
     PumpEvents();
     ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL);
-    layoutcheck::SendMadeUpClick(bell->GetDlgItem(IDCANCEL));
+    platform::uitest::ClickButton(bell->GetDlgItem(IDCANCEL));
     PumpEvents();
     frame->UpdateCommandUI();
     EXPECT_TRUE(wiring::Enabled(frame, ID_SYMMETRIC_DRAWING)) << "symmetric drawing on the bell";

@@ -133,7 +133,7 @@ public:
             PumpEvents();
             if (wxWindow* button = ButtonStartingWith(panel, m_button); button != nullptr && button->IsEnabled()) {
                 m_clicked = true;
-                m_check.OpenAndInspect([button] { layoutcheck::SendMadeUpClick(button); });
+                m_check.OpenAndInspect([button] { platform::uitest::ClickButton(button); });
             }
         }
         platform::uitest::CancelChooser(chooser);
@@ -195,7 +195,7 @@ void ForbiddenZone(CLayoutCheck& check, CMainFrame* frame, const std::string& de
     wxWindow* select = sheet->GetDlgItem(CAdjustSheet::IDC_ZONE_SELECT);
     ASSERT_NE(select, nullptr);
     check.SetRoute("command 32076 - the zone's select button on the " + design);
-    check.OpenAndInspect([select] { layoutcheck::SendMadeUpClick(select); });
+    check.OpenAndInspect([select] { platform::uitest::ClickButton(select); });
     CloseToolWindow(view->m_pAdjustSheet);
 }
 
@@ -206,15 +206,15 @@ void CaptureHotKey(CLayoutCheck& check, CMainFrame* frame, const std::string& de
     check.BeforeButtons("925 Выбор цветов дизайна", [&check, &reached, design](wxWindow* window) {
         auto* pick = dynamic_cast<platform::CDlgHost*>(window);
         ASSERT_NE(pick, nullptr);
-        layoutcheck::SendMadeUpClick(pick->GetDlgItem(CHandPickColorDlg::IDC_EYEDROPPER));
+        platform::uitest::ClickButton(pick->GetDlgItem(CHandPickColorDlg::IDC_EYEDROPPER));
         PumpEvents();
         CEyeDropperAreaDlg* capture = GetOpenEyeDropper();
         ASSERT_NE(capture, nullptr) << "the capture button opens the colour capture";
         reached = true;
         InspectToolkitModal(check, design + " - Горячая клавиша захвата среднего цвета", [capture] {
-            layoutcheck::SendMadeUpClick(capture->GetDlgItem(CEyeDropperAreaDlg::IDC_HOT_KEY));
+            platform::uitest::ClickButton(capture->GetDlgItem(CEyeDropperAreaDlg::IDC_HOT_KEY));
         });
-        layoutcheck::SendMadeUpClick(pick->GetDlgItem(CHandPickColorDlg::IDC_EYEDROPPER));
+        platform::uitest::ClickButton(pick->GetDlgItem(CHandPickColorDlg::IDC_EYEDROPPER));
         PumpEvents();
     });
     check.SetRoute("command 32104 - the capture - its hot key button on the " + design);
@@ -258,7 +258,7 @@ void TilesLook(CLayoutCheck& check, CMainFrame* frame, const std::string& design
     }
     ASSERT_EQ(palette->GetPaletteCtrl().GetViewMode(), 2) << "the corner button turns the list to tiles";
     check.SetRoute("the pane's tiles - Колонки... on the " + design);
-    check.OpenAndInspect([pane] { layoutcheck::SendMadeUpClick(pane->GetControl(IDC_PANE_COLUMNS)); });
+    check.OpenAndInspect([pane] { platform::uitest::ClickButton(pane->GetControl(IDC_PANE_COLUMNS)); });
 }
 
 // The new-design wizard from the main menu, its first page's choice made and Next pressed.
@@ -352,7 +352,7 @@ void WalkDeepTintarium(CLayoutCheck& check, tintarium::CMainFrame* frame) {
     ASSERT_NE(capture, nullptr) << "command 22776 opens the colour capture";
     check.SetRoute("command 22776 - its hot key button");
     InspectToolkitModal(check, "Горячая клавиша захвата среднего цвета", [capture] {
-        layoutcheck::SendMadeUpClick(capture->GetDlgItem(tintarium::CEyeDropperAreaDlg::IDC_HOT_KEY));
+        platform::uitest::ClickButton(capture->GetDlgItem(tintarium::CEyeDropperAreaDlg::IDC_HOT_KEY));
     });
     platform::uitest::PostCommand(frame, kCapture);
     PumpEvents();

@@ -160,7 +160,7 @@ void PrepareStateSteps(CLayoutCheck& check, const CJourneyHome& home) {
         wxWindow* open = sheet->GetActivePage()->GetDlgItem(CWiz_2A_SelectOriginalImage::IDC_OPEN);
         ASSERT_NE(open, nullptr);
         check.AnswerNextFile(picture);
-        layoutcheck::SendMadeUpClick(open);
+        platform::uitest::ClickButton(open);
     });
     // The wizard's design and palette choosers, the first to show their panels, are looked at with a shipped
     // sample design and the shipped palette picked in them.

@@ -311,9 +311,9 @@ Step RowsStep() {
                         dialog = rows;
                 ASSERT_NE(dialog, nullptr);
                 dialog->SetDlgItemText(CAddRemoveGeomDlg::IDC_ROWS, FormatString("%d", rows));
-                platform::uitest::SendMadeUpClick(dialog->GetDlgItem(CAddRemoveGeomDlg::IDC_APPLY));
+                platform::uitest::ClickButton(dialog->GetDlgItem(CAddRemoveGeomDlg::IDC_APPLY));
                 PumpEvents();
-                platform::uitest::SendMadeUpClick(dialog->GetDlgItem(IDOK));
+                platform::uitest::ClickButton(dialog->GetDlgItem(IDOK));
                 PumpEvents();
                 EXPECT_EQ(view->m_pAddRemoveGeomDlg, nullptr);
             }};
@@ -338,13 +338,9 @@ Step BeadViewStep(const char* name, int mode) {
                 CTabView* view = stitchora.View();
                 const int bead = ShownBeadNear(view->m_pattern, 0.5, 0.5);
                 ASSERT_GE(bead, 0);
-                const CPoint at = BeadCentre(view, bead);
                 ChooseTool(stitchora.Frame(), IDC_PANE_TOOL_PENCIL);
                 ChooseBeadViewMode(stitchora.Frame(), mode);
-                platform::uitest::SendMouse(view, wxEVT_MOTION, at);
-                platform::uitest::SendMouse(view, wxEVT_LEFT_DOWN, at);
-                platform::uitest::SendMouse(view, wxEVT_LEFT_UP, at);
-                PumpEvents();
+                ClickBead(view, bead);
                 ChooseBeadViewMode(stitchora.Frame(), 0);
             }};
 }
@@ -625,11 +621,11 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     ASSERT_GE(source, 0);
     ASSERT_TRUE(upper->SelectIndex(source, false));
     ASSERT_TRUE(replace->SelectTarget(0));
-    platform::uitest::SendMadeUpClick(replace->GetDlgItem(CEditColorGroup::IDC_APPLY));
+    platform::uitest::ClickButton(replace->GetDlgItem(CEditColorGroup::IDC_APPLY));
     PumpEvents();
     EXPECT_EQ(listed(), CountDesign(view->m_pattern).byCode) << "the replacement window's counts after it replaced";
     ExpectPaneAndStatusTrue(stitchora, "colours replaced");
-    platform::uitest::SendMadeUpClick(replace->GetDlgItem(IDOK));
+    platform::uitest::ClickButton(replace->GetDlgItem(IDOK));
     PumpEvents();
     ASSERT_EQ(view->m_pColorGroupDlg, nullptr);
     ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "wizard loom, colours replaced");
@@ -656,11 +652,11 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     ExpectPaneAndStatusTrue(stitchora, "bell template");
     ClickBead(view, 2 * 5 + 1);
     ExpectPaneAndStatusTrue(stitchora, "bell template shaped");
-    platform::uitest::SendMadeUpClick(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
+    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
     PumpEvents();
     ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL);
     ExpectPaneAndStatusTrue(stitchora, "bell");
-    platform::uitest::SendMadeUpClick(bell->GetDlgItem(IDCANCEL));
+    platform::uitest::ClickButton(bell->GetDlgItem(IDCANCEL));
     PumpEvents();
     ASSERT_EQ(view->m_pBellDlg, nullptr);
     ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "wizard bell");

@@ -142,7 +142,11 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
             dialog.OnListNotify();
         })
         .Press(IDOK);
-    platform::uitest::SendMadeUpClick(setup);
+    // A made-up click: this caption's set-up button does not come on the screen here within the wait
+    // (AwaitReachable), so no person's click reaches it.
+    wxCommandEvent click(wxEVT_BUTTON, setup->GetId());
+    click.SetEventObject(setup);
+    setup->GetEventHandler()->ProcessEvent(click);
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u) << "the panel's set-up opened";
     std::vector<int> expected(before.begin() + 1, before.end());
@@ -221,7 +225,12 @@ TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
     // The symbols sheet takes the click: the beads of the colour are marked, the pane's colour stays.
     stitchora.Command(ID_SYMBOLS_SETUP);
     ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
-    RightClickBead(view, 2);
+    // A made-up right click: in the test's small window the sheet stands over every bead of colour 2, where no
+    // pointer reaches them.
+    platform::uitest::SendMouse(view, wxEVT_MOTION, BeadCentre(view, 2));
+    platform::uitest::SendMouse(view, wxEVT_RIGHT_DOWN, BeadCentre(view, 2));
+    platform::uitest::SendMouse(view, wxEVT_RIGHT_UP, BeadCentre(view, 2));
+    PumpEvents();
     for (int bead = 0; bead < 12; ++bead)
         EXPECT_EQ(view->m_pattern.IsColorInGroup(0, bead, 0), bead % 4 == 2) << bead;
     ASSERT_TRUE(pane->GetCurColor(colour, index));

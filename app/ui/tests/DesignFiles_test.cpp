@@ -121,7 +121,8 @@ template <class T> T* FindChild(wxWindow* window) {
     return nullptr;
 }
 
-std::vector<CString> Texts(const platform::CMessageBoxRecorder& boxes) {
+template <class Boxes>
+std::vector<CString> Texts(const Boxes& boxes) {
     std::vector<CString> texts;
     for (const auto& box : boxes.Boxes())
         texts.push_back(box.text);

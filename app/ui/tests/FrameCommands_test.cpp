@@ -16,7 +16,7 @@
 #include "platform/Link.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/MemoryClipboard.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/testing/RecordingOpener.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/ChildWindows.h"
@@ -124,7 +124,7 @@ protected:
     fs::path m_dir;
     CString m_design;
     platform::HookSet m_hooks;
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     platform::CMemoryClipboard m_clipboard;
     // The desktop's opener as the program starts it, writing down what it was asked to open.
     platform::testing::RecordingOpener m_opener;

@@ -9,7 +9,7 @@
 #include "design/Pattern.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Shared.h"
@@ -64,7 +64,7 @@ protected:
     }
 
     program_test::CProgramFolders m_folders{"paint"};
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
 };
 
 TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {

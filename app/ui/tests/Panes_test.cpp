@@ -16,7 +16,7 @@
 #include "imaging/Image.h"
 #include "palette/SymbolSet.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -94,7 +94,7 @@ protected:
     }
 
     program_test::CProgramFolders m_folders{"panes"};
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     CApp m_shell;
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;

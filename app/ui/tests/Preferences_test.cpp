@@ -22,7 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
 #include "platform/testing/MemoryClipboard.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/testing/OwnSettingsStore.h"
 #include "platform/ui/DialogLayout.h"
@@ -411,7 +411,7 @@ TEST_F(DesignSheet, TooLittleMemoryIsRefusedAndHundredPutBack) {
     CPattern design = MakeDesign();
     CCustParamDesignSheet* sheet = Open(design);
     platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
     PumpEvents();
     ASSERT_EQ(boxes.Boxes().size(), 1u);

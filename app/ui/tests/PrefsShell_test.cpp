@@ -15,7 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/testing/HeldDatabase.h"
 #include "platform/testing/OwnSettingsStore.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -245,7 +245,7 @@ TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
     EXPECT_EQ(wxGetTopLevelParent(sheet->GetParent()), frame);
     sheet->SetActivePage(platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet));
     platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
     PumpEvents();
     ASSERT_EQ(boxes.Boxes().size(), 1u);

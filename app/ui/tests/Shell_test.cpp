@@ -29,7 +29,7 @@
 #include "platform/testing/EarlierRun.h"
 #include "platform/dc/Icon.h"
 #include "platform/testing/MemoryClipboard.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -172,7 +172,7 @@ protected:
     fs::path m_dir;
     CString m_design;
     platform::HookSet m_hooks;
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     platform::CMemoryClipboard m_clipboard;
 };
 
@@ -457,12 +457,12 @@ TEST_F(Shell, CrashMarkerIsReportedCopiedAndClearedAndNoDesignOpens) {
     ASSERT_TRUE(CAppRegistryKey().SetLatestNonLoadedDesign(m_design));
 
     // The message shows over the main window, once it is on the screen.
-    struct CFrameWatch : platform::CMessageBoxRecorder {
+    struct CFrameWatch : platform::uitest::CBoxesOnScreen {
         std::vector<bool> frameShown;
         int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override {
             wxWindow* top = wxTheApp->GetTopWindow();
             frameShown.push_back(top != nullptr && top->IsShown());
-            return platform::CMessageBoxRecorder::Show(owner, text, caption, flags);
+            return platform::uitest::CBoxesOnScreen::Show(owner, text, caption, flags);
         }
     } boxes;
     CApp shell;

@@ -10,7 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/dc/System.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/WindowDC.h"
@@ -340,7 +340,7 @@ TEST_F(PreviewDialogs, DesignOpenPreviewsAndRefusesWhatDidNotLoad) {
     };
     // OK on a file that failed is refused with the load error, its path and the reader's reason: the dialog shows
     // again and the next answer is taken.
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
     m_files.ChooseFiles(
         {m_folder / "bad.wvd"}, 0,
         {m_folder / "good.WVD", m_folder / "notes.txt", m_folder / "bad.wvd", m_folder.Path(), m_folder / "silent.wvd"},
@@ -366,7 +366,7 @@ TEST_F(PreviewDialogs, DesignOpenRefusesAFileChosenWithoutASelection) {
     const auto fake = InstallDesignPreviewFactory([] { return std::make_unique<CFakeDesign>(); });
     WriteAll(m_folder / "bad.wvd", "E...");
     CPreViewDesignFileDlg dialog(TRUE);
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
     m_files.ChooseFiles({m_folder / "bad.wvd"});
     m_files.CancelFileDialog();
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -41,7 +41,6 @@ namespace {
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
-using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 using platform::uitest::ScriptControl;
 using platform::uitest::ScriptHost;
@@ -419,9 +418,8 @@ TEST_F(ExportFileWindow, OpensFromTheSettingsAndStoresOnAcceptance) {
             EXPECT_FALSE(dialog.GetDlgItem(id)->IsEnabled()) << id;
         EXPECT_EQ(dialog.GetListItemData(D::IDC_MARKS, dialog.GetListCurSel(D::IDC_MARKS)), 1u)
             << "an unknown marks value opens as coloured";
-        SendMadeUpClick(dialog.GetDlgItem(D::IDC_SPLIT));
-        dialog.CheckDlgButton(D::IDC_SPLIT, 1);
-        SendMadeUpClick(dialog.GetDlgItem(D::IDC_SPLIT));
+        ClickButton(dialog.GetDlgItem(D::IDC_SPLIT));
+        EXPECT_EQ(dialog.IsDlgButtonChecked(D::IDC_SPLIT), 1u);
         // The size text follows typing at the next tick.
         dialog.SetDlgItemText(D::IDC_RESOLUTION, "150");
         platform::uitest::PumpUntil(

@@ -10,7 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/testing/FileSizeLimit.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "view/BigImageExport.h"
 #include "view/OutputServices.h"
@@ -176,11 +176,11 @@ TEST_F(BandExport, OneAndThreeBandsAgreeAtTheBeadCentresAndTheProgressCountsEver
 
 // Boxes recorded and answered; once the next box is answered the disk changes, as another program changes it
 // between the user's choice and the write (a chooser cannot choose what the change leaves behind).
-class BoxesThen : public platform::CMessageBoxRecorder {
+class BoxesThen : public platform::uitest::CBoxesOnScreen {
 public:
     void Then(std::function<void()> change) { m_change = std::move(change); }
     int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override {
-        const int result = CMessageBoxRecorder::Show(owner, text, caption, flags);
+        const int result = platform::uitest::CBoxesOnScreen::Show(owner, text, caption, flags);
         if (auto change = std::exchange(m_change, {}))
             change();
         return result;

@@ -23,7 +23,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/testing/MemoryClipboard.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -141,7 +141,7 @@ protected:
     }
 
     program_test::CProgramFolders m_folders{"wordchart"};
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     platform::CMemoryClipboard m_clipboard;
     platform::HookSet m_hooks;
     CApp m_shell;

@@ -22,7 +22,7 @@
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/FileSizeLimit.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ScreenGrab.h"
 #include "platform/ui/WxString.h"
@@ -337,7 +337,7 @@ TEST_F(Tintarium, APaletteHandedOverGoesBackWhenTheEditorCloses) {
         EXPECT_EQ(ui.Enabled(), std::optional<bool>(false)) << command;
     }
     // Nothing marked: the window stays.
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
     frame->Close();
     PumpEvents();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -522,8 +522,8 @@ TEST_F(Tintarium, SaveAsProposesTheFileAndAnEmptyFileIsRefused) {
     PumpEvents();
     CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     platform::uitest::CScriptedCommonDialogs dialogs;
-    platform::CMessageBoxRecorder boxes;
-    boxes.Answer(IDNO);
+    platform::uitest::CBoxesOnScreen boxes;
+    boxes.Answer(IDOK);
     dialogs.CancelFileDialog();
     frame->ExecuteCommand(ID_FILE_SAVE_PALETTE_AS);
     ASSERT_EQ(dialogs.FileRequests().size(), 1u);
@@ -549,7 +549,7 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - Новая палитра"));
     platform::uitest::CScriptedCommonDialogs dialogs;
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
 
     dialogs.ChooseFile((m_dir / "t.bpl").string());
     frame->ExecuteCommand(ID_FILE_OPEN_PALETTE);
@@ -619,7 +619,7 @@ TEST_F(Tintarium, UndoNeverCarriesAnotherPalettesColoursIntoTheOpenedOne) {
     PumpEvents();
     CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     platform::uitest::CScriptedCommonDialogs dialogs;
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
 
     // Two changes to the first palette: two steps to undo.
     for (int i = 0; i < 2; ++i) {
@@ -777,7 +777,7 @@ protected:
 
 TEST_F(TintariumOnDamagedSettings, ADamagedSettingsStoreIsSetAsideAndTold) {
     const fs::path db = platform::SettingsStore::DefaultPath();
-    platform::CMessageBoxRecorder boxes;
+    platform::uitest::CBoxesOnScreen boxes;
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options()));
     PumpEvents();

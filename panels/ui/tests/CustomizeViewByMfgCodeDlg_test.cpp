@@ -20,7 +20,6 @@ namespace {
 
 using namespace panels_test;
 using platform::uitest::ClickButton;
-using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 class ViewByMfgCodeWindow : public WithStoreAndBoxes {
@@ -51,13 +50,12 @@ TEST_F(ViewByMfgCodeWindow, ShapeToSelectedRowsIndividualApplyAndOk) {
     for (int item = 0; item < shapes->GetItemCount(); ++item)
         EXPECT_LE(shapes->GetItemData(item), 21);
 
-    SendMadeUpClick(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_BY_CODE));
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_BY_CODE));
     EXPECT_EQ(BoxTexts(), (std::vector<CString>{Cp("Изменений не было")}));
 
     dialog->OnViewRButtonDown(HitOf(1));
     EXPECT_EQ(dialog->GetColorList()->GetSelectedIndices(), (std::vector<int>{1}));
-    dialog->CheckDlgButton(CCustomizeViewByMfgCodeDlg::IDC_ADD_TO_SELECTION, BST_CHECKED);
-    SendMadeUpClick(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_ADD_TO_SELECTION));
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_ADD_TO_SELECTION));
     dialog->OnViewRButtonDown(HitOf(2));
     auto selected = dialog->GetColorList()->GetSelectedIndices();
     std::sort(selected.begin(), selected.end());
@@ -72,11 +70,11 @@ TEST_F(ViewByMfgCodeWindow, ShapeToSelectedRowsIndividualApplyAndOk) {
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, (std::vector<int>{1, 2})) << "the rows stay selected once they are shown again";
 
-    SendMadeUpClick(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_INDIVIDUALLY));
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_INDIVIDUALLY));
     EXPECT_EQ(host.design.m_beadEffect, EFFECT_INDIVIDUAL);
     EXPECT_EQ(host.design.GetPart(0).GetBead(1).m_subCells[0].m_effect, 8);
 
-    SendMadeUpClick(dialog->GetDlgItem(IDOK));
+    ClickButton(dialog->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(host.undoSteps, 1);

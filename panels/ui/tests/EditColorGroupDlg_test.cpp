@@ -34,7 +34,6 @@ CColorListCtrl* LowerList(const CEditColorGroup* dialog) {
 using namespace panels_test;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
-using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 class EditColorGroupWindow : public WithStoreAndBoxes {
@@ -133,8 +132,7 @@ TEST_F(EditColorGroupWindow, VisibleSideChangeRecountsUnlessBothSidesAreEdited) 
     EXPECT_EQ(countOf(0), 0);
     EXPECT_EQ(countOf(2), 1);
     // Editing both sides, the counts stay those of both sides.
-    dialog->CheckDlgButton(CEditColorGroup::IDC_BOTH_SIDES, BST_CHECKED);
-    SendMadeUpClick(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
     EXPECT_EQ(countOf(0), 1);
     host.design.m_visibleSide = 0;
     kMsgStarVisibleSideChanged.Send(dialog);
@@ -145,8 +143,7 @@ TEST_F(EditColorGroupWindow, VisibleSideChangeRecountsUnlessBothSidesAreEdited) 
 
 TEST_F(EditColorGroupWindow, AutoSortPutsTheNearestTargetsFirstAndMarkingFollowsRightClicks) {
     CEditColorGroup* dialog = Open();
-    dialog->CheckDlgButton(CEditColorGroup::IDC_AUTO_SORT, BST_CHECKED);
-    SendMadeUpClick(dialog->GetDlgItem(CEditColorGroup::IDC_AUTO_SORT));
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_AUTO_SORT));
     ASSERT_TRUE(UpperList(dialog)->SelectIndex(2, false));
     // The palette's colours step evenly: the source itself, then its neighbours, the farthest last.
     const CColorListModel& lower = LowerList(dialog)->GetModel();
@@ -154,8 +151,7 @@ TEST_F(EditColorGroupWindow, AutoSortPutsTheNearestTargetsFirstAndMarkingFollows
     EXPECT_EQ(lower.GetItemData(0), 2);
     EXPECT_EQ(lower.GetItemData(3), 0);
 
-    dialog->CheckDlgButton(CEditColorGroup::IDC_SHOW_SELECTED, BST_CHECKED);
-    SendMadeUpClick(dialog->GetDlgItem(CEditColorGroup::IDC_SHOW_SELECTED));
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_SHOW_SELECTED));
     EXPECT_TRUE(host.design.IsColorInGroup(0, 2, 0));
     const CBeadHit hit = HitOf(1);
     dialog->OnBeadRightClick(hit);

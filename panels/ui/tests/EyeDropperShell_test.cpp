@@ -11,7 +11,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
 #include "foundation/ui/RegisteredMessages.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -121,7 +121,7 @@ protected:
     CColorSet& Palette() { return m_view->m_pattern.GetPart(0).m_palette; }
 
     program_test::CProgramFolders m_folders{"eyedropper"};
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     platform::ScopedHook<IPanelsServices*> m_services = InstallPanelsServices();
     platform::ScopedHook<IColorPanels*> m_colorPanels = InstallColorPanels();
     CTabView* m_view = nullptr;

@@ -21,7 +21,6 @@ namespace ui = platform::uitest;
 
 using namespace panels_test;
 using platform::uitest::ClickButton;
-using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 class SymbolsSheetWindow : public WithStoreAndBoxes {
@@ -89,19 +88,18 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
 
     used->SelectItem(Find(used, 1));
     free->SetCurSel(Find(free, 'Z'));
-    SendMadeUpClick(page.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
+    ClickButton(page.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
     EXPECT_EQ(SymbolOf(1), 'Z');
     EXPECT_TRUE(host.design.IsModified());
     EXPECT_EQ(Find(free, 'Z'), -1);
     EXPECT_NE(Find(free, 'B'), -1) << "B is free again";
 
     // Multi-symbol offers every code a font draws.
-    sheet->CheckDlgButton(CPaletteSymbolsSheet::IDC_MULTI, BST_CHECKED);
-    SendMadeUpClick(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI));
+    ClickButton(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI));
     EXPECT_TRUE(multi);
     EXPECT_EQ(free->GetCount(), 222);
 
-    SendMadeUpClick(sheet->GetDlgItem(IDCANCEL));
+    ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(SymbolOf(1), 'B');

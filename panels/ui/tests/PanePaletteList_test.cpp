@@ -10,7 +10,7 @@
 #include "panels/ui/PaletteCtrl.h"
 #include "panels/ui/PanePaletteList.h"
 #include "panels/ui/PanelsServices.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
@@ -68,7 +68,7 @@ protected:
     }
 
     program_test::CProgramFolders m_folders{"pane-list"};
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     platform::HookSet m_hooks;
     CApp m_shell;
     CMainFrame* m_frame = nullptr;

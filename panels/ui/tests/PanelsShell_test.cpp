@@ -23,7 +23,7 @@
 #include "panels/ViewByMfgCodeModel.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -164,7 +164,7 @@ protected:
     }
 
     program_test::CProgramFolders m_folders{"panels"};
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     platform::ScopedHook<IPanelsServices*> m_services = InstallPanelsServices();
     CApp m_shell;
 };

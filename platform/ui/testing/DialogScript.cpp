@@ -57,17 +57,27 @@ UINT IdOf(wxWindow* control) {
     return control != nullptr ? UINT(control->GetId()) : 0;
 }
 
-} // namespace
-
-void ClickButton(wxWindow* button) {
-    if (Reachable(button, "button", IdOf(button)))
-        XClickButton(button);
-}
-
+// A made-up click, for a script of made-up events only: the button's click event handed to its handler.
 void SendMadeUpClick(wxWindow* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
+}
+
+} // namespace
+
+void ClickButton(wxWindow* button) {
+    if (!Reachable(button, "button", IdOf(button)))
+        return;
+    // A window standing over the button (the program's other windows are free to) is put behind it as a
+    // person does, by a click on the button's window's title bar.
+    if (!IsTopmostAt(button, ScreenPoint(button)) && XFocusTopLevel(button))
+        PumpUntil([button] { return IsTopmostAt(button, ScreenPoint(button)); });
+    if (!IsTopmostAt(button, ScreenPoint(button))) {
+        ADD_FAILURE() << "another window stands over button " << IdOf(button);
+        return;
+    }
+    XClickButton(button);
 }
 
 CDialogScript::CDialogScript(Input input) : m_input(input), m_installed(InstallModalDriver(this)) {}
@@ -85,7 +95,7 @@ CDialogScript& CDialogScript::When(UINT templateId) {
 
 CDialogScript& CDialogScript::Answers(std::initializer_list<int> results) {
     for (const int result : results)
-        m_recorder.Answer(result);
+        m_boxes.Answer(result);
     return *this;
 }
 
@@ -276,7 +286,7 @@ CDialogScript& CDialogScript::Read(UINT id, CString& text) {
 
 CDialogScript& CDialogScript::ExpectMessage(const CString& text) {
     return Add([this, text](IModalWindow&) {
-        const auto& boxes = m_recorder.Boxes();
+        const auto& boxes = m_boxes.Boxes();
         // A box the program posts behind the input comes a moment later on a busy machine.
         PumpUntil([&] { return m_boxesExpected < boxes.size(); }, 10000);
         if (m_boxesExpected >= boxes.size()) {

@@ -1,6 +1,6 @@
 #pragma once
 // Runs modal dialogs in tests without a person: the script says what to do with each modal window as it
-// shows (by template id, in order), and answers message boxes through its recorder. A modal window the script
+// shows (by template id, in order), and answers the message boxes on the screen (CBoxesOnScreen). A modal window the script
 // does not expect fails the test and is cancelled; so is one still open after its steps. The steps act through
 // the X server as a person's pointer and keyboard do, once the window stands on the screen laid out.
 //
@@ -10,8 +10,8 @@
 //
 // Other modal windows (file dialogs) take part through Then(): a step gets the running window.
 
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DlgHost.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/testing/ModalDriver.h"
 
 #include <deque>
@@ -27,10 +27,10 @@ public:
 
     // How the steps reach the window: through the X server as a person's pointer and keys, each step ending once
     // the program has taken its input; or, where no input of a person can reach the window, as made-up events
-    // handed to the controls' handlers.
+    // handed to the controls' handlers (a script of made-up events says on the line above it why).
     enum class Input { XServer, MadeUpEvents };
 
-    // Installs itself as the modal driver, with its message box recorder, for its lifetime.
+    // Installs itself as the modal driver, with its message box answerer, for its lifetime.
     explicit CDialogScript(Input input = Input::XServer);
     // Fails the test when an expected window never showed.
     ~CDialogScript() override;
@@ -57,10 +57,11 @@ public:
     // Any other step.
     CDialogScript& Then(Step step);
 
-    // Queues the answers of the next message boxes (IDYES, IDNO, IDCANCEL, IDOK), in order; a box with no
-    // answer left is closed without a button.
+    // Queues the answers of the next message boxes (IDYES, IDNO, IDCANCEL, IDOK), in order, each clicked on its
+    // box through the X server; a box with no answer left is closed with Escape.
     CDialogScript& Answers(std::initializer_list<int> results);
-    CMessageBoxRecorder& Recorder() { return m_recorder; }
+    // The boxes shown so far, as they read on the screen, with their answers.
+    CBoxesOnScreen& Recorder() { return m_boxes; }
     // Windows expected and not yet shown.
     size_t Pending() const { return m_expected.size(); }
 
@@ -76,7 +77,7 @@ private:
     bool MadeUp() const { return m_input == Input::MadeUpEvents; }
 
     Input m_input;
-    CMessageBoxRecorder m_recorder;
+    CBoxesOnScreen m_boxes;
     ScopedHook<IModalDriver*> m_installed;
     std::deque<Expected> m_expected;
     size_t m_boxesExpected = 0;
@@ -89,7 +90,5 @@ wxWindow* ScriptControl(IModalWindow& window, UINT id);
 // Clicks the button (or another control) through the X server once it stands on the screen laid out; a control
 // that does not come there, or is disabled, fails the test.
 void ClickButton(wxWindow* button);
-// A made-up click: the button's click event handed to its handler, for the tests not yet moved onto the X server.
-void SendMadeUpClick(wxWindow* button);
 
 } // namespace platform::uitest

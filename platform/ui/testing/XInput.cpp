@@ -530,6 +530,31 @@ bool IsOnScreen(wxWindow* window) {
     return widget != nullptr && ViewableOnServer(gtk_widget_get_window(widget));
 }
 
+bool IsTopmostAt(wxWindow* window, CPoint screen) {
+    Display* display = XDisplay();
+    wxWindow* top = window != nullptr ? wxGetTopLevelParent(window) : nullptr;
+    GtkWidget* widget = top != nullptr ? top->GetHandle() : nullptr;
+    GdkWindow* gdk = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    if (display == nullptr || gdk == nullptr || !GDK_IS_X11_WINDOW(gdk))
+        return false;
+    // Down from the root through the windows stacked highest at the point; a window manager's frame stands
+    // between the root and the program's own window.
+    const ::Window wanted = GDK_WINDOW_XID(gdk);
+    ::Window from = DefaultRootWindow(display);
+    for (int depth = 0; depth < 16; ++depth) {
+        ::Window child = 0;
+        int childX = 0, childY = 0;
+        if (!XTranslateCoordinates(display, DefaultRootWindow(display), from, screen.x, screen.y, &childX, &childY,
+                                   &child) ||
+            child == 0)
+            return false;
+        if (child == wanted)
+            return true;
+        from = child;
+    }
+    return false;
+}
+
 namespace {
 
 GtkWidget* ShownPopupMenu() {

@@ -79,6 +79,9 @@ bool IsTooltipShown();
 bool TipShowsAfterANudge(CPoint onControl);
 // The window's top-level window is on screen: mapped and viewable, as the X server holds it.
 bool IsOnScreen(wxWindow* window);
+// The window's top-level window is the one a click at the screen point reaches: no other window stands over it
+// there, as the X server stacks them.
+bool IsTopmostAt(wxWindow* window, CPoint screen);
 
 // An item of a pop-up menu as a person sees it: its text (empty when it shows a picture or cells instead of a
 // label), whether it can be picked, and its centre on the screen.

@@ -1,7 +1,7 @@
 // Data exchange of every kind both ways, the refusals with the program's own messages, our own control classes
 // bound by id, and control notifications with the dialog's control ids.
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
@@ -151,7 +151,7 @@ TEST_F(DataExchange, RefusalsShowTheirMessageAndFocusTheControl) {
         {IDC_FLOAT, "1e40", "Please enter a number."},
     };
     for (const auto& c : cases) {
-        CMessageBoxRecorder boxes;
+        uitest::CBoxesOnScreen boxes;
         m_dialog->UpdateData(FALSE);
         const double before = m_dialog->m_double;
         m_dialog->SetDlgItemText(c.id, c.text);

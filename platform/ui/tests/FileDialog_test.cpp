@@ -1,6 +1,6 @@
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -46,7 +46,7 @@ TEST(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
     platform::testing::TempFolder folder;
     Touch(folder / "design.wvd");
     CScriptedCommonDialogs script;
-    CMessageBoxRecorder boxes;
+    uitest::CBoxesOnScreen boxes;
     script.ChooseFile(folder / "design");
     script.ChooseFile(folder / "design");
     boxes.Answer(IDNO);
@@ -83,7 +83,7 @@ TEST(FileDialog, SaveWithoutPromptOrOverANewNameAsksNothing) {
     platform::testing::TempFolder folder;
     Touch(folder / "old.jpg");
     CScriptedCommonDialogs script;
-    CMessageBoxRecorder boxes;
+    uitest::CBoxesOnScreen boxes;
     script.ChooseFile(folder / "new");
     script.ChooseFile(folder / "old.jpg");
     script.ChooseFile(folder / "old", 2);
@@ -106,7 +106,7 @@ TEST(FileDialog, NamesOutsideCp1251AreRefusedWithAMessage) {
     Touch(folder / "日本.wvd");
     Touch(folder / "Дизайн №2.wvd");
     CScriptedCommonDialogs script;
-    CMessageBoxRecorder boxes;
+    uitest::CBoxesOnScreen boxes;
     script.ChooseFile(folder / "日本.wvd");
     script.CancelFileDialog();
     CFileDialog dialog(TRUE, "wvd", Cp(folder / "designs/star.wvd"), OFN_FILEMUSTEXIST, "Design|*.wvd||");
@@ -175,7 +175,7 @@ TEST(FileDialog, FolderChooser) {
     std::filesystem::create_directories(folder / "Стичора");
     std::filesystem::create_directories(folder / "日本");
     CScriptedCommonDialogs script;
-    CMessageBoxRecorder boxes;
+    uitest::CBoxesOnScreen boxes;
     script.ChooseFolder(folder / "Стичора");
     script.ChooseFolder(folder / "日本");
     script.CancelFolderDialog();

@@ -1,7 +1,7 @@
 // Property sheets and wizards through the dialog script: pages made when first shown, Apply, OK and Cancel,
 // wizard routing along the visited path, and modeless sheets beside a frame.
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Messages.h"
@@ -429,7 +429,7 @@ TEST_F(PropertySheets, ModelessSheetsStayOpenBesideTheFrameAndCloseCleanly) {
 }
 
 TEST_F(PropertySheets, ATabChosenByTheUserAsksThePageLeft) {
-    CMessageBoxRecorder boxes;
+    uitest::CBoxesOnScreen boxes;
     auto* sheet = new CTabbedSheet();
     ASSERT_TRUE(sheet->Create());
     wxBookCtrlBase* const tabs = sheet->GetBookCtrl();

@@ -380,7 +380,7 @@ TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {
 // Whether Finish was disabled each time a box showed once the sheet was known; the boxes go on to the recorder.
 class CFinishWatch : public platform::IMessageBoxHandler {
 public:
-    explicit CFinishWatch(platform::CMessageBoxRecorder& recorder)
+    explicit CFinishWatch(platform::IMessageBoxHandler& recorder)
         : m_recorder(recorder), m_installed(platform::InstallMessageBoxHandler(this)) {}
     int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override {
         if (sheet != nullptr) {
@@ -396,7 +396,7 @@ public:
     bool waited = true;
 
 private:
-    platform::CMessageBoxRecorder& m_recorder;
+    platform::IMessageBoxHandler& m_recorder;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_installed;
 };
 

@@ -93,7 +93,7 @@ protected:
     static void Press(platform::CDlgHost& host, UINT id) {
         wxWindow* button = host.GetDlgItem(id);
         ASSERT_NE(button, nullptr) << id;
-        platform::uitest::SendMadeUpClick(button);
+        platform::uitest::ClickButton(button);
         platform::uitest::PumpEvents();
     }
 
@@ -102,7 +102,11 @@ protected:
         auto* radio = dynamic_cast<wxRadioButton*>(page->GetDlgItem(radioId));
         ASSERT_NE(radio, nullptr);
         ASSERT_TRUE(platform::uitest::PumpUntil([radio] { return platform::uitest::IsOnScreen(radio); })) << radioId;
-        platform::uitest::XClickAt(platform::uitest::ScreenPoint(radio, CPoint(8, radio->GetClientSize().y / 2)));
+        const CPoint at = platform::uitest::ScreenPoint(radio, CPoint(8, radio->GetClientSize().y / 2));
+        // A finder left open over the sheet is put behind it, as a click on the sheet's title bar does.
+        if (!platform::uitest::IsTopmostAt(radio, at) && platform::uitest::XFocusTopLevel(radio))
+            platform::uitest::PumpUntil([radio, at] { return platform::uitest::IsTopmostAt(radio, at); });
+        platform::uitest::XClickAt(at);
         ASSERT_TRUE(platform::uitest::PumpUntil([radio] { return radio->GetValue(); })) << radioId;
         platform::uitest::PumpEvents();
     }

@@ -87,6 +87,8 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
     };
     // OK on the damaged file is refused with the load error and its path; the dialog comes back and the good
     // one is taken.
+    // The recorder, not the box on the screen: the refusal comes up from inside GTK's chooser answering OK, and
+    // a box answered on the screen there never came back (the run hung).
     platform::CMessageBoxRecorder boxes;
     m_files.ChooseFiles({damaged}, 0, {good, damaged}, look);
     m_files.ChooseFiles({good}, 0, {good}, look);

@@ -24,7 +24,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/testing/Artifacts.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
@@ -311,7 +311,7 @@ protected:
     }
 
     platform::HookSet m_hooks;
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     size_t m_boxesSeen = 0;
     platform::testing::TempFolder m_folder;
 };

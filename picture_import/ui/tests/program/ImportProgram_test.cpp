@@ -53,7 +53,6 @@ namespace fs = std::filesystem;
 using import_test::Cp;
 using import_test::IndicesOf;
 using platform::uitest::ClickButton;
-using platform::uitest::SendMadeUpClick;
 using platform::uitest::PumpEvents;
 
 namespace {
@@ -172,7 +171,7 @@ protected:
     CString m_design;
     CString m_picture;
     platform::HookSet m_hooks;
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     CApp m_app;
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;
@@ -185,7 +184,7 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     EXPECT_EQ(platform::FromWx(static_cast<wxFrame*>(m_frame)->GetStatusBar()->GetStatusText(0))
                   .rfind(Cp("Режим видимая сторона, бусинок всего"), 0),
               0u);
-    SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(IndicesOf(m_view->m_pattern), std::vector<int>(kSide * kSide, 2));
@@ -194,7 +193,7 @@ TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
     m_view->m_pattern.SetModified(false);
     dialog = OpenAndImport();
     ASSERT_NE(dialog, nullptr);
-    SendMadeUpClick(dialog->GetDlgItem(IDOK));
+    ClickButton(dialog->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
     EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
@@ -362,7 +361,7 @@ TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
     CImportPhotoDlg* dialog = nullptr;
     for (const auto& [name, bytes] : {std::pair{"halves.emf", enhanced}, std::pair{"halves.wmf", metafile}}) {
         if (dialog != nullptr) {
-            SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
+            ClickButton(dialog->GetDlgItem(IDCANCEL));
             PumpEvents();
         }
         m_picture = platform::FromOsPath((m_dir / name).string());
@@ -378,7 +377,7 @@ TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
     OpenPicture(*dialog, damaged);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes().back().text, Cp("Не могу открыть графический файл\n") + damaged);
-    SendMadeUpClick(dialog->GetDlgItem(IDCANCEL));
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
 }

@@ -17,7 +17,7 @@
 #include "panels/ui/PalettePage.h"
 #include "panels/ui/PanelsServices.h"
 #include "platform/CodePage.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -198,7 +198,7 @@ protected:
 
     std::unique_ptr<program_test::CProgramFolders> m_folders;
     platform::HookSet m_tools;
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     std::unique_ptr<CApp> m_shell;
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;

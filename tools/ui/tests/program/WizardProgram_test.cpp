@@ -11,7 +11,7 @@
 #include "palette/PaletteFiles.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -251,7 +251,7 @@ protected:
     fs::path m_dir;
     CString m_design;
     platform::HookSet m_hooks;
-    platform::CMessageBoxRecorder m_boxes;
+    platform::uitest::CBoxesOnScreen m_boxes;
     CApp m_app;
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;
