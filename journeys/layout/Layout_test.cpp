@@ -1221,11 +1221,9 @@ TEST(Layout, StitchoraStartedMaximisedRestoresToANormalSize) {
                 restored.bottom <= layoutcheck::kScreenHeight)
         << place << " leaves the screen";
     // The whole tool bar shows, its zoom box at the end within reach.
-    wxWindow* bar = frame->GetToolbar();
-    ASSERT_TRUE(WaitForWindows([&] { return bar->GetSize().x + 8 >= restored.Width(); }));
-    for (wxWindow* control : bar->GetChildren())
-        if (control->IsShown())
-            EXPECT_LE(control->GetRect().GetRight(), bar->GetClientSize().x) << place << " cuts the tool bar";
+    ASSERT_TRUE(WaitForWindows([&] { return frame->GetToolbar()->GetSize().x + 8 >= restored.Width(); }));
+    EXPECT_GE(frame->GetToolbar()->GetSize().x, frame->GetToolbar()->GetNeededWidth())
+        << place << " cuts the tool bar";
     QuitStitchora(frame, hooks);
 }
 
