@@ -38,7 +38,6 @@
 #include <utility>
 
 #include <wx/cursor.h>
-#include <wx/display.h>
 #include <wx/icon.h>
 #include <wx/imagbmp.h>
 #include <wx/image.h>
@@ -149,10 +148,6 @@ bool CMainFrame::Create() {
 
     m_statusBar = new CAppStatusBar(this, platform::WxCommandId(ID_VIEW_STATUS_BAR));
     SetStatusBar(m_statusBar);
-    // Restored from a small stored size or made narrower, the window still shows its whole tool bar, the zoom box
-    // at its end, and the status bar room for its fields, as far as the screen is wide.
-    const wxRect area = wxDisplay(0u).GetClientArea();
-    SetMinClientSize(wxSize(std::min(m_toolbar->GetNeededWidth(), area.width), -1));
     m_statusBar->SetDesign(&m_view->m_pattern);
     m_statusBar->SetTextSource([this](int which) {
         CString text;

@@ -253,13 +253,6 @@ bool CBmToolbar::CreateControls() {
     return true;
 }
 
-int CBmToolbar::GetNeededWidth() const {
-    int width = 0;
-    for (const CCtrl& c : m_controls)
-        width = std::max(width, c.rect.right + 2);
-    return width;
-}
-
 void CBmToolbar::FitHeight() {
     int height = 0;
     for (const CCtrl& c : m_controls)

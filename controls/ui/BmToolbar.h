@@ -29,8 +29,6 @@ public:
     bool CreateImageList();
 
     bool GetButtonScreenRect(int id, CRect& rect) const;
-    // The width that shows every control of the bar, its last box included.
-    int GetNeededWidth() const;
     bool GetDropDownRect(int id, CRect& rect);
     void SetToolButtonIcon(int appearanceIndex);
     void EnableComboCtrl(bool enable);

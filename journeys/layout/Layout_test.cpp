@@ -12,7 +12,6 @@
 
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
-#include "controls/ui/BmToolbar.h"
 #include "foundation/AppData.h"
 #include "foundation/LogFont.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -1220,10 +1219,6 @@ TEST(Layout, StitchoraStartedMaximisedRestoresToANormalSize) {
     EXPECT_TRUE(restored.left >= 0 && restored.top >= 0 && restored.right <= layoutcheck::kScreenWidth &&
                 restored.bottom <= layoutcheck::kScreenHeight)
         << place << " leaves the screen";
-    // The whole tool bar shows, its zoom box at the end within reach.
-    ASSERT_TRUE(WaitForWindows([&] { return frame->GetToolbar()->GetSize().x + 8 >= restored.Width(); }));
-    EXPECT_GE(frame->GetToolbar()->GetSize().x, frame->GetToolbar()->GetNeededWidth())
-        << place << " cuts the tool bar";
     QuitStitchora(frame, hooks);
 }
 
