@@ -240,7 +240,7 @@ bool CDialog::Place() {
     if (m_place) {
         const std::function<bool()> place = m_place;
         placed = place();
-    } else if (m_placed) {
+    } else if (HasOwnPlace()) {
         // Where the program put it: wx may have taken the unmapped window's place at the corner for its own since.
         Move(m_programPlace);
         ownPlace = true;
