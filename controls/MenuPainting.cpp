@@ -19,8 +19,6 @@ constexpr COLORREF kColumnRight = 0xCACACA;
 constexpr COLORREF kLineColor = 0x808080;
 constexpr COLORREF kCheckBoxFace = 0xE6E6E6;
 constexpr COLORREF kCheckEnabled = 0x007AB9;
-// Behind the picture of an entry that is on (a bar or window shown): the light of the orange check glyph.
-constexpr COLORREF kCheckedPicture = 0x9CDCFF;
 constexpr COLORREF kCheckDisabled = 0x808080;
 
 CFont& SharedMenuFont() {
@@ -169,14 +167,6 @@ void CMSOfficeMenu::DrawItem(CDC* dc, const CRect& rect, const CMSOfficeMenuItem
     if (hasPicture) {
         if (!disabled) {
             PaintPictureColumn(dc, r, selected, false);
-            // An entry of the check-box set shows its state with its picture: the sunken frame alone is too faint
-            // to tell on from off, so the picture of one that is on stands on the check glyph's light.
-            if (checked && IsCheckBoxCommand(item.m_command)) {
-                const CRect box(r.left, r.top + dy + 1, r.left + w + 4, r.top + h + dy + 4);
-                const COLORREF bk = dc->GetBkColor();
-                dc->FillSolidRect(&box, kCheckedPicture);
-                dc->SetBkColor(bk);
-            }
             const int inset = selected ? 1 : 2;
             if (item.m_imageList != nullptr)
                 item.m_imageList->Draw(dc, item.m_picture, CPoint(r.left + inset, r.top + dy + inset), ILD_TRANSPARENT);

@@ -88,8 +88,9 @@ TEST(StartMenus, ShortcutColumnsMeasuredWhenFirstReadShowWhatTheStartUpMeasured)
 }
 
 
-// The view menu's bars and windows that are on show it with their pictures, as the menu draws them on the screen:
-// "Статус-строка" on at the start, "Окно навигации" off; the status bar hidden from the menu, its entry is off.
+// The view menu's bars and windows show whether they are on by the frame round their pictures, as the menu draws
+// them on the screen: sunken when on, raised when off. "Статус-строка" on at the start, "Окно навигации" off; the
+// status bar hidden from the menu, its entry is off.
 TEST(StartMenus, TheViewMenusBarsShowWhetherTheyAreOnWithTheirPictures) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "the display takes no XTest input";
@@ -104,22 +105,28 @@ TEST(StartMenus, TheViewMenusBarsShowWhetherTheyAreOnWithTheirPictures) {
     ASSERT_TRUE(FindMenuEntry(*frame->GetMainMenu(), ID_VIEW_STATUS_BAR, status));
     ASSERT_TRUE(FindMenuEntry(*frame->GetMainMenu(), ID_VIEW_NAVIGATOR, navigator));
     ASSERT_EQ(status.title, navigator.title);
-    // The pixels of each entry's picture column behind its picture: the check glyph's light where it is on.
+    // The frame round each entry's 16x15 picture: a sunken frame is light along its bottom and dark along its top.
     const auto onLight = [&](bool& statusOn, bool& navigatorOn) {
         return controls_uitest::WithOpenMenu(bar, status.title, [&](COfficeMenuPopup& popup) {
             platform::uitest::PumpEvents();
             const wxImage shown = platform::uitest::ScreenImage(&popup);
             ASSERT_TRUE(shown.IsOk());
-            const auto lit = [&](int row) {
+            const auto sunken = [&](int row) {
                 const wxRect r = popup.GetRowRect(row);
-                int n = 0;
-                for (int y = r.y; y < r.y + r.height; ++y)
-                    for (int x = r.x; x < r.x + 22; ++x)
-                        n += RGB(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)) == RGB(0xFF, 0xDC, 0x9C);
-                return n > 8;
+                constexpr int w = 16, h = 15;
+                const int dy = std::max(0, (r.height - 4 - h) / 2);
+                const auto light = [&](int y) {
+                    int n = 0;
+                    for (int x = r.x + 2; x <= r.x + w + 1; ++x)
+                        n += shown.GetRed(x, y) == 255 && shown.GetGreen(x, y) == 255 && shown.GetBlue(x, y) == 255;
+                    return n;
+                };
+                const int top = light(r.y + dy + 1), bottom = light(r.y + dy + h + 3);
+                EXPECT_NE(top > 8, bottom > 8) << "no frame round the picture of row " << row;
+                return bottom > 8 && top <= 8;
             };
-            statusOn = lit(status.row);
-            navigatorOn = lit(navigator.row);
+            statusOn = sunken(status.row);
+            navigatorOn = sunken(navigator.row);
         });
     };
     bool statusOn = false, navigatorOn = true;
