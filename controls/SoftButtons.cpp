@@ -195,21 +195,6 @@ CColorSoftButtonFace::CColorSoftButtonFace() {
     m_font.lfHeight = 14;
 }
 
-// Greyed out, a colour button looks as any unavailable button does: the button face with a flat frame and its
-// caption in the grey of unavailable text. The dark grey face with an engraved caption read as struck through.
-void CColorSoftButtonFace::DrawItem(CDC* dc, const CRect& rect, UINT state, const CString& text, bool hovering) {
-    if ((state & ODS_DISABLED) == 0) {
-        CSoftButtonFace::DrawItem(dc, rect, state, text, hovering);
-        return;
-    }
-    FillFace(dc, rect, GetSysColor(COLOR_BTNFACE));
-    DrawFlatFrame(dc, rect);
-    int x = -1;
-    if (m_icon != nullptr)
-        x = DrawImage(dc, rect, true, false) + m_gap;
-    DrawCaption(dc, rect, text, x, true, true, GetSysColor(COLOR_GRAYTEXT));
-}
-
 void CColorFilterButtonFace::SetFilter(const CColorFilterData& filter) {
     m_filter.m_color = filter.m_color;
     m_filter.m_tolerance = filter.m_tolerance;

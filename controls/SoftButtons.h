@@ -78,7 +78,6 @@ class CColorSoftButtonFace : public CSoftButtonFace {
 public:
     CColorSoftButtonFace();
     void SetColor(COLORREF color) { m_bkColor = color; }
-    void DrawItem(CDC* dc, const CRect& rect, UINT state, const CString& text, bool hovering) override;
 };
 
 class CColorFilterButtonFace : public CColorSoftButtonFace {

@@ -193,41 +193,6 @@ TEST_F(PdfExportProgram, CancelWritesNothingAndMarksNothingButKeepsWhatThePagesW
     EXPECT_FALSE(Design().IsModified()) << "a cancelled sheet is no change to save";
 }
 
-// With no colour map chosen, the map's background colour button is greyed out as any unavailable button is: the
-// button face, its caption once in grey, no white copy of it beside.
-TEST_F(PdfExportProgram, TheGreyedBackgroundButtonLooksAsAnyUnavailableButton) {
-    CDialogScript script;
-    wxImage face;
-    bool enabled = true;
-    script.When(CPdfSheet::IDS_CAPTION)
-        .Tick(CPdfDataPage::IDC_COLOR_MAP, BST_UNCHECKED)
-        .Then([&](IModalWindow& w) {
-            wxWindow* button = platform::uitest::ScriptControl(w, CPdfDataPage::IDC_MAP_BACKGROUND);
-            ASSERT_NE(button, nullptr);
-            enabled = button->IsEnabled();
-            face = WindowPixels(button).Copy();
-        })
-        .Press(IDCANCEL);
-    m_frame->ExecuteCommand(ID_EXPORT_PDF);
-    EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_FALSE(enabled) << "without the map its background button is greyed";
-    ASSERT_TRUE(face.IsOk());
-    const COLORREF buttonFace = GetSysColor(COLOR_BTNFACE), greyText = GetSysColor(COLOR_GRAYTEXT);
-    int onFace = 0, grey = 0, white = 0;
-    // Inside the frame: the face and the caption's letters.
-    for (int y = 3; y < face.GetHeight() - 3; ++y)
-        for (int x = 3; x < face.GetWidth() - 3; ++x) {
-            const COLORREF c = RGB(face.GetRed(x, y), face.GetGreen(x, y), face.GetBlue(x, y));
-            onFace += c == buttonFace;
-            grey += c == greyText;
-            white += c == RGB(255, 255, 255);
-        }
-    const int inside = (face.GetWidth() - 6) * (face.GetHeight() - 6);
-    EXPECT_GT(onFace, inside / 2) << "the face is the button face";
-    EXPECT_GT(grey, 10) << "the caption is drawn in the grey of unavailable text";
-    EXPECT_EQ(white, 0) << "an engraved white copy of the caption reads as struck through";
-}
-
 TEST_F(PdfExportProgram, OkIsRefusedWithoutSectionsOrTargetAndThenGoesOn) {
     CDialogScript script;
     script.When(CPdfSheet::IDS_CAPTION);
