@@ -375,8 +375,9 @@ COLORREF CTabViewCore::GetDesignBackColor() const {
     return HasDesign() ? m_pattern.m_backgroundColor : kNoDesignBackColor;
 }
 
-std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* bitmap, bool fitToWindow) {
-    return std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow, &m_shrinkRoom);
+std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* bitmap, bool fitToWindow,
+                                                                      bool takeOver) {
+    return std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow, &m_shrinkRoom, takeOver);
 }
 
 bool CTabViewCore::StagesPicture(const CString& caption) const {
@@ -692,8 +693,19 @@ CPatternRenderDC* CTabViewCore::GetRepaintBuffer(const std::vector<CIntPair>& ce
     // Beads are repainted because they changed: the marks read those beads' colours again.
     m_markOverlay.ForgetColorsOf(m_pattern, cells);
     if (m_pRenderDC && m_pRenderDC->HasBitmap()) {
-        if (m_pPatternImage)
-            m_pPatternImage->PictureRepainted();
+        if (m_pPatternImage) {
+            // What the beads' repaints may touch: each bead's square with a bead's room around it (its outline,
+            // a mark drawn over it), so that a kept shrink is made again there alone.
+            for (const CIntPair& cell : cells) {
+                const CBeadCell* bead = FindBead(m_pattern, cell);
+                if (bead == nullptr)
+                    continue;
+                CRect square = m_pattern.GetBeadImageRect(*bead, cell.m_first);
+                const int grow = std::max(square.Width(), square.Height()) + 1;
+                square.InflateRect(grow, grow);
+                m_pPatternImage->PictureRepaintedIn(square);
+            }
+        }
         return m_pRenderDC.get();
     }
     if (!m_pPatternImage || m_pPatternImage->GetBitmap() == nullptr) {
@@ -716,7 +728,7 @@ void CTabViewCore::ReplaceImageViewAfterRepaint() {
         zoom = m_pPatternImage->GetZoomPercent();
         drawRect = m_pPatternImage->GetDrawRect();
     }
-    m_pPatternImage = MakePatternImageView(&m_pRenderDC->m_bitmap, fitted);
+    m_pPatternImage = MakePatternImageView(&m_pRenderDC->m_bitmap, fitted, true);
     if (!fitted) {
         m_pPatternImage->SetZoomPercent(ClampZoom(zoom), false, false);
     }

@@ -126,8 +126,14 @@ void AddRowSums(const uint32_t* row, int n, uint32_t* blueRed, uint32_t* green, 
 
 // A shrink that averages every source pixel each destination pixel covers (the halftone mode), so a line
 // narrower than the shrink fades instead of vanishing between the sampled columns. `from` lies in the source.
+// Only the destination pixels within the clip's box are worked out, each as the whole shrink gives it.
 void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh) {
     const int sw = from.Width(), sh = from.Height();
+    const CRect box = painter.VisibleBox();
+    const int iFirst = std::max(0, box.left - dx0), iLast = std::min(dw, box.right - dx0);
+    const int jFirst = std::max(0, box.top - dy0), jLast = std::min(dh, box.bottom - dy0);
+    if (iFirst >= iLast || jFirst >= jLast)
+        return;
     thread_local std::vector<int> columnStart;
     thread_local std::vector<uint32_t> sums;
     thread_local std::vector<uint32_t> blueRed, green;
@@ -140,6 +146,9 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
         if (i > 0)
             widest = std::max(widest, columnStart[size_t(i)] - columnStart[size_t(i) - 1]);
     }
+    // The source columns the destination columns [iFirst, iLast) cover.
+    const int xa = columnStart[size_t(iFirst)];
+    const int xb = std::max(columnStart[size_t(iLast) - 1] + 1, columnStart[size_t(iLast)]);
     const int tallest = std::max(1, (sh + dh - 1) / dh);
     // Most shrinks sum a few rows into halves of a word and divide by multiplying; a very deep one as plainly.
     const bool packed = tallest <= 257 && uint64_t(widest) * uint64_t(tallest) <= kMostDividedPixels;
@@ -149,7 +158,7 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
     }
     averaged.resize(size_t(dw));
     int divisorRows = 0;
-    for (int j = 0; j < dh; ++j) {
+    for (int j = jFirst; j < jLast; ++j) {
         const int y0 = from.top + static_cast<int>(int64_t(j) * sh / dh);
         const int y1 = std::max(y0 + 1, from.top + static_cast<int>(int64_t(j + 1) * sh / dh));
         if (packed) {
@@ -161,8 +170,8 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
                     divisors.emplace_back(uint32_t(c) * uint32_t(divisorRows));
             }
             for (int y = y0; y < y1; ++y)
-                AddRowSums(source.Row(y) + from.left, sw, blueRed.data(), green.data(), y == y0);
-            for (int i = 0; i < dw; ++i) {
+                AddRowSums(source.Row(y) + from.left + xa, xb - xa, blueRed.data() + xa, green.data() + xa, y == y0);
+            for (int i = iFirst; i < iLast; ++i) {
                 const int x0 = columnStart[size_t(i)];
                 const int x1 = std::max(x0 + 1, columnStart[size_t(i) + 1]);
                 uint32_t c0 = 0, c1 = 0, c2 = 0;
@@ -179,14 +188,14 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
             sums.assign(size_t(sw) * 3, 0);
             for (int y = y0; y < y1; ++y) {
                 const uint32_t* srow = source.Row(y) + from.left;
-                for (int x = 0; x < sw; ++x) {
+                for (int x = xa; x < xb; ++x) {
                     const uint32_t p = srow[x];
                     sums[size_t(x) * 3] += p & 0xFF;
                     sums[size_t(x) * 3 + 1] += (p >> 8) & 0xFF;
                     sums[size_t(x) * 3 + 2] += (p >> 16) & 0xFF;
                 }
             }
-            for (int i = 0; i < dw; ++i) {
+            for (int i = iFirst; i < iLast; ++i) {
                 const int x0 = columnStart[size_t(i)];
                 const int x1 = std::max(x0 + 1, columnStart[size_t(i) + 1]);
                 uint32_t c0 = 0, c1 = 0, c2 = 0;
@@ -199,7 +208,7 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
                 averaged[size_t(i)] = ((c0 + n / 2) / n) | (((c1 + n / 2) / n) << 8) | (((c2 + n / 2) / n) << 16);
             }
         }
-        painter.ForVisible(dy0 + j, dx0, dx0 + dw, [&](uint32_t* d, int a, int b) {
+        painter.ForVisible(dy0 + j, dx0 + iFirst, dx0 + iLast, [&](uint32_t* d, int a, int b) {
             std::memcpy(d + a, averaged.data() + (a - dx0), size_t(b - a) * 4);
         });
     }

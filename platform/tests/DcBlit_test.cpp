@@ -296,3 +296,47 @@ TEST(DcBlit, HalftoneShrinkGivesTheRoundedMeanOfTheCoveredPixels) {
         EXPECT_EQ(dst.At(k.dw + 1, k.dh + 1), kRed);
     }
 }
+
+// A halftone shrink under a clip gives, inside the clip, the pixels the whole shrink gives there, and leaves the
+// rest alone: clips on covers' edges and inside them, at the corners, one pixel, a shrink deep enough to be summed
+// plainly, and the two rectangles of a region.
+TEST(DcBlit, ClippedHalftoneShrinkGivesTheWholeShrinksPixelsInsideItsClip) {
+    struct Case {
+        int sw, sh, dw, dh;
+        std::vector<CRect> clip; // destination pixels, the shrink laid at (1, 1)
+    };
+    const Case cases[] = {
+        {210, 140, 100, 66, {CRect(1, 1, 9, 6)}},
+        {210, 140, 100, 66, {CRect(40, 30, 47, 38)}},
+        {210, 140, 100, 66, {CRect(95, 60, 120, 80)}},
+        {210, 140, 100, 66, {CRect(50, 33, 51, 34)}},
+        {29, 17, 11, 5, {CRect(3, 2, 8, 4), CRect(9, 5, 12, 6)}},
+        {5, 601, 3, 2, {CRect(2, 2, 3, 3)}},
+    };
+    for (const Case& k : cases) {
+        TestCanvas src(k.sw, k.sh), whole(k.dw + 2, k.dh + 2, kRed), clipped(k.dw + 2, k.dh + 2, kRed);
+        for (int y = 0; y < k.sh; ++y)
+            for (int x = 0; x < k.sw; ++x)
+                src.dc.GetSurface()->Row(y)[x] =
+                    platform::ToPixel(RGB((x * 37 + y * 11) % 256, (x * x + 3 * y) % 256, (x ^ y) & 255));
+        CRgn region;
+        region.CreateRectRgn(0, 0, 0, 0);
+        for (const CRect& r : k.clip) {
+            CRgn part;
+            part.CreateRectRgnIndirect(&r);
+            region.CombineRgn(&region, &part, RGN_OR);
+        }
+        clipped.dc.SelectClipRgn(&region);
+        for (TestCanvas* dst : {&whole, &clipped}) {
+            dst->dc.SetStretchBltMode(HALFTONE);
+            dst->dc.StretchBlt(1, 1, k.dw, k.dh, &src.dc, 0, 0, k.sw, k.sh, SRCCOPY);
+        }
+        for (int y = 0; y < k.dh + 2; ++y)
+            for (int x = 0; x < k.dw + 2; ++x) {
+                const bool inside =
+                    std::any_of(k.clip.begin(), k.clip.end(), [&](const CRect& r) { return r.PtInRect(CPoint(x, y)); });
+                ASSERT_EQ(clipped.At(x, y), inside ? whole.At(x, y) : kRed)
+                    << k.sw << "x" << k.sh << " to " << k.dw << "x" << k.dh << " at " << x << "," << y;
+            }
+    }
+}
