@@ -196,13 +196,15 @@ bool CPlainPatternImageView::PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shri
         return dc->BitBlt(shrink.visible.left, shrink.visible.top, width, height, room.dc.get(), 0, 0, SRCCOPY) !=
                FALSE;
     }
+    const bool scrolled = !same && shrink.painted == room.shrink.painted && shrink.picture == room.shrink.picture;
     room.Forget();
     room.shrink = shrink;
     // A picture fitted to the window keeps its shrink from its first paint: it does not scroll, and the paints
-    // after it are its marks' and the changes'. A zoomed one keeps it from the second paint of the same shrink,
-    // so scrolling (a new shrink each paint) does not pay a copy. The shrink is made into the room (kept from one
-    // shrink to the next while large enough), then copied. Without the room, it is painted as before.
-    if (!same && !m_fitToWindow)
+    // after it are its marks' and the changes'. So does a zoomed one at a new zoom, which the paints after it
+    // show again; one scrolled at the same zoom keeps it from the second paint of the same shrink, so scrolling
+    // (a new shrink each paint) does not pay a copy. The shrink is made into the room (kept from one shrink to
+    // the next while large enough), then copied. Without the room, it is painted as before.
+    if (scrolled && !m_fitToWindow)
         return false;
     if (from.left < 0 || from.top < 0 || from.right > GetWidth() || from.bottom > GetHeight() || from.IsRectEmpty())
         return false;

@@ -78,9 +78,9 @@ private:
     bool m_afterDrawNotice = false;
     bool m_careful = true;
     // A picture shrunk to the window is read whole for every paint. A fitted picture's shrink is kept from its
-    // first paint; a zoomed one's once the same shrink is painted a second time (marks that changed, a change the
-    // view was not told of). The paints after it copy what it gave while the picture, its size and the part shown
-    // stay the same; beads repainted since are shrunk again alone.
+    // first paint, and so is a zoomed one's at a new zoom; a scrolled one's once the same shrink is painted a
+    // second time (marks that changed, a change the view was not told of). The paints after it copy what it gave
+    // while the picture, its size and the part shown stay the same; beads repainted since are shrunk again alone.
     bool PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shrink);
     int StretchMode() const { return m_careful ? HALFTONE : COLORONCOLOR; }
     ShrinkRoom m_ownRoom;
