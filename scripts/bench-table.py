@@ -432,10 +432,10 @@ PAINT_WHY = ("a paint after a bead recoloured shrinks the whole rendered picture
              "paints' instructions under callgrind)")
 
 
-NEW_PICTURES_WHY = ("each case's time is two paints of a picture at a new zoom (the bench's counters: first 10.1, "
-                    "second 8.7 ms on cores 6,7); under perf, the paints' time is the halftone shrink of the whole "
-                    "1000 x 1000 render to the new zoom (CDC::StretchSurface, about 45 % of their samples) and the marks "
-                    "laid over the shrunk picture (CMarkOverlay::PaintOver, the rest)")
+NEW_PICTURES_WHY = ("each case's time is two paints of a picture at a new zoom (the bench's counters for the 1000 x "
+                    "1000 loom: first 8.7, second 1.0 ms on cores 6,7): the first shrinks the whole 2880 x 2880 "
+                    "render to the new zoom and lays the marks; the "
+                    "second copies the kept shrink and lays the marks")
 METAFILE_WHY = ("the slow opens are the drawing of the SVG text libemf2svg makes of the metafile: under perf, the "
                 "densest file (printer600_a4_dense.emf, 10 MB of records) spends 30 % of its samples in cairo, 24 % in "
                 "librsvg and 29 % in the allocator, 1 % in our own code")
