@@ -215,6 +215,16 @@ void CStatusStrip::PaintPanes(CDC* dc, const CRect& client, const CString& text,
             showPalette = false;
         if (showDesign && room() < info.width)
             showDesign = false;
+    } else if (!m_bBeadInfoShown && !text.empty()) {
+        // So does a text the user is to read whole, as an import's summary of the beads it changed, rather than
+        // lose its last words under them.
+        CFont* oldFont = dc->SelectObject(&m_textFont);
+        const int textWidth = kTextInset + dc->GetTextExtent(text).cx + kTextInset;
+        dc->SelectObject(oldFont);
+        if (showPalette && room() < textWidth)
+            showPalette = false;
+        if (showDesign && room() < textWidth)
+            showDesign = false;
     }
     // An item wider than the strip left of the one beside it gives way too, rather than lose its first letters
     // past the strip's left edge.

@@ -14,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Source : IStatusStripSource {
@@ -133,6 +135,41 @@ TEST_F(StatusStrip, AnItemWithoutRoomGivesWayWhole) {
         }
         const std::string what = platform::Cp1251ToUtf8(c.design + " | " + c.palette);
         EXPECT_EQ(leftOfTheStrip, 0) << what;
+        EXPECT_EQ(target.Count(RGB(0, 92, 0)) > 0, c.designShown) << what;
+        EXPECT_EQ(target.Count(RGB(64, 0, 0)) > 0, c.paletteShown) << what;
+    }
+}
+
+// A status text the strip has no room for beside the information items is shown whole: the palette's item gives
+// way first, then the design's; a short text leaves both.
+TEST_F(StatusStrip, ATextWithoutRoomIsShownWholeAndTheItemsGiveWay) {
+    settings.bStatusDesignInfo = settings.bStatusPaletteInfo = true;
+    source.design = "10 x 10";
+    source.palette = platform::Utf8ToCp1251("Delica, цветов 1103 из 1103");
+    const CString summary = platform::Utf8ToCp1251("Режим видимая сторона, бусинок всего 688, поменяли 17");
+    const struct Case {
+        CString text;
+        bool whole, designShown, paletteShown;
+    } cases[] = {
+        {"text", true, true, true},
+        {summary, true, true, false},
+        // Wider than the whole strip: it takes all of it.
+        {summary + summary + summary, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Strip target;
+        std::vector<platform::DrawnMark> texts;
+        {
+            const auto drawn = platform::InstallDrawnMarkReporter([&](const platform::DrawnMark& mark) {
+                if (mark.kind == platform::DrawnMark::Kind::Text && mark.utf8 == platform::Cp1251ToUtf8(c.text))
+                    texts.push_back(mark);
+            });
+            strip.Paint(&target.dc, target.client, c.text, settings, source);
+        }
+        const std::string what = platform::Cp1251ToUtf8(c.text);
+        ASSERT_EQ(texts.size(), 1u) << what;
+        if (c.whole)
+            EXPECT_EQ(texts[0].shown, texts[0].ink) << what;
         EXPECT_EQ(target.Count(RGB(0, 92, 0)) > 0, c.designShown) << what;
         EXPECT_EQ(target.Count(RGB(64, 0, 0)) > 0, c.paletteShown) << what;
     }

@@ -173,8 +173,13 @@ void CApp::PlaceMainWindow(CSize screen) {
         const wxRect area = wxDisplay(0u).GetGeometry();
         screen = CSize(area.width, area.height);
     }
-    const CStartPlacement placement = GetStartPlacement(m_settings, screen);
+    CStartPlacement placement = GetStartPlacement(m_settings, screen);
     if (placement.maximized) {
+        // The size the restore button gives is the one the user left. Before there is one (the record's default
+        // rectangle, as on the first start), it is one that shows the whole tool bar, the zoom box at its end,
+        // rather than a default too narrow for the bar and the status bar's items.
+        if (m_settings.rcWindow == CAppData().rcWindow)
+            placement.normal = m_frame->WidenedForWholeToolbar(placement.normal);
         m_settings.rcWindow = placement.rect;
         m_frame->ShowMaximized(placement.rect, placement.normal);
         return;

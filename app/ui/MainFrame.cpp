@@ -38,6 +38,7 @@
 #include <utility>
 
 #include <wx/cursor.h>
+#include <wx/display.h>
 #include <wx/icon.h>
 #include <wx/imagbmp.h>
 #include <wx/image.h>
@@ -104,6 +105,28 @@ CMainFrame::~CMainFrame() {
     m_modalState.reset();
     m_interfaces.Clear();
     SetMessageBoxOwner(nullptr);
+}
+
+int CMainFrame::GetWholeToolbarWidth() const {
+    int width = 0;
+    for (const wxWindow* control : m_toolbar->GetChildren())
+        if (control->IsShown())
+            width = std::max(width, control->GetRect().GetRight() + 1);
+    // The bar leaves the same gap after its last control as its controls keep between them.
+    return width + 2;
+}
+
+CRect CMainFrame::WidenedForWholeToolbar(const CRect& normal) const {
+    // Before the window is mapped the window manager's border is not known yet: room for a thick one.
+    constexpr int kBorderRoom = 16;
+    const int border = std::max(GetSize().x - GetClientSize().x, kBorderRoom);
+    const int display = wxDisplay::GetFromPoint(wxPoint(normal.left, normal.top));
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const int width = std::min(std::max<int>(normal.Width(), GetWholeToolbarWidth() + border), area.width);
+    const int height = std::min<int>(normal.Height(), area.height);
+    const int left = std::clamp<int>(normal.left, area.x, area.GetRight() + 1 - width);
+    const int top = std::clamp<int>(normal.top, area.y, area.GetBottom() + 1 - height);
+    return CRect(left, top, left + width, top + height);
 }
 
 bool CMainFrame::Create() {

@@ -128,6 +128,11 @@ public:
     void UpdateStatusTexts();
 
     CBmToolbar* GetToolbar() const { return m_toolbar; }
+    // The client width that shows every control of the tool bar, the zoom box at its end included.
+    int GetWholeToolbarWidth() const;
+    // `normal` widened, where it is narrower, to a frame that shows the whole tool bar, and kept inside the work
+    // area of the display.
+    CRect WidenedForWholeToolbar(const CRect& normal) const;
     CAppStatusBar* GetAppStatusBar() const { return m_statusBar; }
     // The main menu (null when the resources have none).
     CMSOfficeMenu* GetMainMenu() const { return m_menu.get(); }

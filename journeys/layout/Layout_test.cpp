@@ -12,6 +12,7 @@
 
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
+#include "controls/ui/BmToolbar.h"
 #include "foundation/AppData.h"
 #include "foundation/LogFont.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -1185,12 +1186,19 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
     QuitStitchora(frame, hooks);
 }
 
-// A new user's main window starts maximised; the restore button of its title bar then gives a window of a
-// normal size on the screen, not the sliver GTK had made before the window was first shown.
-TEST(Layout, StitchoraStartedMaximisedRestoresToANormalSize) {
+// Stitchora started maximised with the rectangle an earlier run left (none on a first start), and restored by the
+// restore button of its title bar; each start in a test of its own, as a program starts once in its process.
+void StartMaximisedAndRestore(const std::optional<CRect>& stored) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     ASSERT_TRUE(platform::uitest::HasXInput()) << "the display takes no XTest input";
     CJourneyHome home("layout-restore");
+    if (stored) {
+        CAppData settings;
+        settings.SetDefaults();
+        settings.bMaximized = true;
+        settings.rcWindow = *stored;
+        ASSERT_TRUE(settings.Save());
+    }
     journey::CStrictBoxes boxes;
     platform::HookSet hooks = LayoutSystemHooks();
     ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({}, "libStitchora_RU.so")));
@@ -1219,7 +1227,33 @@ TEST(Layout, StitchoraStartedMaximisedRestoresToANormalSize) {
     EXPECT_TRUE(restored.left >= 0 && restored.top >= 0 && restored.right <= layoutcheck::kScreenWidth &&
                 restored.bottom <= layoutcheck::kScreenHeight)
         << place << " leaves the screen";
+    if (stored) {
+        EXPECT_NEAR(restored.Width(), stored->Width(), 2) << place;
+        EXPECT_NEAR(restored.Height(), stored->Height(), 2) << place;
+    } else {
+        // The zoom box at the bar's end stands whole inside the bar the window shows.
+        wxWindow* last = nullptr;
+        for (wxWindow* control : frame->GetToolbar()->GetChildren())
+            if (control->IsShown() && (last == nullptr || control->GetRect().GetRight() > last->GetRect().GetRight()))
+                last = control;
+        ASSERT_NE(last, nullptr);
+        ASSERT_TRUE(WaitForWindows([&] { return frame->GetToolbar()->GetSize().x + 8 >= restored.Width(); }));
+        EXPECT_LE(last->GetRect().GetRight() + 1, frame->GetToolbar()->GetClientSize().x)
+            << place << " cuts the tool bar's last box";
+    }
     QuitStitchora(frame, hooks);
+}
+
+// A new user's main window starts maximised; the restore button of its title bar then gives a window of a
+// normal size on the screen, not the sliver GTK had made before the window was first shown, and one that shows
+// the whole tool bar, the zoom box at its end.
+TEST(Layout, StitchoraStartedMaximisedRestoresToANormalSize) {
+    StartMaximisedAndRestore(std::nullopt);
+}
+
+// A size the user left comes back as it was, narrower than the tool bar or not.
+TEST(Layout, StitchoraStartedMaximisedRestoresToTheSizeTheUserLeft) {
+    StartMaximisedAndRestore(CRect(40, 50, 740, 570));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // palette opened from its file, and the frame's commands.
 #include "app/RecentFiles.h"
 #include "app/ui/App.h"
+#include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
 #include "controls/ui/ProgressWindows.h"
@@ -25,11 +26,14 @@
 #include "imaging/ui/DlgImageScrollView.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+#include "platform/dc/DC.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/ToolsWindowServices.h"
 #include "view/UpperServices.h"
 #include "view/ui/TabView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -380,6 +384,42 @@ TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
     ClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
+}
+
+// The import's summary of the beads it changed reads whole in the main window's status bar, the design and
+// palette items beside it giving way where the bar has no room for all three.
+TEST_F(ImportProgram, TheImportSummaryReadsWholeInTheStatusBar) {
+    for (const int width : {1366, 1000}) {
+        SCOPED_TRACE(width);
+        m_frame->SetSize(0, 0, width, 700);
+        ASSERT_TRUE(platform::uitest::PumpUntil([&] { return m_frame->GetSize().x == width; }));
+        m_frame->ExecuteCommand(ID_PICTURE_COLORS);
+        PumpEvents();
+        auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+        ASSERT_NE(dialog, nullptr);
+        OpenPicture(*dialog, m_picture);
+        import_test::LayPictureWindowOver(*dialog, *m_view);
+        std::vector<platform::DrawnMark> summaries;
+        {
+            const auto drawn = platform::InstallDrawnMarkReporter([&](const platform::DrawnMark& mark) {
+                if (mark.kind == platform::DrawnMark::Kind::Text && mark.utf8.rfind("Режим ", 0) == 0)
+                    summaries.push_back(mark);
+            });
+            ASSERT_TRUE(platform::uitest::XFocusTopLevel(dialog));
+            platform::uitest::XClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+            ASSERT_TRUE(platform::uitest::PumpUntil([&] {
+                m_frame->GetAppStatusBar()->Update();
+                return !summaries.empty();
+            })) << "the status bar never showed the import's summary";
+        }
+        const platform::DrawnMark& shown = summaries.back();
+        EXPECT_THAT(shown.utf8, ::testing::HasSubstr(", поменяли "));
+        EXPECT_EQ(shown.shown, shown.ink) << shown.utf8 << ": only " << shown.shown.Width() << " of its "
+                                          << shown.ink.Width() << " pixels show";
+        ClickButton(dialog->GetDlgItem(IDCANCEL));
+        PumpEvents();
+        ASSERT_EQ(m_view->m_pImportPhotoDlg, nullptr);
+    }
 }
 
 TEST_F(ImportProgram, DesignWindowZoomsAndEscapeDestroysIt) {
