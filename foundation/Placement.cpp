@@ -53,25 +53,29 @@ long long CoveredArea(const CRect& rect, const std::vector<CRect>& others) {
 } // namespace
 
 CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area,
-                   const std::vector<CRect>& work) {
+                   const std::vector<CRect>& work, const std::vector<CRect>& aside,
+                   const std::vector<CRect>& rows) {
     const int width = rect.Width(), height = rect.Height();
     const CRect inside(CPoint(ClampSpan(rect.left, width, area.left, area.right),
                               ClampSpan(rect.top, height, area.top, area.bottom)),
                        CSize(width, height));
-    if (!CoversAny(inside, others) && !CoversAny(inside, work))
+    if (!CoversAny(inside, others) && !CoversAny(inside, work) && !CoversAny(inside, aside) &&
+        !CoversAny(inside, rows))
         return inside;
     std::vector<int> lefts{inside.left, area.left, area.right - width};
     std::vector<int> tops{inside.top, area.top, area.bottom - height};
-    for (const std::vector<CRect>* list : {&others, &work})
+    for (const std::vector<CRect>* list : {&others, &work, &aside, &rows})
         for (const CRect& o : *list) {
             lefts.insert(lefts.end(), {o.right, o.left - width, o.left});
             tops.insert(tops.end(), {o.bottom, o.top - height, o.top});
         }
-    // The nearest clear place; with none, the one that hides the least of the others, then of the work, then the
-    // nearest.
+    // The nearest clear place; with none, the one that hides the least of the others, then of the work, then of
+    // the controls beside it, then of the lists, then the nearest.
     CRect best = inside;
     long long bestCovered = CoveredArea(inside, others);
     long long bestWork = CoveredArea(inside, work);
+    long long bestAside = CoveredArea(inside, aside);
+    long long bestRows = CoveredArea(inside, rows);
     long bestDistance = 0;
     for (int left : lefts) {
         for (int top : tops) {
@@ -80,11 +84,16 @@ CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CR
                 continue;
             const long long covered = CoveredArea(place, others);
             const long long hidden = CoveredArea(place, work);
+            const long long hiddenAside = CoveredArea(place, aside);
+            const long long hiddenRows = CoveredArea(place, rows);
             const long distance = std::labs(long(left) - inside.left) + std::labs(long(top) - inside.top);
-            if (std::tie(covered, hidden, distance) < std::tie(bestCovered, bestWork, bestDistance)) {
+            if (std::tie(covered, hidden, hiddenAside, hiddenRows, distance) <
+                std::tie(bestCovered, bestWork, bestAside, bestRows, bestDistance)) {
                 best = place;
                 bestCovered = covered;
                 bestWork = hidden;
+                bestAside = hiddenAside;
+                bestRows = hiddenRows;
                 bestDistance = distance;
             }
         }
@@ -93,9 +102,10 @@ CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CR
 }
 
 CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area, std::vector<CRect>& moved,
-                     const std::vector<CRect>& work) {
+                     const std::vector<CRect>& work, const std::vector<CRect>& aside,
+                     const std::vector<CRect>& rows) {
     moved.clear();
-    const CRect alone = PlaceClearOf(rect, others, area, work);
+    const CRect alone = PlaceClearOf(rect, others, area, work, aside, rows);
     const bool clear = !CoversAny(alone, others);
     if (clear && !CoversAny(alone, work))
         return alone;
@@ -109,7 +119,9 @@ CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const 
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size(all[a]) > size(all[b]); });
     std::vector<CRect> placed;
     for (size_t index : order) {
-        const CRect place = PlaceClearOf(all[index], placed, area, work);
+        const bool own = index + 1 == all.size();
+        const CRect place = PlaceClearOf(all[index], placed, area, work, own ? aside : std::vector<CRect>{},
+                                         own ? rows : std::vector<CRect>{});
         if (CoversAny(place, placed))
             return alone;
         all[index] = place;

@@ -16,18 +16,23 @@ CRect ComputeWindowBesideRect(const CSize& windowSize, const CRect& referenceCli
 // (the tool windows already open beside the pane): its left edge at its own place, at an edge of the area or of
 // another window or that far left of one, its top likewise; the nearest such place that covers none. When no place is clear, the
 // place among those that hides the least of the others, the nearest of equals. Of the places equally clear of the
-// others, one that hides the least of `work` (the design the user works on), which does not move.
+// others, one that hides the least of `work` (the design the user works on), which does not move; of those, one
+// that hides the least of `aside` (the controls the user works with beside the design), then of `rows` (the lists
+// beside it, whose hidden rows the user can scroll into sight).
 CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area,
-                   const std::vector<CRect>& work = {});
+                   const std::vector<CRect>& work = {}, const std::vector<CRect>& aside = {},
+                   const std::vector<CRect>& rows = {});
 
 // The place of a window opened among `others` inside `area`: clear of them where PlaceClearOf finds room. Where it
 // finds none, the windows are laid out anew when they all fit clear of each other: the largest keeps its place and
 // each next, larger ones first, takes its nearest clear place; `moved` then holds the others' new rectangles in
 // their order. Empty `moved`: the others stay, and the window takes the place that hides the least of them. Each
 // keeps clear of `work` as PlaceClearOf does; where the window's own place hides some of it, the others are laid
-// out anew too when that hides less of it.
+// out anew too when that hides less of it. The window itself keeps clear of `aside` and `rows` after that; the
+// others do not move for them.
 CRect ArrangeClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area, std::vector<CRect>& moved,
-                     const std::vector<CRect>& work = {});
+                     const std::vector<CRect>& work = {}, const std::vector<CRect>& aside = {},
+                     const std::vector<CRect>& rows = {});
 
 // The rectangles of n 32 x 12 radio buttons on a circle inside the frame (dialog coordinates): the first at the
 // top, each next a 1/n turn further clockwise, the point rounded to whole pixels at each step.

@@ -12,6 +12,7 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "foundation/ui/WindowPlacement.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
@@ -932,6 +933,12 @@ BOOL CCustParamDesignSheet::OnInitDialog() {
             button->Show();
         }
         right -= 78;
+    }
+    // On a ball the user right-clicks the ball's beads and watches its sides change: the sheet stands clear of it
+    // where there is room.
+    if (m_ball) {
+        KeepOffTheDesign(this);
+        PositionWindowBesidePane(this);
     }
     return TRUE;
 }

@@ -333,6 +333,25 @@ TEST(Placement, ToolWindowsKeepOffTheDesignWhereThereIsRoom) {
     // Without the design nothing else moves.
     ArrangeClearOf(chart, {side}, area, moved);
     EXPECT_TRUE(moved.empty());
+
+    // The pane's controls come after the design, and its lists, whose rows scroll, after its other controls: off
+    // all where there is room (above the list), else off the design and the tools over the lists, never the other
+    // way round.
+    const std::vector<CRect> list{{1070, 200, 1600, 900}};
+    EXPECT_EQ(PlaceClearOf({1200, 300, 1420, 400}, {}, area, star, {}, list), CRect(1200, 100, 1420, 200));
+    EXPECT_EQ(ArrangeClearOf({1200, 300, 1420, 400}, {}, area, moved, star, list), CRect(1200, 100, 1420, 200));
+    const CRect small(0, 80, 1366, 768);
+    const std::vector<CRect> filling{{20, 80, 960, 745}}, tools{{980, 80, 1366, 190}, {0, 745, 1366, 768}},
+        rows{{980, 190, 1366, 740}};
+    const CRect found = PlaceClearOf({1000, 80, 1220, 180}, {}, small, filling, tools, rows);
+    EXPECT_EQ(found.Size(), CSize(220, 100));
+    EXPECT_TRUE(small.left <= found.left && small.top <= found.top && found.right <= small.right &&
+                found.bottom <= small.bottom)
+        << found.left << "," << found.top;
+    for (const std::vector<CRect>* kept : {&filling, &tools})
+        for (const CRect& k : *kept)
+            EXPECT_FALSE(found.left < k.right && k.left < found.right && found.top < k.bottom && k.top < found.bottom)
+                << found.left << "," << found.top << " over " << k.left << "," << k.top;
 }
 
 TEST(Placement, RadioButtonRing) {

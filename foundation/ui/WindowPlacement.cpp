@@ -8,12 +8,22 @@
 #include "platform/ui/WxWindowHandle.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
 
 #include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/toplevel.h>
 #include <wx/dialog.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/combo.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <gtk/gtk.h>
@@ -82,9 +92,9 @@ int TopClearOfMenus(wxWindow* window, wxWindow* reference, int top) {
     return top;
 }
 
-// The windows that keep off the design (KeepOffTheDesign), while they live.
-std::set<const wxWindow*>& KeptOffTheDesign() {
-    static std::set<const wxWindow*> windows;
+// The windows that keep off the design (KeepOffTheDesign), while they live, with where they were last placed.
+std::map<const wxWindow*, wxPoint>& KeptOffTheDesign() {
+    static std::map<const wxWindow*, wxPoint> windows;
     return windows;
 }
 
@@ -104,6 +114,53 @@ std::vector<CRect> DesignOnScreen(wxWindow* reference) {
     if (!shown.IntersectRect(drawn, client))
         return {};
     return {shown};
+}
+
+// Whether the window shows rows the user scrolls (a list, or the rows of a list control).
+bool ShowsScrolledRows(wxWindow* window) {
+    for (wxWindow* w = window; w != nullptr && !w->IsTopLevel(); w = w->GetParent())
+        if (wxDynamicCast(w, wxListCtrl) != nullptr || wxDynamicCast(w, wxListBox) != nullptr)
+            return true;
+    // A list of the program's own painting holds its items as a list box does; a drop-down does too, but its one
+    // line does not scroll.
+    return dynamic_cast<wxItemContainer*>(window) != nullptr && wxDynamicCast(window, wxChoice) == nullptr &&
+           wxDynamicCast(window, wxComboBox) == nullptr && wxDynamicCast(window, wxComboCtrl) == nullptr;
+}
+
+// The controls of the control pane the user works with beside the design as the screen shows them: its tools,
+// buttons and boxes with the status bar that describes the bead under the pointer in `controls`, its lists in
+// `rows`. A frame drawn round others (a group box) is not one of them: only what it holds.
+void PaneControlsOnScreen(wxWindow* reference, std::vector<CRect>& controls, std::vector<CRect>& rows) {
+    controls.clear();
+    rows.clear();
+    IMainFrame* frame = GetMainFrameInterface();
+    wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr;
+    if (pane == nullptr || !pane->IsShownOnScreen() || RootOwner(pane) != RootOwner(reference))
+        return;
+    if (auto* main = wxDynamicCast(wxGetTopLevelParent(pane), wxFrame))
+        if (wxStatusBar* bar = main->GetStatusBar(); bar != nullptr && bar->IsShownOnScreen())
+            controls.push_back(ToCRect(bar->GetScreenRect()));
+    std::vector<wxWindow*> parents{pane};
+    while (!parents.empty()) {
+        wxWindow* parent = parents.back();
+        parents.pop_back();
+        std::vector<wxWindow*> shown;
+        for (wxWindow* child : parent->GetChildren())
+            if (!child->IsTopLevel() && child->IsShown())
+                shown.push_back(child);
+        for (wxWindow* child : shown) {
+            if (!child->GetChildren().empty()) {
+                parents.push_back(child);
+                continue;
+            }
+            const wxRect r = child->GetScreenRect();
+            if (r.IsEmpty() || std::any_of(shown.begin(), shown.end(), [&](wxWindow* other) {
+                    return other != child && r.Contains(other->GetScreenRect());
+                }))
+                continue;
+            (ShowsScrolledRows(child) ? rows : controls).push_back(ToCRect(r));
+        }
+    }
 }
 
 void VetoClose(wxCloseEvent& event) {
@@ -133,13 +190,23 @@ void PlaceBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divis
         else if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window)
             area.top = std::max(area.top, ScreenClientRect(top).top);
         // With no room clear of the others, they make room where the screen has it for all of them; a window
-        // kept off the design keeps off it too where there is room.
+        // kept off the design keeps off it too where there is room, and then off the pane's controls.
         std::vector<wxWindow*> others;
         const std::vector<CRect> rects = OtherToolWindows(window, reference, others);
         std::vector<CRect> moved;
-        rect = ArrangeClearOf(rect, rects, area, moved,
-                              KeptOffTheDesign().count(window) != 0 ? DesignOnScreen(reference)
-                                                                    : std::vector<CRect>{});
+        const bool keptOff = KeptOffTheDesign().count(window) != 0;
+        std::vector<CRect> controls, rows;
+        if (keptOff) {
+            PaneControlsOnScreen(reference, controls, rows);
+            // Off the design among the windows of its main window, not away from that window.
+            CRect inMain;
+            if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window &&
+                inMain.IntersectRect(area, ScreenClientRect(top)) && inMain.Width() >= rect.Width() &&
+                inMain.Height() >= rect.Height())
+                area = inMain;
+        }
+        rect = ArrangeClearOf(rect, rects, area, moved, keptOff ? DesignOnScreen(reference) : std::vector<CRect>{},
+                              controls, rows);
         for (size_t i = 0; i < moved.size(); ++i)
             if (moved[i] != rects[i])
                 others[i]->Move(moved[i].left + 1, moved[i].top + 1);
@@ -149,6 +216,48 @@ void PlaceBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divis
         position = window->GetParent()->ScreenToClient(position);
     window->SetSize(position.x, position.y, rect.Width(), rect.Height());
     window->Refresh();
+    if (const auto kept = KeptOffTheDesign().find(window); kept != KeptOffTheDesign().end())
+        kept->second = window->GetPosition();
+}
+
+// How far from its place a window kept off the design may stand and still count as left there: the window
+// manager's frame may shift it a little. Farther, the user moved it.
+constexpr int kPlaceSlack = 12;
+
+// When the design moves on the screen (drawn anew at another zoom, the view laid out anew), the windows kept off it
+// that still stand where they were placed take their place again. The view draws its picture in its own time: the
+// design's place is looked at twice a second while such a window is open.
+void FollowTheDesign() {
+    // Kept to the program's end: a timer must not go after the toolkit it runs on.
+    static wxTimer& timer = *new wxTimer;
+    static CRect seen;
+    static bool bound = false;
+    if (!bound) {
+        bound = true;
+        timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            IMainFrame* frame = GetMainFrameInterface();
+            wxWindow* view = frame != nullptr ? platform::ToWxWindow(frame->GetDesignView()) : nullptr;
+            if (KeptOffTheDesign().empty() || view == nullptr) {
+                timer.Stop();
+                return;
+            }
+            const std::vector<CRect> design = DesignOnScreen(view);
+            const CRect now = design.empty() ? CRect() : design.front();
+            if (now == seen)
+                return;
+            seen = now;
+            for (const auto& [kept, placed] : KeptOffTheDesign()) {
+                auto* dialog = dynamic_cast<CDialog*>(const_cast<wxWindow*>(kept));
+                if (dialog == nullptr || dialog->HasOwnPlace() || !dialog->IsShown())
+                    continue;
+                const wxPoint at = dialog->GetPosition();
+                if (std::abs(at.x - placed.x) <= kPlaceSlack && std::abs(at.y - placed.y) <= kPlaceSlack)
+                    dialog->Place();
+            }
+        });
+    }
+    if (!timer.IsRunning())
+        timer.Start(500);
 }
 
 } // namespace
@@ -191,8 +300,9 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
 }
 
 void KeepOffTheDesign(wxWindow* window) {
-    if (window == nullptr || !KeptOffTheDesign().insert(window).second)
+    if (window == nullptr || !KeptOffTheDesign().emplace(window, wxDefaultPosition).second)
         return;
+    FollowTheDesign();
     window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == window)
             KeptOffTheDesign().erase(window);

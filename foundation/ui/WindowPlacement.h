@@ -22,7 +22,8 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
 bool IsLaidOut(wxWindow* reference);
 
 // The window, placed beside the pane from now on, also keeps off the design the view shows where the screen has
-// room: a tool window the user keeps open while painting and right-clicking the design.
+// room, and then off the pane's controls: a tool window the user keeps open while painting and right-clicking the
+// design. Where there is no room for all, it hides the least of the design, then of the pane's controls.
 void KeepOffTheDesign(wxWindow* window);
 // PositionWindowBeside with the main window's control pane as the reference (the owner's window when there is no
 // main window): where the program's editing windows stand, clear of the design they change.

@@ -3,6 +3,8 @@
 
 #include "journeys/JourneySupport.h"
 
+#include "foundation/MainFrameInterfaces.h"
+#include "foundation/Placement.h"
 #include "platform/CodePage.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogLayout.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "platform/ui/WxWindowHandle.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/OfficeMenuPopup.h"
 #include "controls/ui/OwnerDrawList.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/bmpcbox.h>
@@ -72,6 +76,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -561,6 +567,131 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
         CheckChildren(child, findings);
 }
 
+wxWindow* RootOwnerOf(wxWindow* window) {
+    while (window->GetParent() != nullptr)
+        window = window->GetParent();
+    return window;
+}
+
+CRect ScreenRectOf(const wxRect& r) {
+    return CRect(r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1);
+}
+
+// More than a pixel's touch.
+bool Hides(const CRect& a, const CRect& b) {
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > 1 &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
+}
+
+// The windows a person keeps open beside the design while working on it: the star's side and word chart, the
+// ball's window, and the design's sheet on a ball (its page of the ball's sides).
+bool KeptBesideTheDesign(wxWindow* top) {
+    static const std::set<std::string> captions = {"Сторона звезды", "Легенда звезды", "Создать 3d шар"};
+    const std::string caption = top->GetLabel().utf8_string();
+    if (captions.count(caption) != 0)
+        return true;
+    if (caption != "Параметры дизайна")
+        return false;
+    for (wxWindow* child : top->GetChildren())
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
+            for (size_t i = 0; i < book->GetPageCount(); ++i)
+                if (book->GetPageText(i).utf8_string() == "3d шар")
+                    return true;
+    return false;
+}
+
+// Such a window stands clear of the design the view shows, and then of the control pane's controls (its tools,
+// lists and buttons), wherever the work area below its main window's menus had room for it clear of them and of
+// the program's other open windows.
+void CheckBesideTheDesign(wxWindow* top, std::vector<std::string>& findings) {
+    IMainFrame* frame = GetMainFrameInterface();
+    IPatternImage* images = GetPatternImageInterface();
+    wxWindow* view = frame != nullptr ? platform::ToWxWindow(frame->GetDesignView()) : nullptr;
+    wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr;
+    if (!KeptBesideTheDesign(top) || view == nullptr || pane == nullptr || images == nullptr ||
+        images->GetPatternImage() == nullptr || RootOwnerOf(view) != RootOwnerOf(top))
+        return;
+    const wxPoint origin = view->ClientToScreen(wxPoint(0, 0));
+    CRect design = images->GetPatternImage()->GetDrawRect();
+    design.OffsetRect(origin.x, origin.y);
+    design.IntersectRect(design, CRect(CPoint(origin.x, origin.y), CSize(view->GetClientSize().x,
+                                                                         view->GetClientSize().y)));
+    std::vector<CRect> controls;
+    std::vector<wxWindow*> parents{pane};
+    while (!parents.empty()) {
+        wxWindow* parent = parents.back();
+        parents.pop_back();
+        std::vector<wxWindow*> shown;
+        for (wxWindow* child : parent->GetChildren())
+            if (!child->IsTopLevel() && child->IsShown())
+                shown.push_back(child);
+        for (wxWindow* child : shown) {
+            const wxRect r = child->GetScreenRect();
+            // A frame drawn round others counts by what it holds.
+            const bool frames = std::any_of(shown.begin(), shown.end(), [&](wxWindow* other) {
+                return other != child && r.Contains(other->GetScreenRect());
+            });
+            if (!child->GetChildren().empty())
+                parents.push_back(child);
+            else if (!frames && !r.IsEmpty())
+                controls.push_back(ScreenRectOf(r));
+        }
+    }
+    // The status bar describes the bead under the pointer.
+    if (auto* main = dynamic_cast<wxFrame*>(wxGetTopLevelParent(pane)))
+        if (wxStatusBar* bar = main->GetStatusBar(); bar != nullptr && bar->IsShownOnScreen())
+            controls.push_back(ScreenRectOf(bar->GetScreenRect()));
+    std::vector<CRect> others;
+    for (wxWindow* other : wxTopLevelWindows) {
+        bool owner = false;
+        for (wxWindow* w = top->GetParent(); w != nullptr; w = w->GetParent())
+            owner = owner || w == other;
+        auto* dialog = dynamic_cast<wxDialog*>(other);
+        if (other != top && !owner && other->IsShown() && RootOwnerOf(other) == RootOwnerOf(top) &&
+            other != RootOwnerOf(top) && (dialog == nullptr || !dialog->IsModal()))
+            others.push_back(ScreenRectOf(other->GetScreenRect()));
+    }
+    const CRect placed = ScreenRectOf(top->GetScreenRect());
+    const wxRect work = platform::WorkAreaAt(top->GetScreenRect().GetPosition());
+    // Below the menus and tool bar, where the view and the pane begin, in its main window.
+    CRect area(work.x, std::max({work.y, platform::RowBelowOwnersBars(top), pane->GetScreenRect().y}),
+               work.GetRight() + 1, work.GetBottom() + 1);
+    wxWindow* main = wxGetTopLevelParent(pane);
+    const wxPoint corner = main->ClientToScreen(wxPoint(0, 0));
+    CRect inMain;
+    if (inMain.IntersectRect(area, CRect(CPoint(corner.x, corner.y),
+                                         CSize(main->GetClientSize().x, main->GetClientSize().y))) &&
+        inMain.Width() >= placed.Width() && inMain.Height() >= placed.Height())
+        area = inMain;
+    const auto clearOf = [&](const std::vector<CRect>& kept) -> std::optional<CRect> {
+        const CRect room = PlaceClearOf(placed, kept, area);
+        if (std::any_of(kept.begin(), kept.end(), [&](const CRect& k) { return Hides(room, k); }))
+            return std::nullopt;
+        return room;
+    };
+    std::vector<CRect> kept = others;
+    if (!design.IsRectEmpty()) {
+        kept.push_back(design);
+        if (Hides(placed, design))
+            if (const std::optional<CRect> room = clearOf(kept))
+                findings.push_back("the window " + RectText(wxRect(placed.left, placed.top, placed.Width(), placed.Height())) +
+                                   " covers the design " +
+                                   RectText(wxRect(design.left, design.top, design.Width(), design.Height())) +
+                                   " while the screen had room clear of it at " +
+                                   RectText(wxRect(room->left, room->top, room->Width(), room->Height())));
+    }
+    const auto covered = std::find_if(controls.begin(), controls.end(), [&](const CRect& c) { return Hides(placed, c); });
+    if (covered == controls.end())
+        return;
+    kept.insert(kept.end(), controls.begin(), controls.end());
+    if (const std::optional<CRect> room = clearOf(kept))
+        findings.push_back("the window " + RectText(wxRect(placed.left, placed.top, placed.Width(), placed.Height())) +
+                           " covers the control pane's control or the status bar " +
+                           RectText(wxRect(covered->left, covered->top, covered->Width(), covered->Height())) +
+                           " while the screen had room clear of the design and the pane at " +
+                           RectText(wxRect(room->left, room->top, room->Width(), room->Height())));
+}
+
 } // namespace
 
 std::vector<std::string> CheckWindow(wxWindow* top) {
@@ -599,6 +730,7 @@ std::vector<std::string> CheckWindow(wxWindow* top) {
             findings.push_back("the title bar (" + std::to_string(r.width) + " px) cuts the caption \"" +
                                Utf8(frame->GetTitle()) + "\" (" + std::to_string(width) + " px)");
     }
+    CheckBesideTheDesign(top, findings);
     CheckChildren(top, findings);
     CheckCoveredControls(top, findings);
     CheckPictureCombos(top, findings);

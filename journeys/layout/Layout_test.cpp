@@ -421,6 +421,21 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
     check.Inspect(frame, "main window");
     DescribeBeads(check, frame, design);
     check.NoteTemplate(129);
+    // A star opens with its side window beside the pane, where it stays while every command runs.
+    if (design == "star") {
+        wxWindow* side = nullptr;
+        const auto shown = [&] {
+            side = nullptr;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (window->IsShownOnScreen() && window->GetLabel().utf8_string() == "Сторона звезды")
+                    side = window;
+            return side != nullptr && !frame->GetTabView()->GetDrawRect().IsRectEmpty();
+        };
+        ASSERT_TRUE(platform::uitest::PumpUntil(shown, 20000)) << "the star's side window";
+        // It takes its place again once the main window has its size back.
+        platform::uitest::PumpUntil([&] { return layoutcheck::CheckWindow(side).empty(); }, 3000);
+        check.Inspect(side, "Сторона звезды");
+    }
     for (int id : MenuCommands("Stitchora_RU", 128)) {
         if (SkipStitchoraCommand(id))
             continue;

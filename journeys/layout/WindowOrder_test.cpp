@@ -12,11 +12,14 @@
 
 #include "app/AcceleratorStore.h"
 #include "app/ui/MainFrame.h"
+#include "foundation/Placement.h"
 #include "foundation/AppData.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/HandPickColorDlg.h"
 #include "platform/CodePage.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/ScreenPlace.h"
+#include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/ChooserDriver.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -26,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
@@ -357,6 +363,137 @@ TEST(WindowOrder, EachCommandsWindowIsShownOnScreenAboveItsOwnerAndBesideTheOthe
     EXPECT_TRUE(modal.findings.empty()) << "the star's tool windows out of their place:" << Describe(modal.findings);
     const std::vector<std::string> leftOfStar = LeftAfterExit(star);
     EXPECT_TRUE(leftOfStar.empty()) << ::testing::PrintToString(leftOfStar);
+}
+
+// What a window kept beside the design hides, tier by tier: the design, the pane's tools and buttons with the
+// status bar, the pane's lists; with the best place it had, clear of the program's other windows.
+struct WorkHidden {
+    long long design = 0, controls = 0, rows = 0;
+    std::string where;
+};
+
+long long HiddenOf(const CRect& r, const std::vector<CRect>& work) {
+    long long hidden = 0;
+    for (const CRect& w : work) {
+        const long long x = std::min(r.right, w.right) - std::max(r.left, w.left);
+        const long long y = std::min(r.bottom, w.bottom) - std::max(r.top, w.top);
+        if (x > 0 && y > 0)
+            hidden += x * y;
+    }
+    return hidden;
+}
+
+// The window's place and the least it could hide, on the main window `frame` as the screen shows it.
+std::pair<WorkHidden, WorkHidden> HiddenWork(CMainFrame* frame, wxWindow* window) {
+    const auto screen = [](const wxRect& r) { return CRect(r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1); };
+    CTabView* view = frame->GetTabView();
+    CRect design = view->GetDrawRect();
+    const wxPoint origin = view->ClientToScreen(wxPoint(0, 0));
+    design.OffsetRect(origin.x, origin.y);
+    design.IntersectRect(design, screen(wxRect(origin, view->GetClientSize())));
+    wxWindow* pane = platform::ToWxWindow(frame->GetControlPane());
+    std::vector<CRect> controls{screen(frame->wxFrame::GetStatusBar()->GetScreenRect())}, rows;
+    std::vector<wxWindow*> parents{pane};
+    while (!parents.empty()) {
+        wxWindow* parent = parents.back();
+        parents.pop_back();
+        for (wxWindow* child : parent->GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShown())
+                continue;
+            if (!child->GetChildren().empty() && !dynamic_cast<wxItemContainer*>(child)) {
+                parents.push_back(child);
+                continue;
+            }
+            const wxRect r = child->GetScreenRect();
+            bool frames = false;
+            for (wxWindow* other : parent->GetChildren())
+                frames = frames || (other != child && other->IsShown() && r.Contains(other->GetScreenRect()));
+            if (frames || r.IsEmpty())
+                continue;
+            const bool list = (dynamic_cast<wxItemContainer*>(child) != nullptr && !dynamic_cast<wxChoice*>(child) &&
+                               !dynamic_cast<wxComboBox*>(child)) ||
+                              dynamic_cast<wxListCtrl*>(parent) != nullptr;
+            (list ? rows : controls).push_back(screen(r));
+        }
+    }
+    std::vector<CRect> others;
+    for (wxWindow* other : wxTopLevelWindows)
+        if (other != window && other != frame && other->IsShown() && window->GetParent() != other)
+            others.push_back(screen(other->GetScreenRect()));
+    const wxRect work = platform::WorkAreaAt(window->GetScreenRect().GetPosition());
+    const wxPoint corner = frame->ClientToScreen(wxPoint(0, 0));
+    CRect area(work.x, std::max({work.y, platform::RowBelowOwnersBars(window), pane->GetScreenRect().y}),
+               work.GetRight() + 1, work.GetBottom() + 1);
+    area.IntersectRect(area, screen(wxRect(corner, frame->GetClientSize())));
+    const CRect placed = screen(window->GetScreenRect());
+    const CRect best = PlaceClearOf(placed, others, area, {design}, controls, rows);
+    const auto of = [&](const CRect& r) {
+        return WorkHidden{HiddenOf(r, {design}), HiddenOf(r, controls), HiddenOf(r, rows),
+                          std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " at (" +
+                              std::to_string(r.left) + "," + std::to_string(r.top) + ")"};
+    };
+    return {of(placed), of(best)};
+}
+
+// More hidden than the best place by more than the frame's border could make.
+std::string HidesMoreThanItMust(CMainFrame* frame, wxWindow* window) {
+    const auto [now, best] = HiddenWork(frame, window);
+    constexpr long long kSlack = 2500;
+    const char* what = now.design > best.design + kSlack ? "the design"
+                       : now.design + kSlack >= best.design && now.controls > best.controls + kSlack
+                           ? "the pane's tools and buttons or the status bar"
+                       : now.design + kSlack >= best.design && now.controls + kSlack >= best.controls &&
+                               now.rows > best.rows + kSlack
+                           ? "the pane's lists"
+                           : nullptr;
+    if (what == nullptr)
+        return {};
+    return "at " + now.where + " it hides " + what + " (design " + std::to_string(now.design) + ", tools " +
+           std::to_string(now.controls) + ", lists " + std::to_string(now.rows) + " px) where " + best.where +
+           " hides less (" + std::to_string(best.design) + ", " + std::to_string(best.controls) + ", " +
+           std::to_string(best.rows) + ")";
+}
+
+// The star's side window and the ball's window on a maximised first run at 1366 x 768, the shipped star and
+// triangle fitted to the view: no place is clear of the design and the pane, so each stands where it hides the
+// least of the design, then of the pane's tools and buttons, then of its lists.
+TEST(WindowOrder, TheStarSideAndTheBallWindowHideTheLeastOfTheWork) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-work");
+    const auto sample = [](const char* name) {
+        return platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/" + name);
+    };
+    {
+        Started star;
+        ASSERT_EQ(star.Start(sample("Звезда с отверстием.wvd"), {}), "");
+        wxWindow* side = nullptr;
+        ASSERT_TRUE(ui::PumpUntil([&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (window->IsShownOnScreen() && Utf8Title(window) == "Сторона звезды")
+                    side = window;
+            return side != nullptr && !star.frame->GetTabView()->GetDrawRect().IsRectEmpty() &&
+                   windoworder::WaitUntilManaged(side);
+        })) << "the star's side window";
+        std::string found;
+        ui::PumpUntil([&] { return (found = HidesMoreThanItMust(star.frame, side)).empty(); }, 5000);
+        EXPECT_EQ(found, "") << "\"Сторона звезды\"";
+        LeftAfterExit(star);
+    }
+    CModalWalk modal;
+    std::string found = "never shown";
+    modal.onModal = [&](platform::uitest::IModalWindow& window) {
+        wxWindow* shown = window.GetModalWindow();
+        auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+        if (shown != nullptr && frame != nullptr && windoworder::WaitUntilManaged(shown))
+            ui::PumpUntil([&] { return (found = HidesMoreThanItMust(frame, shown)).empty(); }, 5000);
+        window.EndModalWindow(IDCANCEL);
+    };
+    Started triangle;
+    ASSERT_EQ(triangle.Start(sample("Треугольник мозаики.wvd"), {ID_BALL_3D}), "");
+    ASSERT_TRUE(ui::PumpUntil([&] { return !triangle.frame->GetTabView()->GetDrawRect().IsRectEmpty(); }));
+    triangle.Choose(ID_BALL_3D);
+    EXPECT_EQ(found, "") << "\"Создать 3d шар\"";
+    LeftAfterExit(triangle);
 }
 
 TEST(WindowOrder, APictureWindowOpenedFromTheReplacePaletteDialogAnswersWhileTheDialogIsOpen) {

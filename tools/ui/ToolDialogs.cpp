@@ -279,6 +279,14 @@ void C3dBallSpacers::CreateControls() {
     layout.Finish(content);
 }
 
+BOOL C3dBallSpacers::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // The user builds ball after ball and watches each: the window stands clear of the design where there is room.
+    KeepOffTheDesign(this);
+    PositionWindowBesidePane(this);
+    return TRUE;
+}
+
 void C3dBallSpacers::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_EDGE_GAP, m_creation.m_edgeGap);
     DDX_Text(pDX, IDC_MIDDLE_GAP, m_creation.m_middleGap);

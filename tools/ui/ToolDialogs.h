@@ -94,6 +94,7 @@ public:
 
 protected:
     void CreateControls() override;
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     BOOL OnCommand(UINT id, UINT code) override;
