@@ -107,7 +107,7 @@ void BM_SortByHue(benchmark::State& state) {
     for (auto _ : state) {
         model.SortItems(COLUMN_HUE, descending);
         descending = !descending;
-        benchmark::DoNotOptimize(model.Items().data());
+        benchmark::DoNotOptimize(model.GetItemData(0));
     }
 }
 BENCHMARK(BM_SortByHue)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -86,7 +87,9 @@ void UndoStep(benchmark::State& state) {
     work.OpenPaletteFile(PalettePath());
     work.GetPalette().SetNameText(PalettePath());
     RequireInput(work.GetPalette().GetColorCount() == kColors, "the open palette does not hold every colour");
-    tintarium::CCommonUndo undo(platform::FromOsPath((Folder() / "UndoQZ").string()));
+    // The undo folder the editor uses, below a data folder of the bench's own.
+    setenv("XDG_DATA_HOME", Folder().c_str(), 1);
+    tintarium::CCommonUndo undo;
     for (auto _ : state) {
         undo.BeginStep(work);
         undo.CommitStep(true);

@@ -102,7 +102,6 @@ public:
     void Paint(CDC* dc, const CRect& client) const;
 
     void SetSwatchWidth(int width) { m_swatchWidth = width; }
-    int GetSwatchWidth() const { return m_swatchWidth; }
     void SetColor(COLORREF color) { m_color = color; }
     COLORREF GetColor() const { return m_color; }
 

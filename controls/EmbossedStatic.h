@@ -12,7 +12,6 @@ public:
 
     // Copies the font description; the font is made from it on every paint.
     void SetLogFont(const LOGFONT& font);
-    const LOGFONT& GetLogFont() const { return m_font; }
 
     // Paints the client rectangle (origin 0, 0) with the text.
     void Paint(CDC* dc, const CRect& client, const CString& text) const;

@@ -320,7 +320,9 @@ TEST(Journeys, TintariumPackageDialogSortStaysInTheDialog) {
                 auto* dialog = dynamic_cast<tintarium::CCustomizePaletteAttrDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 // A click on the first column's header, as the mouse gives it.
-                tintarium::CColorListCtrl* list = dialog->GetList();
+                auto* list = dynamic_cast<tintarium::CColorListCtrl*>(
+                    dialog->GetDlgItem(tintarium::CCustomizePaletteAttrDlg::IDC_LIST));
+                ASSERT_NE(list, nullptr);
                 // Filled sorted, the sorted column's header marked.
                 int marked = 0;
                 for (int column = 0; column < list->GetColumnCount(); ++column) {

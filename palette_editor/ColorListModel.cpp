@@ -433,10 +433,6 @@ int CColorListModel::GetSelectedItem() const {
     return it == m_selected.end() ? -1 : static_cast<int>(it - m_selected.begin());
 }
 
-int CColorListModel::GetSelectedEntryIndex() const {
-    return GetItemEntryIndex(GetSelectedItem());
-}
-
 bool CColorListModel::CopySelectedEntry(CPaletteColor& color, int* row) const {
     const int item = GetSelectedItem();
     if (!CopyItemEntry(item, color))

@@ -106,7 +106,6 @@ public:
     const CPaletteColor* GetItemEntry(int item) const;
     CPaletteColor* GetItemEntry(int item);
     bool CopyItemEntry(int item, CPaletteColor& color) const;
-    const std::vector<CPaletteColor>& GetRows() const { return m_rows; }
 
     // Selection: one item, except in multiple-selection mode.
     void SetMultipleSelection(bool on);
@@ -115,7 +114,6 @@ public:
     void ClearSelection();
     bool IsItemSelected(int item) const;
     int GetSelectedItem() const;
-    int GetSelectedEntryIndex() const;
     bool CopySelectedEntry(CPaletteColor& color, int* row = nullptr) const;
     bool SetSelectedEntry(const CPaletteColor& color);
     CString GetSelectedMfgCode() const;

@@ -61,10 +61,6 @@ CCommonUndo::CCommonUndo() {
         Open(base);
 }
 
-CCommonUndo::CCommonUndo(const CString& folder) {
-    Open(folder);
-}
-
 void CCommonUndo::Open(const CString& base) {
     if (!platform::CreateFolders(base))
         return;

@@ -23,9 +23,8 @@ public:
 
 class CCommonUndo {
 public:
-    // Uses the undo folder below the user's data folder; `folder` names another (tests).
+    // Uses the undo folder below the user's data folder.
     CCommonUndo();
-    explicit CCommonUndo(const CString& folder);
     virtual ~CCommonUndo();
     CCommonUndo(const CCommonUndo&) = delete;
     CCommonUndo& operator=(const CCommonUndo&) = delete;
@@ -44,9 +43,6 @@ public:
     bool CanUndo() const { return !m_steps.empty() && m_position > 0; }
     bool CanRedo() const { return !m_steps.empty() && m_position < static_cast<int>(m_steps.size()) - 1; }
 
-    // This instance's own folder; empty when it could not be made.
-    const CString& GetFolder() const { return m_folder; }
-    int GetPosition() const { return m_position; }
     // The system's reason of the last snapshot that could not be written.
     int GetLastError() const { return m_error; }
 
@@ -61,7 +57,7 @@ private:
 
     std::vector<CString> m_steps;
     int m_position = 0;
-    CString m_folder;
+    CString m_folder; // this instance's own folder; empty when it could not be made
     int m_error = 0;
     int m_lock = -1;
 };

@@ -43,9 +43,7 @@ public:
     explicit CPaletteWork(IPaletteViewHost& host);
 
     CColorSet& GetPalette() { return m_palette; }
-    const CColorSet& GetPalette() const { return m_palette; }
     CColorListModel& GetList() { return m_list; }
-    const CColorListModel& GetList() const { return m_list; }
 
     // Document.
     const CString& GetPath() const { return m_path; }

@@ -24,7 +24,6 @@ public:
 
     // One timer tick with the current selection's full path.
     void Tick(const CString& path);
-    const CColorSet& GetPalette() const { return m_palette; }
     // The empty picture makes the remembered path go.
     void ForgetPath() { m_remembered.clear(); }
 

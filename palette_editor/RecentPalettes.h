@@ -19,7 +19,6 @@ public:
     // Removes the equal entries and stores the list.
     void Remove(const CString& path);
     void SetMax(int maximum);
-    int GetMax() const { return m_max; }
     // The entry at `index` from the front (the File menu's recent command of that place).
     bool GetEntry(size_t index, CString& path) const;
     const std::vector<CString>& GetEntries() const { return m_entries; }

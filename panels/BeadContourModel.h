@@ -30,7 +30,6 @@ public:
     // The editing controls work with the custom mode, a selected row and the contour shown.
     bool IsColorEditable(bool rowSelected) const;
     void ShowContour(bool show) { m_design.ShowContour(show); }
-    bool IsContourShown() const { return m_design.IsContourShown(); }
     // 0 black or white, 1 reversed, 2 custom; false when the mode is already set.
     bool SetMode(int mode);
     int GetContourMode() const;

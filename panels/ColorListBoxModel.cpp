@@ -117,10 +117,6 @@ int CColorListBoxModel::GetItemData(int tile) const {
     return tile >= 0 && tile < GetCount() ? m_itemData[static_cast<size_t>(tile)] : -1;
 }
 
-int CColorListBoxModel::GetSelectedItemData() const {
-    return GetItemData(m_selected >= 0 ? m_selected : 0);
-}
-
 const CPaletteColor* CColorListBoxModel::GetItemEntry(int tile) const {
     return tile >= 0 && tile < GetCount() ? &m_rows[static_cast<size_t>(tile)] : nullptr;
 }

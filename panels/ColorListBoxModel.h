@@ -51,9 +51,6 @@ public:
     void FillPickedColors(const CColorSet& set);
     // The rows of a colour list in its order, with its item data; the tile of its selected code is selected.
     void FillFromListCtrl(const CColorListModel& list, int selectedItem);
-
-    // The item data of the selected tile, of tile 0 when none is selected; -1 without tiles.
-    int GetSelectedItemData() const;
     int GetItemData(int tile) const;
     // The row of a tile; null outside the tiles.
     const CPaletteColor* GetItemEntry(int tile) const;

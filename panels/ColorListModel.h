@@ -83,9 +83,7 @@ private:
 
 class CColorListModel {
 public:
-    std::vector<CPaletteColor>& Rows() { return m_rows; }
     const std::vector<CPaletteColor>& Rows() const { return m_rows; }
-    const std::vector<int>& Items() const { return m_items; }
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
 
     void SetRows(std::vector<CPaletteColor> rows);

@@ -38,7 +38,6 @@ public:
     // empty text); false, changing nothing, when no colour has the code.
     bool SetSymbolForMfg(const CString& mfgCode, const CString& symbol);
     void MarkDesignChanged();
-    bool IsChanged() const { return m_changed; }
 
     // The design's symbol size becomes `size` and the set's font is checked at it. A font that cannot be made is
     // reported (1630) and leaves the part's set and the size as they were.

@@ -28,7 +28,6 @@ public:
     // Button 22 and button 28; without a change they only say so.
     bool ApplyByColorCode();
     bool ApplyIndividually();
-    bool IsChanged() const { return m_changed; }
     // "Попробовать...": a copy of the design shown by colour code, whatever its own display is now.
     CPattern MakeTryCopy() const;
 

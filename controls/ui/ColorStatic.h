@@ -31,7 +31,6 @@ public:
     void SetText(const CString& text);
     void SetTextById(UINT stringId);
     void SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const { return m_textColor; }
     void SetLogFont(const LOGFONT& font);
 
 protected:

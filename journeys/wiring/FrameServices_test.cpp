@@ -313,7 +313,7 @@ TEST_F(FrameServices, TheDesignSheetsContourPageTakesTheColourOfABeadRightClicke
     // Column i of the loom is in colour i.
     for (int column : {2, 1}) {
         RightClickOn(run.View(), column, sheet);
-        EXPECT_TRUE(ui::PumpUntil([&] { return contour->GetList()->GetSelectedEntryIndex() == column; }))
+        EXPECT_TRUE(ui::PumpUntil([&] { return ui::DlgItem<CColorListCtrl>(*contour, CBeadContourPage::IDC_COLORS)->GetSelectedEntryIndex() == column; }))
             << "column " << column;
     }
     sheet->CloseToolWindow();
@@ -489,7 +489,8 @@ TEST_F(FrameServices, ThePalettePagesWorkbookFollowsTheListAndAFailedOneIsTold) 
             ASSERT_NE(page(w), nullptr);
             dynamic_cast<CPropertySheet*>(w.GetModalWindow())->SetActivePage(page(w));
             ui::PumpEvents();
-            CColorListCtrl* list = page(w)->GetList();
+            CColorListCtrl* list = ui::DlgItem<CColorListCtrl>(*page(w), CPalettePage::IDC_COLORS);
+            ASSERT_NE(list, nullptr);
             list->SetColumns({{COLUMN_MFG_CODE, 80}, {COLUMN_COUNT, 60}});
             ASSERT_TRUE(ui::PumpUntil([&] { return ui::IsOnScreen(list); }));
             // The count's title clicked: largest first.

@@ -99,7 +99,7 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     EXPECT_FALSE(contour->GetDlgItem(CBeadContourPage::IDC_FIND)->IsEnabled()) << "the contour starts off";
     ClickChoice(*contour, CBeadContourPage::IDC_SHOW_CONTOUR);
     ClickChoice(*contour, CBeadContourPage::IDC_MODE_CUSTOM);
-    ExpectListButtonsAct(*contour, contour->GetList(), CBeadContourPage::IDC_FIND, CBeadContourPage::IDC_COLUMNS,
+    ExpectListButtonsAct(*contour, platform::uitest::DlgItem<CColorListCtrl>(*contour, CBeadContourPage::IDC_COLORS), CBeadContourPage::IDC_FIND, CBeadContourPage::IDC_COLUMNS,
                          "contour page");
     design->CloseToolWindow();
     PumpEvents();
@@ -111,12 +111,12 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     auto& colours = (*platform::uitest::PageOf<CPaletteSymbolsCustomizeColorPage4>(*symbols));
     symbols->SetActivePage(&colours);
     PumpEvents();
-    ExpectListButtonsAct(colours, colours.GetColorList(), CPaletteSymbolsCustomizeColorPage4::IDC_FIND,
+    ExpectListButtonsAct(colours, platform::uitest::DlgItem<CColorListCtrl>(colours, CPaletteSymbolsCustomizeColorPage4::IDC_COLORS), CPaletteSymbolsCustomizeColorPage4::IDC_FIND,
                          CPaletteSymbolsCustomizeColorPage4::IDC_COLUMNS, "symbol colours page");
     auto& sizes = (*platform::uitest::PageOf<CPaletteSymbolsCustomizeColorPage5>(*symbols));
     symbols->SetActivePage(&sizes);
     PumpEvents();
-    ExpectListButtonsAct(sizes, sizes.GetColorList(), CPaletteSymbolsCustomizeColorPage5::IDC_FIND,
+    ExpectListButtonsAct(sizes, platform::uitest::DlgItem<CColorListCtrl>(sizes, CPaletteSymbolsCustomizeColorPage5::IDC_COLORS), CPaletteSymbolsCustomizeColorPage5::IDC_FIND,
                          CPaletteSymbolsCustomizeColorPage5::IDC_COLUMNS, "symbol sizes page");
     symbols->CloseToolWindow();
     PumpEvents();

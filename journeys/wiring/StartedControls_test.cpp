@@ -519,7 +519,7 @@ TEST(StartedControls, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     PumpEvents();
     auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
     ASSERT_NE(dialog, nullptr);
-    auto* list = dynamic_cast<CColorListCtrlEx*>(dialog->GetColorList());
+    auto* list = platform::uitest::DlgItem<CColorListCtrlEx>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS);
     ASSERT_NE(list, nullptr) << "the list with each colour's bead shape";
     ASSERT_GE(list->GetItemCount(), 2);
     {

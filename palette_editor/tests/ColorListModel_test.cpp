@@ -23,6 +23,15 @@ protected:
             s += c.m_mfgCode + " ";
         return s;
     }
+    // The codes of the palette the list hands on, in its row order.
+    CString PaletteCodes() const {
+        ::CColorSet palette;
+        m_list.CopyRowsToColorSet(palette);
+        CString s;
+        for (const CPaletteColor& c : palette.m_colors)
+            s += c.m_mfgCode + " ";
+        return s;
+    }
     CColorListModel m_list{"TestList"};
 };
 
@@ -187,9 +196,9 @@ TEST_F(ColorList, DraggingTwoRowsDownSwaps) {
     EXPECT_EQ(Codes(), "c b a ");
     EXPECT_EQ(m_list.GetSelectedItem(), 2);
     // The rows themselves stay; the palette order reaches them when taken.
-    EXPECT_EQ(m_list.GetRows()[0].m_mfgCode, "a");
+    EXPECT_EQ(PaletteCodes(), "a b c ");
     m_list.RebuildRowsFromListOrder();
-    EXPECT_EQ(m_list.GetRows()[0].m_mfgCode, "c");
+    EXPECT_EQ(PaletteCodes(), "c b a ");
     EXPECT_FALSE(m_list.SwapItemRows(0, 5));
 }
 

@@ -1,8 +1,11 @@
 #include "palette_editor/CommonUndo.h"
 
 #include "palette_editor/tests/EditorTestSupport.h"
+#include "platform/tests/TestSupport.h"
 
 #include <filesystem>
+#include <optional>
+#include <set>
 
 using namespace editor_test;
 using tintarium::CCommonUndo;
@@ -27,10 +30,35 @@ public:
 
 } // namespace
 
-using CommonUndo = EditorTest;
+// The undo store as the editor makes it: in the undo folder below a user data folder of the test's own.
+class CommonUndo : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        m_data.emplace("XDG_DATA_HOME", m_folder.c_str());
+        CString base;
+        ASSERT_TRUE(platform::GetUserFolder(platform::kUndoFolder, base));
+        m_base = platform::ToOsPath(base);
+    }
+    void TearDown() override {
+        m_data.reset();
+        EditorTest::TearDown();
+    }
+    // The instances' own folders in the undo folder.
+    std::set<std::filesystem::path> OwnFolders() const {
+        std::set<std::filesystem::path> folders;
+        for (const auto& entry : std::filesystem::directory_iterator(m_base))
+            if (entry.is_directory())
+                folders.insert(entry.path());
+        return folders;
+    }
+
+    std::optional<platform::testing::ScopedEnv> m_data;
+    std::filesystem::path m_base;
+};
 
 TEST_F(CommonUndo, UndoAndRedoWalkTheGrowingList) {
-    CCommonUndo undo(Path("UndoQZ"));
+    CCommonUndo undo;
     CUndoTarget view;
     EXPECT_FALSE(undo.CanUndo());
     for (const char* change : {"1", "2"}) {
@@ -57,7 +85,7 @@ TEST_F(CommonUndo, UndoAndRedoWalkTheGrowingList) {
 }
 
 TEST_F(CommonUndo, ACancelledEditLeavesOnlyAPendingSnapshot) {
-    CCommonUndo undo(Path("UndoQZ"));
+    CCommonUndo undo;
     CUndoTarget view;
     undo.BeginStep(view);
     EXPECT_FALSE(undo.CanUndo());
@@ -78,32 +106,38 @@ TEST_F(CommonUndo, ACancelledEditLeavesOnlyAPendingSnapshot) {
 }
 
 TEST_F(CommonUndo, TwoInstancesKeepTheirHistories) {
-    auto first = std::make_unique<CCommonUndo>(Path("UndoQZ"));
+    auto first = std::make_unique<CCommonUndo>();
+    const std::set<std::filesystem::path> firstOnly = OwnFolders();
+    ASSERT_EQ(firstOnly.size(), 1u);
+    const std::filesystem::path firstFolder = *firstOnly.begin();
     CUndoTarget a;
     a.Change("a");
     first->BeginStep(a);
     first->CommitStep(true);
     a.Change("b");
 
-    CCommonUndo second(Path("UndoQZ"));
-    EXPECT_NE(second.GetFolder(), first->GetFolder());
+    CCommonUndo second;
+    std::set<std::filesystem::path> both = OwnFolders();
+    ASSERT_EQ(both.size(), 2u);
+    both.erase(firstFolder);
+    ASSERT_EQ(both.size(), 1u);
+    const std::filesystem::path secondFolder = *both.begin();
     first->Undo(a);
     EXPECT_EQ(a.State(), "a");
 
     // A closed instance takes its folder along; the other's stays.
-    const CString firstFolder = first->GetFolder();
     first.reset();
-    EXPECT_FALSE(std::filesystem::exists(platform::ToOsPath(firstFolder)));
-    EXPECT_TRUE(std::filesystem::exists(platform::ToOsPath(second.GetFolder())));
+    EXPECT_FALSE(std::filesystem::exists(firstFolder));
+    EXPECT_TRUE(std::filesystem::exists(secondFolder));
 }
 
 TEST_F(CommonUndo, StartUpClearsWhatNoRunningInstanceHolds) {
-    std::filesystem::create_directories(m_folder / "UndoQZ" / "stale");
-    WriteText("UndoQZ/stale/x.und", "x");
-    WriteText("UndoQZ/loose.und", "x");
-    CCommonUndo undo(Path("UndoQZ"));
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "UndoQZ" / "stale"));
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "UndoQZ" / "loose.und"));
+    std::filesystem::create_directories(m_base / "stale");
+    std::ofstream(m_base / "stale" / "x.und", std::ios::binary) << "x";
+    std::ofstream(m_base / "loose.und", std::ios::binary) << "x";
+    CCommonUndo undo;
+    EXPECT_FALSE(std::filesystem::exists(m_base / "stale"));
+    EXPECT_FALSE(std::filesystem::exists(m_base / "loose.und"));
 }
 
 TEST_F(CommonUndo, SnapshotsCheckTheirLength) {

@@ -2,6 +2,9 @@
 #include "palette_editor/FindRules.h"
 #include "palette_editor/GroupRules.h"
 #include "palette_editor/tests/EditorTestSupport.h"
+#include "platform/tests/TestSupport.h"
+
+#include <optional>
 
 using namespace editor_test;
 using namespace tintarium;
@@ -135,7 +138,9 @@ class GroupActions : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        m_undo = std::make_unique<CCommonUndo>(Path("undo"));
+        // The undo store keeps its snapshots below the test's own data folder.
+        m_data.emplace("XDG_DATA_HOME", m_folder.c_str());
+        m_undo = std::make_unique<CCommonUndo>();
         m_work = std::make_unique<CPaletteWork>(m_host);
         for (const auto& [code, mark] : {std::pair{"A", 1}, {"B", 0}, {"C", 1}})
             m_work->GetPalette().AddColor(Color(1, 2, 3, code, static_cast<BYTE>(mark)));
@@ -145,9 +150,11 @@ protected:
     void TearDown() override {
         m_work.reset();
         m_undo.reset();
+        m_data.reset();
         EditorTest::TearDown();
     }
     CTestHost m_host;
+    std::optional<platform::testing::ScopedEnv> m_data;
     std::unique_ptr<CCommonUndo> m_undo;
     std::unique_ptr<CPaletteWork> m_work;
 };

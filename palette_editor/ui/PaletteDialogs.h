@@ -82,8 +82,6 @@ public:
     CCustomizePaletteAttrDlg(const ::CColorSet& palette, wxWindow* parent);
     ~CCustomizePaletteAttrDlg() override;
 
-    CCheckedColorListCtrl* GetList() const { return m_list; }
-    bool IsChanged() const { return m_changed; }
     // Each "Изменить" that changed colours, in order.
     const std::vector<CPackageChange>& GetChanges() const { return m_changes; }
     void OnChange();

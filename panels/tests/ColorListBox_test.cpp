@@ -24,17 +24,20 @@ CColorSet Greys(int n) {
 TEST(ColorListBox, FillsAndReselection) {
     CColorListBoxModel box;
     CColorSet set = Greys(5);
-    EXPECT_EQ(box.GetSelectedItemData(), -1);
+    EXPECT_EQ(box.GetSelection(), -1);
+    EXPECT_EQ(box.GetItemData(0), -1) << "no tiles, no data";
     EXPECT_EQ(box.FindNearestColor(RGB(1, 1, 1), nullptr), 0);
 
     set.m_listOrderB = {4, 3, 2, 1, 0};
     box.FillStoredOrder(set);
     EXPECT_EQ(box.GetCount(), 5);
     EXPECT_EQ(box.GetSelection(), 0); // nothing selected before: tile 0
-    EXPECT_EQ(box.GetSelectedItemData(), 4);
+    EXPECT_EQ(box.GetItemData(box.GetSelection()), 4);
     box.SetSelection(1); // colour 3
+    EXPECT_EQ(box.GetItemData(box.GetSelection()), 3);
     box.SetSelection(-1);
-    EXPECT_EQ(box.GetSelectedItemData(), 4); // none selected: tile 0's data
+    EXPECT_EQ(box.GetSelection(), -1);
+    EXPECT_EQ(box.GetItemData(0), 4); // none selected: tile 0's data
 
     box.SetSelection(1);
     set.m_listOrderA = {0, 3, 9, 3};

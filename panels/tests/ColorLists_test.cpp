@@ -199,8 +199,12 @@ CPaletteColor MakeGreyColor(const char* code, BYTE grey, DWORD count = 0) {
     return CPaletteColor(CRgbColor(grey, grey, grey), code, count);
 }
 
+// The rows of the items in list order.
 std::vector<int> Items(const CColorListModel& model) {
-    return model.Items();
+    std::vector<int> items;
+    for (int item = 0; item < model.GetItemCount(); ++item)
+        items.push_back(model.GetItemData(item));
+    return items;
 }
 
 CColorListModel ModelOf(std::vector<CPaletteColor> rows) {

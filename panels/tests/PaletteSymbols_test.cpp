@@ -25,6 +25,12 @@ protected:
         host.design.GetPart(0).m_symbolSet.SetAllCodes();
     }
     CColorSet& Palette() { return host.design.GetPart(0).m_palette; }
+    // Whether OK hands the design's palette list on anew, as it does after a change.
+    bool OkUpdatesThePaletteList(CPaletteSymbolsModel& sheet) {
+        const size_t before = host.paletteUpdates.size();
+        sheet.OnOK();
+        return host.paletteUpdates.size() > before;
+    }
     FakeHost host;
     bool multi = false;
 };
@@ -53,7 +59,7 @@ TEST_F(PaletteSymbolsTest, CancelRestoresTheDesignAndItsFlagOnlyAfterChanges) {
 TEST_F(PaletteSymbolsTest, UnknownCodeOnePartAndPartChanges) {
     CPaletteSymbolsModel sheet(host, multi);
     EXPECT_FALSE(sheet.SetSymbolForMfg("NOPE", "Q"));
-    EXPECT_FALSE(sheet.IsChanged());
+    EXPECT_FALSE(OkUpdatesThePaletteList(sheet));
     EXPECT_FALSE(host.design.IsModified());
     EXPECT_FALSE(sheet.IsPartComboEnabled());
     AddPart(host.design, {1}, MakePalette(2));
@@ -73,7 +79,7 @@ TEST_F(PaletteSymbolsTest, AFontThatCannotBeMadeKeepsSetAndSize) {
     EXPECT_EQ(BoxTexts().back(), Cp("Шрифт Broken не обеспечивает корректную отрисовку"));
     EXPECT_EQ(host.design.GetPart(0).m_symbolSet, before);
     EXPECT_EQ(host.design.m_symbolSize, 100);
-    EXPECT_FALSE(sheet.IsChanged());
+    EXPECT_FALSE(OkUpdatesThePaletteList(sheet));
 
     CLogFont good("Good", 14);
     host.design.GetPart(0).m_symbolSet.m_codes = {5, 6};
@@ -81,7 +87,7 @@ TEST_F(PaletteSymbolsTest, AFontThatCannotBeMadeKeepsSetAndSize) {
     EXPECT_EQ(host.design.GetPart(0).m_symbolSet.m_faceName, "Good");
     EXPECT_EQ(host.design.GetPart(0).m_symbolSet.m_codes.size(), 256u);
     EXPECT_EQ(host.design.m_symbolSize, 120);
-    EXPECT_TRUE(sheet.IsChanged());
+    EXPECT_TRUE(OkUpdatesThePaletteList(sheet));
 }
 
 TEST_F(PaletteSymbolsTest, ApplySymbolSetHandsOutCodesByUsage) {

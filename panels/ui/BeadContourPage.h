@@ -48,7 +48,6 @@ public:
     void SelectColorByMfgCode(const CString& mfgCode) override;
 
     const CBeadContourModel& GetModel() const { return m_model; }
-    CColorListCtrl* GetList() const { return m_list; }
     int GetSelectedRow() const;
 
     BOOL OnApply() override;

@@ -369,10 +369,6 @@ bool CColorListCtrl::SwapItems(int a, int b) {
     return true;
 }
 
-int CColorListCtrl::MoveItem(int to, int from) {
-    return ShowMovedItem(m_model.MoveItem(to, from));
-}
-
 int CColorListCtrl::DropItem(int from, int hitItem) {
     return ShowMovedItem(DropDraggedItem(m_model, from, hitItem));
 }

@@ -94,8 +94,6 @@ public:
     CString GetSelectedMfgCode() const;
     bool SelectItemByMfgCode(const CString& code);
     bool SwapItems(int a, int b);
-    // Moves the item at `from` to the insertion position `to` and selects it; its new position, -1 when refused.
-    int MoveItem(int to, int from);
     // A dragged item dropped over `hitItem` (-1 where no row is goes to the first place); its new position, -1
     // when it stays.
     int DropItem(int from, int hitItem);

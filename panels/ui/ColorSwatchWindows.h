@@ -14,7 +14,6 @@ public:
     CStAsColor(wxWindow* parent, int controlId, const wxSize& size);
     // Stores the colour; the owner repaints.
     void SetColor(COLORREF color) { m_color = color; }
-    COLORREF GetColor() const { return m_color; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;

@@ -106,12 +106,9 @@ void CCustomizePaletteAttrDlg::ShowList() {
     const std::vector<CString> checked = GetCheckedCodes();
     SetHideUnusedColors(IsDlgButtonChecked(IDC_HIDE_UNUSED) != 0);
     m_list->Fill(m_palette, GetHideUnusedColors() ? LIST_MODE_USED : LIST_MODE_STORED_ORDER, &m_host.GetDesign());
-    m_rows.clear();
     std::vector<CPaletteColor> shown;
-    for (int item = 0; item < m_list->GetItemCount(); ++item) {
-        m_rows.push_back(m_list->GetModel().GetItemData(item));
+    for (int item = 0; item < m_list->GetItemCount(); ++item)
         shown.push_back(*m_list->GetModel().GetItemEntry(item));
-    }
     const std::vector<bool> recheck = RecheckRows(checked, shown);
     for (size_t row = 0; row < recheck.size(); ++row)
         m_list->SetItemChecked(static_cast<int>(row), recheck[row]);

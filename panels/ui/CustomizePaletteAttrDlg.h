@@ -27,10 +27,6 @@ public:
 
     CCustomizePaletteAttrDlg(wxWindow* parent, IPanelsHost& host, CColorSet& palette);
 
-    // The list's rows: palette indices.
-    const std::vector<int>& GetRows() const { return m_rows; }
-    CCheckColorList* GetColorList() const { return m_list; }
-
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
@@ -47,6 +43,5 @@ private:
     IPanelsHost& m_host;
     CColorSet& m_palette;
     CPaletteAttrModel m_model;
-    std::vector<int> m_rows;
     CCheckColorList* m_list = nullptr;
 };

@@ -41,9 +41,6 @@ public:
     // A shape chosen in list 1035 (its item data).
     void ChooseShape(int shape);
 
-    const CViewByMfgCodeModel& GetModel() const { return m_model; }
-    CMultiColorList* GetColorList() const { return m_colors; }
-
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }
     void ShowToolWindow(bool show) override { Show(show); }

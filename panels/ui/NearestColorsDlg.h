@@ -45,7 +45,6 @@ public:
     std::function<void(int part, const CPaletteColor& color, int index)> m_addToColorList;
 
     const CNearestColorsModel& GetModel() const { return m_model; }
-    CShowPaletteListCtrl* GetList() const { return m_list; }
 
     // CToolWindow
     void CloseToolWindow() override { CloseWindow(); }

@@ -54,7 +54,6 @@ public:
     // IPreferencePage
     CPropertyPage* GetPage() override { return this; }
 
-    CColorListCtrl* GetList() const { return m_list; }
     CString GetSummary() const;
     // The colours of the list's rows in its order.
     std::vector<CPaletteColor> GetListedColors() const;

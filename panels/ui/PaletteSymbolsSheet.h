@@ -135,7 +135,6 @@ public:
     explicit CPaletteSymbolsCustomizeColorPage5(CPaletteSymbolsSheet& sheet);
     ~CPaletteSymbolsCustomizeColorPage5() override;
 
-    CColorListCtrl* GetColorList() const { return m_colors; }
     bool IsChanged() const { return m_changed; }
     BOOL OnSetActive() override;
 

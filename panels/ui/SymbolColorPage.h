@@ -34,8 +34,6 @@ public:
     void OnPartChanged();
     // A right click on a bead: the row of its colour.
     void SelectColorByMfg(const CString& mfgCode);
-    CColorListCtrl* GetColorList() const { return m_list; }
-    bool IsChanged() const { return m_changed; }
 
     // The selector's messages.
     LRESULT OnColorChanged(COLORREF color);

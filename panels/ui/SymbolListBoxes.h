@@ -19,7 +19,6 @@ class CImageList;
 class CSymbolListBoxBase : public wxWindow {
 public:
     CSymbolListBoxBase(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size);
-    UINT GetControlId() const { return m_controlId; }
 
     // Not owned; null draws no items.
     void SetSymbolFont(CFont* font);
@@ -38,10 +37,8 @@ public:
     void SetCurSel(int item);
 
     void SetColumnWidth(int width);
-    int GetColumnWidth() const { return m_columnWidth; }
     CRect GetItemRect(int item) const { return Layout().GetItemRect(item); }
     int ItemFromPoint(const CPoint& client) const { return Layout().ItemFromPoint(client, GetCount()); }
-    int GetFirstColumn() const { return m_firstColumn; }
     // While off, changes are not painted.
     void SetRedraw(bool redraw);
     void Invalidate();

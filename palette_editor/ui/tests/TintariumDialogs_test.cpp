@@ -223,8 +223,10 @@ TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
         .Then([](platform::uitest::IModalWindow& window) {
             auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(window.GetModalWindow());
             ASSERT_NE(dialog, nullptr);
-            dialog->GetList()->GetTicks().Set(0, true);
-            dialog->GetList()->GetTicks().Set(2, true);
+            auto* list = dynamic_cast<CCheckedColorListCtrl*>(dialog->GetDlgItem(CCustomizePaletteAttrDlg::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            list->GetTicks().Set(0, true);
+            list->GetTicks().Set(2, true);
         })
         .Type(CCustomizePaletteAttrDlg::IDC_PRICE, "12.34")
         .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
@@ -658,7 +660,8 @@ TEST_F(TintariumDialogs, PackageDialogKeepsTheListsUnsavedEdits) {
             .Then([](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
-                wxListCtrl* codes = dialog->GetList();
+                auto* codes = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(CCustomizePaletteAttrDlg::IDC_LIST));
+                ASSERT_NE(codes, nullptr);
                 const std::vector<std::string> before = ColumnTexts(codes, 0);
                 platform::uitest::XClickAt(OverHeader(codes, 0));
                 EXPECT_TRUE(platform::uitest::PumpUntil([&] { return ColumnTexts(codes, 0) != before; }));

@@ -50,7 +50,7 @@ TEST_F(BeadContourWindow, ContourOnCustomModeWidthAndColourThenApply) {
             .Then([&](IModalWindow&) {
                 editableBefore = page.GetDlgItem(CBeadContourPage::IDC_WIDTH_SCREEN)->IsEnabled();
                 partComboEnabled = page.GetDlgItem(CBeadContourPage::IDC_PART)->IsEnabled();
-                rows = page.GetList()->GetItemCount();
+                rows = platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS)->GetItemCount();
             })
             .Tick(CBeadContourPage::IDC_SHOW_CONTOUR)
             .Press(CBeadContourPage::IDC_MODE_CUSTOM)
@@ -130,21 +130,21 @@ TEST_F(BeadContourWindow, FindAndColumnsFollowTheCustomModeAndWorkOnTheList) {
             .Press(CBeadContourPage::IDC_MODE_CUSTOM)
             .Then([&](IModalWindow&) {
                 readEnabled(page);
-                columnsBefore = page.GetList()->GetColumnCount();
+                columnsBefore = platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS)->GetColumnCount();
             })
             .Press(CBeadContourPage::IDC_COLUMNS)
-            .Then([&](IModalWindow&) { columnsAfter = page.GetList()->GetColumnCount(); })
+            .Then([&](IModalWindow&) { columnsAfter = platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS)->GetColumnCount(); })
             .Press(CBeadContourPage::IDC_FIND)
             .Then([&](IModalWindow&) {
                 PumpEvents();
                 CFindBeadDlg* finder = nullptr;
-                for (wxWindow* child : page.GetList()->GetChildren())
+                for (wxWindow* child : platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS)->GetChildren())
                     if (auto* candidate = dynamic_cast<CFindBeadDlg*>(child))
                         finder = candidate;
                 ASSERT_NE(finder, nullptr);
                 finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "C1");
                 finder->Search(ID_FIND_FIRST);
-                found = page.GetList()->GetSelectedMfgCode();
+                found = platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS)->GetSelectedMfgCode();
             })
             .Press(IDCANCEL);
         // The chooser keeps the columns when cancelled.

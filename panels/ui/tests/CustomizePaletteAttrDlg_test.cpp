@@ -4,11 +4,11 @@
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/CustomizePaletteAttrDlg.h"
 
+#include "panels/ui/MultiColorList.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 
 #include <gtest/gtest.h>
-
-#include "panels/ui/MultiColorList.h"
 
 namespace {
 
@@ -30,12 +30,25 @@ protected:
     FakeHost host;
 };
 
+CCheckColorList* PackageListOf(CCustomizePaletteAttrDlg& dialog) {
+    return platform::uitest::DlgItem<CCheckColorList>(dialog, CCustomizePaletteAttrDlg::IDC_COLORS);
+}
+
+// The palette indices of the list's rows, top down.
+std::vector<int> PackageRowsOf(CCustomizePaletteAttrDlg& dialog) {
+    std::vector<int> rows;
+    CCheckColorList* list = PackageListOf(dialog);
+    for (int item = 0; list != nullptr && item < list->GetItemCount(); ++item)
+        rows.push_back(list->GetModel().GetItemData(item));
+    return rows;
+}
+
 // Ticks a row of the colour list.
 CDialogScript::Step CheckRow(unsigned row) {
     return [row](IModalWindow& w) {
         auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(w.GetModalWindow());
         ASSERT_NE(dialog, nullptr);
-        dialog->GetColorList()->SetItemChecked(static_cast<int>(row), true);
+        PackageListOf(*dialog)->SetItemChecked(static_cast<int>(row), true);
     };
 }
 
@@ -43,7 +56,7 @@ TEST_F(PackageWindow, ZeroBeadsRefusedThenCheckedRowsChangedAndKept) {
     CDialogScript script;
     std::vector<int> rows;
     script.When(CCustomizePaletteAttrDlg::IDD)
-        .Then([&](IModalWindow& w) { rows = dynamic_cast<CCustomizePaletteAttrDlg&>(*w.GetModalWindow()).GetRows(); })
+        .Then([&](IModalWindow& w) { rows = PackageRowsOf(dynamic_cast<CCustomizePaletteAttrDlg&>(*w.GetModalWindow())); })
         .Type(IDC_PACKAGE_BEADS, "0")
         .Type(IDC_PACKAGE_GRAMS, "0")
         .Then(CheckRow(1))
@@ -55,10 +68,10 @@ TEST_F(PackageWindow, ZeroBeadsRefusedThenCheckedRowsChangedAndKept) {
         .Tick(CCustomizePaletteAttrDlg::IDC_HIDE_UNUSED, BST_UNCHECKED)
         .Then([&](IModalWindow& w) {
             auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(*w.GetModalWindow());
-            EXPECT_EQ(dialog.GetRows().size(), 3u);
+            EXPECT_EQ(PackageRowsOf(dialog).size(), 3u);
             // Colour 2's row is checked again after the refill.
-            EXPECT_TRUE(dialog.GetColorList()->IsItemChecked(2));
-            EXPECT_FALSE(dialog.GetColorList()->IsItemChecked(0));
+            EXPECT_TRUE(PackageListOf(dialog)->IsItemChecked(2));
+            EXPECT_FALSE(PackageListOf(dialog)->IsItemChecked(0));
         })
         .Press(IDOK);
     CCustomizePaletteAttrDlg dialog(nullptr, host, Palette());

@@ -8,6 +8,7 @@
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
 TEST_F(ViewByMfgCodeWindow, ShapeToSelectedRowsIndividualApplyAndOk) {
     CCustomizeViewByMfgCodeDlg* dialog = Open();
     EXPECT_EQ(host.design.m_beadEffect, EFFECT_BY_COLOR_CODE);
-    EXPECT_EQ(dialog->GetColorList()->GetItemCount(), 3) << "only the used colours";
+    EXPECT_EQ(platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetItemCount(), 3) << "only the used colours";
     const auto* shapes = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_SHAPES));
     ASSERT_NE(shapes, nullptr);
     for (int item = 0; item < shapes->GetItemCount(); ++item)
@@ -54,10 +55,10 @@ TEST_F(ViewByMfgCodeWindow, ShapeToSelectedRowsIndividualApplyAndOk) {
     EXPECT_EQ(BoxTexts(), (std::vector<CString>{Cp("Изменений не было")}));
 
     dialog->OnViewRButtonDown(HitOf(1));
-    EXPECT_EQ(dialog->GetColorList()->GetSelectedIndices(), (std::vector<int>{1}));
+    EXPECT_EQ(platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetSelectedIndices(), (std::vector<int>{1}));
     ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_ADD_TO_SELECTION));
     dialog->OnViewRButtonDown(HitOf(2));
-    auto selected = dialog->GetColorList()->GetSelectedIndices();
+    auto selected = platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetSelectedIndices();
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, (std::vector<int>{1, 2}));
 
@@ -66,7 +67,7 @@ TEST_F(ViewByMfgCodeWindow, ShapeToSelectedRowsIndividualApplyAndOk) {
     EXPECT_EQ(palette.GetColor(1)->m_beadShape, 7);
     EXPECT_EQ(palette.GetColor(2)->m_beadShape, 7);
     EXPECT_EQ(palette.GetColor(0)->m_beadShape, 0);
-    selected = dialog->GetColorList()->GetSelectedIndices();
+    selected = platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetSelectedIndices();
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, (std::vector<int>{1, 2})) << "the rows stay selected once they are shown again";
 
@@ -113,13 +114,13 @@ TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesTheFinderOpensAndSeveralRowsT
     ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_FIND));
     PumpEvents();
     int finders = 0;
-    for (wxWindow* child : dialog->GetColorList()->GetChildren())
+    for (wxWindow* child : platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetChildren())
         finders += dynamic_cast<CFindBeadDlg*>(child) != nullptr ? 1 : 0;
     EXPECT_EQ(finders, 1);
     // Several rows take one shape.
-    dialog->GetColorList()->ClickItem(0, false, false);
-    dialog->GetColorList()->ClickItem(2, false, true);
-    EXPECT_EQ(dialog->GetColorList()->GetSelectedIndices().size(), 3u);
+    platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->ClickItem(0, false, false);
+    platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->ClickItem(2, false, true);
+    EXPECT_EQ(platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetSelectedIndices().size(), 3u);
     dialog->ChooseShape(3);
     const CColorSet& palette = host.design.GetPart(0).m_palette;
     for (int index : {0, 1, 2})

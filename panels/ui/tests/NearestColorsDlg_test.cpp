@@ -8,6 +8,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
 TEST_F(NearestColorsWindow, ReplaceBackRetargetAndClose) {
     CNearestColors* dialog = OpenAt(0);
     ASSERT_EQ(slot, dialog);
-    EXPECT_EQ(dialog->GetList()->GetItemCount(), 4) << "every other colour of a five-colour palette";
+    EXPECT_EQ(platform::uitest::DlgItem<CShowPaletteListCtrl>(*dialog, CNearestColors::IDC_LIST)->GetItemCount(), 4) << "every other colour of a five-colour palette";
     EXPECT_EQ(dialog->GetDlgItemText(CNearestColors::IDC_CAPTION), Cp("Исходный цвет C0"));
     const CString first = dialog->GetModel().GetRows()[0].m_mfgCode;
     xi::XClickButton(dialog->GetDlgItem(CNearestColors::IDC_REPLACE));

@@ -8,6 +8,7 @@
 #include "design/DesignPasswordGate.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/ChildWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,12 @@ TEST_F(PalettePageWindow, SummaryAndAPartChangeSwitchThePane) {
         script.When(kPalettePageSheet)
             .Then([&](IModalWindow&) {
                 first = Summary(page);
-                firstRows = page.GetList()->GetItemCount();
+                firstRows = platform::uitest::DlgItem<CColorListCtrl>(page, CPalettePage::IDC_COLORS)->GetItemCount();
             })
             .Choose(CPalettePage::IDC_PART, 1)
             .Then([&](IModalWindow&) {
                 second = Summary(page);
-                secondRows = page.GetList()->GetItemCount();
+                secondRows = platform::uitest::DlgItem<CColorListCtrl>(page, CPalettePage::IDC_COLORS)->GetItemCount();
             })
             .Press(IDOK);
         EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -126,7 +127,7 @@ TEST_F(PalettePageWindow, StartsInThePanesViewMode) {
         script.When(kPalettePageSheet)
             .Then([&](IModalWindow&) {
                 entry = page.GetListCurSel(CPalettePage::IDC_VIEW_MODE);
-                rows = page.GetList()->GetItemCount();
+                rows = platform::uitest::DlgItem<CColorListCtrl>(page, CPalettePage::IDC_COLORS)->GetItemCount();
             })
             .Press(IDOK);
         EXPECT_EQ(sheet.DoModal(), IDOK);

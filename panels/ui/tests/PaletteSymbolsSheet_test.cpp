@@ -154,8 +154,8 @@ TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
     CPaletteSymbolsSheet* sheet = Open(4);
     CPaletteSymbolsCustomizeColorPage5& page = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage5>(*sheet));
     ASSERT_TRUE(page.IsCreated());
-    EXPECT_EQ(page.GetColorList()->GetItemCount(), 2) << "the used colours of part 0";
-    ASSERT_TRUE(page.GetColorList()->SelectItemByMfgCode("C1"));
+    EXPECT_EQ(ui::DlgItem<CColorListCtrl>(page, CPaletteSymbolsCustomizeColorPage5::IDC_COLORS)->GetItemCount(), 2) << "the used colours of part 0";
+    ASSERT_TRUE(ui::DlgItem<CColorListCtrl>(page, CPaletteSymbolsCustomizeColorPage5::IDC_COLORS)->SelectItemByMfgCode("C1"));
     struct Case {
         const char* typed;
         int expected;
@@ -190,13 +190,13 @@ TEST_F(SymbolsSheetWindow, SizesPageFindButtonSearchesItsList) {
     ClickButton(button);
     PumpEvents();
     std::vector<CFindBeadDlg*> finders;
-    for (wxWindow* child : page.GetColorList()->GetChildren())
+    for (wxWindow* child : ui::DlgItem<CColorListCtrl>(page, CPaletteSymbolsCustomizeColorPage5::IDC_COLORS)->GetChildren())
         if (auto* finder = dynamic_cast<CFindBeadDlg*>(child))
             finders.push_back(finder);
     ASSERT_EQ(finders.size(), 1u) << "a second click raises the open finder";
     finders[0]->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "C1");
     finders[0]->Search(ID_FIND_FIRST);
-    EXPECT_EQ(page.GetColorList()->GetSelectedMfgCode(), "C1");
+    EXPECT_EQ(ui::DlgItem<CColorListCtrl>(page, CPaletteSymbolsCustomizeColorPage5::IDC_COLORS)->GetSelectedMfgCode(), "C1");
     ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(slot, nullptr);

@@ -383,11 +383,11 @@ TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
     auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(view->m_pattern.m_beadEffect, EFFECT_BY_COLOR_CODE);
-    EXPECT_EQ(dialog->GetColorList()->GetItemCount(), 4);
+    EXPECT_EQ(platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetItemCount(), 4);
     // A right click on a bead selects its colour.
     ClickOnView(view, BeadCentre(view, 6), 3);
-    xi::PumpUntil([&] { return !dialog->GetColorList()->GetSelectedIndices().empty(); });
-    EXPECT_EQ(dialog->GetColorList()->GetSelectedIndices(), (std::vector<int>{2}));
+    xi::PumpUntil([&] { return !platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetSelectedIndices().empty(); });
+    EXPECT_EQ(platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->GetSelectedIndices(), (std::vector<int>{2}));
     xi::XClickButton(dialog->GetDlgItem(IDCANCEL));
     PumpEvents();
     EXPECT_EQ(view->m_pViewByMfgCodeDlg, nullptr);
@@ -540,9 +540,9 @@ TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
     script.When(CCustomizePaletteAttrDlg::IDD)
         .Then([](IModalWindow& w) {
             auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(*w.GetModalWindow());
-            ASSERT_EQ(dialog.GetColorList()->GetItemCount(), 4);
-            dialog.GetColorList()->SetItemChecked(1, true);
-            dialog.GetColorList()->SetItemChecked(3, true);
+            ASSERT_EQ(platform::uitest::DlgItem<CCheckColorList>(dialog, CCustomizePaletteAttrDlg::IDC_COLORS)->GetItemCount(), 4);
+            platform::uitest::DlgItem<CCheckColorList>(dialog, CCustomizePaletteAttrDlg::IDC_COLORS)->SetItemChecked(1, true);
+            platform::uitest::DlgItem<CCheckColorList>(dialog, CCustomizePaletteAttrDlg::IDC_COLORS)->SetItemChecked(3, true);
         })
         .Type(IDC_PACKAGE_BEADS, "700")
         .Type(IDC_PACKAGE_GRAMS, "5")
@@ -571,7 +571,7 @@ TEST_F(PanelsShell, ShapesByCodeGiveAShapeAndApplyShowsTheDesignByColourCode) {
     PumpEvents();
     auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
     ASSERT_NE(dialog, nullptr);
-    dialog->GetColorList()->SelectIndex(1, false);
+    platform::uitest::DlgItem<CMultiColorList>(*dialog, CCustomizeViewByMfgCodeDlg::IDC_COLORS)->SelectIndex(1, false);
     const std::vector<int> offered = GetOfferedBeadShapes(view->m_pattern);
     ASSERT_GT(offered.size(), 1u);
     dialog->ChooseShape(offered[1]);

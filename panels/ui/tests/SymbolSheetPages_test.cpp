@@ -435,7 +435,7 @@ TEST_F(SymbolSheetPages, ColourPageListsWhatThePaneShows) {
     for (const Case& c : cases) {
         host.design.m_viewMode = c.paneMode;
         CPaletteSymbolsSheet* sheet = Open(3);
-        EXPECT_EQ((*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet)).GetColorList()->GetItemCount(), c.rows)
+        EXPECT_EQ(ui::DlgItem<CColorListCtrl>(*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet), CPaletteSymbolsCustomizeColorPage4::IDC_COLORS)->GetItemCount(), c.rows)
             << c.paneMode;
         Close(sheet, IDCANCEL);
     }
@@ -446,7 +446,7 @@ TEST_F(SymbolSheetPages, ColourModesGreyTheSelectorAndTheSameModeMarksNothing) {
     CPaletteSymbolsSheet* sheet = Open(3);
     CPaletteSymbolsCustomizeColorPage4& page = (*ui::PageOf<CPaletteSymbolsCustomizeColorPage4>(*sheet));
     ASSERT_TRUE(page.IsCreated());
-    ASSERT_GT(page.GetColorList()->GetItemCount(), 0);
+    ASSERT_GT(ui::DlgItem<CColorListCtrl>(page, CPaletteSymbolsCustomizeColorPage4::IDC_COLORS)->GetItemCount(), 0);
     const auto pick = [&](UINT radio) {
         page.CheckRadioButton(CPaletteSymbolsCustomizeColorPage4::IDC_MODE_BW,
                               CPaletteSymbolsCustomizeColorPage4::IDC_MODE_CUSTOM, radio);
@@ -475,7 +475,7 @@ TEST_F(SymbolSheetPages, ColourModesGreyTheSelectorAndTheSameModeMarksNothing) {
     EXPECT_EQ(host.redraws, redraws) << "the mode that is set already";
 
     pick(CPaletteSymbolsCustomizeColorPage4::IDC_MODE_CUSTOM);
-    const CString code = page.GetColorList()->GetSelectedMfgCode();
+    const CString code = ui::DlgItem<CColorListCtrl>(page, CPaletteSymbolsCustomizeColorPage4::IDC_COLORS)->GetSelectedMfgCode();
     ASSERT_FALSE(code.empty());
     EXPECT_EQ(page.OnColorChanged(RGB(1, 2, 3)), 1);
     EXPECT_EQ(host.design.GetPart(0).m_palette.FindColorByMfg(code)->m_symbolColor.GetColorRef(), RGB(1, 2, 3));
@@ -484,7 +484,7 @@ TEST_F(SymbolSheetPages, ColourModesGreyTheSelectorAndTheSameModeMarksNothing) {
 
     // A right click on a bead selects its colour's row.
     EXPECT_TRUE(sheet->OnDesignRightClick("C2", 0));
-    EXPECT_EQ(page.GetColorList()->GetSelectedMfgCode(), "C2");
+    EXPECT_EQ(ui::DlgItem<CColorListCtrl>(page, CPaletteSymbolsCustomizeColorPage4::IDC_COLORS)->GetSelectedMfgCode(), "C2");
 
     Close(sheet, IDCANCEL);
     EXPECT_EQ(host.design.m_symbolColorMode, 0);
