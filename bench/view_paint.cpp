@@ -180,6 +180,8 @@ void Cases(benchmark::internal::Benchmark* b) {
         b->Args({500, 1, zoom, 1});
     for (int zoom : {100, 3000})
         b->Args({1000, 1, zoom, 1});
+    // Scrolling a shrunk picture: a new shrink each paint.
+    b->Args({1000, 1, 80, 1});
 }
 
 } // namespace

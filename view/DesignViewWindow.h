@@ -50,6 +50,8 @@ public:
     virtual void SetCarefulDrawing(bool careful) = 0;
     // The bitmap's pixels changed: the next paint shows them.
     virtual void PictureRepainted() {}
+    // Only the bitmap's pixels within `changed` (bitmap pixels) changed.
+    virtual void PictureRepaintedIn(const CRect& /*changed*/) { PictureRepainted(); }
 };
 
 class IDesignViewWindow {

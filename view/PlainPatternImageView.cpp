@@ -9,10 +9,33 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 CPlainPatternImageView::CPlainPatternImageView(IDesignViewWindow* window, CBitmap* bitmap, bool fitToWindow,
-                                               ShrinkRoom* room)
-    : m_window(window), m_bitmap(bitmap), m_fitToWindow(fitToWindow), m_room(room != nullptr ? room : &m_ownRoom) {}
+                                               ShrinkRoom* room, bool takeOver)
+    : m_window(window), m_bitmap(bitmap), m_fitToWindow(fitToWindow), m_room(room != nullptr ? room : &m_ownRoom) {
+    // A render may draw a new picture into the same bitmap: only a view told of every change keeps the shrink.
+    if (!takeOver || m_room->shrink.picture != bitmap)
+        m_room->Forget();
+}
+
+void CPlainPatternImageView::PictureRepaintedIn(const CRect& changed) {
+    if (m_room->kept && !changed.IsRectEmpty())
+        m_room->Repainted(changed);
+}
+
+void CPlainPatternImageView::ShrinkRoom::Repainted(const CRect& place) {
+    // Beads far apart are shrunk again each alone; past a few dozen places, their box is.
+    constexpr size_t kMostPlaces = 32;
+    if (stale.size() < kMostPlaces) {
+        stale.push_back(place);
+        return;
+    }
+    CRect box = place;
+    for (const CRect& r : stale)
+        box |= r;
+    stale.assign(1, box);
+}
 
 int CPlainPatternImageView::GetWidth() const {
     return m_bitmap != nullptr ? m_bitmap->GetBitmapDimension().cx : 0;
@@ -100,7 +123,7 @@ bool CPlainPatternImageView::Paint(CDC* dc, const CPoint& scroll, CDC* source) {
         const int srcTop = static_cast<int>((visible.top - y) * sy);
         const int srcRight = std::min(w, static_cast<int>(std::ceil((visible.right - x) * sx)));
         const int srcBottom = std::min(h, static_cast<int>(std::ceil((visible.bottom - y) * sy)));
-        Shrink shrink{visible, CRect(srcLeft, srcTop, srcRight, srcBottom), painted, m_careful};
+        Shrink shrink{visible, CRect(srcLeft, srcTop, srcRight, srcBottom), painted, m_careful, m_bitmap};
         if (!PaintShrunk(dc, memDC, shrink)) {
             const int oldMode = dc->SetStretchBltMode(StretchMode());
             dc->StretchBlt(visible.left, visible.top, visible.Width(), visible.Height(), &memDC, srcLeft, srcTop,
@@ -113,37 +136,82 @@ bool CPlainPatternImageView::Paint(CDC* dc, const CPoint& scroll, CDC* source) {
     return true;
 }
 
+namespace {
+
+// The destination pixels [first, last) of a shrink of `source` pixels into `shown` whose covers meet the source
+// pixels [from, to): destination pixel i covers [i * source / shown, (i + 1) * source / shown), at least one.
+std::pair<int, int> CoveringPixels(int from, int to, int source, int shown) {
+    int first = shown, last = 0;
+    for (int i = 0; i < shown; ++i) {
+        const int lo = static_cast<int>(int64_t(i) * source / shown);
+        const int hi = std::max(lo + 1, static_cast<int>(int64_t(i + 1) * source / shown));
+        if (lo < to && hi > from) {
+            first = std::min(first, i);
+            last = i + 1;
+        }
+    }
+    return {first, std::max(first, last)};
+}
+
+} // namespace
+
 bool CPlainPatternImageView::PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shrink) {
     // Only a shrink is worth keeping (a magnified picture is read a few rows at a time), and only into a DC
     // whose pixels a copy gives as the shrink itself would: one merely moved by whole pixels.
+    ShrinkRoom& room = *m_room;
     const CSize painted = shrink.painted;
     CDC::DirectPixels direct;
     if ((painted.cx >= GetWidth() && painted.cy >= GetHeight()) || !dc->GetDirectPixels(direct)) {
-        m_shrink = {};
+        room.Forget();
         return false;
     }
-    const bool same = shrink == m_shrink;
-    if (same && m_shrink.kept)
-        return dc->BitBlt(shrink.visible.left, shrink.visible.top, shrink.visible.Width(), shrink.visible.Height(),
-                          m_room->dc.get(), 0, 0, SRCCOPY) != FALSE;
-    m_shrink = shrink;
-    // A picture fitted to the window keeps its shrink from its first paint: it does not scroll, and the paints
-    // after it are its marks' and the changes'. A zoomed one keeps it from the second paint of the same shrink,
-    // so scrolling (a new shrink each paint) does not pay a copy. The shrink is made into the room (kept from one
-    // shrink to the next while large enough), then copied. Without the room, it is painted as before.
-    if (!same && !m_fitToWindow)
-        return false;
     const int width = shrink.visible.Width(), height = shrink.visible.Height();
     const CRect& from = shrink.source;
+    // The shrink into the room, or only its pixels within `only`.
+    const auto shrinkInto = [&](const CRect* only) {
+        room.dc->SaveDC();
+        if (only != nullptr)
+            room.dc->IntersectClipRect(only);
+        room.dc->SetStretchBltMode(StretchMode());
+        room.dc->StretchBlt(0, 0, width, height, &memDC, from.left, from.top, from.Width(), from.Height(), SRCCOPY);
+        room.dc->RestoreDC(-1);
+    };
+    const bool same = shrink == room.shrink;
+    if (same && room.kept) {
+        // Beads repainted since: the room's pixels whose covers meet them are shrunk again, each as the whole
+        // shrink gives it.
+        for (const CRect& place : room.stale) {
+            const CRect changed = place & from;
+            if (changed.IsRectEmpty())
+                continue;
+            const auto [left, right] =
+                CoveringPixels(changed.left - from.left, changed.right - from.left, from.Width(), width);
+            const auto [top, bottom] =
+                CoveringPixels(changed.top - from.top, changed.bottom - from.top, from.Height(), height);
+            const CRect only(left, top, right, bottom);
+            if (!only.IsRectEmpty())
+                shrinkInto(&only);
+        }
+        room.stale.clear();
+        return dc->BitBlt(shrink.visible.left, shrink.visible.top, width, height, room.dc.get(), 0, 0, SRCCOPY) !=
+               FALSE;
+    }
+    const bool scrolled = !same && shrink.painted == room.shrink.painted && shrink.picture == room.shrink.picture;
+    room.Forget();
+    room.shrink = shrink;
+    // A picture fitted to the window keeps its shrink from its first paint: it does not scroll, and the paints
+    // after it are its marks' and the changes'. So does a zoomed one at a new zoom, which the paints after it
+    // show again; one scrolled at the same zoom keeps it from the second paint of the same shrink, so scrolling
+    // (a new shrink each paint) does not pay a copy. The shrink is made into the room (kept from one shrink to
+    // the next while large enough), then copied. Without the room, it is painted as before.
+    if (scrolled && !m_fitToWindow)
+        return false;
     if (from.left < 0 || from.top < 0 || from.right > GetWidth() || from.bottom > GetHeight() || from.IsRectEmpty())
         return false;
-    ShrinkRoom& room = *m_room;
     if (!room.MakeFor(CSize(width, height)))
         return false;
-    const int oldMode = room.dc->SetStretchBltMode(StretchMode());
-    room.dc->StretchBlt(0, 0, width, height, &memDC, from.left, from.top, from.Width(), from.Height(), SRCCOPY);
-    room.dc->SetStretchBltMode(oldMode);
-    m_shrink.kept = true;
+    shrinkInto(nullptr);
+    room.kept = true;
     return dc->BitBlt(shrink.visible.left, shrink.visible.top, width, height, room.dc.get(), 0, 0, SRCCOPY) != FALSE;
 }
 
@@ -151,6 +219,7 @@ bool CPlainPatternImageView::ShrinkRoom::MakeFor(const CSize& size) {
     const CSize has = bitmap ? bitmap->GetBitmapDimension() : CSize();
     if (has.cx >= size.cx && has.cy >= size.cy)
         return true;
+    Forget();
     dc.reset();
     bitmap = std::make_unique<CBitmap>();
     auto made = std::make_unique<CDC>();

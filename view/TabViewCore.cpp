@@ -109,6 +109,9 @@ void UnionOfRects(const std::vector<CRect>& rects, CRgn& result) {
 constexpr int kStagedBeadCount = 250000;
 // Bead records painted at a time, some ten milliseconds.
 constexpr int64_t kStagedStepBeads = 65536;
+// Backing pixels filled at a time: a million beads' picture is a hundred megabytes and more, a tenth of a second
+// to fill whole; a band of four megabytes leaves the window answering between steps.
+constexpr int64_t kStagedFillPixels = int64_t(1) << 20;
 
 struct CTabViewCore::CStagedPicture {
     CStagedPicture(CPatternRenderDC& into, CPattern& design, const CRect& rect, const CBeadPassOptions& options)
@@ -143,9 +146,10 @@ struct CTabViewCore::CStagedPicture {
     CRect designRect;
     CDesignBeadPass pass;
     Held held;
-    // The backing is filled by the first step, not before the first paint: a million beads' picture is some
-    // hundreds of megabytes the kernel must clear and the fill write, and the likeness stands for it meanwhile.
-    bool filled = false;
+    // The backing is filled by the first steps, a band of rows each, not before the first paint: a million beads'
+    // picture is some hundreds of megabytes the kernel must clear and the fill write, and the likeness stands for
+    // it meanwhile. The rows filled so far.
+    int filledRows = 0;
     // The likeness at the size the window shows the picture.
     std::unique_ptr<CPatternRenderDC> likeness;
 };
@@ -375,8 +379,9 @@ COLORREF CTabViewCore::GetDesignBackColor() const {
     return HasDesign() ? m_pattern.m_backgroundColor : kNoDesignBackColor;
 }
 
-std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* bitmap, bool fitToWindow) {
-    return std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow, &m_shrinkRoom);
+std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* bitmap, bool fitToWindow,
+                                                                      bool takeOver) {
+    return std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow, &m_shrinkRoom, takeOver);
 }
 
 bool CTabViewCore::StagesPicture(const CString& caption) const {
@@ -417,11 +422,13 @@ bool CTabViewCore::ContinueStagedPicture() {
         }
         return m_staged != nullptr;
     }
-    if (!m_staged->filled) {
-        const CSize size = m_staged->buffer.GetSize();
-        FillDesignBacking(&m_staged->buffer.m_memDC, m_pattern, CRect(0, 0, size.cx, size.cy),
+    if (const CSize size = m_staged->buffer.GetSize(); m_staged->filledRows < size.cy) {
+        const int rows = static_cast<int>(std::clamp<int64_t>(kStagedFillPixels / std::max(1, size.cx), 1, size.cy));
+        const int top = m_staged->filledRows;
+        const int bottom = std::min<int>(size.cy, top + rows);
+        FillDesignBacking(&m_staged->buffer.m_memDC, m_pattern, CRect(0, top, size.cx, bottom),
                           m_pattern.m_backgroundColor);
-        m_staged->filled = true;
+        m_staged->filledRows = bottom;
         return true;
     }
     if (!m_staged->pass.Step(kStagedStepBeads)) {
@@ -692,8 +699,19 @@ CPatternRenderDC* CTabViewCore::GetRepaintBuffer(const std::vector<CIntPair>& ce
     // Beads are repainted because they changed: the marks read those beads' colours again.
     m_markOverlay.ForgetColorsOf(m_pattern, cells);
     if (m_pRenderDC && m_pRenderDC->HasBitmap()) {
-        if (m_pPatternImage)
-            m_pPatternImage->PictureRepainted();
+        if (m_pPatternImage) {
+            // What the beads' repaints may touch: each bead's square with a bead's room around it (its outline,
+            // a mark drawn over it), so that a kept shrink is made again there alone.
+            for (const CIntPair& cell : cells) {
+                const CBeadCell* bead = FindBead(m_pattern, cell);
+                if (bead == nullptr)
+                    continue;
+                CRect square = m_pattern.GetBeadImageRect(*bead, cell.m_first);
+                const int grow = std::max(square.Width(), square.Height()) + 1;
+                square.InflateRect(grow, grow);
+                m_pPatternImage->PictureRepaintedIn(square);
+            }
+        }
         return m_pRenderDC.get();
     }
     if (!m_pPatternImage || m_pPatternImage->GetBitmap() == nullptr) {
@@ -716,7 +734,7 @@ void CTabViewCore::ReplaceImageViewAfterRepaint() {
         zoom = m_pPatternImage->GetZoomPercent();
         drawRect = m_pPatternImage->GetDrawRect();
     }
-    m_pPatternImage = MakePatternImageView(&m_pRenderDC->m_bitmap, fitted);
+    m_pPatternImage = MakePatternImageView(&m_pRenderDC->m_bitmap, fitted, true);
     if (!fitted) {
         m_pPatternImage->SetZoomPercent(ClampZoom(zoom), false, false);
     }

@@ -325,7 +325,8 @@ protected:
     uint64_t m_renderedLookRevision = 0;
 
     // A new image view over the bitmap: the window's, or the headless one.
-    std::unique_ptr<IPatternImageView> MakePatternImageView(CBitmap* bitmap, bool fitToWindow);
+    // takeOver: the view before it showed the same bitmap and was told of every pixel repainted since.
+    std::unique_ptr<IPatternImageView> MakePatternImageView(CBitmap* bitmap, bool fitToWindow, bool takeOver = false);
     CRect GetClientRect() const;
 
     IDesignViewWindow* m_window;

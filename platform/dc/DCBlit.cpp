@@ -124,10 +124,70 @@ void AddRowSums(const uint32_t* row, int n, uint32_t* blueRed, uint32_t* green, 
     }
 }
 
+// The quick shrink's division: a cover's channel sum x of n pixels (n * 255 below 2^16) to its rounded mean
+// (x + n / 2) / n, as x / n + (n / 2) / n plus a little, in floats, four pixels at a time. The float error stays
+// under 1e-4 while a mean that is not whole lies at least 1 / n below the next whole one, so 1 / 1024 more
+// gives the exact quotient for every n below 900; covers of up to 257 pixels take this way.
+constexpr int kQuickCoverPixels = 257;
+constexpr float kQuickRoundUp = 1.0f / 1024;
+
+// The reciprocal and rounding term of each destination column's cover of `rows` rows.
+void QuickDivisors(const std::vector<int>& columnStart, int dw, int rows, float* recip, float* round) {
+    for (int i = 0; i < dw; ++i) {
+        const int n = (columnStart[size_t(i) + 1] - columnStart[size_t(i)]) * rows;
+        recip[i] = 1.0f / float(n);
+        round[i] = float(n / 2) / float(n) + kQuickRoundUp;
+    }
+}
+
+// One destination row of the quick shrink: every cover's sums from the running sums of the column sums at the
+// covers' edges, then the rounded means. Each cover spans at least one column.
+void QuickColumns(const uint32_t* blueRed, const uint32_t* green, const std::vector<int>& columnStart, int iFirst,
+                  int iLast, const float* recip, const float* round, uint32_t* edgeBlueRed, uint32_t* edgeGreen,
+                  uint32_t* averaged) {
+    // Sums of halves that never carry into each other, so differences of the running sums give each cover's.
+    uint32_t runBlueRed = 0, runGreen = 0;
+    for (int i = iFirst, x = columnStart[size_t(iFirst)]; i < iLast; ++i) {
+        edgeBlueRed[i] = runBlueRed, edgeGreen[i] = runGreen;
+        for (const int to = columnStart[size_t(i) + 1]; x < to; ++x) {
+            runBlueRed += blueRed[x];
+            runGreen += green[x];
+        }
+    }
+    edgeBlueRed[iLast] = runBlueRed, edgeGreen[iLast] = runGreen;
+    int i = iFirst;
+#if defined(__SSE2__)
+    const __m128i lowHalf = _mm_set1_epi32(0xFFFF);
+    const auto mean = [](__m128i sum, __m128 r, __m128 h) {
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(sum), r), h));
+    };
+    for (; i + 4 <= iLast; i += 4) {
+        const auto at = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const __m128i br = _mm_sub_epi32(at(edgeBlueRed + i + 1), at(edgeBlueRed + i));
+        const __m128i g = _mm_sub_epi32(at(edgeGreen + i + 1), at(edgeGreen + i));
+        const __m128 r = _mm_loadu_ps(recip + i), h = _mm_loadu_ps(round + i);
+        const __m128i b = mean(_mm_and_si128(br, lowHalf), r, h), red = mean(_mm_srli_epi32(br, 16), r, h);
+        const __m128i pixels = _mm_or_si128(_mm_or_si128(b, _mm_slli_epi32(mean(g, r, h), 8)), _mm_slli_epi32(red, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(averaged + i), pixels);
+    }
+#endif
+    for (; i < iLast; ++i) {
+        const uint32_t br = edgeBlueRed[i + 1] - edgeBlueRed[i], g = edgeGreen[i + 1] - edgeGreen[i];
+        const auto quotient = [&](uint32_t x) { return static_cast<uint32_t>(float(x) * recip[i] + round[i]); };
+        averaged[i] = quotient(br & 0xFFFF) | (quotient(g) << 8) | (quotient(br >> 16) << 16);
+    }
+}
+
 // A shrink that averages every source pixel each destination pixel covers (the halftone mode), so a line
 // narrower than the shrink fades instead of vanishing between the sampled columns. `from` lies in the source.
+// Only the destination pixels within the clip's box are worked out, each as the whole shrink gives it.
 void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh) {
     const int sw = from.Width(), sh = from.Height();
+    const CRect box = painter.VisibleBox();
+    const int iFirst = std::max(0, box.left - dx0), iLast = std::min(dw, box.right - dx0);
+    const int jFirst = std::max(0, box.top - dy0), jLast = std::min(dh, box.bottom - dy0);
+    if (iFirst >= iLast || jFirst >= jLast)
+        return;
     thread_local std::vector<int> columnStart;
     thread_local std::vector<uint32_t> sums;
     thread_local std::vector<uint32_t> blueRed, green;
@@ -140,19 +200,46 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
         if (i > 0)
             widest = std::max(widest, columnStart[size_t(i)] - columnStart[size_t(i) - 1]);
     }
+    // The source columns the destination columns [iFirst, iLast) cover.
+    const int xa = columnStart[size_t(iFirst)];
+    const int xb = std::max(columnStart[size_t(iLast) - 1] + 1, columnStart[size_t(iLast)]);
     const int tallest = std::max(1, (sh + dh - 1) / dh);
     // Most shrinks sum a few rows into halves of a word and divide by multiplying; a very deep one as plainly.
     const bool packed = tallest <= 257 && uint64_t(widest) * uint64_t(tallest) <= kMostDividedPixels;
+    // A shrink of both sides into covers of few pixels (every cover at least a column wide) divides in floats.
+    const bool quick = packed && sw >= dw && widest * tallest <= kQuickCoverPixels;
     if (packed) {
         blueRed.resize(size_t(sw));
         green.resize(size_t(sw));
     }
-    averaged.resize(size_t(dw));
+    averaged.resize(size_t(dw) + 4);
+    thread_local std::vector<uint32_t> edgeBlueRed, edgeGreen;
+    thread_local std::vector<float> recip[2], round[2];
+    int rowsOf[2] = {0, 0};
+    if (quick) {
+        edgeBlueRed.resize(size_t(dw) + 1);
+        edgeGreen.resize(size_t(dw) + 1);
+        for (int set = 0; set < 2; ++set)
+            recip[set].resize(size_t(dw)), round[set].resize(size_t(dw));
+    }
     int divisorRows = 0;
-    for (int j = 0; j < dh; ++j) {
+    for (int j = jFirst; j < jLast; ++j) {
         const int y0 = from.top + static_cast<int>(int64_t(j) * sh / dh);
         const int y1 = std::max(y0 + 1, from.top + static_cast<int>(int64_t(j + 1) * sh / dh));
-        if (packed) {
+        if (quick) {
+            // The rows' covers are of at most two heights: the divisors of each are made once.
+            const int rows = y1 - y0;
+            int set = rows == rowsOf[0] ? 0 : rows == rowsOf[1] ? 1 : -1;
+            if (set < 0) {
+                set = rowsOf[0] == 0 ? 0 : 1;
+                rowsOf[set] = rows;
+                QuickDivisors(columnStart, dw, rows, recip[set].data(), round[set].data());
+            }
+            for (int y = y0; y < y1; ++y)
+                AddRowSums(source.Row(y) + from.left + xa, xb - xa, blueRed.data() + xa, green.data() + xa, y == y0);
+            QuickColumns(blueRed.data(), green.data(), columnStart, iFirst, iLast, recip[set].data(), round[set].data(),
+                         edgeBlueRed.data(), edgeGreen.data(), averaged.data());
+        } else if (packed) {
             // A destination pixel of c columns covers c x rows source pixels.
             if (y1 - y0 != divisorRows) {
                 divisorRows = y1 - y0;
@@ -161,8 +248,8 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
                     divisors.emplace_back(uint32_t(c) * uint32_t(divisorRows));
             }
             for (int y = y0; y < y1; ++y)
-                AddRowSums(source.Row(y) + from.left, sw, blueRed.data(), green.data(), y == y0);
-            for (int i = 0; i < dw; ++i) {
+                AddRowSums(source.Row(y) + from.left + xa, xb - xa, blueRed.data() + xa, green.data() + xa, y == y0);
+            for (int i = iFirst; i < iLast; ++i) {
                 const int x0 = columnStart[size_t(i)];
                 const int x1 = std::max(x0 + 1, columnStart[size_t(i) + 1]);
                 uint32_t c0 = 0, c1 = 0, c2 = 0;
@@ -179,14 +266,14 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
             sums.assign(size_t(sw) * 3, 0);
             for (int y = y0; y < y1; ++y) {
                 const uint32_t* srow = source.Row(y) + from.left;
-                for (int x = 0; x < sw; ++x) {
+                for (int x = xa; x < xb; ++x) {
                     const uint32_t p = srow[x];
                     sums[size_t(x) * 3] += p & 0xFF;
                     sums[size_t(x) * 3 + 1] += (p >> 8) & 0xFF;
                     sums[size_t(x) * 3 + 2] += (p >> 16) & 0xFF;
                 }
             }
-            for (int i = 0; i < dw; ++i) {
+            for (int i = iFirst; i < iLast; ++i) {
                 const int x0 = columnStart[size_t(i)];
                 const int x1 = std::max(x0 + 1, columnStart[size_t(i) + 1]);
                 uint32_t c0 = 0, c1 = 0, c2 = 0;
@@ -199,7 +286,7 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
                 averaged[size_t(i)] = ((c0 + n / 2) / n) | (((c1 + n / 2) / n) << 8) | (((c2 + n / 2) / n) << 16);
             }
         }
-        painter.ForVisible(dy0 + j, dx0, dx0 + dw, [&](uint32_t* d, int a, int b) {
+        painter.ForVisible(dy0 + j, dx0 + iFirst, dx0 + iLast, [&](uint32_t* d, int a, int b) {
             std::memcpy(d + a, averaged.data() + (a - dx0), size_t(b - a) * 4);
         });
     }

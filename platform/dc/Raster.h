@@ -35,6 +35,13 @@ public:
     void CoverageRow(int y, int x0, const uint8_t* coverage, int count, Ink ink, uint32_t pixel, bool blend);
     // f(row pointer, x0, x1) for each visible piece of [x0, x1) on row y.
     template <class F> void ForVisible(int y, int x0, int x1, F&& f);
+    // The box of the pixels a paint may reach: the surface within the clip's box.
+    CRect VisibleBox() const {
+        CRect box = m_surface.Bounds();
+        if (m_clip != nullptr)
+            box.IntersectRect(box, m_clip->Box());
+        return box;
+    }
 
 private:
     void Touch(int y, int x0, int x1);

@@ -267,9 +267,11 @@ TEST(DcBlit, HalftoneShrinkGivesTheRoundedMeanOfTheCoveredPixels) {
         int sw, sh, dw, dh;
         bool white;
     };
-    for (const Case& k : {Case{8, 6, 4, 3, false}, Case{29, 17, 11, 5, false}, Case{23, 3, 7, 9, false},
-                          Case{4096, 2, 1, 1, true}, Case{32, 257, 1, 1, true}, Case{4096, 2, 3, 1, false},
-                          Case{9000, 2, 2, 1, true}, Case{3, 600, 2, 2, true}, Case{5, 601, 3, 2, false}}) {
+    for (const Case& k :
+         {Case{8, 6, 4, 3, false}, Case{29, 17, 11, 5, false}, Case{23, 3, 7, 9, false}, Case{4096, 2, 1, 1, true},
+          Case{32, 257, 1, 1, true}, Case{4096, 2, 3, 1, false}, Case{9000, 2, 2, 1, true}, Case{3, 600, 2, 2, true},
+          Case{5, 601, 3, 2, false}, Case{257, 1, 1, 1, true}, Case{16, 16, 1, 1, true}, Case{258, 1, 1, 1, true},
+          Case{2880, 2880 / 9, 1080, 108, false}, Case{2880, 40, 1919, 20, false}}) {
         TestCanvas src(k.sw, k.sh), dst(k.dw + 2, k.dh + 2, kRed);
         for (int y = 0; y < k.sh; ++y)
             for (int x = 0; x < k.sw; ++x)
@@ -294,5 +296,69 @@ TEST(DcBlit, HalftoneShrinkGivesTheRoundedMeanOfTheCoveredPixels) {
         }
         EXPECT_EQ(dst.At(0, 0), kRed);
         EXPECT_EQ(dst.At(k.dw + 1, k.dh + 1), kRed);
+    }
+}
+
+// Every channel sum a cover of n pixels can have comes to its rounded mean (x + n / 2) / n, for covers from two
+// pixels to more than the quickly divided ones: each sum made of whole 255s and a rest, blue counting up, green
+// down and red a step apart.
+TEST(DcBlit, HalftoneShrinkRoundsEveryChannelSumOfACover) {
+    for (const int n : {2, 3, 6, 7, 9, 16, 100, 255, 256, 257, 258}) {
+        TestCanvas src(n, 1), dst(1, 1, kRed);
+        dst.dc.SetStretchBltMode(HALFTONE);
+        const auto channel = [&](int sum, int x) { return std::clamp(sum - x * 255, 0, 255); };
+        for (int sum = 0; sum <= n * 255; ++sum) {
+            const int down = n * 255 - sum, apart = (sum * 7) % (n * 255 + 1);
+            for (int x = 0; x < n; ++x)
+                src.dc.GetSurface()->Row(0)[x] =
+                    platform::ToPixel(RGB(channel(apart, x), channel(down, x), channel(sum, x)));
+            dst.dc.StretchBlt(0, 0, 1, 1, &src.dc, 0, 0, n, 1, SRCCOPY);
+            const auto mean = [&](int x) { return (x + n / 2) / n; };
+            ASSERT_EQ(dst.At(0, 0), RGB(mean(apart), mean(down), mean(sum))) << n << " pixels, sum " << sum;
+        }
+    }
+}
+
+// A halftone shrink under a clip gives, inside the clip, the pixels the whole shrink gives there, and leaves the
+// rest alone: clips on covers' edges and inside them, at the corners, one pixel, a shrink deep enough to be summed
+// plainly, and the two rectangles of a region.
+TEST(DcBlit, ClippedHalftoneShrinkGivesTheWholeShrinksPixelsInsideItsClip) {
+    struct Case {
+        int sw, sh, dw, dh;
+        std::vector<CRect> clip; // destination pixels, the shrink laid at (1, 1)
+    };
+    const Case cases[] = {
+        {210, 140, 100, 66, {CRect(1, 1, 9, 6)}},
+        {210, 140, 100, 66, {CRect(40, 30, 47, 38)}},
+        {210, 140, 100, 66, {CRect(95, 60, 120, 80)}},
+        {210, 140, 100, 66, {CRect(50, 33, 51, 34)}},
+        {29, 17, 11, 5, {CRect(3, 2, 8, 4), CRect(9, 5, 12, 6)}},
+        {5, 601, 3, 2, {CRect(2, 2, 3, 3)}},
+    };
+    for (const Case& k : cases) {
+        TestCanvas src(k.sw, k.sh), whole(k.dw + 2, k.dh + 2, kRed), clipped(k.dw + 2, k.dh + 2, kRed);
+        for (int y = 0; y < k.sh; ++y)
+            for (int x = 0; x < k.sw; ++x)
+                src.dc.GetSurface()->Row(y)[x] =
+                    platform::ToPixel(RGB((x * 37 + y * 11) % 256, (x * x + 3 * y) % 256, (x ^ y) & 255));
+        CRgn region;
+        region.CreateRectRgn(0, 0, 0, 0);
+        for (const CRect& r : k.clip) {
+            CRgn part;
+            part.CreateRectRgnIndirect(&r);
+            region.CombineRgn(&region, &part, RGN_OR);
+        }
+        clipped.dc.SelectClipRgn(&region);
+        for (TestCanvas* dst : {&whole, &clipped}) {
+            dst->dc.SetStretchBltMode(HALFTONE);
+            dst->dc.StretchBlt(1, 1, k.dw, k.dh, &src.dc, 0, 0, k.sw, k.sh, SRCCOPY);
+        }
+        for (int y = 0; y < k.dh + 2; ++y)
+            for (int x = 0; x < k.dw + 2; ++x) {
+                const bool inside =
+                    std::any_of(k.clip.begin(), k.clip.end(), [&](const CRect& r) { return r.PtInRect(CPoint(x, y)); });
+                ASSERT_EQ(clipped.At(x, y), inside ? whole.At(x, y) : kRed)
+                    << k.sw << "x" << k.sh << " to " << k.dw << "x" << k.dh << " at " << x << "," << y;
+            }
     }
 }

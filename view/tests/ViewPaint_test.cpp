@@ -371,6 +371,82 @@ TEST_F(ViewPaint, RepaintsOfAShrunkPictureShowWhatAFreshShrinkOfItShows) {
     EXPECT_EQ(after->At(20, 20), RGB(1, 2, 3));
 }
 
+TEST_F(ViewPaint, BeadsRepaintedUnderAKeptShrinkAreShrunkAgainAloneAsAWholeShrinkGivesThem) {
+    // A loom of 30 x 20 beads of 7 pixels shrunk by a broken factor (beads and shrunk pixels straddle), its shrink
+    // kept by two paints. Then a bead far from them is painted over in the bitmap with no word of it, and beads
+    // at the corners and in between are repainted as the editors do: the paint after them must show each
+    // repainted bead as a whole fresh shrink does, edges too, and the untold bead as it was kept (only the
+    // repainted part is shrunk again).
+    struct Case {
+        const char* name;
+        int zoom; // 0 fitted
+        bool careful;
+        CPoint scroll;
+    };
+    for (const Case& c : {Case{"fitted", 0, true, {}}, Case{"fitted, fast", 0, false, {}},
+                          Case{"at 60 %, scrolled", 60, true, {5, 3}}}) {
+        RecordingWindow window{100, 90};
+        CountingView shown{&window};
+        shown.m_pattern = MakeLoom(30, 20, 7);
+        shown.m_pattern.m_carefulDrawing = c.careful ? 1 : 0;
+        ASSERT_TRUE(shown.RenderPattern(nullptr, c.zoom == 0, CString()));
+        if (c.zoom != 0) {
+            shown.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
+            shown.ScrollViewTo(c.scroll);
+        }
+        CDC* render = &shown.m_pRenderDC->m_memDC;
+        const auto paint = [&](IPatternImageView& image) {
+            auto frame = std::make_unique<FrameBuffer>(100, 90);
+            image.SetCarefulDrawing(c.careful);
+            EXPECT_TRUE(image.Paint(&frame->dc, shown.GetScrollPosition(), render));
+            return frame;
+        };
+        paint(*shown.GetPatternImageView());
+        paint(*shown.GetPatternImageView());
+        // The untold bead: row 10, column 15, well away from the repainted ones.
+        const CRect untold(15 * 7, 10 * 7, 16 * 7, 11 * 7);
+        std::vector<COLORREF> before;
+        for (int y = untold.top; y < untold.bottom; ++y)
+            for (int x = untold.left; x < untold.right; ++x)
+                before.push_back(render->GetPixel(x, y));
+        render->FillSolidRect(&untold, RGB(1, 2, 3));
+        std::vector<CIntPair> cells;
+        for (const int bead : {0, 29, 31, 64, 570, 599}) {
+            CBeadCell& cell = shown.m_pattern.GetPart(0).GetBead(bead);
+            cell.m_subCells[0].m_colorIndex = (cell.m_subCells[0].m_colorIndex + 1) % kPaletteSize;
+            cells.emplace_back(0, bead);
+        }
+        ASSERT_TRUE(shown.RenderChangedCells(cells, false));
+        auto kept = paint(*shown.GetPatternImageView());
+        // The untold bead put back: a fresh shrink of the picture the kept one must show.
+        auto pixel = before.begin();
+        for (int y = untold.top; y < untold.bottom; ++y)
+            for (int x = untold.left; x < untold.right; ++x)
+                render->SetPixel(x, y, *pixel++);
+        IPatternImageView& image = *shown.GetPatternImageView();
+        CPlainPatternImageView fresh(&window, image.GetBitmap(), image.IsFitToWindow());
+        if (!image.IsFitToWindow())
+            fresh.SetZoomPercent(image.GetZoomPercent(), false, false);
+        auto once = paint(fresh);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(kept->At(x, y), once->At(x, y)) << x << "," << y << " " << c.name;
+        // The repainted beads did change the shrunk picture: put back as they were, they show otherwise.
+        auto old = paint(fresh);
+        for (const CIntPair& cell : cells) {
+            CBeadCell& bead = shown.m_pattern.GetPart(0).GetBead(cell.m_second);
+            bead.m_subCells[0].m_colorIndex = (bead.m_subCells[0].m_colorIndex + kPaletteSize - 1) % kPaletteSize;
+        }
+        ASSERT_TRUE(shown.RenderChangedCells(cells, false));
+        auto back = paint(*shown.GetPatternImageView());
+        int repainted = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 100; ++x)
+                repainted += back->At(x, y) != old->At(x, y);
+        EXPECT_GT(repainted, 6) << c.name;
+    }
+}
+
 } // namespace
 
 TEST_F(ViewPaint, MarksOffTheFrameLeftOutWithTheSamePixels) {
