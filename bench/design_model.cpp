@@ -69,7 +69,7 @@ void Assign(benchmark::State& state) {
     const CPattern& source = Design();
     CPattern target(source);
     for (auto _ : state) {
-        target.Assign(source);
+        target = source;
         benchmark::DoNotOptimize(target.m_parts.data());
     }
     Done(state, kBeads);

@@ -36,10 +36,6 @@ class CIntPair {
 public:
     CIntPair() = default;
     CIntPair(int first, int second) : m_first(first), m_second(second) {}
-    void Set(int first, int second) {
-        m_first = first;
-        m_second = second;
-    }
     bool operator==(const CIntPair&) const = default;
 
     int32_t m_first = 0;

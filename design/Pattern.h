@@ -83,7 +83,8 @@ class CPattern : public IPatternBase, public IPaletteDesign {
 public:
     // A new design: kind unset, no parts, a new identity, the user's default effect list and star marks.
     CPattern();
-    // Copying is construction followed by Assign; the user's defaults are not read for it.
+    // A copy takes every member but the image rectangle, the bead's pixel size and the two contour values; the
+    // user's defaults are not read for it.
     CPattern(const CPattern& source) = default;
     CPattern& operator=(const CPattern& source) = default;
     // A move carries every member.
@@ -91,8 +92,6 @@ public:
     CPattern& operator=(CPattern&& source) = default;
     ~CPattern() override;
 
-    // Every member but the image rectangle, the bead's pixel size and the two contour values.
-    void Assign(const CPattern& source) { *this = source; }
     // Empties the design before it is built anew: with withPart one part with a copy of the palette, else part 0
     // (which must exist) keeps its beads and takes the program's default symbol set.
     void Clear(const CColorSet& palette, bool withPart);

@@ -36,7 +36,6 @@ public:
     bool ResolveCell(CStarCellPlacement& cell, bool mirrored) const;
 
     int GetRowCount() const { return m_rows; }
-    int GetRayCount() const { return m_rays; }
     // Bead records of the whole star.
     int GetCellCount() const { return m_cellsPerRay * m_rays; }
 

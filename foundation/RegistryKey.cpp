@@ -44,10 +44,6 @@ bool CRegistryWriteKey::SetValue(const CString& name, const void* data, DWORD si
     return m_key.SetValue(name, type, data, size) == ERROR_SUCCESS;
 }
 
-bool CRegistryWriteKey::DeleteValue(const CString& name) {
-    return m_key.DeleteValue(name) == ERROR_SUCCESS;
-}
-
 CAppRegistryKey::CAppRegistryKey() : CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER) {}
 
 bool CAppRegistryKey::SetLatestNonLoadedDesign(const CString& path) {

@@ -30,7 +30,6 @@ public:
 
     bool SetValue(const CString& name, const void* data, DWORD size, DWORD type);
     bool SetBinary(const CString& name, const void* data, DWORD size) { return SetValue(name, data, size, REG_BINARY); }
-    bool DeleteValue(const CString& name);
 };
 
 // The program key, with the guard that names a design whose load did not finish.

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CMemoryByteSource source(data, size);
+    CMemoryByteSource source(std::span<const BYTE>(data, size));
     CImageBMP impl;
     if (impl.Load(source)) {
         for (int y = 0; y < impl.GetHeight(); ++y) {

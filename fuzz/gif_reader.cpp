@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CMemoryByteSource source(data, size);
+    CMemoryByteSource source(std::span<const BYTE>(data, size));
     CImageGIF impl;
     if (impl.Load(source) && impl.HasRaster()) {
         BYTE r, g, b;

@@ -159,13 +159,6 @@ bool CBmpByRows::ReadRowPart(int row, int x, int count) {
     return Seek(RowOffset(row) + 3 * static_cast<int64_t>(x)) && ReadFileExact(m_fd, m_row.data(), bytes);
 }
 
-bool CBmpByRows::SelectRow(int row) {
-    if (m_fd < 0 || m_row.empty() || row < 0 || row >= m_height)
-        return false;
-    m_currentRow = row;
-    return true;
-}
-
 void CBmpByRows::SetPixel(int x, COLORREF color) {
     if (x < 0 || x >= m_width || m_row.empty())
         return;

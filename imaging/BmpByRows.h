@@ -54,8 +54,6 @@ public:
     bool ReadRow(int row, int x);
     // The same for `count` pixels only (to the end of the row at most).
     bool ReadRowPart(int row, int x, int count);
-    // Makes `row` current without reading it, for a row the caller fills whole before WriteRow.
-    bool SelectRow(int row);
     // Buffer pixel x as blue, green, red; a column outside the picture is not written.
     void SetPixel(int x, COLORREF color);
     bool WriteRow();

@@ -35,7 +35,6 @@ public:
 class CMemoryByteSource : public CByteSource {
 public:
     explicit CMemoryByteSource(std::span<const BYTE> bytes) : m_bytes(bytes) {}
-    CMemoryByteSource(const void* data, size_t size) : m_bytes(static_cast<const BYTE*>(data), size) {}
 
     size_t Read(void* dst, size_t count) override;
     bool Seek(uint64_t position) override;
@@ -57,7 +56,6 @@ public:
     // path is cp1251, as every path inside the programs.
     bool Open(const CString& path);
     void Close();
-    bool IsOpen() const { return m_file != nullptr; }
 
     size_t Read(void* dst, size_t count) override;
     bool Seek(uint64_t position) override;

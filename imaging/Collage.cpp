@@ -86,7 +86,6 @@ bool CCollageBase::LoadCollage(const CString& path) {
             static_cast<CLayerImage&>(*layer).SetPictureFolder(FolderOf(path));
         }
     }
-    m_path = path;
     return true;
 }
 

@@ -122,19 +122,17 @@ public:
     // refused as a damaged one is, rather than rendering for minutes, and at once when what the layers ask for
     // (their pictures' sizes, their texts' rasters) passes that before anything is drawn.
     bool RenderCollage(CImage& target, const CString& path);
-    // Reads, de-scrambles and parses the file; on success keeps the path.
+    // Reads, de-scrambles and parses the file.
     bool LoadCollage(const CString& path);
     // The de-scrambled bytes; false for another version, an unknown layer type, a record cut short or a canvas
     // size no picture may have.
     bool ParseCollage(CMemoryStream& stream);
     void DeleteLayers();
 
-    const CString& GetPath() const { return m_path; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 
 private:
-    CString m_path;
     CString m_description;
     int32_t m_width = 0;
     int32_t m_height = 0;

@@ -57,11 +57,8 @@ public:
     int GetBitsPerPixel() const { return m_bitsPerPixel; }
     DWORD GetFlags() const { return m_flags; }
     int GetRowBytes() const { return m_rowBytes; }
-    // Only the recorded number changes; pixel access stays within the raster held.
-    void SetWidth(int width) { m_width = width; }
     // The whole block: header, colour table or masks, rows. Empty without raster.
     const std::vector<BYTE>& GetDibBlock() const { return m_dib; }
-    std::vector<BYTE>& GetDibBlock() { return m_dib; }
     BITMAPINFOHEADER GetDibHeader() const;
     CImagePalette* GetPalette() const { return m_palette.get(); }
     CRect GetDrawRect() const { return m_drawRect; }
@@ -140,7 +137,6 @@ public:
     void TakeRaster(CImageImpl& other);
 
     const CString& GetPath() const { return m_path; }
-    void SetPath(const CString& path) { m_path = path; }
 
 protected:
     // Takes a non-empty path as the picture's path, then opens the picture's path for reading.

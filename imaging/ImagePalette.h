@@ -21,7 +21,6 @@ public:
     bool GetEntryRGB(int index, BYTE& red, BYTE& green, BYTE& blue) const;
 
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
-    bool IsEmpty() const { return m_entries.empty(); }
     // Entry i as a colour-table entry (blue, green, red, 0); zero past the entries.
     RGBQUAD GetEntry(int index) const;
 

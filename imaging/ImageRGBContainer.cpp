@@ -9,14 +9,6 @@ CImageRGBContainer::CImageRGBContainer(const CImage& image) {
     CopyFrom(image);
 }
 
-CImageRGBContainer::CImageRGBContainer(const CString& path) {
-    bool ok = false;
-    const CImage image(path, &ok);
-    if (ok) {
-        CopyFrom(image);
-    }
-}
-
 void CImageRGBContainer::CopyFrom(const CImage& image) {
     const int width = image.GetWidth(), height = image.GetHeight();
     try {

@@ -10,8 +10,6 @@ class CImage;
 class CImageRGBContainer {
 public:
     explicit CImageRGBContainer(const CImage& image);
-    // The picture at path, loaded by its extension; 0 x 0 when it cannot be loaded.
-    explicit CImageRGBContainer(const CString& path);
     virtual ~CImageRGBContainer() = default;
 
     int GetWidth() const { return m_width; }

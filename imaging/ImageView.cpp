@@ -9,13 +9,7 @@
 CImageView::CImageView(IImageViewWindow* window, CBitmap* bitmap, bool fitToWindow)
     : CImage(bitmap), m_window(window), m_fitToWindow(fitToWindow) {}
 
-CImageView::CImageView(IImageViewWindow* window, CMemoryStream* stream, bool* ok)
-    : CImage(stream, ok), m_window(window) {}
-
 CImageView::CImageView(IImageViewWindow* window, const CImage& image, bool* ok) : CImage(image, ok), m_window(window) {}
-
-CImageView::CImageView(IImageViewWindow* window, const CString& path, bool* ok, int typeHint, IProgress* progress)
-    : CImage(path, ok, typeHint, progress), m_window(window) {}
 
 CImageView::~CImageView() = default;
 

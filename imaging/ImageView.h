@@ -27,10 +27,7 @@ protected:
 class CImageView : public CImage {
 public:
     CImageView(IImageViewWindow* window, CBitmap* bitmap, bool fitToWindow);
-    CImageView(IImageViewWindow* window, CMemoryStream* stream, bool* ok);
     CImageView(IImageViewWindow* window, const CImage& image, bool* ok);
-    CImageView(IImageViewWindow* window, const CString& path, bool* ok, int typeHint = -1,
-               IProgress* progress = nullptr);
     ~CImageView() override;
 
     // The device context used for painting: released at the end when release is set, else handed out through

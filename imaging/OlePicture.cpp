@@ -19,10 +19,6 @@ int PixelsToHimetric(int pixels) {
 
 } // namespace
 
-void COlePicture::Init() {
-    Release();
-}
-
 void COlePicture::Release() {
     m_picture.Destroy();
     m_loaded = false;

@@ -16,7 +16,6 @@ public:
     COlePicture() = default;
 
     // Drops the picture.
-    void Init();
     void Release();
 
     bool LoadFromRcDataResource(UINT id);

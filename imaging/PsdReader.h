@@ -28,10 +28,6 @@ public:
     // The raster, now the caller's; null when none was made.
     std::unique_ptr<CImageBMP> DetachBitmap();
 
-    int GetHeight() const { return m_height; }
-    int GetWidth() const { return m_width; }
-    int GetDepth() const { return m_depth; }
-
 private:
     bool ReadHeader();
     bool ReadColourModeData();

@@ -29,11 +29,6 @@ bool CTiffLoader::ReadOpened() {
     return m_reader.ReadRGBA(m_raster.data(), width, height);
 }
 
-void CTiffLoader::GetSize(uint32_t& width, uint32_t& height) const {
-    width = m_width;
-    height = m_height;
-}
-
 const BYTE* CTiffLoader::GetRow(uint32_t row) const {
     if (m_raster.empty() || row >= m_height) {
         return nullptr;

@@ -20,7 +20,6 @@ public:
     bool Load(const CString& path);
     // The same from bytes in memory.
     bool Load(std::span<const BYTE> bytes);
-    void GetSize(uint32_t& width, uint32_t& height) const;
     // The row's width x 4 bytes; null before a load or past the last row.
     const BYTE* GetRow(uint32_t row) const;
     // The loaded picture as a 24-bit kit image, alpha ignored; false before a load or without memory.

@@ -16,7 +16,6 @@ public:
 
     CPattern& GetWorkingCopy() { return m_working; }
     const CPattern& GetStartingCopy() const { return m_starting; }
-    bool IsChanged() const { return m_changed; }
     void ClearChanged() { m_changed = false; }
     const CAdjustUndoList& GetHistory() const { return m_history; }
     // Called whenever the working copy has been recomputed, for the "after" picture.

@@ -29,7 +29,6 @@ public:
 
     // Where the picture was last drawn, in the control's client coordinates.
     void SetDrawRect(const CRect& rect) { m_drawRect = rect; }
-    const CRect& GetDrawRect() const { return m_drawRect; }
     bool HasSelection() const { return m_hasSelection; }
     const CRelRect& GetSelection() const { return m_selection; }
 

@@ -23,8 +23,7 @@ protected:
     ~IProgressSink() = default;
 };
 
-// One range on a sink for the length of a scope: begun at once, ended when it goes. A null sink reports nothing
-// and is never asked to stop.
+// One range on a sink for the length of a scope: begun at once, ended when it goes. A null sink reports nothing.
 class ScopedProgress {
 public:
     ScopedProgress(IProgressSink* sink, int range, const CString& caption) : m_sink(sink) {
@@ -41,7 +40,6 @@ public:
             m_sink->SetPos(position);
     }
     void Step() { SetPos(m_position + 1); }
-    bool IsStopRequested() const { return m_sink != nullptr && m_sink->IsStopRequested(); }
     void End() {
         if (m_sink != nullptr) {
             m_sink->End();

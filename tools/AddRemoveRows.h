@@ -30,7 +30,6 @@ public:
     void BackToOriginal() { m_design = m_start; }
     // Cancel: an applied change is undone. True when the design was restored.
     bool Cancel();
-    bool IsApplied() const { return m_applied; }
 
 private:
     bool ApplyStar(CString& rowsText, const CString& holeText, COLORREF color, int colorIndex);

@@ -37,7 +37,6 @@ public:
     bool EndsWithOk() const { return m_applied; }
     // Puts the opening design (with its modified flag) and picture back after a repeat; true when it did.
     bool Cancel();
-    bool IsApplied() const { return m_applied; }
 
 private:
     CPattern& m_design;
@@ -75,7 +74,6 @@ public:
     void StartingVariant();
     // The first design part as it was when the dialog opened, when anything changed; true when it did.
     bool Cancel();
-    bool IsChanged() const { return m_changed; }
     const CPattern& GetDesign() const { return m_design; }
 
 private:
@@ -104,7 +102,6 @@ public:
     bool Rotate(bool clockwise);
     // The design as it was at opening, after any step; true when it was put back.
     bool Cancel();
-    bool IsChanged() const { return m_changed; }
 
 private:
     bool Succeeded(bool ok);

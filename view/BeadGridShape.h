@@ -19,14 +19,6 @@ struct CBeadGridShape {
     std::vector<uint8_t> rowClasses, columnClasses; // by row and by column
     std::vector<double> xs; // the centres across: rowClassCount runs of `columns`, the run of class k from k * columns
     std::vector<double> ys; // the heights: columnClassCount runs of `rows`, the run of class k from k * rows
-    double X(int row, int column) const {
-        return xs[static_cast<size_t>(rowClasses[static_cast<size_t>(row)]) * static_cast<size_t>(columns) +
-                  static_cast<size_t>(column)];
-    }
-    double Y(int row, int column) const {
-        return ys[static_cast<size_t>(columnClasses[static_cast<size_t>(column)]) * static_cast<size_t>(rows) +
-                  static_cast<size_t>(row)];
-    }
 };
 
 // Finds the shape the beads lie in, every centre equal to its row's and column's to the bit (a centre that is no

@@ -141,7 +141,6 @@ public:
 
     // The working design; null while there is none.
     void SetDesign(CPattern* design) { m_design = design; }
-    CPattern* GetDesign() const { return m_design; }
 
     // The combo of parts.
     void FillPartCombo(bool addEntry, int selection);

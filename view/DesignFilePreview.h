@@ -18,8 +18,6 @@ public:
     // The design's information list of part 0, the file name's extension telling the file kind.
     std::vector<std::pair<CString, CString>> GetInfoRows(const CString& fileName) const override;
 
-    const CDesignFileLoader& GetDesign() const { return m_design; }
-
 private:
     CDesignFileLoader m_design;
 };

@@ -23,7 +23,6 @@ public:
     void Restore() { m_design = m_saved; }
 
     const CPattern& GetSaved() const { return m_saved; }
-    CPattern& GetDesign() { return m_design; }
 
 private:
     void MarkChosenColors(const std::vector<int>& selected);

@@ -164,7 +164,6 @@ public:
         std::vector<std::array<double, 4>> boxes;
     };
 
-    void Clear() { m_parts.clear(), m_piecesMade = false; }
     // Kept for a part that lies in no grid, made as the bands are; `code(cell)` gives a bead's colour byte. The
     // least and most centres (left, top, right, bottom) of the part's beads are taken into `extent`, and
     // `extentKnown` turns false where a centre is no number. False where the part cannot be kept.

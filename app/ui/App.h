@@ -31,8 +31,6 @@ public:
     // Stores the symbol sets when they were read and frees the resource library; once.
     int ExitInstance();
 
-    CAppData& GetSettings() { return m_settings; }
-
     // IDesignAppSettings
     int GetBeadPaintMode() const override { return m_settings.nPaintMode; }
     void GetDefaultSymbolSet(CSymbolSet& set) const override;

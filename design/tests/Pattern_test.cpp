@@ -324,7 +324,8 @@ TEST_F(Pattern, CopiesAssignmentsAndMoves) {
     EXPECT_EQ(target.m_imageRect.Get(), CRect(9, 9, 19, 19));
     EXPECT_EQ(target.m_contourValue2.Get(), 77);
     EXPECT_EQ(target.m_beadPixelHeight.Get(), 0u);
-    target.Assign(target);
+    const CPattern& itself = target;
+    target = itself;
     EXPECT_EQ(target.m_name, "name");
 
     // The copy shares nothing: clearing it leaves the source's parts, identity and path.

@@ -83,7 +83,7 @@ TEST(MainFrameInterfaces, TheProgressIsAFaceOfTheProgressSink) {
         platform::ScopedProgress progress(&log, 3, "Work");
         progress.Step();
         progress.SetPos(3);
-        EXPECT_FALSE(progress.IsStopRequested());
+        EXPECT_FALSE(static_cast<const platform::IProgressSink&>(log).IsStopRequested());
     }
     EXPECT_EQ(log.calls, (std::vector<std::string>{"begin 3 Work", "pos 1", "pos 3", "end"}));
 }

@@ -117,7 +117,7 @@ TEST_F(RecordBlobs, DefaultsForMissingShortAndForeignValues) {
         {"plain value read as sealed", std::vector<BYTE>(60, 1), EBlobForm::Sealed},
     };
     for (const auto& c : cases) {
-        CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).DeleteValue("Record_01_Jan_2025");
+        platform::testing::DeleteStoredValue(HKEY_CURRENT_USER, ProgramKeyPath, "Record_01_Jan_2025");
         if (c.stored)
             Store(*c.stored);
         CSampleRecord back = kRecord;

@@ -122,7 +122,7 @@ TEST_F(RegistryKeys, InstallPathWithOrWithoutTerminator) {
         EXPECT_EQ(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(path), c.found) << c.bytes;
         EXPECT_EQ(path, c.found ? c.path : CString("untouched"));
     }
-    CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).DeleteValue("InstallPath");
+    platform::testing::DeleteStoredValue(HKEY_CURRENT_USER, ProgramKeyPath, "InstallPath");
     CString path;
     EXPECT_FALSE(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(path));
 }

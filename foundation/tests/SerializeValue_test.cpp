@@ -110,7 +110,7 @@ TEST_F(SerializeValues, OnlyAValueOfExactlyTheRightSizeIsRead) {
         {std::string(), true},
     };
     for (const auto& c : cases) {
-        CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).DeleteValue("V");
+        platform::testing::DeleteStoredValue(HKEY_CURRENT_USER, ProgramKeyPath, "V");
         if (c.stored)
             Store("V", *c.stored);
         EXPECT_EQ(LoadThenStore<bool>(true, false), c.loaded) << (c.stored ? c.stored->size() : 99);

@@ -165,17 +165,17 @@ TEST(BmpByRows, PasteFromDC) {
     }
 }
 
-// A piece of a row read, and a row written whole without reading it first.
-TEST(BmpByRows, PartialReadsAndRowsWrittenUnread) {
+// A piece of a row read, and a row read, filled and written back as the big picture export does.
+TEST(BmpByRows, PartialReadsAndRowsWrittenBack) {
     TempFolder folder;
     const std::string path = folder / "rows.bmp";
     CBmpByRows bmp(CSize(5, 2));
     ASSERT_TRUE(bmp.Create(path.c_str(), nullptr, nullptr, nullptr, 0));
-    ASSERT_TRUE(bmp.SelectRow(1));
+    ASSERT_TRUE(bmp.ReadRow(1, 0));
     for (int x = 0; x < 5; ++x)
         bmp.SetPixel(x, RGB(10 * x, 1, 2));
     ASSERT_TRUE(bmp.WriteRow());
-    EXPECT_FALSE(bmp.SelectRow(2));
+    EXPECT_FALSE(bmp.ReadRow(2, 0));
     bmp.Close();
 
     CBmpByRows read(CSize(0, 0));

@@ -312,7 +312,7 @@ TEST(DerivedImages, RgbContainer) {
     BYTE r = 0, g = 0, b = 0;
     container.GetPixel(20, -3, r, g, b); // clamped to (9, 0), the bottom line
     EXPECT_EQ(RGB(r, g, b), RGB(9, 9, 3));
-    const CImageRGBContainer missing(CString("/nonexistent/picture.png"));
+    const CImageRGBContainer missing{CImage()}; // a picture that did not load
     EXPECT_EQ(missing.GetWidth(), 0);
     r = g = b = 7;
     missing.GetPixel(0, 0, r, g, b);

@@ -170,7 +170,7 @@ std::vector<BYTE> PngOf(const CImage& image) {
 
 TEST(OlePicture, SizesInHimetricAndPixels) {
     COlePicture picture;
-    picture.Init();
+    picture.Release();
     int w = -1, h = -1;
     picture.GetHimetricSize(w, h);
     EXPECT_EQ(w, 0);

@@ -211,7 +211,7 @@ TEST(KitJpeg, RoundTripKeepsColoursAndOrientation) {
         }
     }
     std::vector<BYTE> jpeg;
-    ASSERT_TRUE(platform::EncodeJpeg(image, jpeg));
+    ASSERT_TRUE(platform::EncodeKitImage(image, platform::KitFormat::Jpeg, jpeg));
     KitImage back;
     ASSERT_TRUE(platform::DecodeJpeg(jpeg, back));
     const RGBQUAD bottom = back.GetPixelColor(4, 2), top = back.GetPixelColor(4, 13);
@@ -236,7 +236,7 @@ TEST(KitJpeg, QualityIsClampedToOneToHundred) {
     auto size = [&](int quality) {
         image.SetJpegQuality(static_cast<BYTE>(quality));
         std::vector<BYTE> out;
-        EXPECT_TRUE(platform::EncodeJpeg(image, out));
+        EXPECT_TRUE(platform::EncodeKitImage(image, platform::KitFormat::Jpeg, out));
         return out.size();
     };
     EXPECT_EQ(size(0), size(1));

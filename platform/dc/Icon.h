@@ -19,7 +19,6 @@ struct ImageListRecord {
     int cx = 0;
     int cy = 0;
     UINT flags = 0;
-    COLORREF bkColor = CLR_NONE;
     std::vector<std::vector<uint32_t>> images; // argb, cx x cy each
 };
 } // namespace platform::detail
@@ -53,16 +52,12 @@ public:
     int Add(HICON icon);
     // A strip of images cx wide; pixels of the mask colour are transparent.
     int Add(CBitmap* bitmap, COLORREF mask);
-    // Mask pixels that are not black are transparent.
-    int Add(CBitmap* bitmap, CBitmap* mask);
-    int Replace(int index, HICON icon);
     // -1 removes all.
     BOOL Remove(int index);
+    // ILD_NORMAL and ILD_TRANSPARENT draw alike: a list has no background colour.
     BOOL Draw(CDC* dc, int index, POINT pt, UINT style);
     // A new icon the caller destroys.
     HICON ExtractIcon(int index);
-    COLORREF SetBkColor(COLORREF color);
-    COLORREF GetBkColor() const;
 };
 
 HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);

@@ -136,31 +136,6 @@ int CImageList::Add(CBitmap* bitmap, COLORREF mask) {
     return first;
 }
 
-int CImageList::Add(CBitmap* bitmap, CBitmap* mask) {
-    if (m_hImageList == nullptr || bitmap == nullptr || bitmap->GetSurface() == nullptr)
-        return -1;
-    const int first = Add(bitmap, CLR_NONE);
-    if (first < 0 || mask == nullptr || mask->GetSurface() == nullptr)
-        return first;
-    const Surface& m = *mask->GetSurface();
-    const int cx = m_hImageList->cx, cy = m_hImageList->cy;
-    for (int k = first; k < GetImageCount(); ++k)
-        for (int y = 0; y < std::min(cy, m.Height()); ++y)
-            for (int x = 0; x < cx && (k - first) * cx + x < m.Width(); ++x)
-                if ((m.Row(y)[(k - first) * cx + x] & 0xFFFFFF) != 0)
-                    m_hImageList->images[size_t(k)][size_t(y) * cx + x] &= 0xFFFFFF;
-    return first;
-}
-
-int CImageList::Replace(int index, HICON icon) {
-    if (m_hImageList == nullptr || icon == nullptr || index < 0 || index >= GetImageCount())
-        return -1;
-    const int added = Add(icon);
-    std::swap(m_hImageList->images[size_t(index)], m_hImageList->images[size_t(added)]);
-    m_hImageList->images.pop_back();
-    return index;
-}
-
 BOOL CImageList::Remove(int index) {
     if (m_hImageList == nullptr)
         return FALSE;
@@ -174,20 +149,15 @@ BOOL CImageList::Remove(int index) {
     return TRUE;
 }
 
-BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT style) {
+BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT) {
     if (dc == nullptr || m_hImageList == nullptr || index < 0 || index >= GetImageCount())
         return FALSE;
     const auto& image = m_hImageList->images[size_t(index)];
     const int cx = m_hImageList->cx, cy = m_hImageList->cy;
     const bool masked = (m_hImageList->flags & ILC_MASK) != 0;
-    // Without a mask, or drawn normally over a set background colour, every pixel is opaque.
-    const bool overBackground = !(style & ILD_TRANSPARENT) && m_hImageList->bkColor != CLR_NONE;
-    if (!masked || overBackground) {
+    // Without a mask every pixel is opaque.
+    if (!masked) {
         std::vector<uint32_t> opaque(image);
-        const uint32_t bk = ToPixel(m_hImageList->bkColor == CLR_NONE ? 0 : m_hImageList->bkColor);
-        for (uint32_t& p : opaque)
-            if (masked && (p >> 24) == 0)
-                p = bk;
         for (uint32_t& p : opaque)
             p |= 0xFF000000;
         HICON temp = CreateIconFromArgb(cx, cy, opaque.data());
@@ -204,16 +174,6 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT style) {
 
 HICON CImageList::ExtractIcon(int index) {
     return ImageList_GetIcon(m_hImageList, index, ILD_NORMAL);
-}
-
-COLORREF CImageList::SetBkColor(COLORREF color) {
-    if (m_hImageList == nullptr)
-        return CLR_NONE;
-    return std::exchange(m_hImageList->bkColor, color);
-}
-
-COLORREF CImageList::GetBkColor() const {
-    return m_hImageList ? m_hImageList->bkColor : CLR_NONE;
 }
 
 HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT) {

@@ -43,9 +43,6 @@ bool EncodeKitImage(const KitPixels& image, KitFormat format, std::vector<BYTE>&
 inline bool EncodeKitImage(const KitImage& image, KitFormat format, std::vector<BYTE>& out) {
     return EncodeKitImage(image.Pixels(), format, out);
 }
-inline bool EncodeJpeg(const KitImage& image, std::vector<BYTE>& out) {
-    return EncodeJpeg(image.Pixels(), out);
-}
 
 // Dots per inch as dots per metre, halves away from zero.
 int DpiToDotsPerMetre(int dpi);

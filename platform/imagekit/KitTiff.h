@@ -23,7 +23,6 @@ public:
     bool OpenFile(const CString& path);
     bool OpenMemory(std::span<const BYTE> bytes);
     void Close();
-    bool IsOpen() const { return m_tiff != nullptr; }
 
     // The size the first image is shown at: its ImageWidth and ImageLength, swapped for orientations that store
     // columns as rows.

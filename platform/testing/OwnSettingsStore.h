@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace platform::testing {
@@ -35,6 +36,13 @@ inline void EmptyOpenSettingsStore() {
             std::abort();
         }
     }
+}
+
+// Removes a value a test stored; nothing when the key or the value is missing.
+inline void DeleteStoredValue(HKEY root, std::string_view subKey, std::string_view name) {
+    SettingsKey key;
+    if (key.Open(root, subKey, KEY_ALL_ACCESS) == ERROR_SUCCESS)
+        key.DeleteValue(name);
 }
 
 // Points $XDG_CONFIG_HOME at a new temporary folder, removed at the process's end.

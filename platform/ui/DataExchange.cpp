@@ -15,18 +15,6 @@
 using platform::FromWx;
 using platform::ToWx;
 
-void CDlgControl::Attach(wxWindow* window) {
-    if (m_window == window)
-        return;
-    m_window = window;
-    window->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == window && m_window == window)
-            m_window = nullptr;
-        event.Skip();
-    });
-    OnAttach(window);
-}
-
 CDataExchange::CDataExchange(platform::CDlgHost* dialog, BOOL saveAndValidate)
     : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
@@ -162,10 +150,6 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
     ExchangeNumber<UINT>(pDX, nIDC, value, platform::ParseDdxUInt, AFX_IDP_PARSE_UINT, FormatInteger<UINT>);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, long& value) {
-    ExchangeNumber<long>(pDX, nIDC, value, platform::ParseDdxLong, AFX_IDP_PARSE_INT, FormatInteger<long>);
-}
-
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
     ExchangeNumber<double>(pDX, nIDC, value, platform::ParseDdxDouble, AFX_IDP_PARSE_REAL, FormatDouble);
 }
@@ -229,9 +213,4 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     }
     const wxCheckBoxState state = box->Get3StateValue();
     pDX->Stage(value, state == wxCHK_CHECKED ? 1 : state == wxCHK_UNDETERMINED ? 2 : 0);
-}
-
-void DDX_Control(CDataExchange* pDX, int nIDC, CDlgControl& control) {
-    if (wxWindow* const window = pDX->PrepareCtrl(nIDC))
-        control.Attach(window);
 }

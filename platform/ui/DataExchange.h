@@ -18,20 +18,6 @@ namespace platform {
 class CDlgHost;
 }
 
-// One of our own control classes that binds to a dialog's existing control (its events, its painting).
-class CDlgControl {
-public:
-    virtual ~CDlgControl() = default;
-protected:
-    // Called once when the control is bound; the default keeps the window.
-    virtual void OnAttach(wxWindow* window) { (void)window; }
-
-private:
-    friend void DDX_Control(CDataExchange* pDX, int nIDC, CDlgControl& control);
-    void Attach(wxWindow* window);
-    wxWindow* m_window = nullptr;
-};
-
 class CDataExchange {
 public:
     CDataExchange(platform::CDlgHost* dialog, BOOL saveAndValidate);
@@ -73,7 +59,6 @@ private:
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
 // Also limits typing in the last exchanged edit to `nChars` characters.
@@ -83,4 +68,3 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
 // 0 unchecked, 1 checked, 2 indeterminate.
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
-void DDX_Control(CDataExchange* pDX, int nIDC, CDlgControl& control);

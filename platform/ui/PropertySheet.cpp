@@ -180,12 +180,6 @@ BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) {
     return SetActivePage(GetPageIndex(pPage));
 }
 
-void CPropertySheet::SetTitle(const CString& caption) {
-    m_caption = caption;
-    if (m_book != nullptr)
-        SetWindowText(caption);
-}
-
 void CPropertySheet::CreateControls() {
     SetWindowText(m_caption);
     m_slots.clear();

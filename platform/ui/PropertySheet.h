@@ -94,7 +94,6 @@ public:
 
     // The tabs (tabbed) or the page stack (wizard); null before the window exists.
     wxBookCtrlBase* GetBookCtrl() const { return m_book; }
-    void SetTitle(const CString& caption);
     void SetWizardMode() { m_wizard = true; }
     // Back, Next and Finish as the flags say; FINISH or DISABLEDFINISH shows Finish in Next's place.
     void SetWizardButtons(DWORD dwFlags);

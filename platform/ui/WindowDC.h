@@ -39,7 +39,6 @@ public:
 
     // Client-sized; made again when the client size has changed since.
     Surface& Pixels();
-    wxWindow* Window() const { return m_window; }
     // Called by the paint event for the areas the window's own painting must draw (the invalid region).
     void SetPainter(std::function<void()> painter) { m_painter = std::move(painter); }
     void Invalidate(const CRect& rect);

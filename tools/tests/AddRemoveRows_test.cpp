@@ -63,11 +63,11 @@ TEST_F(AddRemoveRows, HoleLimits) {
         EXPECT_EQ(rows.Apply(rowsText, c.hole, 0, 0), c.accepted) << c.kind << " " << c.hole;
         if (c.accepted) {
             EXPECT_EQ(design.m_starHiddenRows, std::atoi(c.hole));
-            EXPECT_TRUE(rows.IsApplied());
+            EXPECT_TRUE(rows.Cancel()) << "applied, so Cancel puts the design back";
         } else {
             ASSERT_EQ(m_boxes.Boxes().size(), boxes + 1);
             EXPECT_EQ(m_boxes.Boxes().back().text, Cp("Большая величина отверстия"));
-            EXPECT_FALSE(rows.IsApplied());
+            EXPECT_FALSE(rows.Cancel()) << "nothing applied to put back";
         }
     }
 }
@@ -110,7 +110,7 @@ TEST_F(AddRemoveRows, TrianglesAndSquares) {
     CString same = "4";
     EXPECT_FALSE(rows.Apply(same, "", 0, 0));
     EXPECT_EQ(m_boxes.Beeps().size(), beeps + 1);
-    EXPECT_FALSE(rows.IsApplied());
+    EXPECT_FALSE(rows.Cancel()) << "nothing applied to put back";
 
     CString more = "6";
     ASSERT_TRUE(rows.Apply(more, "", RGB(0, 0, 0), 0));

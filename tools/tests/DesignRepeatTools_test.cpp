@@ -53,8 +53,7 @@ TEST_F(RepeatTools, SampleCountsAreValidated) {
         ASSERT_EQ(m_boxes.Boxes().size(), boxes + 1);
         EXPECT_EQ(m_boxes.Boxes().back().text, Cp(c.message));
     }
-    EXPECT_FALSE(sample.IsApplied());
-    EXPECT_FALSE(sample.EndsWithOk());
+    EXPECT_FALSE(sample.EndsWithOk()) << "nothing applied";
     EXPECT_EQ(design.GetPart(0).GetBeadCount(), 6);
 }
 
@@ -95,7 +94,7 @@ TEST_F(RepeatTools, RayStepsBeepWithoutUsableRays) {
     EXPECT_FALSE(part.FlipRay());
     EXPECT_EQ(m_boxes.Beeps().size(), beeps + 3);
     EXPECT_TRUE(SameBeads(design, start));
-    EXPECT_FALSE(part.IsChanged());
+    EXPECT_FALSE(part.Cancel()) << "nothing changed, nothing to put back";
 
     CPattern triangle = Geometric(KIND_PEYOTE_TRIANGLE, 4);
     CRepeatDesignPart sides(triangle);

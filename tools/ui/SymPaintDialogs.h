@@ -166,8 +166,6 @@ public:
     void AddSymmetricCells(std::vector<int>& beads) override;
     void DrawAxes(CDC* dc, const CRect& drawRect) override;
 
-    const CSymPaintData& GetSettings() const { return m_layout.GetSettings(); }
-
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;

@@ -34,7 +34,6 @@ public:
     CWizardSheet(CTabViewCore& view, CTabViewToolWindows& windows, const CNewDesignWizardFrame& frame,
                  UINT captionId = IDS_WIZARD_CAPTION);
 
-    bool IsApplied() const { return m_applied; }
     void SetApplied() { m_applied = true; }
     void EnableNext(bool enable);
     void SetStatusText(const CString& text);

@@ -11,6 +11,16 @@
 
 namespace {
 
+// Bead (row, column)'s centre across and height, read from the runs as the marks' paint reads them.
+double CentreX(const CBeadGridShape& shape, int row, int column) {
+    const size_t run = shape.rowClasses[static_cast<size_t>(row)];
+    return shape.xs[run * static_cast<size_t>(shape.columns) + static_cast<size_t>(column)];
+}
+double CentreY(const CBeadGridShape& shape, int row, int column) {
+    const size_t run = shape.columnClasses[static_cast<size_t>(column)];
+    return shape.ys[run * static_cast<size_t>(shape.rows) + static_cast<size_t>(row)];
+}
+
 struct Layout {
     const char* name;
     double (*x)(int row, int column); // the centre across of bead (row, column) of 12 x 8
@@ -68,8 +78,8 @@ TEST(BeadGridShape, FindsRowsAndColumnsOfAFewClassesToTheBitAndNothingElse) {
         ASSERT_EQ(shape.rows * shape.columns, 96) << layout.name;
         for (int b = 0; b < 96; ++b) {
             const int row = b / shape.columns, column = b % shape.columns;
-            EXPECT_EQ(shape.X(row, column), cells[static_cast<size_t>(b)].m_x) << layout.name << " bead " << b;
-            EXPECT_EQ(shape.Y(row, column), cells[static_cast<size_t>(b)].m_y) << layout.name << " bead " << b;
+            EXPECT_EQ(CentreX(shape, row, column), cells[static_cast<size_t>(b)].m_x) << layout.name << " bead " << b;
+            EXPECT_EQ(CentreY(shape, row, column), cells[static_cast<size_t>(b)].m_y) << layout.name << " bead " << b;
         }
         // Every bead visited (a bead may be read again while its row's class is looked for).
         std::sort(visited.begin(), visited.end());

@@ -64,21 +64,28 @@ public:
     std::vector<int> shownChanges;
 };
 
-class RecordingProgress : public IRenderProgress {
+// The render progress sink, counting each position a bar moves on by as a step.
+class RecordingProgress : public platform::IProgressSink {
 public:
     RecordingProgress() : installed(InstallRenderProgress(this)) {}
-    void Begin(int r, const CString& c, COLORREF s, COLORREF e) override {
+    void Begin(int r, const CString& c) override {
         ++begun;
         range = r;
         caption = c;
+        position = 0;
+    }
+    void SetPos(int p) override {
+        for (; position < p; ++position)
+            ++steps;
+    }
+    void End() override { ++ended; }
+    void SetColors(COLORREF s, COLORREF e) override {
         start = s;
         end = e;
     }
-    void Step() override { ++steps; }
-    void End() override { ++ended; }
 
     platform::ScopedHook<platform::IProgressSink*> installed;
-    int begun = 0, ended = 0, steps = 0, range = -1;
+    int begun = 0, ended = 0, steps = 0, range = -1, position = 0;
     CString caption;
     COLORREF start = 0, end = 0;
 };

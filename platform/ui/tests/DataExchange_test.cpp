@@ -1,5 +1,5 @@
-// Data exchange of every kind both ways, the refusals with the program's own messages, our own control classes
-// bound by id, and control notifications with the dialog's control ids.
+// Data exchange of every kind both ways, the refusals with the program's own messages, a gone control leaving
+// the id map, and control notifications with the dialog's control ids.
 #include "platform/CodePage.h"
 #include "platform/ui/testing/BoxesOnScreen.h"
 #include "platform/testing/ProgramStrings.h"
@@ -27,7 +27,7 @@ namespace {
 
 constexpr UINT IDC_DOUBLE = 2001;
 constexpr UINT IDC_UINT = 2002;
-constexpr UINT IDC_LONG = 2003;
+constexpr UINT IDC_INT = 2003;
 constexpr UINT IDC_COMBO = 2004;
 constexpr UINT IDC_DROP = 2005;
 constexpr UINT IDC_LIST = 2006;
@@ -39,31 +39,22 @@ constexpr UINT IDC_SHORT = 2011;
 constexpr UINT IDC_OTHER = 2012; // a radio button of a group of its own
 constexpr UINT IDC_FLOAT = 2013;
 
-class CSwatch : public CDlgControl {
-public:
-    int m_attached = 0;
-
-protected:
-    void OnAttach(wxWindow*) override { ++m_attached; }
-};
-
 class CExchangeDialog : public CDialog {
 public:
     CExchangeDialog() : CDialog(600) {}
     double m_double = 2.5;
     float m_float = 1.25f;
     UINT m_uint = 7;
-    long m_long = -3;
+    int m_int = -3;
     int m_three = 2;
     CString m_short = "abc";
-    CSwatch m_swatch;
     std::vector<std::pair<UINT, UINT>> m_notes;
 
 protected:
     void CreateControls() override {
         CDialogLayout layout(*this);
         wxWindow* const controls[] = {
-            layout.Edit(IDC_DOUBLE),       layout.Edit(IDC_UINT),        layout.Edit(IDC_LONG),
+            layout.Edit(IDC_DOUBLE),       layout.Edit(IDC_UINT),        layout.Edit(IDC_INT),
             layout.Combo(IDC_COMBO),       layout.DropList(IDC_DROP),    layout.List(IDC_LIST, 40, 40),
             layout.Check(IDC_THREE, true), layout.Radio(IDC_LEFT, true), layout.Radio(IDC_RIGHT, false),
             layout.Radio(IDC_OTHER, true), layout.Edit(IDC_SHORT),       layout.Edit(IDC_FLOAT)};
@@ -82,11 +73,10 @@ protected:
         DDX_Text(pDX, IDC_DOUBLE, m_double);
         DDX_Text(pDX, IDC_UINT, m_uint);
         DDV_MinMaxUInt(pDX, m_uint, 1, 9);
-        DDX_Text(pDX, IDC_LONG, m_long);
+        DDX_Text(pDX, IDC_INT, m_int);
         DDX_Check(pDX, IDC_THREE, m_three);
         DDX_Text(pDX, IDC_SHORT, m_short);
         DDV_MaxChars(pDX, m_short, 5);
-        DDX_Control(pDX, IDC_SWATCH, m_swatch);
         DDX_Text(pDX, IDC_FLOAT, m_float);
     }
     BOOL OnCommand(UINT id, UINT code) override {
@@ -114,18 +104,16 @@ TEST_F(DataExchange, MembersShowInTheControls) {
     CExchangeDialog& d = *m_dialog;
     EXPECT_EQ(d.GetDlgItemText(IDC_DOUBLE), "2.5");
     EXPECT_EQ(d.GetDlgItemText(IDC_UINT), "7");
-    EXPECT_EQ(d.GetDlgItemText(IDC_LONG), "-3");
+    EXPECT_EQ(d.GetDlgItemText(IDC_INT), "-3");
     EXPECT_EQ(d.GetDlgItemText(IDC_FLOAT), "1.25");
     EXPECT_EQ(d.IsDlgButtonChecked(IDC_THREE), BST_INDETERMINATE);
-    d.UpdateData(FALSE);
-    EXPECT_EQ(d.m_swatch.m_attached, 1) << "bound once";
 }
 
 TEST_F(DataExchange, ControlsAreReadBack) {
     CExchangeDialog& d = *m_dialog;
     d.SetDlgItemText(IDC_DOUBLE, " 7,75 ");
     d.SetDlgItemText(IDC_UINT, "9");
-    d.SetDlgItemText(IDC_LONG, "-123456");
+    d.SetDlgItemText(IDC_INT, "-123456");
     d.CheckDlgButton(IDC_THREE, BST_CHECKED);
     d.SetDlgItemText(IDC_SHORT, "12345");
     d.SetDlgItemText(IDC_FLOAT, "4,5");
@@ -133,7 +121,7 @@ TEST_F(DataExchange, ControlsAreReadBack) {
     EXPECT_EQ(d.m_float, 4.5f);
     EXPECT_EQ(d.m_double, 7.75);
     EXPECT_EQ(d.m_uint, 9u);
-    EXPECT_EQ(d.m_long, -123456);
+    EXPECT_EQ(d.m_int, -123456);
     EXPECT_EQ(d.m_three, 1);
     EXPECT_EQ(d.m_short, "12345");
 }
@@ -147,7 +135,7 @@ TEST_F(DataExchange, RefusalsShowTheirMessageAndFocusTheControl) {
         {IDC_DOUBLE, "x", "Please enter a number."},
         {IDC_UINT, "-1", "Please enter a positive integer."},
         {IDC_UINT, "0", "Please enter an integer between 1 and 9."},
-        {IDC_LONG, "1.5", "Please enter an integer."},
+        {IDC_INT, "1.5", "Please enter an integer."},
         {IDC_FLOAT, "1e40", "Please enter a number."},
     };
     for (const auto& c : cases) {
@@ -177,12 +165,9 @@ TEST_F(DataExchange, NotificationsCarryTheDialogControlIds) {
     EXPECT_EQ(m_dialog->m_notes, expected);
 }
 
-TEST_F(DataExchange, OurControlLetsGoOfAGoneWindow) {
-    CSwatch swatch;
+TEST_F(DataExchange, AGoneControlLeavesTheIdMap) {
     wxWindow* const window = m_dialog->GetDlgItem(IDC_SWATCH);
-    CDataExchange dx(m_dialog, FALSE);
-    DDX_Control(&dx, IDC_SWATCH, swatch);
-    EXPECT_EQ(swatch.m_attached, 1);
+    ASSERT_NE(window, nullptr);
     window->Destroy();
     EXPECT_EQ(m_dialog->GetDlgItem(IDC_SWATCH), nullptr) << "the id map forgets a gone control";
 }
