@@ -109,6 +109,9 @@ void UnionOfRects(const std::vector<CRect>& rects, CRgn& result) {
 constexpr int kStagedBeadCount = 250000;
 // Bead records painted at a time, some ten milliseconds.
 constexpr int64_t kStagedStepBeads = 65536;
+// Backing pixels filled at a time: a million beads' picture is a hundred megabytes and more, a tenth of a second
+// to fill whole; a band of four megabytes leaves the window answering between steps.
+constexpr int64_t kStagedFillPixels = int64_t(1) << 20;
 
 struct CTabViewCore::CStagedPicture {
     CStagedPicture(CPatternRenderDC& into, CPattern& design, const CRect& rect, const CBeadPassOptions& options)
@@ -143,9 +146,10 @@ struct CTabViewCore::CStagedPicture {
     CRect designRect;
     CDesignBeadPass pass;
     Held held;
-    // The backing is filled by the first step, not before the first paint: a million beads' picture is some
-    // hundreds of megabytes the kernel must clear and the fill write, and the likeness stands for it meanwhile.
-    bool filled = false;
+    // The backing is filled by the first steps, a band of rows each, not before the first paint: a million beads'
+    // picture is some hundreds of megabytes the kernel must clear and the fill write, and the likeness stands for
+    // it meanwhile. The rows filled so far.
+    int filledRows = 0;
     // The likeness at the size the window shows the picture.
     std::unique_ptr<CPatternRenderDC> likeness;
 };
@@ -417,11 +421,13 @@ bool CTabViewCore::ContinueStagedPicture() {
         }
         return m_staged != nullptr;
     }
-    if (!m_staged->filled) {
-        const CSize size = m_staged->buffer.GetSize();
-        FillDesignBacking(&m_staged->buffer.m_memDC, m_pattern, CRect(0, 0, size.cx, size.cy),
+    if (const CSize size = m_staged->buffer.GetSize(); m_staged->filledRows < size.cy) {
+        const int rows = static_cast<int>(std::clamp<int64_t>(kStagedFillPixels / std::max(1, size.cx), 1, size.cy));
+        const int top = m_staged->filledRows;
+        const int bottom = std::min<int>(size.cy, top + rows);
+        FillDesignBacking(&m_staged->buffer.m_memDC, m_pattern, CRect(0, top, size.cx, bottom),
                           m_pattern.m_backgroundColor);
-        m_staged->filled = true;
+        m_staged->filledRows = bottom;
         return true;
     }
     if (!m_staged->pass.Step(kStagedStepBeads)) {

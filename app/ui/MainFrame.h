@@ -264,6 +264,10 @@ private:
     };
     std::optional<CPendingRecent> m_pendingRecent;
     std::unique_ptr<platform::CSettledWork> m_recentWork;
+    // The design view painted at least once; a design opened before that waits for it (OnFirstViewPaint).
+    bool m_viewPainted = false;
+    bool m_waitsForFirstPaint = false;
+    void OnFirstViewPaint(wxPaintEvent& event);
     CRecentFileLst m_recentOriginals{ID_RECENT_PICTURE_FIRST, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;
     platform::Link::Endpoint m_link;

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/ui/RulerBar.h"
+#include "view/TabViewCore.h"
 #include "view/ui/TabView.h"
 
 #include <chrono>
@@ -91,7 +92,30 @@ void CMainFrame::AddRecentDesign(const CString& path, const CString& text, CBitm
     m_pendingRecent = CPendingRecent{path, text};
     if (!m_recentWork)
         m_recentWork = std::make_unique<platform::CSettledWork>([this] { FinishRecentDesign(); }, kSettledAfter);
+    // A design opened at start-up, before the window was ever painted, has settled nothing yet: the quiet is
+    // counted from the design view's first paint, not from the open, so the first content is not held back.
+    if (IsApplicationStarting() && m_view != nullptr && !m_viewPainted) {
+        if (!m_waitsForFirstPaint) {
+            m_waitsForFirstPaint = true;
+            m_view->Bind(wxEVT_PAINT, &CMainFrame::OnFirstViewPaint, this);
+        }
+        return;
+    }
     m_recentWork->Schedule();
+}
+
+void CMainFrame::OnFirstViewPaint(wxPaintEvent& event) {
+    event.Skip();
+    m_viewPainted = true;
+    if (!m_waitsForFirstPaint)
+        return;
+    m_waitsForFirstPaint = false;
+    // Taken out after the paint's handlers have run: an unbind from within the walk would cut it.
+    CallAfter([this] {
+        m_view->Unbind(wxEVT_PAINT, &CMainFrame::OnFirstViewPaint, this);
+        if (m_pendingRecent && m_recentWork)
+            m_recentWork->Schedule();
+    });
 }
 
 void CMainFrame::FinishRecentDesign() {

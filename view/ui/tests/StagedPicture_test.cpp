@@ -105,19 +105,32 @@ protected:
 
 TEST_F(StagedPicture, TheWindowShowsALikenessAtOnceWhileTheBeadsArePainted) {
     const wxImage settled = OpenAndSettle(true, [](CTabView& view) {
-        // The first paint after the open, before the window was idle.
-        const wxImage first = WindowPixels(&view);
-        EXPECT_TRUE(view.IsPictureStaged());
         std::set<COLORREF> palette;
         for (const CPaletteColor& color : view.m_pattern.GetPart(0).m_palette.m_colors)
             palette.insert(color.GetColorRef());
-        const CRect drawn = view.GetDrawRect();
-        ASSERT_FALSE(drawn.IsRectEmpty());
-        // Every pixel across the middle of the design is a bead's colour.
-        const int y = drawn.CenterPoint().y;
-        for (int x = drawn.left; x < drawn.right; ++x)
-            EXPECT_TRUE(palette.count(RGB(first.GetRed(x, y), first.GetGreen(x, y), first.GetBlue(x, y))) == 1)
-                << "at " << x << ", " << y;
+        // Every pixel across the middle of the design is a bead's colour: the likeness, never the backing half
+        // filled or the beads half painted.
+        const auto showsLikeness = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const wxImage shown = WindowPixels(&view);
+            const CRect drawn = view.GetDrawRect();
+            ASSERT_FALSE(drawn.IsRectEmpty());
+            const int y = drawn.CenterPoint().y;
+            for (int x = drawn.left; x < drawn.right; ++x)
+                ASSERT_TRUE(palette.count(RGB(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y))) == 1)
+                    << "at " << x << ", " << y;
+        };
+        // The first paint after the open, before the window was idle.
+        showsLikeness("first paint");
+        EXPECT_TRUE(view.IsPictureStaged());
+        // The picture's first steps fill its backing a band at a time, the window painted between them.
+        for (int step = 0; step < 3 && view.IsPictureStaged(); ++step) {
+            view.ContinueStagedPicture();
+            view.Invalidate(false);
+            PumpEvents();
+            if (view.IsPictureStaged())
+                showsLikeness("between the first steps");
+        }
     });
     EXPECT_TRUE(settled.IsOk());
 }
@@ -138,6 +151,11 @@ TEST_F(StagedPicture, TheSettledViewIsThePictureDrawnWhole) {
          }},
         {"zoomed to 100 % before the picture was done",
          [](CTabView& view) { view.OnNewScaleRequest(false, 100); }},
+        {"zoomed to 100 % while the backing was half filled",
+         [](CTabView& view) {
+             view.ContinueStagedPicture();
+             view.OnNewScaleRequest(false, 100);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
