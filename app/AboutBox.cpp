@@ -9,16 +9,12 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "resources/ids/Shared.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr UINT IDS_FIRST_LINE = 659;
-constexpr UINT IDS_LAST_LINE = 666;
-constexpr UINT IDS_NOTICE = 348;
-constexpr UINT IDS_VERSION_LABEL = 59067;
-constexpr UINT IDS_OUR_SITE = 1211;
 // Heavier than any font: the text layer draws it with the heaviest face it has.
 constexpr LONG kHeaviest = 2000;
 
@@ -85,12 +81,12 @@ CAboutFooter PaintAboutBox(CDC* dc, const CSize& client, const COlePicture* pict
                      RGB(96, 96, 96), RGB(255, 255, 255), y);
     y += 42 + 4;
     const CLogFont lineFont = MakeFont("Arial", 24, FW_BOLD, false, false);
-    for (UINT id = IDS_FIRST_LINE; id <= IDS_LAST_LINE; ++id) {
+    for (UINT id = IDS_ABOUT_FIRST_LINE; id <= IDS_ABOUT_LAST_LINE; ++id) {
         DrawEmbossedText(dc, LoadResString(id), lineFont, client.cx, RGB(96, 64, 0), RGB(255, 255, 190), y);
         y += 24 + 6;
     }
     y += 6;
-    DrawEmbossedText(dc, LoadResString(IDS_NOTICE), MakeFont("Arial", 20, FW_BOLD, false, false), client.cx,
+    DrawEmbossedText(dc, LoadResString(IDS_ABOUT_NOTICE), MakeFont("Arial", 20, FW_BOLD, false, false), client.cx,
                      RGB(96, 96, 96), RGB(255, 255, 255), y);
 
     CAboutFooter footer;

@@ -4,14 +4,11 @@
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/StringResources.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
 
 namespace {
 
 constexpr UINT kHeadingCommand = 1;
-constexpr UINT IDS_KEY_USED = 440;
-constexpr UINT IDS_SEPARATOR_ITEM = 1078;
-constexpr UINT IDS_ZOOM_LIST_ITEM = 1079;
-constexpr UINT IDS_MODE_LIST_ITEM = 1080;
 constexpr int kZoomListTab = 2;
 
 void AddMenuItems(const CMSOfficeMenu& menu, std::vector<CCommandTreeNode>& parent) {

@@ -8,15 +8,13 @@
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr UINT IDS_BAD_MAX_BEADS = 511;
-constexpr UINT IDS_BAD_RENDER_PERCENT = 510;
-constexpr UINT IDS_EMPTY_BEAD_SIZES = 59117;
 constexpr int kSimilarColorsLimit = 32;
 constexpr int kShapeSettingCount = 37;
 

@@ -6,14 +6,11 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <utility>
 
 namespace {
-
-constexpr UINT kNoWordProgram = 609;
-constexpr UINT kNoFile = 59113;
-constexpr UINT kNoBrowser = 61885;
 
 class CDesktopShell : public IProgramShell {
 public:
@@ -31,7 +28,7 @@ CString InFolder(const CString& folder, const CString& name) {
 }
 
 void ShowMissing(const CString& path) {
-    MessageBoxText(FormatString(LoadResString(kNoFile).c_str(), path.c_str()), MB_ICONHAND);
+    MessageBoxText(FormatString(LoadResString(IDS_NO_FILE).c_str(), path.c_str()), MB_ICONHAND);
 }
 
 } // namespace
@@ -48,14 +45,14 @@ void OpenManual(const CString& programFolder, IProgramShell& shell) {
         return;
     }
     if (shell.Open(path) == platform::Shell::Result::NoProgram)
-        MessageBoxText(LoadResString(kNoWordProgram) + "\n" + path, MB_ICONHAND);
+        MessageBoxText(LoadResString(IDS_NO_WORD_PROGRAM) + "\n" + path, MB_ICONHAND);
 }
 
 void OpenWebPage(const CString& address, IProgramShell& shell) {
     // Also when the desktop's opener takes longer than the wait to find no browser.
     const auto tell = [address](platform::Shell::Result result) {
         if (result == platform::Shell::Result::NoProgram)
-            MessageBoxText(FormatString(LoadResString(kNoBrowser).c_str(), address.c_str()), MB_ICONEXCLAMATION);
+            MessageBoxText(FormatString(LoadResString(IDS_NO_BROWSER).c_str(), address.c_str()), MB_ICONEXCLAMATION);
     };
     tell(shell.Open(address, tell));
 }

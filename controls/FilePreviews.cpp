@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr UINT kColorCountFormat = 492;
 constexpr UINT kPreviewNotAvailable = 491;
 constexpr int kTextBand = 18;
 constexpr int kTextAboveMiddle = 12;
@@ -48,8 +48,8 @@ CString CutPaletteHeadText(const CString& head) {
 }
 
 CString FormatPaletteInfo(const CString& kindName, int colorCount, const CString& head, int version) {
-    return kindName + ", " + FillNumber(LoadResString(kColorCountFormat), colorCount) + ". " +
-           CutPaletteHeadText(head) + ", #" + std::to_string(version);
+    return kindName + ", " + FillNumber(LoadResString(IDS_COLOR_COUNT), colorCount) + ". " + CutPaletteHeadText(head) +
+           ", #" + std::to_string(version);
 }
 
 CString FormatPaletteInfo(const CColorSet& palette) {
@@ -121,8 +121,8 @@ void DrawPreviewFrame(CDC* dc, const CRect& client, const CString* text) {
             }
             at = end + 1;
         }
-        int top = client.top + client.Height() / 2 - kTextAboveMiddle -
-                  (static_cast<int>(lines.size()) - 1) * kTextBand / 2;
+        int top =
+            client.top + client.Height() / 2 - kTextAboveMiddle - (static_cast<int>(lines.size()) - 1) * kTextBand / 2;
         top = std::max(top, static_cast<int>(client.top) + kFrameMargin);
         for (const CString& line : lines) {
             CRect band(client.left + kFrameMargin, top, client.right - kFrameMargin, top + kTextBand);

@@ -17,17 +17,13 @@ namespace {
 
 enum : UINT {
     kSizeCaption = 407,
-    kSizeFormat = 404,
     kGridCaption = 408,
     kGridBeads = 405,
     kGridStitches = 406,
     kFormatCaption = 409,
-    kRowsFormat = 189,
-    kHoles = 32144,
     kCountBeads = 413,
     kCountStitches = 414,
     kBeadSizeCaption = 410,
-    kBeadSizeFormat = 411,
     kPaletteCaption = 383,
     kFileCaption = 416,
     kFolderCaption = 415,
@@ -54,9 +50,10 @@ CString FormatText(const CPattern& design) {
     CString text = GetKindName(design.m_kind);
     if (IsRoundKind(design.m_kind)) {
         const int rows = IsStarKind(design.m_kind) ? design.GetMiddleRing() : design.m_ringCount;
-        text += FormatString(LoadResString(kRowsFormat).c_str(), rows);
+        text += FormatString(LoadResString(IDS_ROWS_FORMAT).c_str(), rows);
         if (IsAnyStarKind(design.m_kind) && design.m_starHiddenRows != 0)
-            text += FormatString(", %s %d", LoadResString(kHoles).c_str(), static_cast<int>(design.m_starHiddenRows));
+            text +=
+                FormatString(", %s %d", LoadResString(IDS_HOLES).c_str(), static_cast<int>(design.m_starHiddenRows));
     }
     return text;
 }
@@ -83,7 +80,7 @@ CString BeadSizeText(const CPattern& design, int currentPart) {
     }
     const int nearest =
         GetDesignAppSettings().FindNearestBeadSize(static_cast<float>(width), static_cast<float>(height));
-    return FormatString(LoadResString(kBeadSizeFormat).c_str(), InUnit(width, UNIT_MILLIMETRE),
+    return FormatString(LoadResString(IDS_BEAD_SIZE_FORMAT).c_str(), InUnit(width, UNIT_MILLIMETRE),
                         InUnit(height, UNIT_MILLIMETRE), width, height, nearest + 1);
 }
 
@@ -119,7 +116,7 @@ void BuildDesignInfoList(const CPattern& design, const CColorSet& palette, std::
     list.clear();
     const bool needle = palette.IsNeedlePalette();
     list.emplace_back(kSizeCaption,
-                      FormatString(LoadResString(kSizeFormat).c_str(), design.GetWidthCm(), design.GetHeightCm()));
+                      FormatString(LoadResString(IDS_SIZE_FORMAT).c_str(), design.GetWidthCm(), design.GetHeightCm()));
     list.emplace_back(kGridCaption, GridText(design, needle));
     list.emplace_back(kFormatCaption, FormatText(design));
     list.emplace_back(needle ? kCountStitches : kCountBeads, CountText(design, palette, currentPart));

@@ -6,14 +6,10 @@
 #include "output/PdfText.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "resources/ids/Stitchora_RU.h"
 
 namespace {
 
-constexpr UINT kOutOfMemory = 340;
-constexpr UINT kRequestedSize = 339;
-constexpr UINT kNoColourList = 341;
-constexpr UINT kColourListInPdf = 342;
-constexpr UINT kDesignMemory = 343;
 constexpr char kErrorTitle[] = "\xce\xef\xe8\xf1\xe0\xed\xe8\xe5 \xee\xf8\xe8\xe1\xea\xe8"; // "Описание ошибки"
 
 CString WithCrLf(const CString& text) {
@@ -30,12 +26,12 @@ CString WithCrLf(const CString& text) {
 } // namespace
 
 CString BuildExportAdvice(const CImageExportParam& parameters, bool outOfMemory) {
-    CString advice = outOfMemory ? LoadResString(kOutOfMemory)
-                                 : PdfFormat(LoadResString(kRequestedSize).c_str(), parameters.m_requestedSize.cx,
+    CString advice = outOfMemory ? LoadResString(IDS_OUT_OF_MEMORY)
+                                 : PdfFormat(LoadResString(IDS_REQUESTED_SIZE).c_str(), parameters.m_requestedSize.cx,
                                              parameters.m_requestedSize.cy);
     if (parameters.m_colorMapPosition != 2)
-        advice += LoadResString(kNoColourList) + LoadResString(kColourListInPdf);
-    return advice + LoadResString(kDesignMemory);
+        advice += LoadResString(IDS_EXPORT_ADVICE_COLOR_LIST) + LoadResString(IDS_EXPORT_ADVICE_VIA_PDF);
+    return advice + LoadResString(IDS_EXPORT_ADVICE_LESS_MEMORY);
 }
 
 CString BuildExportErrorFileText(const CString& location, const CString& systemText, const CString& advice) {

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/Surface.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/RenderProgress.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr UINT kSheetNumber = 176;
-constexpr UINT kExportingSheets = 309;
 constexpr int kNoMarks = 2;
 constexpr int kColouredMarks = 1;
 constexpr int kLabelCount = 33; // labels 0..32
@@ -143,7 +142,7 @@ bool CImageSheetsExport::Export(const char* targetPath) {
         ComputeSheetSizes(m_across, m_pictureSize.cx, area ? m_beadArea.m_width : 0, area ? m_beadArea.m_beadWidth : 0);
     const std::vector<int> heights =
         ComputeSheetSizes(m_down, m_pictureSize.cy, area ? m_beadArea.m_height : 0, area ? m_beadArea.m_beadHeight : 0);
-    CRenderProgressBar progress(m_across * m_down, LoadResString(kExportingSheets));
+    CRenderProgressBar progress(m_across * m_down, LoadResString(IDS_EXPORTING_SHEETS));
     LinkSheets();
     int top = 0;
     for (int b = 0; b < m_down; ++b) {
@@ -298,7 +297,8 @@ void CImageSheetsExport::DrawSheetTexts(CDC& dc, const Sheet& sheet, int top) {
         CFont font;
         font.CreateFontIndirect(&lf);
         CFont* old = dc.SelectObject(&font);
-        const CString text = PdfFormat(LoadResString(kSheetNumber).c_str(), b * m_across + a + 1, m_across * m_down);
+        const CString text =
+            PdfFormat(LoadResString(IDS_SHEET_NUMBER).c_str(), b * m_across + a + 1, m_across * m_down);
         const CSize extent = dc.GetTextExtent(text);
         dc.SetTextColor(0);
         dc.TextOut(m.left, std::max(0, (m.top - static_cast<int>(extent.cy)) / 2) - top, text);

@@ -156,9 +156,10 @@ bool CPdfExport::WriteWireList(const CPdfFont& font) {
         return false;
     const int size = font.m_size;
     int table = -1;
+    constexpr UINT kHeads[] = {IDS_WIRE_COLOR, IDS_WIRE_NAME, IDS_WIRE_THICKNESS, IDS_WIRE_LENGTH};
     for (int c = 0; c < 4; ++c)
         table = pdf->add_table_cell(
-            table, c + 1, 1, Str(static_cast<UINT>(1684 + 2 * c)),
+            table, c + 1, 1, Str(kHeads[c]),
             PdfFormat("fittextline={position=center font=%d fontsize=%d} colspan=%d", listFont, size, 1));
     const std::vector<CWireItem>& wires = design->m_wires.m_items;
     auto progress = MakeCaptionedProgressBar(0, Str(IDS_PDF_EXPORT));

@@ -4,6 +4,7 @@
 #include "design/ImageExportParam.h"
 #include "design/PictureResolution.h"
 #include "output/PdfText.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +14,6 @@
 namespace PictureExportRules {
 
 namespace {
-constexpr UINT kBadResolution = 1181;
 constexpr UINT kNoTriangle = 144;
 } // namespace
 
@@ -64,12 +64,12 @@ UINT AcceptExportPanel(CImageExportParam& parameters, long long typedResolution,
         parameters.m_colorMapPosition = 0;
     parameters.SetResolution(static_cast<int>(std::clamp<long long>(typedResolution, 0, 70000)));
     if (typedResolution < 2)
-        return kBadResolution;
+        return IDS_BAD_RESOLUTION;
     if (!wantList)
         parameters.m_colorMapPosition = 2;
     if (parameters.m_colorMapPosition != 2 &&
         !(parameters.m_gapPictureToMap >= 0 && parameters.m_gapPictureToMap <= kMaxGap))
-        return kBadGap;
+        return IDS_BAD_GAP;
     return 0;
 }
 

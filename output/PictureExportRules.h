@@ -3,6 +3,7 @@
 // map layout window and the 3D ball triangle options.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ bool TypedAnotherPictureType(const CString& typed, const CString& written);
 int OpeningMarks(int stored);
 
 struct CExportPanelEnables {
-    bool sheetCounts = false; // counts across and down, the margins box
+    bool sheetCounts = false;    // counts across and down, the margins box
     bool marginControls = false; // margins, numbering, font, marks, mark height
     bool font = false;
     bool markHeight = false;
@@ -46,7 +47,6 @@ std::vector<std::pair<UINT, int>> GetConsumptionItems(int mix);
 // or outside 0..800.
 bool AcceptMapGap(CImageExportParam& parameters, const CString& text);
 // That message, and the largest gap it names.
-inline constexpr UINT kBadGap = 1149;
 inline constexpr int kMaxGap = 800;
 // A font button's text: the template filled with the face name, "???" for an empty one.
 CString FontButtonText(const CString& textTemplate, const char* faceName);

@@ -7,6 +7,7 @@
 #include "imaging/BmpByRows.h"
 #include "palette/PaletteColor.h"
 #include "platform/dc/DC.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ColorMapCells.h"
 #include "view/RenderProgress.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr UINT kDrawingColorMap = 307;
 constexpr int kMeasureWidth = 1500;
 constexpr int kMeasureHeight = 200;
 
@@ -154,10 +154,10 @@ void CPrintColorMap::MeasureColorCell(CDC* dc, CPattern& design) {
             height = std::max(height, m.m_height);
         }
     }
-    m_cellSize = CSize(m_param.m_swatchSize + m_firstTextWidth + m_secondTextWidth +
-                           m_param.MmToPixels(m_param.m_gapSwatchToCode) +
-                           m_param.MmToPixels(m_param.m_gapCodeToConsumption),
-                       height);
+    m_cellSize =
+        CSize(m_param.m_swatchSize + m_firstTextWidth + m_secondTextWidth +
+                  m_param.MmToPixels(m_param.m_gapSwatchToCode) + m_param.MmToPixels(m_param.m_gapCodeToConsumption),
+              height);
 }
 
 void CPrintColorMap::MeasureWireCell(CDC* dc, CPattern& design) {
@@ -172,8 +172,8 @@ void CPrintColorMap::MeasureWireCell(CDC* dc, CPattern& design) {
         width = std::max<int>(width, extent.cx);
         height = std::max<int>(height, extent.cy);
     }
-    m_wireSize = CSize(RoundToInt(2.0 * m_param.m_swatchSize) + m_param.MmToPixels(m_param.m_gapSwatchToCode) + width,
-                       height);
+    m_wireSize =
+        CSize(RoundToInt(2.0 * m_param.m_swatchSize) + m_param.MmToPixels(m_param.m_gapSwatchToCode) + width, height);
 }
 
 void CPrintColorMap::LayoutBelow(CPattern& design, int width) {
@@ -241,7 +241,7 @@ void CPrintColorMap::Paste(CDC* tile, CBmpByRows& file, CSize piece, CPoint at) 
 }
 
 bool CPrintColorMap::Draw(CDC* dc, CPattern& design, CBmpByRows& file) {
-    CRenderProgressBar progress(design.GetUsedColorCount(), LoadResString(kDrawingColorMap));
+    CRenderProgressBar progress(design.GetUsedColorCount(), LoadResString(IDS_DRAWING_COLOR_MAP));
     m_progressBar = &progress;
     const bool right = m_param.m_colorMapPosition == 1;
     CPoint at = right ? CPoint(m_picture.cx, 0) : CPoint(0, m_picture.cy);

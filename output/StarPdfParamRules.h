@@ -3,6 +3,7 @@
 // resolution, the enabled controls, the pixel text and what OK writes into the design's star record.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <vector>
 
@@ -13,7 +14,6 @@ class CStarRecord;
 constexpr int IDC_STAR_RAY_FIRST = 4000;
 
 // The size list's item text (a percentage), in this dialog and in the 3D ball triangle options.
-inline constexpr UINT kSizeListItem = 1759;
 
 struct CStarPdfEnables {
     bool size = false;         // 1137, 1922, 2181

@@ -5,6 +5,7 @@
 #include "design/PatternKind.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,7 +15,8 @@ namespace {
 constexpr int kBrickReverse = 12;
 constexpr UINT kRowWord = 2163;
 constexpr UINT kColumnWord = 2165;
-constexpr UINT kDirectionTexts[4] = {614, 528, 529, 530};
+constexpr UINT kDirectionTexts[4] = {IDS_WORDCHART_LEFT_TO_RIGHT, IDS_WORDCHART_RIGHT_TO_LEFT,
+                                     IDS_WORDCHART_TOP_TO_BOTTOM, IDS_WORDCHART_BOTTOM_TO_TOP};
 
 int Flip(int direction) {
     return direction ^ 1;

@@ -14,13 +14,13 @@
 #include "platform/CodePage.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr UINT kDoubleStarCountText = 1761;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 bool MakeArial(CFont& font, int height, bool bold) {
@@ -290,7 +290,7 @@ bool DrawDoubleStarRow(CDC* dc, const CPattern& design, const CRect& drawRect, c
 }
 
 CString FormatDoubleStarCount(const CDoubleStarCounts& counts) {
-    return FormatString(LoadResString(kDoubleStarCountText).c_str(), counts.face + counts.back + counts.both,
+    return FormatString(LoadResString(IDS_DOUBLE_STAR_COUNT_TEXT).c_str(), counts.face + counts.back + counts.both,
                         counts.face, counts.back, counts.both);
 }
 

@@ -74,9 +74,12 @@ CString BuildWordChartTitle(const CPattern& design, const CPdfData& settings, bo
         title += ", " + LoadResString(settings.counterClockwise == 0 ? 1738 : 1739);
     if (isRound)
         return title;
-    static constexpr UINT kStyles[3] = {1731, 1729, 1733};
-    static constexpr UINT kOrders[6] = {1740, 1741, 1742, 1744, 1745, 1743};
-    static constexpr UINT kCodings[3] = {1749, 1750, 1751};
+    static constexpr UINT kStyles[3] = {IDS_WORDCHART_STYLE_ORIGINAL, IDS_WORDCHART_STYLE_COMBINED,
+                                        IDS_WORDCHART_STYLE_ILLUSTRATIVE};
+    static constexpr UINT kOrders[6] = {IDS_WORDCHART_ORDER_0, IDS_WORDCHART_ORDER_1, IDS_WORDCHART_ORDER_2,
+                                        IDS_WORDCHART_ORDER_3, IDS_WORDCHART_ORDER_4, IDS_WORDCHART_ORDER_5};
+    static constexpr UINT kCodings[3] = {IDS_WORDCHART_CODING_SYMBOL, IDS_WORDCHART_CODING_MFG,
+                                         IDS_WORDCHART_CODING_INDEX};
     title += "(";
     if (settings.wordChartStyle < 3)
         title += LoadResString(kStyles[settings.wordChartStyle]);

@@ -4,19 +4,16 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "platform/CodePage.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <cmath>
 
 namespace tintarium {
 
-namespace {
-constexpr UINT kVersionWord = 248;
-} // namespace
-
 CString FormatVersionText(const CString& buildDate) {
     CString date = buildDate;
     LocalizeDateText(date);
-    return LoadResString(kVersionWord) + ": " + date;
+    return LoadResString(IDS_VERSION_WORD) + ": " + date;
 }
 
 CString FormatVersionText() {

@@ -8,6 +8,7 @@
 #include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
 #include "palette_editor/ColorSet.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <algorithm>
 #include <array>
@@ -22,11 +23,14 @@ namespace {
 // chooser offers every column, so a choice of all of them must come back.
 constexpr int32_t kMaxStoredColumns = COLUMN_COUNT;
 constexpr uint32_t kReserved = 64;
-constexpr UINT kUnknownTitle = 289;
 
 // Titles by column id: the string table keeps the channel and dominance titles in another order.
-constexpr UINT kTitles[COLUMN_COUNT] = {265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 280,
-                                        281, 282, 277, 278, 279, 283, 284, 285, 286, 287, 276, 288};
+constexpr UINT kTitles[COLUMN_COUNT] = {
+    IDS_LIST_MFG_CODE,      IDS_LIST_INDEX,        IDS_LIST_DESCRIPTION, IDS_BEADS_PER_PACK,  IDS_PACK_PRICE,
+    IDS_GRAMS_PER_PACK,     IDS_LIST_COLOR_TYPE,   IDS_LIST_TYPE_COLOR,  IDS_LIST_FASTNESS,   IDS_LIST_RELIABLE,
+    IDS_LIST_MISC,          IDS_LIST_RED,          IDS_LIST_GREEN,       IDS_LIST_BLUE,       IDS_LIST_RED_CHANNEL,
+    IDS_LIST_GREEN_CHANNEL, IDS_LIST_BLUE_CHANNEL, IDS_LIST_HUE,         IDS_LIST_SATURATION, IDS_LIST_BRIGHTNESS,
+    IDS_LIST_GLOSS,         IDS_LIST_ARTICLE,      IDS_LIST_BOOKMARK,    IDS_LIST_COLOR};
 
 bool TextLess(const CString& a, const CString& b) {
     return std::strcmp(a.c_str(), b.c_str()) < 0;
@@ -164,7 +168,7 @@ bool CColorListModel::SaveSettings() const {
 }
 
 CString CColorListModel::GetColumnTitle(int id) {
-    return LoadResString(id >= 0 && id < COLUMN_COUNT ? kTitles[id] : kUnknownTitle);
+    return LoadResString(id >= 0 && id < COLUMN_COUNT ? kTitles[id] : IDS_LIST_UNKNOWN);
 }
 
 int CColorListModel::GetColumnValueKind(int id) {

@@ -3,13 +3,13 @@
 #include "foundation/StringResources.h"
 #include "palette/PaletteFiles.h"
 #include "platform/FileNames.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <algorithm>
 
 namespace tintarium {
 
 namespace {
-constexpr UINT kNewPaletteTitle = 345;
 constexpr UINT kBeadsName = 346;
 constexpr UINT kFlossName = 347;
 } // namespace
@@ -17,7 +17,7 @@ constexpr UINT kFlossName = 347;
 void CColorSet::ResetAsNewPalette() {
     Clear();
     CSourcePalette source;
-    source.m_title = LoadResString(kNewPaletteTitle);
+    source.m_title = LoadResString(IDS_NEW_PALETTE_TITLE);
     m_sources.push_back(source);
 }
 

@@ -3,14 +3,11 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "platform/CodePage.h"
+#include "resources/ids/QZ_RU.h"
 
 namespace tintarium {
 
 namespace {
-constexpr UINT kTotalFound = 382;
-constexpr UINT kNoMore = 381;
-constexpr UINT kNotFound = 378;
-constexpr UINT kMarkedCount = 385;
 constexpr int kGap = 7;
 } // namespace
 
@@ -28,13 +25,13 @@ bool CellMatches(const CString& cell, const CFindQuery& q) {
 CFindResultLine GetResultLine(const CFindOutcome& o) {
     switch (o.result) {
     case EFindResult::Found:
-        return {FormatString(LoadResString(kTotalFound).c_str(), o.count), RGB(0, 128, 0), o.count > 0};
+        return {FormatString(LoadResString(IDS_TOTAL_FOUND).c_str(), o.count), RGB(0, 128, 0), o.count > 0};
     case EFindResult::NoMore:
-        return {LoadResString(kNoMore), RGB(0, 128, 0), true};
+        return {LoadResString(IDS_NO_MORE), RGB(0, 128, 0), true};
     case EFindResult::NotFound:
         break;
     }
-    return {LoadResString(kNotFound), RGB(128, 0, 0), false};
+    return {LoadResString(IDS_NOT_FOUND), RGB(128, 0, 0), false};
 }
 
 std::vector<int> CFindRules::OfferedColumns(const CColorListModel& list) {
@@ -140,7 +137,7 @@ std::optional<CString> CMarkedCountLine::Update(int count) {
     if (count == m_last)
         return std::nullopt;
     m_last = count;
-    return FormatString(LoadResString(kMarkedCount).c_str(), count);
+    return FormatString(LoadResString(IDS_MARKED_COUNT).c_str(), count);
 }
 
 } // namespace tintarium

@@ -8,6 +8,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/QZ_RU.h"
 #include "resources/ids/Shared.h"
 
 #include <algorithm>
@@ -19,28 +20,12 @@ namespace tintarium {
 
 namespace {
 
-constexpr UINT kHandOverTitle = 313;
-constexpr UINT kHandOverHint = 314;
 constexpr UINT kNoMarkedColor = 317;
-constexpr UINT kOpenFailed = 318;
 constexpr UINT kRowWithoutColor = 319;
 constexpr UINT kDropOnlyPalettes = 323;
-constexpr UINT kInsertFailed = 324;
-constexpr UINT kStatusText = 326;
-constexpr UINT kNewPalette = 345;
-constexpr UINT kPaletteNameDiffers = 387;
-constexpr UINT kMixedPalette = 391;
 constexpr UINT kSaveChanges = 296;
 constexpr UINT kSaveNewAs = 297;
-constexpr UINT kCsvFormat = 131;
-constexpr UINT kSaveFailed = 392;
-constexpr UINT kTooManyColors = 393;
 constexpr size_t kCsvLineLength = 510;
-constexpr UINT kXmlNotRead = 396;
-constexpr UINT kCsvBadLine = 399;
-constexpr UINT kCsvLongLine = 404;
-constexpr UINT kFileNotRead = 397;
-constexpr UINT kNotAPalette = 398;
 // The most of a reader's text a message shows: a few short lines.
 constexpr size_t kShownErrorLines = 3;
 constexpr size_t kShownLineLength = 80;
@@ -142,15 +127,15 @@ private:
 
 CString ExplainPaletteReadError(const CString& path, const CString& readerError) {
     if (platform::HasExtension(path, ".xml"))
-        return LoadResString(kXmlNotRead);
+        return LoadResString(IDS_XML_NOT_READ);
     std::vector<BYTE> head;
     if (!platform::ReadFileBytes(path, head))
-        return FormatString(LoadResString(kFileNotRead).c_str(), path.c_str());
+        return FormatString(LoadResString(IDS_FILE_NOT_READ).c_str(), path.c_str());
     // A text palette holds no control bytes but line ends and tabs; a binary palette that failed to read is damaged.
     head.resize(std::min<size_t>(head.size(), 4096));
     for (BYTE b : head)
         if (b < 0x20 && b != '\n' && b != '\r' && b != '\t')
-            return LoadResString(kNotAPalette);
+            return LoadResString(IDS_NOT_A_PALETTE);
     CString shown;
     size_t lines = 0, start = 0;
     while (start <= readerError.size() && lines < kShownErrorLines) {
@@ -164,7 +149,7 @@ CString ExplainPaletteReadError(const CString& path, const CString& readerError)
             shown += (lines++ ? "\n" : "") + line;
         start = end + 1;
     }
-    return shown.empty() ? LoadResString(kNotAPalette) : shown;
+    return shown.empty() ? LoadResString(IDS_NOT_A_PALETTE) : shown;
 }
 
 namespace {
@@ -199,7 +184,7 @@ void CPaletteWork::SetPath(const CString& path) {
 }
 
 CString CPaletteWork::GetDocumentTitle() const {
-    CString title = m_path.empty() ? LoadResString(kNewPalette) : platform::GetFileName(m_path);
+    CString title = m_path.empty() ? LoadResString(IDS_NEW_PALETTE_TITLE) : platform::GetFileName(m_path);
     if (IsModified())
         title += " ***";
     return title;
@@ -223,8 +208,9 @@ bool CPaletteWork::OpenPaletteFile(const CString& path) {
     std::error_code ec;
     const bool empty = std::filesystem::file_size(platform::ToOsPath(path), ec) == 0 && !ec;
     if (empty || !read.ReadPaletteFile(path, error)) {
-        EditorMessageBox(FormatString(LoadResString(kOpenFailed).c_str(), ExplainPaletteReadError(path, error).c_str()),
-                         MB_ICONSTOP);
+        EditorMessageBox(
+            FormatString(LoadResString(IDS_OPEN_FAILED).c_str(), ExplainPaletteReadError(path, error).c_str()),
+            MB_ICONSTOP);
         return false;
     }
     TakePalette(read);
@@ -243,7 +229,8 @@ void CPaletteWork::MixedMaterialCheck() {
     if ((kind == 0 && floss == 0) || (kind == 1 && beads == 0) || (kind != 0 && kind != 1))
         return;
     const CString name = GetKindName(kind);
-    const CString text = FormatString(LoadResString(kMixedPalette).c_str(), name.c_str(), beads, floss, name.c_str());
+    const CString text =
+        FormatString(LoadResString(IDS_MIXED_PALETTE).c_str(), name.c_str(), beads, floss, name.c_str());
     if (EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         m_palette.SetKindOfAll(kind);
         SetModified(true);
@@ -259,7 +246,7 @@ bool CPaletteWork::LoadPaletteFromBuffer(const BYTE* bytes, size_t size) {
     m_host.PaletteReplaced();
     m_handOver = 1;
     RefillList();
-    m_path = LoadResString(kHandOverTitle) + LoadResString(kHandOverHint);
+    m_path = LoadResString(IDS_HAND_OVER_TITLE) + LoadResString(IDS_HAND_OVER_HINT);
     SetModified(false);
     return true;
 }
@@ -281,7 +268,7 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
     };
     CCsvLineReader reader(path);
     if (!reader.IsOpen())
-        return fail(LoadResString(kCsvFormat));
+        return fail(LoadResString(IDS_CSV_FORMAT_ERROR));
     CColorSet imported;
     imported.ResetAsNewPalette();
     int n = 0;
@@ -298,18 +285,18 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
         CRgbColor color;
         if (!ParseCsvLine(line, color)) {
             // The rest of a line past the reader's limit is what failed: the length is the reason, not the form.
-            const CString where = continued ? FormatString(LoadResString(kCsvLongLine).c_str(), lineNumber,
+            const CString where = continued ? FormatString(LoadResString(IDS_CSV_LONG_LINE).c_str(), lineNumber,
                                                            static_cast<int>(kCsvLineLength))
-                                            : FormatString(LoadResString(kCsvBadLine).c_str(), lineNumber);
-            return fail(LoadResString(kCsvFormat) + "\n" + where);
+                                            : FormatString(LoadResString(IDS_CSV_BAD_LINE).c_str(), lineNumber);
+            return fail(LoadResString(IDS_CSV_FORMAT_ERROR) + "\n" + where);
         }
         if (n == kMaxCsvColors)
-            return fail(FormatString(LoadResString(kTooManyColors).c_str(), kMaxCsvColors));
+            return fail(FormatString(LoadResString(IDS_CSV_TOO_MANY_COLORS).c_str(), kMaxCsvColors));
         ++n;
         imported.AddColor(MakeNewColor(color, FormatString("%d", n), n));
     }
     if (reader.Failed())
-        return fail(LoadResString(kCsvFormat));
+        return fail(LoadResString(IDS_CSV_FORMAT_ERROR));
     TakePalette(imported);
     m_host.PaletteReplaced();
     RefillList();
@@ -321,7 +308,7 @@ void CPaletteWork::InsertPaletteFile(const CString& path, int index) {
     CColorSet read;
     CString error;
     if (!read.ReadPaletteFile(path, error)) {
-        EditorMessageBox(FormatString(LoadResString(kInsertFailed).c_str(), path.c_str(),
+        EditorMessageBox(FormatString(LoadResString(IDS_INSERT_FAILED).c_str(), path.c_str(),
                                       ExplainPaletteReadError(path, error).c_str()),
                          MB_ICONSTOP);
         // The colours read before the damage are still the user's to keep.
@@ -375,7 +362,7 @@ bool CPaletteWork::CollectPaletteFromList(bool askNames) {
                 first = &row;
         }
         if (first) {
-            const CString text = FormatString(LoadResString(kPaletteNameDiffers).c_str(), first->m_mfgCode.c_str(),
+            const CString text = FormatString(LoadResString(IDS_PALETTE_NAME_DIFFERS).c_str(), first->m_mfgCode.c_str(),
                                               first->m_paletteName.c_str(), base.c_str());
             if (EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES)
                 for (int item = 0; item < m_list.GetItemCount(); ++item)
@@ -483,7 +470,7 @@ void CPaletteWork::ChangeMarks(int how) {
 }
 
 CString CPaletteWork::GetStatusText() const {
-    return FormatString(LoadResString(kStatusText).c_str(), m_list.CountMarkedRows(), m_list.GetItemCount());
+    return FormatString(LoadResString(IDS_MARKED_OF_COLORS).c_str(), m_list.CountMarkedRows(), m_list.GetItemCount());
 }
 
 bool CPaletteWork::SaveModified() {
@@ -542,7 +529,7 @@ bool CPaletteWork::SaveTo(CString path) {
     if (!m_palette.SaveFile(path)) {
         restore();
         // The file on disk is the one before this save; the document keeps its path and stays modified.
-        CString text = FormatString(LoadResString(kSaveFailed).c_str(), path.c_str());
+        CString text = FormatString(LoadResString(IDS_PALETTE_FILE_SAVE_ERROR).c_str(), path.c_str());
         if (CString reason; GetLastErrorText(reason))
             text += "\n" + reason;
         EditorMessageBox(text, MB_ICONSTOP);

@@ -9,6 +9,7 @@
 #include "palette_editor/ColorSet.h"
 #include "palette_editor/CommonUndo.h"
 #include "palette_editor/PropertyRules.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <functional>
 
@@ -126,7 +127,6 @@ private:
 // "The settings cannot be kept", said once a run when the settings store refuses a write.
 constexpr UINT kSettingsNotKept = 394;
 // The settings found at the start were set aside: where they went and how many values were taken over.
-constexpr UINT kSettingsSetAside = 402;
 
 // Message boxes of the editor: its title as caption, owned by the editor's main window while it exists, so a
 // box stays above that window (a box without an owner can open behind a window just maximised).

@@ -10,6 +10,7 @@
 #include "palette_editor/PdfLayoutRules.h"
 #include "platform/CodePage.h"
 #include "platform/pdf/PdfLib.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,8 +22,6 @@ namespace tintarium {
 
 namespace {
 
-constexpr UINT kSwatchTitle = 322;
-constexpr UINT kExportFailed = 316;
 constexpr UINT kPdfNotCreated = 400;
 constexpr UINT kPdfNotWritten = 401;
 
@@ -33,10 +32,6 @@ CString FileFailure(UINT stringId, const CString& path, int error) {
 }
 constexpr UINT kCellProgress = 329;
 constexpr UINT kFitProgress = 330;
-constexpr UINT kPageLine = 331;
-constexpr UINT kTableTooHigh = 327;
-constexpr UINT kTableTooWide = 328;
-constexpr UINT kFaceUnusable = 395;
 constexpr char kTableOptions[] = "header=1 fill={{area=rowodd fillcolor={gray 0.93}}} stroke={{line=other}}";
 constexpr char kProductName[] = "Tintarium";
 
@@ -58,7 +53,7 @@ CString FormatPdfExportError(int number, const CString& text) {
     // Not the library's error: its own text says it all.
     if (number == 0 && !text.empty())
         return text;
-    return FormatString(LoadResString(kExportFailed).c_str(), number, text.c_str());
+    return FormatString(LoadResString(IDS_EXPORT_FAILED).c_str(), number, text.c_str());
 }
 
 CString FormatRgbComponents(COLORREF color, int decimals) {
@@ -77,9 +72,9 @@ CPdfGen::~CPdfGen() = default;
 
 CString CPdfGen::GetErrorText() {
     if (m_errorNumber == 3424)
-        m_errorText = LoadResString(kTableTooHigh);
+        m_errorText = LoadResString(IDS_PALETTE_PDF_TABLE_TOO_HIGH);
     else if (m_errorNumber == 3425)
-        m_errorText = LoadResString(kTableTooWide);
+        m_errorText = LoadResString(IDS_TABLE_TOO_WIDE);
     return m_errorText;
 }
 
@@ -158,7 +153,7 @@ bool CPdfGen::FindUnusableFace(const CPaletteExportData& l, CString& face, int& 
 }
 
 CString CPdfGen::UnusableFaceMessage(const CString& face, int element) {
-    return FormatString(LoadResString(kFaceUnusable).c_str(), face.c_str(), GetLayoutElementName(element).c_str());
+    return FormatString(LoadResString(IDS_FACE_UNUSABLE).c_str(), face.c_str(), GetLayoutElementName(element).c_str());
 }
 
 bool CPdfGen::Export(const CString& path) {
@@ -433,7 +428,7 @@ bool CPdfGen::WriteTable() {
             key = static_cast<int>(k);
     const double width = style.m_orientation == 1 ? kPageHeight : kPageWidth;
     std::vector<CPdfTablePlan> plans =
-        PlanTables(needs, m_pdf->stringwidth(LoadResString(kSwatchTitle), font, 1),
+        PlanTables(needs, m_pdf->stringwidth(LoadResString(IDS_SWATCH_TITLE), font, 1),
                    columns.empty() ? -1 : std::max(key, 0), width - 2 * m_layout.m_margin, style.m_size);
     for (CPdfTablePlan& plan : plans)
         for (int& k : plan.columns)
@@ -455,7 +450,7 @@ bool CPdfGen::BuildTable(const CPdfTablePlan& plan, int font, ICaptionedProgress
     const CString size = FormatSize(plan.fontSize);
     const CString headOptions =
         FormatString("fittextline={position=center font=%d fontsize=%s} colspan=%d", font, size.c_str(), 1);
-    table = m_pdf->add_table_cell(table, 1, 1, LoadResString(kSwatchTitle), headOptions);
+    table = m_pdf->add_table_cell(table, 1, 1, LoadResString(IDS_SWATCH_TITLE), headOptions);
     for (size_t k = 0; k < plan.columns.size(); ++k)
         table = m_pdf->add_table_cell(table, static_cast<int>(k) + 2, 1,
                                       CColorListModel::GetColumnTitle(m_list.GetColumns()[plan.columns[k]].id),
@@ -557,7 +552,8 @@ void CPdfGen::DrawPageFoot(int page, int count, int orientation) {
         if (!m_layout.m_footerText.empty())
             y += footer.m_size;
         m_pdf->fit_textline(FormatString("%s, %s", kProductName, FormatVersionText().c_str()), m, y, "");
-        const CString pageLine = FormatString(LoadResString(kPageLine).c_str(), ProductWebAddress.c_str(), page, count);
+        const CString pageLine =
+            FormatString(LoadResString(IDS_PAGE_LINE).c_str(), ProductWebAddress.c_str(), page, count);
         const double w = m_pdf->stringwidth(pageLine, font, version.m_size);
         m_pdf->fit_textline(pageLine, width - w - m, y, "");
         if (m_layout.m_footerText.empty())

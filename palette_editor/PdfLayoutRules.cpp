@@ -3,17 +3,17 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "palette_editor/PdfGen.h"
+#include "resources/ids/QZ_RU.h"
 
 namespace tintarium {
 
 namespace {
-constexpr UINT kFirstElementName = 332;
 constexpr UINT kNoTarget = 344;
 int g_rememberedRow = 0;
 } // namespace
 
 CString GetLayoutElementName(int element) {
-    return LoadResString(kFirstElementName + static_cast<UINT>(element));
+    return LoadResString(IDS_FIRST_ELEMENT_NAME + static_cast<UINT>(element));
 }
 
 CString GetLayoutFaceText(const CPdfTextStyle& style) {

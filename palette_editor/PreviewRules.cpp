@@ -4,16 +4,13 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "resources/ids/QZ_RU.h"
 
 namespace tintarium {
 
-namespace {
-constexpr UINT kColorCount = 340;
-} // namespace
-
 CString FormatPreviewLine(const ::CColorSet& palette) {
     return FormatString("%s, %s. %s, #%d", GetKindName(palette.m_kind).c_str(),
-                        FormatString(LoadResString(kColorCount).c_str(), palette.GetColorCount()).c_str(),
+                        FormatString(LoadResString(IDS_PALETTE_COLOR_COUNT).c_str(), palette.GetColorCount()).c_str(),
                         CutPaletteHeadText(palette.m_headText).c_str(), palette.m_versionBlock.m_loadedVersion);
 }
 

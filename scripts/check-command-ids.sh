@@ -8,8 +8,12 @@
 #  - Ids from 10000 on are checked (the programs' own 2xxxx and 3xxxx commands and the 57xxx and 59xxx standard
 #    ones). The few small ids (a context menu's 1283, 1429, ...) have names too, but as numbers they are also
 #    control, string and picture ids, so a search for them would mostly find those.
-#  - A string is checked where a call takes its id first (LoadResString(59010), MessageBoxById(290, ...)): a number
-#    there that a resource folder's strings.txt gives a text is one.
+#  - A string is checked where a call takes its id first (LoadResString(59010), MessageBoxById(290, ...),
+#    Str(static_cast<UINT>(1684 + c))): a number there that a resource folder's strings.txt gives a text is one.
+#  - A string id is given its number only in the string tables: code that defines an IDS_ name by a number
+#    (constexpr UINT IDS_X = 599;, an enumerator IDS_X = 599, #define IDS_X 599) fails, and so does a k constant
+#    or table defined by numbers (constexpr UINT kNoBrowser = 61885;, kTexts[] = {258, 261}) whose name such a
+#    call takes first. A range of ids is named by its first id and counted from there.
 #  - platform/ is left out: it sits below the resource libraries, knows no program's commands and numbers its
 #    examples and test fixtures as it likes.
 set -euo pipefail
@@ -67,13 +71,14 @@ strings=$(cat resources/*/strings.txt 2>/dev/null | sed -n -E 's/^([0-9]+)[ \t].
 calls='LoadResString|LoadResourceString|LoadStringStd|MessageBoxById|Str|FormatTileSizeRefusal|GetSettingsSetAsideText|CPropertySheet|Refuse'
 if [ -n "$strings" ]; then
     found=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
-            xargs -0 -r grep -nHoE "(^|[^0-9A-Za-z_])($calls)\([[:space:]]*[0-9]+([^0-9A-Za-z_.]|$)" || true)
+            xargs -0 -r grep -nHoE "(^|[^0-9A-Za-z_])($calls)\([[:space:]]*(static_cast<UINT>\([[:space:]]*)?[0-9]+([^0-9A-Za-z_.]|$)" || true)
     if [ -n "$found" ] && ! echo "$found" | awk -v list="$strings" '
         BEGIN { n = split(list, s, "\n"); for (i = 1; i <= n; i++) known[s[i]] = 1 }
         {
             split($0, p, ":")
             hit = substr($0, length(p[1]) + length(p[2]) + 3)
             sub(/^[^(]*\([[:space:]]*/, "", hit)
+            sub(/^static_cast<UINT>\([[:space:]]*/, "", hit)
             sub(/[^0-9].*$/, "", hit)
             if (hit in known) {
                 printf "%s:%s: string %s written as a number; name it in its strings.txt, use the name from resources/ids/\n", p[1], p[2], hit
@@ -81,6 +86,34 @@ if [ -n "$strings" ]; then
             }
         }
         END { exit bad ? 1 : 0 }'; then
+        bad=1
+    fi
+fi
+
+# String ids defined by numbers in code: IDS_ names, and the k names the string calls take first.
+files=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r echo)
+if [ -n "$files" ]; then
+    taken=$(echo "$files" | xargs grep -ohE "(^|[^0-9A-Za-z_])($calls)\([[:space:]]*(static_cast<UINT>\()?k[A-Z][A-Za-z0-9_]*" |
+            sed -E 's/.*[(]//' | sort -u | paste -sd'|' || true)
+    names='IDS_[A-Z0-9_]+'
+    if [ -n "$taken" ]; then names="$names|$taken"; fi
+    # Texts in quotes are left alone.
+    found=$(echo "$files" | xargs grep -nHE "(^|[^0-9A-Za-z_])($names)[[:space:]]*(\[[^]]*\])?[[:space:]]*(=|\{)[[:space:]]*\{?[[:space:]]*[0-9]|#[[:space:]]*define[[:space:]]+IDS_[A-Z0-9_]+[[:space:]]+[0-9]" || true)
+    if [ -n "$found" ] && ! echo "$found" | awk -v names="$names" '{
+        split($0, p, ":")
+        text = substr($0, length(p[1]) + length(p[2]) + 3)
+        gsub(/"([^"\\]|\\.)*"/, "\"\"", text)
+        if (match(text, "(^|[^0-9A-Za-z_])(" names ")[[:space:]]*(\\[[^]]*\\])?[[:space:]]*(=|\\{)[[:space:]]*\\{?[[:space:]]*[0-9]") ||
+            match(text, "#[[:space:]]*define[[:space:]]+IDS_[A-Z0-9_]+[[:space:]]+[0-9]")) {
+            hit = substr(text, RSTART, RLENGTH)
+            sub(/^#[[:space:]]*define[[:space:]]+/, "", hit)
+            sub(/^[^0-9A-Za-z_]/, "", hit)
+            sub(/[^0-9A-Za-z_].*$/, "", hit)
+            printf "%s:%s: string id %s defined by a number; give the name in its strings.txt and use it from resources/ids/\n", p[1], p[2], hit
+            bad = 1
+        }
+    }
+    END { exit bad ? 1 : 0 }'; then
         bad=1
     fi
 fi

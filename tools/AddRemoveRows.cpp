@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr UINT kRowsLimitMessage = 59025;
-constexpr UINT kHoleTooLargeMessage = 59024;
-
 int ReadInt(const CString& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
@@ -27,7 +24,7 @@ ERowCount ReadRowCount(const CString& text, int& rows) {
         return ERowCount::Beep;
     }
     if (rows > kMaxRingRows) {
-        MessageBox(nullptr, FormatString(LoadResString(kRowsLimitMessage).c_str(), kMaxRingRows),
+        MessageBox(nullptr, FormatString(LoadResString(IDS_RING_COUNT_LIMITED).c_str(), kMaxRingRows),
                    LoadResString(IDS_APP_TITLE), MB_OK | MB_ICONEXCLAMATION);
         rows = kMaxRingRows;
         return ERowCount::Clamped;
@@ -67,7 +64,7 @@ bool CAddRemoveRows::ApplyStar(CString& rowsText, const CString& holeText, COLOR
     const int hole = ReadInt(holeText);
     const bool star = IsStarKind(m_design.m_kind);
     if (hole < 0 || (star ? int64_t{hole} + 2 > rows : int64_t{hole} >= 2 * int64_t{rows})) {
-        ShowToolError(LoadResString(kHoleTooLargeMessage));
+        ShowToolError(LoadResString(IDS_HOLE_TOO_LARGE));
         return false;
     }
 

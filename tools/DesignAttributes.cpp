@@ -16,7 +16,6 @@ constexpr float kMillimetresPerInch = 25.4f;
 constexpr UINT kBadBeadWidth = 59016;
 constexpr UINT kBadBeadHeight = 59019;
 constexpr UINT kBadBeadName = 59118;
-constexpr UINT kCopiedToClipboard = 1236;
 
 void ShowError(UINT id) {
     MessageBox(nullptr, LoadResString(id), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
@@ -112,7 +111,7 @@ bool CopyStatisticsRow(const CString& caption, const CString& value) {
     const CString text = caption + ": " + value;
     if (!SetClipboardText(text))
         return false;
-    MessageBox(nullptr, FormatString(LoadResString(kCopiedToClipboard).c_str(), text.c_str()),
+    MessageBox(nullptr, FormatString(LoadResString(IDS_COPIED_TO_CLIPBOARD).c_str(), text.c_str()),
                LoadResString(IDS_APP_TITLE), MB_ICONINFORMATION);
     return true;
 }

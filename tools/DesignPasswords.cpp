@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr UINT kWrongPassword = 59109;
 constexpr char kMailScheme[] = "mailto:";
 
 } // namespace
@@ -24,7 +23,7 @@ bool CheckDesignPassword(const CPattern& design, int kind, CDesignPasswordList& 
 bool AcceptTypedPassword(const CPattern& design, int kind, const CString& typed) {
     if (SamePasswordText(typed, GetDesignPassword(design, kind)))
         return true;
-    MessageBox(nullptr, LoadResString(kWrongPassword), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
+    MessageBox(nullptr, LoadResString(IDS_WRONG_PASSWORD), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
     return false;
 }
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr UINT kNothingToDo = 2020;
-constexpr UINT kRepeatTooLarge = 2021;
-constexpr UINT kBadAcross = 2042;
-constexpr UINT kBadDown = 2043;
-
 void Beep() {
     MessageBeep(MB_ICONEXCLAMATION);
 }
@@ -24,25 +19,24 @@ bool CDesignBySample::s_turnDown = true;
 
 CDesignBySample::CDesignBySample(CPattern& design, const CImage* picture,
                                  std::function<void(const CImage&)> showPicture)
-    : m_design(design), m_start(design), m_startModified(design.IsModified()),
-      m_showPicture(std::move(showPicture)) {
+    : m_design(design), m_start(design), m_startModified(design.IsModified()), m_showPicture(std::move(showPicture)) {
     if (picture != nullptr && picture->IsValid() && m_showPicture)
         m_picture = std::make_unique<CImage>(*picture);
 }
 
 bool CDesignBySample::Validate(uint32_t h, uint32_t v, UINT& focus) const {
     if (h == 0 || h > kMaxCount) {
-        ShowToolError(FormatString(LoadResString(kBadAcross).c_str(), h, kMaxCount));
+        ShowToolError(FormatString(LoadResString(IDS_BAD_ACROSS).c_str(), h, kMaxCount));
         focus = IDC_ACROSS;
         return false;
     }
     if (v == 0 || v > kMaxCount) {
-        ShowToolError(FormatString(LoadResString(kBadDown).c_str(), v, kMaxCount));
+        ShowToolError(FormatString(LoadResString(IDS_BAD_DOWN).c_str(), v, kMaxCount));
         focus = IDC_DOWN;
         return false;
     }
     if (h == 1 && v == 1 && !m_applied) {
-        ShowToolError(LoadResString(kNothingToDo));
+        ShowToolError(LoadResString(IDS_NOTHING_TO_DO));
         focus = IDC_ACROSS;
         return false;
     }
@@ -55,7 +49,7 @@ bool CDesignBySample::Repeat(uint32_t h, uint32_t v, UINT& focus) {
     m_applied = true;
     CPattern repeated = m_start;
     if (!repeated.RepeatDesign(static_cast<int>(h), static_cast<int>(v), s_turnAcross, s_turnDown)) {
-        ShowToolError(LoadResString(kRepeatTooLarge));
+        ShowToolError(LoadResString(IDS_REPEAT_TOO_LARGE));
         return false;
     }
     if (m_picture != nullptr) {
@@ -64,7 +58,7 @@ bool CDesignBySample::Repeat(uint32_t h, uint32_t v, UINT& focus) {
         if (tiled != nullptr)
             m_showPicture(*tiled);
         else
-            ShowToolError(LoadResString(kRepeatTooLarge));
+            ShowToolError(LoadResString(IDS_REPEAT_TOO_LARGE));
     }
     repeated.m_pictureBehind = m_design.m_pictureBehind;
     m_design = std::move(repeated);

@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr UINT IDS_UNIT_INCH = 59063;
-constexpr UINT IDS_UNIT_CM = 1717;
-constexpr UINT IDS_UNIT_MM = 1718;
-constexpr UINT IDS_HOLE = 2159;
-constexpr UINT IDS_POD_SIDES = 2161;
 constexpr int kMaxFitCount = 19999;
 
 // The whole text as a positive int (blanks around it allowed), like an integer field's exchange.
@@ -253,25 +248,29 @@ CString RefreshClassicFit(CWizardData& record, double width, double height, doub
     return FormatFittedSize(usedWidth, across, usedHeight, down);
 }
 
+// The polygons of five to twelve sides.
+constexpr int kPolygonKindCount = 8;
+
 const std::vector<CTopologyTreeItem>& GetTopologyTreeItems() {
     static const std::vector<CTopologyTreeItem> items = [] {
         std::vector<CTopologyTreeItem> v;
-        v.push_back({-1, 59042, 0, 881, 40});
+        v.push_back({-1, IDS_KIND_STARS, 0, 881, 40});
         for (int kind = 39; kind <= 51; ++kind)
-            v.push_back({0, 59043, kind - 35, 881, kind});
+            v.push_back({0, IDS_KIND_STAR, kind - 35, 881, kind});
         const int doubleStar = static_cast<int>(v.size());
-        v.push_back({-1, 59044, 0, 881, 112});
+        v.push_back({-1, IDS_KIND_DOUBLE_STARS, 0, 881, 112});
         for (int kind = 110; kind <= 118; ++kind)
-            v.push_back({doubleStar, 59045, kind - 102, 881, kind});
-        v.push_back({-1, 59056, 0, 875, KIND_POD});
-        v.push_back({-1, 241, 0, 667, KIND_BELL});
-        v.push_back({-1, 59040, 0, 870, KIND_PEYOTE_TRIANGLE});
-        v.push_back({-1, 59041, 0, 871, KIND_TWISTED_SQUARE});
-        v.push_back({-1, 59054, 0, 876, KIND_HONEYCOMB});
+            v.push_back({doubleStar, IDS_KIND_DOUBLE_STAR, kind - 102, 881, kind});
+        v.push_back({-1, IDS_KIND_3D_FIGURES, 0, 875, KIND_POD});
+        v.push_back({-1, IDS_KIND_BELL, 0, 667, KIND_BELL});
+        v.push_back({-1, IDS_KIND_PEYOTE_TRIANGLE, 0, 870, KIND_PEYOTE_TRIANGLE});
+        v.push_back({-1, IDS_KIND_TWISTED_SQUARE, 0, 871, KIND_TWISTED_SQUARE});
+        v.push_back({-1, IDS_KIND_HONEYCOMB, 0, 876, KIND_HONEYCOMB});
         const int polygon = static_cast<int>(v.size());
-        v.push_back({-1, 140, 0, 872, 23});
-        for (int kind = 23; kind <= 30; ++kind)
-            v.push_back({polygon, static_cast<UINT>(59023 + kind), 0, 872, kind});
+        v.push_back({-1, IDS_KIND_POLYGONS, 0, 872, 23});
+        // The polygons' names stand one after another in the table, from the five-sided one (kind 23) on.
+        for (int kind = 23; kind < 23 + kPolygonKindCount; ++kind)
+            v.push_back({polygon, static_cast<UINT>(IDS_KIND_POLYGON_5 + (kind - 23)), 0, 872, kind});
         return v;
     }();
     return items;
@@ -342,7 +341,8 @@ CString GetShownHoleText(const CWizardData& record) {
 
 CTopologyFields SelectTopology(int kind, double beadHeight, double typedWidth) {
     CTopologyFields fields;
-    fields.m_beadWidth = IsAnyStarKind(kind) || !(typedWidth > 0) ? GetGeometricBeadWidth(kind, beadHeight) : typedWidth;
+    fields.m_beadWidth =
+        IsAnyStarKind(kind) || !(typedWidth > 0) ? GetGeometricBeadWidth(kind, beadHeight) : typedWidth;
     fields.m_holeLabel = GetHoleLabelId(kind);
     fields.m_holeEnabled = IsHoleEnabled(kind);
     fields.m_beadWidthEnabled = !IsAnyStarKind(kind);

@@ -4,6 +4,7 @@
 // design builds with the settings every new design gets.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <array>
 #include <vector>
@@ -36,18 +37,6 @@ enum : UINT {
     IDC_WIZ_NAME = 1402,
     IDC_WIZ_APPLY = 1378,
     IDC_WIZ_INFO = 1306,
-    IDS_BAD_DESIGN_NAME = 522,
-    IDS_BAD_DESIGN_WIDTH = 59015,
-    IDS_BAD_BEAD_WIDTH = 59016,
-    IDS_BAD_BEAD_HEIGHT = 59019,
-    IDS_DESIGN_BUILD_FAILED = 59021,
-    IDS_BAD_DESIGN_HEIGHT = 59022,
-    IDS_TOO_MANY_BEADS = 59200,
-    IDS_BAD_ROW_COUNT = 59023,
-    IDS_HOLE_TOO_LARGE = 59024,
-    IDS_RING_COUNT_LIMITED = 59025,
-    IDS_NO_FILL_COLOR = 59060,
-    IDS_FITTED_SIZE = 519,
 };
 
 inline constexpr int kWizardMaxRows = 500;

@@ -30,11 +30,6 @@ enum : UINT {
     IDI_WIZARD_CLASSIC = 601,
     IDI_WIZARD_EXISTING = 600,
     IDI_WIZARD_GEOMETRIC = 598,
-    IDS_WIZARD_CAPTION = 283,
-    IDS_WIZARD_FINISH = 523,
-    IDS_WIZARD_BACK = 524,
-    IDS_WIZARD_NEXT = 525,
-    IDS_WIZARD_CANCEL = 526,
 };
 
 inline constexpr char kWizardFinishedMessageName[] = "MsgNewDesignWizardFinished";

@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -88,7 +88,7 @@ UINT AcceptPalette(const std::vector<CString>& paths, int selected, CColorSet& p
     const CString& path = paths[selected];
     CString error;
     if (!palette.ReadPaletteFile(path, error))
-        return IDS_WIZ_PALETTE_LOAD_FAILED;
+        return IDS_PALETTE_LOAD_FAILED;
     int shape = 0;
     if (!palette.GetCommonBeadShape(shape))
         shape = 0; // the default of bead palettes
@@ -205,7 +205,7 @@ CString FormatPictureInfo(const CString& path, int width, int height, const CStr
 }
 
 CString FormatBadPictureInfo(const CString& path) {
-    return LoadResString(IDS_PICTURE_LOAD_FAILED) + "\n" + path;
+    return LoadResString(IDS_PICTURE_FILE_LOAD_FAILED) + "\n" + path;
 }
 
 void TakePicturePath(CWizardData& record, const CString& path) {

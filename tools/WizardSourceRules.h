@@ -3,6 +3,7 @@
 // existing-design list, the original-image lists and the author finder.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <ctime>
 #include <vector>
@@ -16,14 +17,6 @@ enum : UINT {
     IDC_WIZ_TYPE_GEOMETRIC = 1367,
     IDC_WIZ_TYPE_CLASSIC = 1368,
     IDC_WIZ_TYPE_EXISTING = 1369,
-    IDS_WIZ_PALETTE_LOAD_FAILED = 314,
-    IDS_PICTURE_LOAD_FAILED = 315,
-    IDS_EXISTING_DESIGN_INFO = 515,
-    IDS_PALETTE_LISTED = 617,
-    IDS_CHOOSE_PALETTE = 620,
-    IDS_RECENT_PICTURES = 59003,
-    IDS_PICTURE_INFO = 59006,
-    IDS_NO_PALETTE_FILE = 59113,
 };
 
 // The radio buttons of the project-type page.

@@ -9,6 +9,7 @@
 #include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "platform/dc/GdiObjects.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ExportRenderer.h"
 #include "view/OutputServices.h"
 #include "view/RenderProgress.h"
@@ -18,13 +19,6 @@
 
 namespace {
 
-constexpr UINT kHugeResolution = 1091;
-constexpr UINT kCreateFailed = 1092;
-constexpr UINT kWriteFailed = 1093;
-constexpr UINT kNoMemory = 1094;
-constexpr UINT kBandFailed = 1095;
-constexpr UINT kRenderFailed = 1096;
-constexpr UINT kExportingPicture = 308;
 constexpr int kMaxBands = 10;
 
 // The band limits in the messages: per cent of the design's height.
@@ -48,7 +42,7 @@ public:
         if (m_sink == nullptr)
             return;
         m_sink->SetColors(0xFF00FF, 0x800000);
-        m_sink->Begin(range, FormatString("%s %d", LoadResString(kExportingPicture).c_str(), bands));
+        m_sink->Begin(range, FormatString("%s %d", LoadResString(IDS_EXPORTING_PICTURE).c_str(), bands));
     }
     ~CBandProgress() {
         if (m_sink != nullptr)
@@ -127,9 +121,9 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
                           file.GetImageSize() + CBmpByRows::GetHeaderSize() > UINT32_MAX;
     // The file creation counts its rows into the bar when the bar is the main frame's own.
     if (tooLarge || !file.Create(path.c_str(), &error, dynamic_cast<IProgress*>(bar.Sink()), &counter, 255)) {
-        const UINT kinds[] = {kCreateFailed, kWriteFailed, kNoMemory};
-        const UINT kind = tooLarge ? kCreateFailed : kinds[std::clamp(error, 0, 2)];
-        Fail(settings, FormatString(LoadResString(kHugeResolution).c_str(), dpi, "\r\n",
+        const UINT kinds[] = {IDS_BMP_CREATE_ERROR, IDS_WRITE_FAILED, IDS_NO_MEMORY};
+        const UINT kind = tooLarge ? IDS_BMP_CREATE_ERROR : kinds[std::clamp(error, 0, 2)];
+        Fail(settings, FormatString(LoadResString(IDS_HUGE_RESOLUTION).c_str(), dpi, "\r\n",
                                     static_cast<int>(std::min<int64_t>(fileWidth, INT32_MAX)),
                                     static_cast<int>(std::min<int64_t>(fileHeight, INT32_MAX))) +
                            "\r\n" + LoadResString(kind));
@@ -145,7 +139,7 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
             const double lo = i + 1 == bands ? 0.0 : hi - step;
             std::unique_ptr<CPattern> band = design.ExtractRowBand(lo, hi);
             if (!band) {
-                Fail(settings, FormatString(LoadResString(kBandFailed).c_str(), Percent(lo), Percent(hi)));
+                Fail(settings, FormatString(LoadResString(IDS_BAND_FAILED).c_str(), Percent(lo), Percent(hi)));
                 file.Discard();
                 return false;
             }
@@ -164,7 +158,7 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
             request.m_sourceRect = CDoubleRect{CDoublePoint(0, lo), CDoublePoint(1, hi)};
             CBitmap bitmap;
             if (request.m_height <= 0 || !render(*band, request, bitmap, beadSize)) {
-                Fail(settings, FormatString(LoadResString(kRenderFailed).c_str(), Percent(lo), Percent(hi)));
+                Fail(settings, FormatString(LoadResString(IDS_RENDER_FAILED).c_str(), Percent(lo), Percent(hi)));
                 file.Discard();
                 return false;
             }
@@ -173,7 +167,7 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
             pasted += picture.GetHeight();
         }
     } catch (const std::bad_alloc&) {
-        Fail(settings, LoadResString(kNoMemory));
+        Fail(settings, LoadResString(IDS_NO_MEMORY));
         file.Discard();
         return false;
     }
@@ -188,7 +182,7 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
         return false;
     }
     if (!file.Close()) {
-        Fail(settings, LoadResString(kWriteFailed));
+        Fail(settings, LoadResString(IDS_WRITE_FAILED));
         return false;
     }
     return true;

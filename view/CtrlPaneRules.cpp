@@ -6,6 +6,7 @@
 #include "foundation/Units.h"
 #include "palette/PaletteColor.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr UINT kStringMillimetre = 59065;
-constexpr UINT kStringAdd = 1159;
 constexpr UINT kStringEditModeQuestion = 313;
 constexpr int kIndividualBeadEffect = 38;
 
@@ -168,7 +167,7 @@ CString FormatPartSizeText(double beadWidth, double beadHeight) {
         return text;
     }
     std::snprintf(text, sizeof text, "%.3f ", w);
-    return CString(text) + LoadResString(kStringMillimetre);
+    return CString(text) + LoadResString(IDS_MILLIMETRE);
 }
 
 void GetPartSizeEntries(const CPattern& design, bool addEntry, std::vector<std::pair<CString, int>>& entries) {
@@ -176,7 +175,7 @@ void GetPartSizeEntries(const CPattern& design, bool addEntry, std::vector<std::
     for (int i = 0; i < design.GetPartCount(); ++i)
         entries.emplace_back(FormatPartSizeText(design.GetPart(i).m_beadWidth, design.GetPart(i).m_beadHeight), i);
     if (addEntry)
-        entries.emplace_back(LoadResString(kStringAdd) + "...", -1);
+        entries.emplace_back(LoadResString(IDS_PANE_ADD) + "...", -1);
 }
 
 void GetBeadShapeItems(const CPattern& design, int listStyle, bool iconsWithoutText,

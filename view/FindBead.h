@@ -3,6 +3,7 @@
 // selection, counting the matches, the search history and its stored form, and where the finder window goes.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <vector>
 
@@ -24,7 +25,6 @@ protected:
 };
 
 enum : UINT { ID_FIND_FIRST = 1385, ID_FIND_NEXT = 891, ID_FIND_PREVIOUS = 892 };
-enum : UINT { IDS_FIND_NOT_FOUND = 1103, IDS_FIND_TOTAL = 1105, IDS_FIND_NO_MORE = 1107 };
 constexpr COLORREF kFindFoundColor = 0x008000;
 constexpr COLORREF kFindNotFoundColor = 0x000080;
 // The usage column, left out of the attributes when two or more columns are shown.

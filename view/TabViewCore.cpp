@@ -6,6 +6,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Region.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignOverlays.h"
 #include "view/DesignPictureRender.h"
 #include "view/DesignRenderer.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr UINT kEmptyDesignHintId = 59000;
 bool g_applicationStarting = false;
 
 // The text's lines broken again at spaces where one is wider than `width`: a centred line wider than the view loses
@@ -320,7 +320,7 @@ void CTabViewCore::DrawView(CDC* dc, const CRect& owed) {
 }
 
 void CTabViewCore::DrawEmptyDesignHint(CDC* dc) {
-    const CString text = LoadResString(kEmptyDesignHintId);
+    const CString text = LoadResString(IDS_EMPTY_DESIGN_HINT);
     CFont font;
     const CLogFont logFont("Arial", 26);
     if (text.empty() || !font.CreateFontIndirect(&logFont))
@@ -388,8 +388,8 @@ bool CTabViewCore::StagesPicture(const CString& caption) const {
     // Only the beads are staged: a progress bar, a caption or the original picture under them are drawn as they
     // always were.
     return m_stagedPictures && m_renderingOpened && m_window != nullptr && caption.empty() &&
-           m_pattern.GetBeadCount() >= kStagedBeadCount &&
-           m_pattern.m_pictureBehindHidden == 0 && (m_pOriginalImage == nullptr || m_pattern.m_withoutOriginal != 0);
+           m_pattern.GetBeadCount() >= kStagedBeadCount && m_pattern.m_pictureBehindHidden == 0 &&
+           (m_pOriginalImage == nullptr || m_pattern.m_withoutOriginal != 0);
 }
 
 void CTabViewCore::StagePicture(CPatternRenderDC& buffer, const CRect& designRect) {
@@ -469,10 +469,10 @@ bool CTabViewCore::DrawStagedLikeness(CDC* dc, const CRect& drawRect) {
         likeness->m_memDC.SelectObject(&likeness->m_bitmap);
         const double sx = static_cast<double>(w) / size.cx, sy = static_cast<double>(h) / size.cy;
         const CRect& r = m_staged->designRect;
-        DrawDesignDraft(&likeness->m_memDC, m_pattern,
-                        CRect(RoundToInt(r.left * sx), RoundToInt(r.top * sy), RoundToInt(r.right * sx),
-                              RoundToInt(r.bottom * sy)),
-                        m_pattern.m_backgroundColor);
+        DrawDesignDraft(
+            &likeness->m_memDC, m_pattern,
+            CRect(RoundToInt(r.left * sx), RoundToInt(r.top * sy), RoundToInt(r.right * sx), RoundToInt(r.bottom * sy)),
+            m_pattern.m_backgroundColor);
     }
     dc->BitBlt(drawRect.left, drawRect.top, w, h, &likeness->m_memDC, 0, 0, SRCCOPY);
     return true;

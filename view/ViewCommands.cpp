@@ -17,15 +17,6 @@
 
 namespace {
 
-constexpr UINT kOriginalPictureText = 345;
-constexpr UINT kNoOriginalPicture = 344;
-constexpr UINT kDesignSizeText = 346;
-constexpr UINT kPaletteText = 347;
-constexpr UINT kNoPalette = 312;
-constexpr UINT kCopyRayText = 2026;
-constexpr UINT kPasteRayText = 2027;
-constexpr UINT kPasteTurnedRayText = 2029;
-
 // The colour of another part that stands for colour `index` of `from`: the same index in the same part, else
 // the entry with the same mfg code (-1 when there is none).
 int ColorInPart(const CPattern& design, int from, int index, int part) {
@@ -147,11 +138,11 @@ void CTabViewCore::FormatStatusText(int kind, CString& text) {
         return;
     if (kind == 0) {
         if (m_pOriginalImage)
-            text = FormatString(LoadResString(kOriginalPictureText).c_str(),
+            text = FormatString(LoadResString(IDS_ORIGINAL_PICTURE_TEXT).c_str(),
                                 FileTitle(m_pOriginalImage->GetFilePath()).c_str(), m_pOriginalImage->GetWidth(),
                                 m_pOriginalImage->GetHeight());
         else
-            text = LoadResString(kNoOriginalPicture);
+            text = LoadResString(IDS_ORIGINAL_IMAGE_NOT_LOADED);
         return;
     }
     if (kind == 1) {
@@ -160,13 +151,13 @@ void CTabViewCore::FormatStatusText(int kind, CString& text) {
             return;
         }
         const int beads = m_pattern.UpdateColorCounts(part);
-        text = FormatString(LoadResString(kDesignSizeText).c_str(), m_pattern.GetWidthCm(), m_pattern.GetHeightCm(),
-                            FormatGroupedNumber(static_cast<DWORD>(beads), ' ').c_str());
+        text = FormatString(LoadResString(IDS_DESIGN_SIZE_TEXT).c_str(), m_pattern.GetWidthCm(),
+                            m_pattern.GetHeightCm(), FormatGroupedNumber(static_cast<DWORD>(beads), ' ').c_str());
         return;
     }
     if (kind == 2) {
         if (!HasDesign() || part >= m_pattern.GetPartCount()) {
-            text = LoadResString(kNoPalette);
+            text = LoadResString(IDS_PALETTE_NOT_LOADED);
             return;
         }
         CColorSet& palette = m_pattern.GetPart(part).m_palette;
@@ -177,7 +168,7 @@ void CTabViewCore::FormatStatusText(int kind, CString& text) {
         }
         CString name;
         palette.GetPaletteName(name);
-        text = FormatString(LoadResString(kPaletteText).c_str(), name.c_str(), palette.GetEnabledColorCount(),
+        text = FormatString(LoadResString(IDS_PALETTE_TEXT).c_str(), name.c_str(), palette.GetEnabledColorCount(),
                             palette.GetColorCount(), palette.GetUsedColorCount());
     }
 }
@@ -262,15 +253,15 @@ bool CTabViewCore::GetRayCommandState(UINT id, bool& enabled, CString& text) con
     switch (id) {
     case ID_RAY_COPY:
         enabled = true;
-        text = FormatString(LoadResString(kCopyRayText).c_str(), m_menuRay + 1);
+        text = FormatString(LoadResString(IDS_COPY_RAY_TEXT).c_str(), m_menuRay + 1);
         return true;
     case ID_RAY_PASTE:
         enabled = m_bRayCopied && m_menuRay >= 0 && m_menuRay != m_copiedRay;
-        text = FormatString(LoadResString(kPasteRayText).c_str(), m_menuRay + 1, m_copiedRay + 1);
+        text = FormatString(LoadResString(IDS_PASTE_RAY_TEXT).c_str(), m_menuRay + 1, m_copiedRay + 1);
         return true;
     case ID_RAY_PASTE_ROTATED:
         enabled = m_bRayCopied && m_menuRay >= 0;
-        text = FormatString(LoadResString(kPasteTurnedRayText).c_str(), m_menuRay + 1, m_copiedRay + 1);
+        text = FormatString(LoadResString(IDS_PASTE_TURNED_RAY_TEXT).c_str(), m_menuRay + 1, m_copiedRay + 1);
         return true;
     default:
         return false;

@@ -10,17 +10,11 @@
 #include "palette/PaletteFiles.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <filesystem>
 
 namespace {
-
-constexpr UINT kPaletteFilter = 331;
-constexpr UINT kSavePaletteTitle = 332;
-constexpr UINT kSavePaletteFailed = 333;
-constexpr UINT kXmlFilter = 334;
-constexpr UINT kXmlTitle = 335;
-constexpr UINT kXmlFailed = 336;
 
 CColorSet PaletteOf(const std::vector<CPaletteColor>& items) {
     CColorSet palette;
@@ -41,9 +35,9 @@ bool CTabViewCore::SavePaletteFile(const std::vector<CPaletteColor>& items) {
     CSaveFileRequest request;
     request.extension = extension;
     current.GetPaletteName(request.fileName);
-    request.filter = LoadResString(kPaletteFilter);
+    request.filter = LoadResString(IDS_PALETTE_FILTER);
     request.filterIndex = kind == 1 ? 2 : 1;
-    request.title = LoadResString(kSavePaletteTitle);
+    request.title = LoadResString(IDS_SAVE_PALETTE_AS);
     CString folder;
     if (GetPaletteKindFolder(folder, kind))
         request.folder = folder;
@@ -63,7 +57,7 @@ bool CTabViewCore::SavePaletteFile(const std::vector<CPaletteColor>& items) {
     }
     CColorSet palette = PaletteOf(items);
     if (!palette.SaveFile(path)) {
-        MessageBoxText(LoadResString(kSavePaletteFailed) + "\n" + path, MB_ICONHAND);
+        MessageBoxText(LoadResString(IDS_PALETTE_SAVE_ERROR) + "\n" + path, MB_ICONHAND);
         return false;
     }
     return true;
@@ -72,8 +66,8 @@ bool CTabViewCore::SavePaletteFile(const std::vector<CPaletteColor>& items) {
 bool CTabViewCore::SavePaletteAsXml(const std::vector<CPaletteColor>& items) {
     CSaveFileRequest request;
     request.extension = ".xml";
-    request.filter = LoadResString(kXmlFilter);
-    request.title = LoadResString(kXmlTitle);
+    request.filter = LoadResString(IDS_XML_FILTER);
+    request.title = LoadResString(IDS_XML_TITLE);
     CString path;
     if (!ChooseSaveFile(request, path))
         return false;
@@ -82,7 +76,7 @@ bool CTabViewCore::SavePaletteAsXml(const std::vector<CPaletteColor>& items) {
     GetBuildDateText(info.m_versionId);
     info.m_webLink = ProductWebAddress;
     if (!PaletteOf(items).ExportXml(path, info)) {
-        MessageBoxById(kXmlFailed, MB_ICONHAND);
+        MessageBoxById(IDS_CANNOT_SAVE_FILE, MB_ICONHAND);
         return false;
     }
     OpenExportedFile(path);

@@ -22,12 +22,7 @@ namespace {
 
 constexpr UINT kExportCommandText = ID_EXPORT_PICTURE;
 constexpr UINT kExportDialog = 624;
-constexpr UINT kKeptAsBitmap = 1126;
-constexpr UINT kBitmapWriteFailed = 1093;
-constexpr UINT kCopiedToClipboard = 591;
-constexpr UINT kClipboardFailed = 593;
 constexpr const char* kSheetsFailed = "CImageSheetsExport::Export";
-constexpr UINT kNoViewer = 61868;
 
 CString ExtensionOfType(int type) {
     switch (type) {
@@ -122,7 +117,7 @@ void OpenExportedDocument(const CString& path) {
     // is no missing program.
     const auto tell = [path](platform::Shell::Result result) {
         if (result == platform::Shell::Result::NoProgram)
-            MessageBoxText(FormatString(LoadResString(kNoViewer).c_str(), path.c_str()), MB_ICONEXCLAMATION);
+            MessageBoxText(FormatString(LoadResString(IDS_NO_VIEWER).c_str(), path.c_str()), MB_ICONEXCLAMATION);
     };
     tell(platform::Shell::Open(path, platform::Shell::kOpenWait, tell));
 }
@@ -145,8 +140,8 @@ CString CTabViewCore::ExportImage() {
     const CString title = lineBreak == CString::npos ? text : text.substr(lineBreak + 1);
     CImageExportParam& settings = m_pattern.m_imageExportParam;
     // The dialog names the bead's size as the last render drew it on screen.
-    settings.m_beadSizeAtExport = CSize(static_cast<int>(m_pattern.m_beadPixelWidth.Get()),
-                                        static_cast<int>(m_pattern.m_beadPixelHeight.Get()));
+    settings.m_beadSizeAtExport =
+        CSize(static_cast<int>(m_pattern.m_beadPixelWidth.Get()), static_cast<int>(m_pattern.m_beadPixelHeight.Get()));
     settings.m_colorClassMix = static_cast<BYTE>(m_pattern.GetColorClassMix());
     CString path;
     if (!ChooseExportFile(path, title, kExportDialog))
@@ -199,7 +194,7 @@ CString CTabViewCore::WriteExportedImage(const CString& chosen) {
     }
     if (bitmap) {
         if (besideReadOnly)
-            MessageBoxText(FormatString(LoadResString(kKeptAsBitmap).c_str(), path.c_str()), MB_OK);
+            MessageBoxText(FormatString(LoadResString(IDS_KEPT_AS_BITMAP).c_str(), path.c_str()), MB_OK);
         return path;
     }
     if (ConvertBitmap(temp.Path(), path, settings.m_imageType, resolution))
@@ -207,11 +202,11 @@ CString CTabViewCore::WriteExportedImage(const CString& chosen) {
     const CString kept = FreeBitmapPath(path);
     if (!MoveWholeFile(temp.Path(), kept)) {
         // The write's own reason, not one an earlier step left behind.
-        settings.SetError(LoadResString(kBitmapWriteFailed));
+        settings.SetError(LoadResString(IDS_WRITE_FAILED));
         ShowExportError();
         return CString();
     }
-    MessageBoxText(FormatString(LoadResString(kKeptAsBitmap).c_str(), kept.c_str()), MB_OK);
+    MessageBoxText(FormatString(LoadResString(IDS_KEPT_AS_BITMAP).c_str(), kept.c_str()), MB_OK);
     return kept;
 }
 
@@ -237,9 +232,9 @@ bool CTabViewCore::CopyPatternImageToClipboard(const CSize& size, int resolution
     const bool copied =
         picture != nullptr && picture->CopyToClipboard(nullptr, resolution > 0 ? resolution : errors.GetResolution());
     if (copied)
-        ShowStatusMessageById(kCopiedToClipboard, 1);
+        ShowStatusMessageById(IDS_DESIGN_PICTURE_COPIED, 1);
     else
-        MessageBoxById(kClipboardFailed, MB_ICONHAND);
+        MessageBoxById(IDS_DESIGN_PICTURE_COPY_ERROR, MB_ICONHAND);
     return copied;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Shared.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
@@ -27,12 +28,6 @@
 
 namespace {
 
-constexpr UINT IDS_DATA_BUTTON = 59068;
-constexpr UINT IDS_ABOUT = 59069;
-constexpr UINT IDS_PICTURE_COPIED = 59077;
-constexpr UINT IDS_JPEG_FILTER = 59078;
-constexpr UINT IDS_SAVE_TITLE = 59079;
-constexpr UINT IDS_VERSION_COPIED = 349;
 // The box without its picture.
 constexpr int kPlainWidth = 420;
 constexpr int kPlainHeight = 380;
@@ -106,7 +101,7 @@ BOOL CAboutDlg::OnInitDialog() {
         Move(place.left + screen.x, place.top + screen.y);
     }
     SetIcon(kIconId);
-    SetWindowText(LoadResString(IDS_ABOUT) + " " + LoadResString(IDS_APP_TITLE));
+    SetWindowText(LoadResString(IDS_ABOUT_WORD) + " " + LoadResString(IDS_APP_TITLE));
     return TRUE;
 }
 

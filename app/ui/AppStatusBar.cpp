@@ -4,11 +4,12 @@
 #include "foundation/StringResources.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/menu.h>
 
 namespace {
-constexpr UINT kMenuTexts[] = {59110, 59111, 59112};
+constexpr UINT kMenuTexts[] = {IDS_STATUS_MENU_BEAD, IDS_STATUS_MENU_DESIGN, IDS_STATUS_MENU_PALETTE};
 }
 
 CAppStatusBar::CAppStatusBar(wxWindow* parent, wxWindowID id) : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE) {

@@ -8,6 +8,7 @@
 #include "design/StarMarkData.h"
 #include "foundation/SerializeValue.h"
 #include "platform/ui/PropertySheet.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/PreferencePages.h"
 #include "view/ToolWindows.h"
 
@@ -268,7 +269,7 @@ protected:
 
 class CCustParamDesignSheet : public CPropertySheet, public CToolWindow, private IDesignWriteNotice {
 public:
-    static constexpr UINT IDS_CAPTION = 599;
+    static constexpr UINT IDS_CAPTION = ::IDS_DESIGN_PREFERENCES_CAPTION;
     static constexpr UINT kIconId = 649;
 
     // The eighth page only for a 3D ball, when the tools offer it.

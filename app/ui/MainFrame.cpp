@@ -54,9 +54,6 @@ constexpr int kRulerThickness = 16;
 constexpr UINT kLastFrameCommand = 32999;
 // The splitter's first-pane id 0xE900, brought under the ids wx accepts (below 32767).
 constexpr int kSplitterId = 0xE900 & 0x0FFF;
-constexpr UINT kUntitled = 292;
-constexpr UINT kSaveQuestion = 290;
-constexpr UINT kReplacePaletteQuestion = 1210;
 
 wxPanel* MakePlaceholder(wxWindow* parent, const wxSize& minSize) {
     auto* panel = new wxPanel(parent, wxID_ANY);
@@ -393,7 +390,7 @@ void CMainFrame::RegisterDesignWindowCommands(platform::CCommandTable& table) {
         // The replacement cannot be undone afterwards: the user confirms first.
         IPanelsServices* panels = GetPanelsServices();
         if (panels != nullptr && CheckDesignPassword(0) &&
-            MessageBoxById(kReplacePaletteQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            MessageBoxById(IDS_REPLACE_PALETTE_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES)
             panels->ReplacePalette(this, *m_view, this);
     });
     table.OnCommand(ID_PACKAGE_VOLUME_PRICE, [this](UINT) {
@@ -632,7 +629,7 @@ void CMainFrame::UpdateFrameTitle() {
         design.GetFilePathOrDefault(source.filePathOrDefault);
     }
     const CString title =
-        MakeFrameTitle(source, m_settings.nTitleMode, LoadResString(kUntitled), LoadResString(IDS_APP_TITLE));
+        MakeFrameTitle(source, m_settings.nTitleMode, LoadResString(IDS_UNTITLED), LoadResString(IDS_APP_TITLE));
     m_title.Update(title, [this](const CString& text) { SetTitle(platform::ToWx(text)); });
 }
 
@@ -661,7 +658,7 @@ bool CMainFrame::SaveModifiedDesign() {
     if (!m_settings.bAskToSave || m_view == nullptr || !m_view->m_pattern.IsModified())
         return true;
     m_setAsideEdits.reset();
-    const int answer = MessageBoxById(kSaveQuestion, MB_YESNOCANCEL | MB_ICONQUESTION, -1);
+    const int answer = MessageBoxById(IDS_SAVE_MODIFIED_DESIGN, MB_YESNOCANCEL | MB_ICONQUESTION, -1);
     if (answer == IDNO) {
         m_setAsideEdits = CSetAsideEdits{m_view->m_pattern.m_guid, m_view->m_pattern.m_filePath};
         m_view->m_pattern.SetModified(false);

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr UINT kOnlyForTriangles = 174;
 constexpr UINT kBeadShapeButton = 281;
 constexpr UINT kSymbolsButton = ID_SYMBOLS_SLANTED;
 constexpr UINT kSymbolsButton2 = ID_SYMBOLS_BUTTON;
@@ -316,7 +315,7 @@ bool CMainFrame::OnDesignCommand(UINT id) {
         Refresh();
         kMsgFinishAllDialogs.Send(m_view);
         if (design.m_kind != KIND_PEYOTE_TRIANGLE) {
-            MessageBoxById(kOnlyForTriangles, MB_ICONHAND);
+            MessageBoxById(IDS_ONLY_FOR_TRIANGLES, MB_ICONHAND);
         } else {
             wxBusyCursor wait;
             m_view->MakeHexagonFromTriangle();

@@ -17,6 +17,7 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/button.h>
 #include <wx/dataview.h>
@@ -35,8 +36,6 @@ using platform::ToWx;
 
 namespace {
 
-constexpr UINT IDS_COMMAND_COLUMN = 438;
-constexpr UINT IDS_KEY_COLUMN = 439;
 constexpr COLORREF kShortcutColor = RGB(0, 0, 192);
 constexpr COLORREF kDescriptionColor = RGB(96, 64, 0);
 constexpr COLORREF kShortcutNoteColor = RGB(96, 96, 96);

@@ -6,6 +6,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr UINT kStandardColoursText = 1127;
-constexpr UINT kOwnColoursText = 1128;
-constexpr UINT kAddText = 1129;
 constexpr UINT kContourAsBeadText = 196;
 constexpr UINT kAsBeadText = 197;
 constexpr int kFaceMargin = 2;
@@ -179,10 +177,10 @@ CBtnContainer::CBtnContainer(CColorSelector* owner, wxWindow* parent, const CRec
     : CPaintedWindow(parent, 0xFFFF, Pos(rect), Size(rect)), m_owner(owner), m_options(options),
       m_store(std::make_unique<CSerializeColor>()), m_model(std::make_unique<CColorPaletteModel>(*m_store)) {
     const wxFont font = PaletteFont();
-    m_standard = new wxRadioButton(this, kStandardRadioId, platform::ToWx(LoadResString(kStandardColoursText)),
+    m_standard = new wxRadioButton(this, kStandardRadioId, platform::ToWx(LoadResString(IDS_STANDARD_COLOURS)),
                                    wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_own = new wxRadioButton(this, kOwnRadioId, platform::ToWx(LoadResString(kOwnColoursText)));
-    m_add = new wxButton(this, kAddId, platform::ToWx(LoadResString(kAddText)));
+    m_own = new wxRadioButton(this, kOwnRadioId, platform::ToWx(LoadResString(IDS_OWN_COLOURS)));
+    m_add = new wxButton(this, kAddId, platform::ToWx(LoadResString(IDS_COLOR_SELECTOR_ADD)));
     if (options.extraMode == 1 || options.extraMode == 2) {
         const UINT text = options.extraMode == 1 ? kContourAsBeadText : kAsBeadText;
         m_extra = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(text)));

@@ -3,6 +3,7 @@
 #include "controls/ui/ResourceBitmaps.h"
 #include "foundation/StringResources.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/bmpcbox.h>
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr UINT kModeTexts[] = {258, 261, 262, 263};
+constexpr UINT kModeTexts[] = {IDS_PALETTE_VIEW_ALL, IDS_PALETTE_VIEW_USED, IDS_PALETTE_VIEW_SELECTED,
+                               IDS_PALETTE_VIEW_CHOOSE};
 constexpr UINT kModePictures[] = {650, 851, 847, 810};
 constexpr int kPictureSize = 16;
 
@@ -36,7 +38,8 @@ void FillPaletteViewModeCombo(wxBitmapComboBox* combo, int count, int mode) {
     combo->Clear();
     count = std::clamp(count, 1, static_cast<int>(std::size(kModeTexts)));
     for (int i = 0; i < count; ++i)
-        combo->Append(platform::ToWx(LoadResString(kModeTexts[i])), LoadResourceIconBitmap(kModePictures[i], kPictureSize),
+        combo->Append(platform::ToWx(LoadResString(kModeTexts[i])),
+                      LoadResourceIconBitmap(kModePictures[i], kPictureSize),
                       reinterpret_cast<void*>(static_cast<uintptr_t>(i)));
     combo->SetSelection(std::clamp(mode, 0, count - 1));
     // As wide as its longest mode beside its picture and GTK's arrow, and no narrower than it was made.
@@ -45,7 +48,7 @@ void FillPaletteViewModeCombo(wxBitmapComboBox* combo, int count, int mode) {
     for (unsigned i = 0; i < combo->GetCount(); ++i)
         widest = std::max(widest, combo->GetTextExtent(combo->GetString(i)).x);
     combo->InvalidateBestSize();
-    combo->SetMinSize(wxSize(std::max({combo->GetMinSize().x, combo->GetBestSize().x,
-                                       widest + combo->GetBitmapSize().x + 4 + kArrowRoom}),
-                             -1));
+    combo->SetMinSize(wxSize(
+        std::max({combo->GetMinSize().x, combo->GetBestSize().x, widest + combo->GetBitmapSize().x + 4 + kArrowRoom}),
+        -1));
 }

@@ -7,9 +7,9 @@
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/WindowPlacement.h"
-#include "platform/dc/DC.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
+#include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
@@ -47,11 +47,6 @@ constexpr UINT kHeightLabel = 1422;
 // Texts.
 constexpr UINT kOpenDesignTitle = 488;
 constexpr UINT kSaveDesignTitle = 489;
-constexpr UINT kOriginalSizeFormat = 490;
-constexpr UINT kColumnAttribute = 539;
-constexpr UINT kColumnValue = 541;
-constexpr UINT kAuthorCaption = 59080;
-constexpr UINT kColumnColor = 59101;
 
 constexpr UINT kOpenDesignIcon = 568;
 constexpr UINT kSaveDesignIcon = 570;
@@ -222,7 +217,7 @@ BOOL CPreViewImageFileDlg::OnInitDialog() {
         ShowField(kWidthField, m_size.GetWidth());
         ShowField(kHeightField, m_size.GetHeight());
         SetDlgItemText(kOriginalSize,
-                       FillTwoNumbers(LoadResString(kOriginalSizeFormat), m_size.GetWidth(), m_size.GetHeight()));
+                       FillTwoNumbers(LoadResString(IDS_ORIGINAL_SIZE), m_size.GetWidth(), m_size.GetHeight()));
     }
     if (m_icon.IsOk() && GetPanel())
         SetFileDialogIcon(GetPanel(), m_icon);
@@ -366,7 +361,7 @@ void CPreViewPaletteFileDlg::CreateControls(platform::CDlgHost& host, wxWindow* 
 BOOL CPreViewPaletteFileDlg::OnInitDialog() {
     CPreViewFileDlg::OnInitDialog();
     if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(kInfoList)))
-        list->InsertSwatchColumn(LoadResString(kColumnColor), 12);
+        list->InsertSwatchColumn(LoadResString(IDS_COLUMN_COLOR), 12);
     ShowList(false);
     DrawPreviewArea(GetDlgItem(kPreview), nullptr);
     GiveIconToDialog(m_icon);
@@ -589,8 +584,8 @@ BOOL CPreViewDesignFileDlg::OnInitDialog() {
     CPreViewFileDlg::OnInitDialog();
     if (COwnerDrawList* list = GetInfoList()) {
         const int width = list->GetClientSize().x;
-        list->InsertColumn(0, LoadResString(kColumnAttribute), LVCFMT_LEFT, width * 6 / 20);
-        list->InsertColumn(1, LoadResString(kColumnValue), LVCFMT_LEFT, width * 14 / 20 - 2);
+        list->InsertColumn(0, LoadResString(IDS_COLUMN_ATTRIBUTE), LVCFMT_LEFT, width * 6 / 20);
+        list->InsertColumn(1, LoadResString(IDS_COLUMN_VALUE), LVCFMT_LEFT, width * 14 / 20 - 2);
     }
     const UINT icon = m_open ? kOpenDesignIcon : kSaveDesignIcon;
     GiveIconToDialog(LoadIcon(icon));
@@ -627,7 +622,7 @@ bool CPreViewDesignFileDlg::LoadPreview(const CString& path, CString& error) {
     const CString author = FormatDesignAuthor(design->GetAuthor(), design->GetEmail(), design->HasEditPassword(),
                                               design->HasExportPassword());
     if (!author.empty()) {
-        const int row = list->InsertItem(list->GetItemCount(), LoadResString(kAuthorCaption));
+        const int row = list->InsertItem(list->GetItemCount(), LoadResString(IDS_DESIGN_AUTHOR));
         list->SetItemText(row, 1, author);
     }
     for (const auto& [caption, value] : design->GetInfoRows(GetFileName())) {

@@ -9,7 +9,9 @@
 #include "app/ui/AppPreferences.h"
 #include "app/ui/BeadShapePanelDlg.h"
 #include "app/ui/DesignPreferences.h"
+#include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/testing/ChooseMenuCommand.h"
 #include "design/PatternKind.h"
 #include "foundation/AppData.h"
 #include "foundation/ClipboardText.h"
@@ -142,11 +144,12 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
             dialog.OnListNotify();
         })
         .Press(IDOK);
-    // A made-up click: this caption's set-up button does not come on the screen here within the wait
-    // (AwaitReachable), so no person's click reaches it.
-    wxCommandEvent click(wxEVT_BUTTON, setup->GetId());
-    click.SetEventObject(setup);
-    setup->GetEventHandler()->ProcessEvent(click);
+    // The shape panel starts closed, its caption with it: a person opens it from the View menu, then clicks the
+    // caption's set-up button.
+    ASSERT_TRUE(controls_uitest::ChooseMenuCommand(platform::uitest::ChildOf<COfficeMenuBar>(stitchora.Frame()),
+                                                   *stitchora.Frame()->GetMainMenu(), ID_VIEW_SHAPE_PANE));
+    ASSERT_TRUE(platform::uitest::AwaitReachable(setup)) << "the caption's set-up button is on the screen";
+    platform::uitest::ClickButton(setup);
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u) << "the panel's set-up opened";
     std::vector<int> expected(before.begin() + 1, before.end());

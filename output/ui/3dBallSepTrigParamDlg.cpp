@@ -13,6 +13,7 @@
 #include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,6 @@
 
 namespace {
 
-constexpr UINT kTriangle = 1754;
-constexpr UINT kOutput = 1756;
-constexpr UINT kName = 1758;
 constexpr int kPercents[] = {100, 50, 30, 20};
 
 wxFont RowFont() {
@@ -76,8 +74,8 @@ void C3dBallSepTrigParamDlg::CreateControls() {
     groups->Add(picture, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
 
     wxStaticBoxSizer* names = layout.BeginGroup(IDC_NAMES_GROUP);
-    auto* color = new CColorSoftButton(names->GetStaticBox(), static_cast<int>(IDC_COLOR),
-                                       GetDialogText(IDC_COLOR).value_or(""));
+    auto* color =
+        new CColorSoftButton(names->GetStaticBox(), static_cast<int>(IDC_COLOR), GetDialogText(IDC_COLOR).value_or(""));
     color->SetMinSize(wxSize(layout.DluX(50), layout.DluY(14)));
     AddDlgItem(IDC_COLOR, color);
     names->Add(layout.Line({layout.Check(IDC_NAMES), color, layout.Button(IDC_FONT, 50)}));
@@ -105,15 +103,15 @@ void C3dBallSepTrigParamDlg::CreateControls() {
 void C3dBallSepTrigParamDlg::CreateRows(wxWindow* parent) {
     m_rows = parent;
     const wxFont font = RowFont();
-    const CString triangle = LoadResString(kTriangle);
+    const CString triangle = LoadResString(IDS_BALL_TRIANGLE);
     for (int i = 0; i < C3dBallBlock::kFaces; ++i) {
         auto* box = new wxStaticBox(parent, wxID_ANY, platform::ToWx(PdfFormat("%s %d", triangle.c_str(), i + 1)));
         box->SetFont(font);
         AddDlgItem(static_cast<UINT>(IDC_ROW_GROUP_FIRST + i), box);
-        auto* check = new wxCheckBox(parent, wxID_ANY, platform::ToWx(LoadResString(kOutput)));
+        auto* check = new wxCheckBox(parent, wxID_ANY, platform::ToWx(LoadResString(IDS_BALL_OUTPUT)));
         check->SetFont(font);
         AddDlgItem(static_cast<UINT>(IDC_ROW_CHECK_FIRST + i), check);
-        auto* label = new wxStaticText(parent, wxID_ANY, platform::ToWx(LoadResString(kName)));
+        auto* label = new wxStaticText(parent, wxID_ANY, platform::ToWx(LoadResString(IDS_BALL_NAME)));
         label->SetFont(font);
         AddDlgItem(static_cast<UINT>(IDC_ROW_LABEL_FIRST + i), label);
         auto* name =
@@ -185,11 +183,11 @@ BOOL C3dBallSepTrigParamDlg::OnInitDialog() {
     C3dBallBlock& block = m_design->m_3dBallBlock;
     SetDlgItemText(IDC_FACE, block.m_idFont.lfFaceName);
     SetDlgItemText(IDC_HEIGHT, std::to_string(block.m_idHeight));
-    block.m_resolution = PictureExportRules::OpeningTriangleResolution(block.m_resolution, m_pictureSize.x,
-                                                                       m_pictureSize.y);
+    block.m_resolution =
+        PictureExportRules::OpeningTriangleResolution(block.m_resolution, m_pictureSize.x, m_pictureSize.y);
     SetDlgItemText(IDC_DPI, std::to_string(block.m_resolution));
     for (int i = 0; i < 4; ++i) {
-        const int item = AddListItem(IDC_SIZE, PdfFormat(LoadResString(kSizeListItem).c_str(), kPercents[i]));
+        const int item = AddListItem(IDC_SIZE, PdfFormat(LoadResString(IDS_SIZE_LIST_ITEM).c_str(), kPercents[i]));
         SetListItemData(IDC_SIZE, item, static_cast<ULONG_PTR>(i + 1));
     }
     ShowPictureChoice();
@@ -242,7 +240,8 @@ long long C3dBallSepTrigParamDlg::TypedResolution() const {
 
 CSize C3dBallSepTrigParamDlg::GetPicturePixelSize() const {
     const double r = static_cast<double>(TypedResolution());
-    return CSize(static_cast<LONG>(std::lround(r * m_pictureSize.x)), static_cast<LONG>(std::lround(r * m_pictureSize.y)));
+    return CSize(static_cast<LONG>(std::lround(r * m_pictureSize.x)),
+                 static_cast<LONG>(std::lround(r * m_pictureSize.y)));
 }
 
 void C3dBallSepTrigParamDlg::UpdateSizeText() {
@@ -293,7 +292,8 @@ BOOL C3dBallSepTrigParamDlg::OnCommand(UINT id, UINT code) {
 
 void C3dBallSepTrigParamDlg::OnOK() {
     C3dBallBlock& block = m_design->m_3dBallBlock;
-    block.m_idHeight = static_cast<int32_t>(platform::ParseDdxLong(GetDlgItemText(IDC_HEIGHT)).value_or(block.m_idHeight));
+    block.m_idHeight =
+        static_cast<int32_t>(platform::ParseDdxLong(GetDlgItemText(IDC_HEIGHT)).value_or(block.m_idHeight));
     for (int i = 0; i < C3dBallBlock::kFaces; ++i) {
         C3dBallBlock::Triangle& t = block.m_triangles[static_cast<size_t>(i)];
         t.selected = IsDlgButtonChecked(static_cast<UINT>(IDC_ROW_CHECK_FIRST + i)) != 0 ? 1 : 0;

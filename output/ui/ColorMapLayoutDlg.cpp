@@ -17,15 +17,14 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
-#include <wx/statbox.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
 
-using PictureExportRules::kBadGap;
 using PictureExportRules::kMaxGap;
 constexpr int kSwatchMin = 1;
 constexpr int kSwatchMax = 555;
@@ -68,9 +67,8 @@ void CColorMapLayoutDlg::CreateControls() {
     auto* spin = new wxSpinButton(draw->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     spin->SetRange(kSwatchMin, kSwatchMax);
     AddDlgItem(IDC_SWATCH_SPIN, spin);
-    spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
-        SetDlgItemText(IDC_SWATCH, std::to_string(event.GetPosition()));
-    });
+    spin->Bind(wxEVT_SPIN,
+               [this](wxSpinEvent& event) { SetDlgItemText(IDC_SWATCH, std::to_string(event.GetPosition())); });
     draw->Add(layout.Line({layout.Label(3006), layout.DropList(IDC_SIZE_MODE, 90), swatch, spin}), 0, wxTOP,
               layout.DluY(4));
     layout.EndGroup();
@@ -157,8 +155,9 @@ BOOL CColorMapLayoutDlg::OnInitDialog() {
 }
 
 void CColorMapLayoutDlg::UpdateDescriptionFontText() {
-    SetDlgItemText(IDC_DESCRIPTION_FONT, PictureExportRules::FontButtonText(
-                                             m_descriptionTemplate, m_design->m_imageExportParam.m_descriptionFont.lfFaceName));
+    SetDlgItemText(IDC_DESCRIPTION_FONT,
+                   PictureExportRules::FontButtonText(m_descriptionTemplate,
+                                                      m_design->m_imageExportParam.m_descriptionFont.lfFaceName));
 }
 
 void CColorMapLayoutDlg::UpdateHeaderFontText() {
@@ -218,7 +217,7 @@ void CColorMapLayoutDlg::OnOK() {
     if (!PictureExportRules::AcceptMapGap(p, gap)) {
         if (wxWindow* edit = GetDlgItem(IDC_GAP_MAP))
             edit->SetFocus();
-        MessageBoxText(PdfFormat(LoadResString(kBadGap).c_str(), gap.c_str(), kMaxGap), MB_OK);
+        MessageBoxText(PdfFormat(LoadResString(IDS_BAD_GAP).c_str(), gap.c_str(), kMaxGap), MB_OK);
         return;
     }
 

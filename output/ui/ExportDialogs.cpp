@@ -12,6 +12,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
@@ -26,10 +27,6 @@
 
 namespace {
 
-constexpr UINT kTextFilter = 586;
-constexpr UINT kSizeColumn = 1229;
-constexpr UINT kResolutionColumn = 1230;
-constexpr UINT kNoSizeChosen = 1231;
 constexpr char kErrorTitle[] = "\xce\xef\xe8\xf1\xe0\xed\xe8\xe5 \xee\xf8\xe8\xe1\xea\xe8"; // "Описание ошибки"
 
 } // namespace
@@ -120,7 +117,7 @@ BOOL CErrorDesignExportDlg::OnCommand(UINT id, UINT code) {
 
 void CErrorDesignExportDlg::OnSaveToFile() {
     CFileDialog dialog(FALSE, ".txt", MakeExportErrorFileName(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       LoadResString(kTextFilter), wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
+                       LoadResString(IDS_TEXT_FILTER), wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
     dialog.SetTitle(kErrorTitle);
     if (dialog.DoModal() != IDOK)
         return;
@@ -133,8 +130,7 @@ void CErrorDesignExportDlg::OnSaveToFile() {
 
 // ---- clipboard sizes ----
 
-CClipboardParamDlg::CClipboardParamDlg(CPattern& design, std::function<void(const CSize&, int)> copy,
-                                       wxWindow* parent)
+CClipboardParamDlg::CClipboardParamDlg(CPattern& design, std::function<void(const CSize&, int)> copy, wxWindow* parent)
     : CDialog(IDD, parent), m_design(design), m_copy(std::move(copy)) {}
 
 void CClipboardParamDlg::CreateControls() {
@@ -143,9 +139,9 @@ void CClipboardParamDlg::CreateControls() {
     wxStaticText* note = layout.Label(IDC_NOTE);
     note->Wrap(layout.DluX(220));
     content->Add(note, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    auto* list = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition,
-                                wxSize(layout.DluX(220), layout.DluY(120)),
-                                wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    auto* list =
+        new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(220), layout.DluY(120)),
+                       wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     AddDlgItem(IDC_LIST, list);
     content->Add(list, 1, wxEXPAND | wxBOTTOM, layout.DluY(7));
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
@@ -154,8 +150,8 @@ void CClipboardParamDlg::CreateControls() {
 
 void CClipboardParamDlg::SetupColumns() {
     auto* list = static_cast<wxListCtrl*>(GetDlgItem(IDC_LIST));
-    const wxString headers[] = {platform::ToWx(LoadResString(kSizeColumn)),
-                                platform::ToWx(LoadResString(kResolutionColumn))};
+    const wxString headers[] = {platform::ToWx(LoadResString(IDS_SIZE_COLUMN)),
+                                platform::ToWx(LoadResString(IDS_RESOLUTION_COLUMN))};
     // The columns share the width; the list grows until each header fits its half, GTK's padding included.
     constexpr int kHeaderPaddingPx = 16;
     int need = 0;
@@ -178,7 +174,8 @@ BOOL CClipboardParamDlg::OnInitDialog() {
     m_ladder = BuildClipboardLadder(m_design, CSize(screen.width, screen.height));
     auto* list = static_cast<wxListCtrl*>(GetDlgItem(IDC_LIST));
     for (size_t i = 0; i < m_ladder.m_sizes.size(); ++i) {
-        const long item = list->InsertItem(static_cast<long>(i), platform::ToWx(FormatClipboardSize(m_ladder.m_sizes[i])));
+        const long item =
+            list->InsertItem(static_cast<long>(i), platform::ToWx(FormatClipboardSize(m_ladder.m_sizes[i])));
         list->SetItem(item, 1, platform::ToWx(FormatClipboardResolution(m_ladder.m_sizes[i])));
         list->SetItemData(item, static_cast<long>(i));
     }
@@ -195,7 +192,7 @@ void CClipboardParamDlg::OnOK() {
     auto* list = static_cast<wxListCtrl*>(GetDlgItem(IDC_LIST));
     const long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (item < 0 || static_cast<size_t>(list->GetItemData(item)) >= m_ladder.m_sizes.size()) {
-        MessageBoxById(kNoSizeChosen, MB_ICONERROR);
+        MessageBoxById(IDS_CHOOSE_COPY_SIZE, MB_ICONERROR);
         return;
     }
     const CClipboardSize& size = m_ladder.m_sizes[static_cast<size_t>(list->GetItemData(item))];

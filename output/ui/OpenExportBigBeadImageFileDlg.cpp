@@ -15,6 +15,7 @@
 #include "platform/DataExchangeRules.h"
 #include "platform/FileDialogs.h"
 #include "platform/ui/DialogLayout.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/TabViewCore.h"
 
 #include <algorithm>
@@ -31,14 +32,9 @@
 
 namespace {
 
-constexpr UINT kWantList = 655;
-constexpr UINT kNoList = 656;
 constexpr UINT kRight = 567;
 constexpr UINT kBelow = 578;
 constexpr UINT kFontCaption = 1143;
-constexpr UINT kBadResolution = 1181;
-constexpr UINT kTypeNotTyped = 61886;
-using PictureExportRules::kBadGap;
 using PictureExportRules::kMaxGap;
 constexpr UINT kTimerPeriod = 100;
 // The marks list's items (in the panel's text table) and what each stands for.
@@ -87,9 +83,9 @@ void COpenExportBigBeadImageFileDlg::CreateControls(platform::CDlgHost& host, wx
     // The sheet counts under their check box: on its line they made the panel wider than the chooser gives it
     // beside its file-type combo.
     sheets->Add(layout.Check(IDC_SPLIT));
-    sheets->Add(layout.Line({layout.Label(3004), layout.Edit(IDC_ACROSS, 20), layout.Label(3005),
-                             layout.Edit(IDC_DOWN, 20)}),
-                0, wxTOP | wxLEFT, layout.DluY(2));
+    sheets->Add(
+        layout.Line({layout.Label(3004), layout.Edit(IDC_ACROSS, 20), layout.Label(3005), layout.Edit(IDC_DOWN, 20)}),
+        0, wxTOP | wxLEFT, layout.DluY(2));
     sheets->Add(layout.Line({layout.Check(IDC_MARGINS), layout.Edit(IDC_LEFT, 18), layout.Edit(IDC_TOP, 18),
                              layout.Edit(IDC_RIGHT, 18), layout.Edit(IDC_BOTTOM, 18)}),
                 0, wxTOP, layout.DluY(4));
@@ -109,15 +105,15 @@ BOOL COpenExportBigBeadImageFileDlg::OnInitDialog() {
     SetDlgItemText(IDC_RESOLUTION, std::to_string(p.GetResolution()));
     m_sizeTemplate = GetDialogText(IDC_SIZE_TEXT).value_or("");
     UpdateSizeText();
-    SetDlgItemText(IDC_SCREEN_BEAD, PdfFormat(GetDialogText(IDC_SCREEN_BEAD).value_or("").c_str(),
-                                              static_cast<int>(p.m_beadSizeAtExport.cx),
-                                              static_cast<int>(p.m_beadSizeAtExport.cy)));
+    SetDlgItemText(IDC_SCREEN_BEAD,
+                   PdfFormat(GetDialogText(IDC_SCREEN_BEAD).value_or("").c_str(),
+                             static_cast<int>(p.m_beadSizeAtExport.cx), static_cast<int>(p.m_beadSizeAtExport.cy)));
     for (const auto& [text, data] : kMarkItems) {
         const int item = AddListItem(IDC_MARKS, GetDialogText(text).value_or(""));
         SetListItemData(IDC_MARKS, item, static_cast<ULONG_PTR>(data));
     }
-    AddListItem(IDC_LIST, LoadResString(kWantList));
-    AddListItem(IDC_LIST, LoadResString(kNoList));
+    AddListItem(IDC_LIST, LoadResString(IDS_WANT_LIST));
+    AddListItem(IDC_LIST, LoadResString(IDS_NO_LIST));
     if (p.m_swatchSizeMode == 1)
         p.m_swatchSize = p.GetColorMapBeadSize(*m_design, 0);
     if (m_iconId > 0 && GetPanel() != nullptr) {
@@ -342,8 +338,8 @@ BOOL COpenExportBigBeadImageFileDlg::OnFileNameOK() {
         return TRUE;
     }
     const UINT refusal = PictureExportRules::AcceptExportPanel(p, typed, shown.wantList);
-    if (refusal == kBadResolution) {
-        MessageBoxText(PdfFormat(LoadResString(kBadResolution).c_str(), static_cast<int>(typed), 2, 70000),
+    if (refusal == IDS_BAD_RESOLUTION) {
+        MessageBoxText(PdfFormat(LoadResString(IDS_BAD_RESOLUTION).c_str(), static_cast<int>(typed), 2, 70000),
                        MB_ICONERROR);
         m_focusResolution = true;
         return TRUE;
@@ -364,17 +360,17 @@ BOOL COpenExportBigBeadImageFileDlg::OnFileNameOK() {
     p.m_sheetNumbering = shown.numbering ? 1 : 0;
     p.m_marks = static_cast<BYTE>(shown.marks);
     p.m_markHeight = static_cast<int16_t>(platform::ParseDdxLong(shown.markHeight).value_or(p.m_markHeight) & 0xFF);
-    if (refusal == kBadGap) {
-        MessageBoxText(PdfFormat(LoadResString(kBadGap).c_str(), PdfFormat("%.1f", p.m_gapPictureToMap).c_str(),
-                                 kMaxGap),
-                       MB_OK);
+    if (refusal == IDS_BAD_GAP) {
+        MessageBoxText(
+            PdfFormat(LoadResString(IDS_BAD_GAP).c_str(), PdfFormat("%.1f", p.m_gapPictureToMap).c_str(), kMaxGap),
+            MB_OK);
         return TRUE;
     }
     // A name typed with the extension of another type than the one chosen in the list: the chosen type decides the
     // file written, and the user hears which file that is before the name is taken.
     const CString written = PicturePathOfType(GetPathName(), p.m_imageType);
     if (PictureExportRules::TypedAnotherPictureType(GetPathName(), written) &&
-        MessageBoxText(PdfFormat(LoadResString(kTypeNotTyped).c_str(),
+        MessageBoxText(PdfFormat(LoadResString(IDS_TYPE_NOT_TYPED).c_str(),
                                  platform::PathFileName(GetPathName()).c_str(),
                                  platform::PathFileName(written).c_str()),
                        MB_YESNO | MB_ICONQUESTION) != IDYES)

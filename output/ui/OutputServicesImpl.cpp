@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr UINT kExportFilter = 59008;
 constexpr int kExportIcon = 624;
 
 // The preferences sheet's PDF page size page.
@@ -57,7 +56,7 @@ class COutputServices : public IOutputServices {
 public:
     bool RunExportFileDialog(CPattern& design, const CString& title, int filterIndex, CString& path) override {
         wxWindow* parent = MainWindow();
-        COpenExportBigBeadImageFileDlg dialog(&design, nullptr, LoadResString(kExportFilter).c_str(), parent,
+        COpenExportBigBeadImageFileDlg dialog(&design, nullptr, LoadResString(IDS_PICTURE_SAVE_FILTER).c_str(), parent,
                                               kExportIcon, platform::PathFileName(path));
         dialog.SetTitle(title);
         const size_t slash = path.find_last_of('/');

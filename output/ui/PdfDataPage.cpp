@@ -132,9 +132,9 @@ void CPdfDataPage::CreateControls() {
     // Tight gaps and a short list: the whole page has to fit a small screen.
     const int gap = layout.DluY(2);
 
-    content->Add(layout.Line({layout.Check(IDC_PROPERTIES), layout.Label(kPropertiesLabel),
-                              layout.Button(IDC_EDIT_PROPERTIES)}),
-                 0, wxBOTTOM, gap);
+    content->Add(
+        layout.Line({layout.Check(IDC_PROPERTIES), layout.Label(kPropertiesLabel), layout.Button(IDC_EDIT_PROPERTIES)}),
+        0, wxBOTTOM, gap);
     content->Add(layout.Line({layout.Check(IDC_IMAGE), layout.DropList(IDC_SIDES, 90), layout.Label(kResolutionLabel),
                               layout.Edit(IDC_RESOLUTION, 36)}),
                  0, wxBOTTOM, gap);
@@ -147,9 +147,9 @@ void CPdfDataPage::CreateControls() {
                                 wxSize(layout.DluX(300), layout.DluY(m_round ? 26 : 44)), kListValueName, false, 0);
     AddDlgItem(IDC_LIST, m_list);
     content->Add(m_list, 1, wxEXPAND | wxBOTTOM, gap);
-    content->Add(layout.Line({layout.Label(kCodingLabel), layout.DropList(IDC_CODING, 120),
-                              layout.Button(IDC_SYMBOLS, 110)}),
-                 0, wxBOTTOM, gap);
+    content->Add(
+        layout.Line({layout.Label(kCodingLabel), layout.DropList(IDC_CODING, 120), layout.Button(IDC_SYMBOLS, 110)}), 0,
+        wxBOTTOM, gap);
 
     content->Add(layout.Line({layout.Check(IDC_WORD_CHART), layout.Button(IDC_STAR_PARAMS, 70)}), 0, wxBOTTOM, gap);
     CreateWordChartControls(content);
@@ -161,8 +161,8 @@ void CPdfDataPage::CreateControls() {
     AddDlgItem(IDC_MAP_BACKGROUND, background);
     content->Add(layout.Line({colorMap, background}), 0, wxBOTTOM, gap);
 
-    content->Add(layout.Line({layout.Label(kTargetLabel), layout.Edit(IDC_TARGET, 220), layout.Button(IDC_BROWSE)}),
-                 0, wxEXPAND | wxBOTTOM, gap);
+    content->Add(layout.Line({layout.Label(kTargetLabel), layout.Edit(IDC_TARGET, 220), layout.Button(IDC_BROWSE)}), 0,
+                 wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Label(IDC_FONT_LINK));
     layout.Finish(content);
 }
@@ -182,8 +182,7 @@ void CPdfDataPage::CreateWordChartControls(wxSizer* content) {
                                 layout.Label(kCornerLabel), layout.DropList(IDC_CORNER_BRACKETS, 60)}),
                    0, wxBOTTOM, gap);
         chart->Add(layout.Line({layout.Label(kCodeLabel), layout.DropList(IDC_CODE_BRACKETS, 60)}), 0, wxBOTTOM, gap);
-        m_sample = new CStaticWordChartPreview(GetHostWindow(), *m_data,
-                                               wxSize(layout.DluX(300), layout.DluY(12)));
+        m_sample = new CStaticWordChartPreview(GetHostWindow(), *m_data, wxSize(layout.DluX(300), layout.DluY(12)));
         AddDlgItem(kSample, m_sample);
         chart->Add(m_sample, 0, wxEXPAND | wxBOTTOM, gap);
     } else {
@@ -237,8 +236,9 @@ void CPdfDataPage::InitPropertiesAndText(bool star) {
 
     SetDlgItemText(IDC_RESOLUTION, std::to_string(m_design.m_imageExportParam.GetResolution()));
     if (star) {
+        constexpr UINT kSides[] = {IDS_STAR_SIDE_FRONT, IDS_STAR_SIDE_BACK, IDS_STAR_SIDE_BOTH};
         for (int i = 0; i < 3; ++i)
-            AddItem(*this, IDC_SIDES, LoadResString(static_cast<UINT>(2007 + i)), i);
+            AddItem(*this, IDC_SIDES, LoadResString(kSides[i]), i);
         SetListCurSel(IDC_SIDES, data.previewSides >= 0 && data.previewSides <= 2 ? data.previewSides : 0);
     }
     EnableDlgItem(IDC_SIDES, star);
@@ -315,8 +315,9 @@ void CPdfDataPage::InitWordChart() {
 
     if (m_round) {
         CheckDlgButton(IDC_SKIP_SINGLE, data.skipSingleCount != 0 ? 1 : 0);
+        constexpr UINT kStyles[] = {IDS_SYMBOL_STYLE_BLACK, IDS_SYMBOL_STYLE_RED, IDS_SYMBOL_STYLE_COLORED};
         for (int i = 0; i < 3; ++i)
-            AddItem(*this, IDC_SYMBOL_STYLE, LoadResString(static_cast<UINT>(1746 + i)), i);
+            AddItem(*this, IDC_SYMBOL_STYLE, LoadResString(kStyles[i]), i);
         SetListCurSel(IDC_SYMBOL_STYLE, data.GetSymbolStyle());
         return;
     }

@@ -119,8 +119,9 @@ void CPdfLayoutPage::CreateControls() {
     // The lists and drop lists get their texts now, while the sheet measures its pages: a page that grew when first
     // shown would make the sheet change its size.
     m_fonts->SetCrossedItems({3, 5, 6, 7, 8});
+    constexpr UINT kFontColumns[] = {IDS_OUTPUT_ITEM, IDS_PDF_FONT_FACE, IDS_PDF_FONT_SIZE, IDS_PDF_FONT_COLOR};
     for (int c = 0; c < 4; ++c)
-        m_fonts->InsertColumn(c, LoadResString(static_cast<UINT>(59086 + c)), LVCFMT_LEFT, 0);
+        m_fonts->InsertColumn(c, LoadResString(kFontColumns[c]), LVCFMT_LEFT, 0);
     m_orientations->InsertColumn(0, LoadResString(IDS_OUTPUT_ITEM), LVCFMT_LEFT, 0);
     m_orientations->InsertColumn(1, LoadResString(IDS_ORIENTATION), LVCFMT_LEFT, 0);
     BuildImages();

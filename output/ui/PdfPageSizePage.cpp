@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
 #include "resources/ids/Shared.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const UINT kUnits[] = {59063, 1717, 1718};
+const UINT kUnits[] = {IDS_UNIT_INCH, IDS_UNIT_CM, IDS_UNIT_MM};
 const char* const kSheets[] = {"A2", "A3", "A4", "A5"};
 
 } // namespace

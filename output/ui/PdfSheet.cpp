@@ -6,6 +6,7 @@
 #include "foundation/StringResources.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/button.h>
 #include <wx/font.h>
@@ -15,13 +16,11 @@
 namespace {
 
 constexpr UINT kPdfSheetIcon = 622;
-constexpr UINT kStoreText = 238;
-constexpr UINT kStoreLabelText = 239;
 
 } // namespace
 
-CPdfSheet::CPdfSheet(CPattern& design, const CColorSet& palette, std::vector<CPaletteColor>& colors,
-                     UINT dataTemplate, wxWindow* parent, UINT firstPage)
+CPdfSheet::CPdfSheet(CPattern& design, const CColorSet& palette, std::vector<CPaletteColor>& colors, UINT dataTemplate,
+                     wxWindow* parent, UINT firstPage)
     : CPropertySheet(IDS_CAPTION, parent, firstPage), m_design(design), m_palette(palette), m_colors(colors),
       m_dataPage(design, palette, dataTemplate),
       m_layoutPage(&design.m_pdfData,
@@ -44,10 +43,10 @@ void CPdfSheet::CreateControls() {
     if (row == nullptr)
         return;
     const wxFont font(wxFontInfo(9).FaceName(wxASCII_STR("Tahoma")));
-    auto* store = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kStoreText)));
+    auto* store = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(IDS_STORE_TEXT)));
     store->SetFont(font);
     AddDlgItem(IDC_STORE_DEFAULT, store);
-    auto* label = new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(kStoreLabelText)));
+    auto* label = new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(IDS_STORE_LABEL_TEXT)));
     label->SetFont(font);
     label->SetForegroundColour(*wxBLACK);
     row->Insert(0, store, 0, wxALIGN_CENTER_VERTICAL);

@@ -8,6 +8,7 @@
 #include "output/ui/PdfLayoutPage.h"
 #include "output/ui/PdfProtectPage.h"
 #include "platform/ui/PropertySheet.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ class CPattern;
 
 class CPdfSheet : public CPropertySheet, private IPdfSheetPages {
 public:
-    static constexpr UINT IDS_CAPTION = 299;
+    static constexpr UINT IDS_CAPTION = ::IDS_PDF_SHEET_CAPTION;
     static constexpr UINT IDC_STORE_DEFAULT = 77;
 
     // `colors` is filled on OK with the data page's rows, in list order.

@@ -13,6 +13,7 @@
 #include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,14 +27,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-namespace {
-
-constexpr UINT kHorizontal = 1187;
-constexpr UINT kVertical = 1188;
-constexpr UINT kNoSquare = 32135;
-
-} // namespace
-
 CStarPdfParamDlg::CStarPdfParamDlg(CPattern& design, wxWindow* parent) : CDialog(IDD, parent), m_design(design) {
     m_doubleStar = design.IsDoubleStar();
     if (!design.IsAnyStar(&m_rays))
@@ -45,8 +38,8 @@ void CStarPdfParamDlg::ExplainOversize(int dpi, const CSize& pixels, int maxSide
     FormatGroupedNumberTo(width, static_cast<DWORD>(std::max<LONG>(pixels.cx, 0)), ' ');
     FormatGroupedNumberTo(height, static_cast<DWORD>(std::max<LONG>(pixels.cy, 0)), ' ');
     FormatGroupedNumberTo(limit, static_cast<DWORD>(std::max(maxSide, 0)), ' ');
-    m_oversize = PdfFormat(GetDialogText(IDC_OVERSIZE).value_or(CString()).c_str(), dpi, width.c_str(),
-                           height.c_str(), limit.c_str());
+    m_oversize = PdfFormat(GetDialogText(IDC_OVERSIZE).value_or(CString()).c_str(), dpi, width.c_str(), height.c_str(),
+                           limit.c_str());
 }
 
 void CStarPdfParamDlg::CreateControls() {
@@ -122,7 +115,7 @@ BOOL CStarPdfParamDlg::OnInitDialog() {
     // An unbuildable piece still fills the controls; only its pixel text stays empty.
     for (int kind = 1; kind <= 4; ++kind) {
         static const int percent[] = {0, 100, 50, 30, 20};
-        const int item = AddListItem(IDC_SIZE, PdfFormat(LoadResString(kSizeListItem).c_str(), percent[kind]));
+        const int item = AddListItem(IDC_SIZE, PdfFormat(LoadResString(IDS_SIZE_LIST_ITEM).c_str(), percent[kind]));
         SetListItemData(IDC_SIZE, item, static_cast<ULONG_PTR>(kind));
     }
     int selected = 0;
@@ -130,8 +123,8 @@ BOOL CStarPdfParamDlg::OnInitDialog() {
         if (static_cast<int>(GetListItemData(IDC_SIZE, i)) == record.m_pictureSizeCode)
             selected = i;
     SetListCurSel(IDC_SIZE, selected);
-    AddListItem(IDC_LINES, LoadResString(kHorizontal));
-    AddListItem(IDC_LINES, LoadResString(kVertical));
+    AddListItem(IDC_LINES, LoadResString(IDS_HORIZONTAL));
+    AddListItem(IDC_LINES, LoadResString(IDS_VERTICAL));
     SetListCurSel(IDC_LINES, record.m_orientation == 1 ? 0 : 1);
     CheckDlgButton(IDC_PICTURE, record.m_pictureSizeCode != 0 ? 1 : 0);
     if (m_built)
@@ -222,7 +215,7 @@ void CStarPdfParamDlg::OnOK() {
     choice.dpi = platform::ParseDdxLong(GetDlgItemText(IDC_DPI)).value_or(0);
     choice.arrow = IsDlgButtonChecked(IDC_ARROW) != 0;
     if (CStarPdfParamRules::ApplyOK(choice, m_design.m_starRecord) != 0) {
-        MessageBoxById(kNoSquare, MB_ICONERROR);
+        MessageBoxById(IDS_NO_SQUARE, MB_ICONERROR);
         return;
     }
     CDialog::OnOK();

@@ -62,7 +62,7 @@ bool CApp::InitInstance(const Options& options) {
     m_frame->SendStartNotice();
     PlaceMainWindow(options.screen);
     // Settings set aside at this start (damaged, or a newer version's) are said once the window is up.
-    if (CString aside; GetSettingsSetAsideText(kSettingsSetAside, aside))
+    if (CString aside; GetSettingsSetAsideText(IDS_EDITOR_SETTINGS_SET_ASIDE, aside))
         EditorMessageBox(aside, MB_ICONEXCLAMATION);
 
     CString commandLine;

@@ -14,6 +14,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/GlobalHotKey.h"
 #include "platform/ui/Messages.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <gdk/gdkx.h>
 #include <wx/button.h>
@@ -33,7 +34,6 @@ namespace tintarium {
 namespace {
 constexpr UINT kTimerId = 20;
 constexpr UINT kTimerPeriod = 50;
-constexpr UINT kPointerCaption = 386;
 constexpr int kZoneMax = 15;
 } // namespace
 
@@ -133,7 +133,7 @@ void CCaptureReadout::PaintClient(CDC* dc, const CRect& client) {
         dc->TextOut(x + 1, client.top + 43, FormatCmykLine(color));
         dc->TextOut(x + 1, client.top + 57, FormatHsvLine(color));
     };
-    paint(m_pointer, client.left, LoadResString(kPointerCaption));
+    paint(m_pointer, client.left, LoadResString(IDS_POINTER_CAPTION));
     paint(m_palette, client.right - half, m_paletteText);
     dc->SelectObject(old);
 }

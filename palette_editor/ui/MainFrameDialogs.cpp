@@ -21,10 +21,6 @@
 namespace tintarium {
 
 namespace {
-constexpr UINT kCapturedColor = 307;
-constexpr UINT kNotInPalette = 308;
-constexpr UINT kReleaseButton = 309;
-constexpr UINT kPressHotKey = 310;
 constexpr UINT kAddIcon = 158;
 } // namespace
 
@@ -175,14 +171,14 @@ void CMainFrame::OnCaptureReadout(COLORREF color, bool buttonHeld) {
             m_list->ScrollToItem(m_work.GetList().GetSelectedItem());
     }
     CString text =
-        FormatString(LoadResString(kCapturedColor).c_str(), GetRValue(color), GetGValue(color), GetBValue(color));
+        FormatString(LoadResString(IDS_CAPTURED_COLOR).c_str(), GetRValue(color), GetGValue(color), GetBValue(color));
     if (nearest < 0 || distance != 0)
-        text += LoadResString(kNotInPalette);
+        text += LoadResString(IDS_NOT_IN_PALETTE);
     text += " ";
     if (buttonHeld)
-        text += LoadResString(kReleaseButton);
+        text += LoadResString(IDS_RELEASE_BUTTON);
     else
-        text += LoadResString(kPressHotKey) + " " +
+        text += LoadResString(IDS_PRESS_HOT_KEY) + " " +
                 GetHotKeyName(static_cast<UINT>(m_settings.m_captureHotKey),
                               static_cast<UINT>(m_settings.m_captureHotKeyModifiers));
     if (wxStatusBar* status = GetStatusBar())

@@ -26,9 +26,9 @@
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/spinbutt.h>
 #include <wx/statbmp.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -36,9 +36,9 @@
 namespace tintarium {
 
 namespace {
-constexpr UINT kColumnTitles[] = {337, 338, 339, 322};
+constexpr UINT kColumnTitles[] = {IDS_LAYOUT_ELEMENT_COLUMN, IDS_LAYOUT_FONT_COLUMN, IDS_LAYOUT_SIZE_COLUMN,
+                                  IDS_SWATCH_TITLE};
 constexpr UINT kCommandChooseFile = CPdfLayoutDlg::IDC_CHOOSE_FILE;
-constexpr UINT kNoPdfViewer = 61868;
 } // namespace
 
 CPdfLayoutDlg::CPdfLayoutDlg(CPaletteExportData& data, wxWindow* parent) : CDialog(kTemplate, parent), m_data(data) {}
@@ -108,8 +108,8 @@ void CPdfLayoutDlg::CreateControls() {
     AddDlgItem(IDC_ELEMENTS, m_elements);
     m_elements->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectRow(static_cast<int>(e.GetIndex())); });
     fonts->Add(m_elements, 1, wxEXPAND);
-    auto* sizeText = new wxStaticText(box, wxID_ANY, wxASCII_STR("9"), wxDefaultPosition,
-                                      wxSize(layout.DluX(20), -1), wxBORDER_SUNKEN | wxALIGN_RIGHT);
+    auto* sizeText = new wxStaticText(box, wxID_ANY, wxASCII_STR("9"), wxDefaultPosition, wxSize(layout.DluX(20), -1),
+                                      wxBORDER_SUNKEN | wxALIGN_RIGHT);
     AddDlgItem(IDC_SIZE_TEXT, sizeText);
     m_size = new wxSpinButton(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     AddDlgItem(IDC_SIZE, m_size);
@@ -305,7 +305,8 @@ void ExportPalettePdf(CPaletteWork& work, CColorListCtrl& list, wxWindow* parent
         // desktop's opener takes longer than the wait to give up.
         const auto tell = [path = data.m_targetPath](platform::Shell::Result result) {
             if (result == platform::Shell::Result::NoProgram)
-                EditorMessageBox(FormatString(LoadResString(kNoPdfViewer).c_str(), path.c_str()), MB_ICONEXCLAMATION);
+                EditorMessageBox(FormatString(LoadResString(IDS_NO_PDF_VIEWER).c_str(), path.c_str()),
+                                 MB_ICONEXCLAMATION);
         };
         tell(platform::Shell::Open(data.m_targetPath, platform::Shell::kOpenWait, tell));
         return;

@@ -5,6 +5,7 @@
 #include "foundation/ui/WindowPlacement.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DialogLayout.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -13,7 +14,6 @@ namespace tintarium {
 
 namespace {
 constexpr UINT kTimerPeriod = 100;
-constexpr UINT kColumnTitle = 322;
 constexpr int kPreviewWidth = 160;
 constexpr int kPreviewHeight = 120;
 constexpr int kLineRows = 3;
@@ -53,7 +53,7 @@ BOOL CPrvPalFileDlg::OnInitDialog() {
     CPreViewFileDlg::OnInitDialog();
     SetTimer(kTimerId, kTimerPeriod);
     if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST)))
-        list->InsertSwatchColumn(LoadResString(kColumnTitle), 18);
+        list->InsertSwatchColumn(LoadResString(IDS_SWATCH_TITLE), 18);
     DrawEmptyPreview();
     // The icon goes to the chooser that holds the panel, not to the chooser's owner.
     if (m_icon.IsOk() && GetPanel())

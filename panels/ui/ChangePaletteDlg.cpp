@@ -8,6 +8,7 @@
 #include "palette/PaletteFiles.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/PictureImportServices.h"
 #include "view/ui/PreviewStatics.h"
 
@@ -23,7 +24,6 @@ constexpr UINT kTryIcon = 839;
 constexpr UINT kChangeUndoBitmap = 267;
 constexpr UINT kShowDesignIcon = 292;
 constexpr UINT kShowTryIcon = 460;
-constexpr UINT kNewPaletteTitle = 1046;
 constexpr int kPreviewSide = 160;
 constexpr int kPreviewFactor = 4;
 
@@ -36,8 +36,8 @@ void CChangePaletteDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    auto* palettes = new CCheckBoxListCtrl(this, IDC_PALETTES, wxDefaultPosition,
-                                           wxSize(layout.DluX(120), layout.DluY(120)));
+    auto* palettes =
+        new CCheckBoxListCtrl(this, IDC_PALETTES, wxDefaultPosition, wxSize(layout.DluX(120), layout.DluY(120)));
     AddDlgItem(IDC_PALETTES, palettes);
     top->Add(palettes, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     // The design as it is and the try, each with the button of its picture window below.
@@ -120,7 +120,7 @@ wxWindow* CChangePaletteDlg::ShowDesignWindow(bool tried) {
     if (window == nullptr)
         return nullptr;
     if (tried)
-        window->SetLabel(platform::ToWx(LoadResString(kNewPaletteTitle)));
+        window->SetLabel(platform::ToWx(LoadResString(IDS_DESIGN_WITH_NEW_PALETTE)));
     // Inside the main window, the design's at its left, the try's at its right.
     if (wxWindow* main = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; main != nullptr && main != window)
         PositionWindowBeside(window, main, !tried, 10);

@@ -8,6 +8,7 @@
 #include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/FindBeadDlg.h"
 
 #include <wx/button.h>
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr UINT kPaletteAttrIcon = 790;
-constexpr UINT kGramsText = 367;
-constexpr UINT kBeadsText = 365;
-constexpr UINT kPriceText = 366;
 
 CString FormatMoney(double value) {
     char text[64];
@@ -71,9 +69,9 @@ BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
     SetDlgItemText(IDC_PACKAGE_BEADS, platform::FormatDdxInt(m_model.m_typed.m_beadsTube));
     CheckDlgButton(IDC_HIDE_UNUSED, GetHideUnusedColors() ? 1 : 0);
     ShowList();
-    SetDlgItemText(IDC_GRAMS_LABEL, LoadResString(kGramsText));
-    SetDlgItemText(IDC_BEADS_LABEL, LoadResString(kBeadsText));
-    SetDlgItemText(IDC_PRICE_LABEL, LoadResString(kPriceText));
+    SetDlgItemText(IDC_GRAMS_LABEL, LoadResString(IDS_GRAMS_TEXT));
+    SetDlgItemText(IDC_BEADS_LABEL, LoadResString(IDS_BEADS_TEXT));
+    SetDlgItemText(IDC_PRICE_LABEL, LoadResString(IDS_PRICE_TEXT));
     if (wxWindow* total = GetDlgItem(IDC_TOTAL))
         total->SetForegroundColour(wxColour(0x00, 0x60, 0x00));
     if (wxWindow* hint = GetDlgItem(IDC_HINT))

@@ -5,20 +5,19 @@
 #include "foundation/StringResources.h"
 #include "panels/ui/ColorSwatchWindows.h"
 #include "platform/ui/DialogLayout.h"
+#include "resources/ids/Stitchora_RU.h"
 
-#include <wx/display.h>
-#include <wx/sizer.h>
-#include <wx/radiobut.h>
-#include <wx/stattext.h>
-#include <wx/choice.h>
-#include <wx/checkbox.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace {
 
 constexpr UINT kNearestColorsIcon = 631;
-constexpr UINT kNearestCodeTitle = 361;
-constexpr UINT kNearestCountTitle = 497;
 constexpr int kNearestListWidth = 180;
 constexpr int kNearestListHeight = 190;
 
@@ -67,7 +66,7 @@ void CNearestColors::CreateControls() {
 BOOL CNearestColors::OnInitDialog() {
     CDialog::OnInitDialog();
     m_captionPrefix = GetDlgItemText(IDC_CAPTION);
-    m_list->SetupColumns(LoadResString(kNearestCodeTitle), LoadResString(kNearestCountTitle));
+    m_list->SetupColumns(LoadResString(IDS_COLUMN_MFG_CODE), LoadResString(IDS_COLUMN_NUMBER));
     FillMetricCombo(*this, IDC_METRIC, m_model.GetMetric());
     CheckDlgButton(IDC_MARK, m_model.IsMarkOn() ? BST_CHECKED : BST_UNCHECKED);
     const std::pair<UINT, UINT> icons[] = {{IDC_REPLACE, 839}, {IDC_BACK, 637}, {IDC_ADD, 818}};
@@ -83,9 +82,9 @@ BOOL CNearestColors::OnInitDialog() {
     const int display = wxDisplay::GetFromPoint(wxPoint(m_click.x, m_click.y));
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     const wxSize outer = GetSize(), client = GetClientSize();
-    const CRect place = PlaceNearestColorsWindow(
-        CPoint(m_click.x - area.x, m_click.y - area.y), CSize(client.x, client.y),
-        CSize(outer.x - client.x, outer.y - client.y), CSize(area.width, area.height));
+    const CRect place =
+        PlaceNearestColorsWindow(CPoint(m_click.x - area.x, m_click.y - area.y), CSize(client.x, client.y),
+                                 CSize(outer.x - client.x, outer.y - client.y), CSize(area.width, area.height));
     Move(place.left + area.x, place.top + area.y);
     SetIcon(kNearestColorsIcon);
     return TRUE;

@@ -24,18 +24,15 @@
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 
 namespace {
 
-constexpr UINT kExcelFilter = 452;
-constexpr UINT kExcelTitle = 453;
-constexpr UINT kExcelFailed = 454;
 constexpr int kPaletteListKind = 0;
 
 class CViewPalettePageHost : public IPalettePageHost {
@@ -73,8 +70,8 @@ void CPalettePage::CreateControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
     wxBitmapComboBox* viewMode = CreatePaletteViewModeCombo(page, layout.DluX(100));
     AddDlgItem(IDC_VIEW_MODE, viewMode);
-    content->Add(layout.Line({layout.DropList(IDC_PART, 110), layout.Row(IDC_VIEW_MODE_LABEL, viewMode)}),
-                 0, wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Line({layout.DropList(IDC_PART, 110), layout.Row(IDC_VIEW_MODE_LABEL, viewMode)}), 0, wxBOTTOM,
+                 layout.DluY(4));
     content->Add(layout.Label(IDC_SUMMARY), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     middle->Add(m_list, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
@@ -203,9 +200,9 @@ BOOL CPalettePage::OnCommand(UINT id, UINT code) {
 void CPalettePage::ExportToExcel() {
     if (!CheckDesignPassword(kExportPassword))
         return;
-    CFileDialog dialog(FALSE, "xls", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResString(kExcelFilter),
+    CFileDialog dialog(FALSE, "xls", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResString(IDS_EXCEL_FILTER),
                        GetHostWindow());
-    dialog.SetTitle(LoadResString(kExcelTitle));
+    dialog.SetTitle(LoadResString(IDS_EXCEL_TITLE));
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
@@ -218,7 +215,7 @@ void CPalettePage::ExportToExcel() {
                                                                     m_list->GetViewParams().m_highlightDeficit != 0);
     }
     if (!written) {
-        MessageBox(GetHostWindow(), LoadResString(kExcelFailed), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
+        MessageBox(GetHostWindow(), LoadResString(IDS_EXCEL_FAILED), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
         return;
     }
     m_host.OpenFile(path);

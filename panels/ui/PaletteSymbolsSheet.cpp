@@ -2,6 +2,7 @@
 
 #include "controls/ui/ColorStatic.h"
 #include "controls/ui/FontChooser.h"
+#include "foundation/MainFrameInterfaces.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -13,17 +14,17 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
-#include "view/ui/ColorPanels.h"
-#include "foundation/MainFrameInterfaces.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/ui/ColorPanels.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/font.h>
 #include <wx/listctrl.h>
-#include <wx/sizer.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -40,19 +41,12 @@ constexpr UINT kSheetIcon = 779;
 constexpr UINT kTablesCaption = 1652;
 constexpr UINT kDesignWindowCaption = 1637;
 constexpr UINT kSizesCaption = 175;
-constexpr UINT kFontText = 1624;
-constexpr UINT kSizeText = 1634;
-constexpr UINT kMarkText = 1628;
-constexpr UINT kMultiText = 1085;
 constexpr UINT kFontTip = 1632;
 constexpr UINT kSizeTip = 1635;
 constexpr UINT kMultiTip = 1086;
 constexpr UINT kPartTip = 1199;
 constexpr UINT kMarkTip = 1627;
-constexpr UINT kUsedSymbolsTitle = 1654;
-constexpr UINT kSymbolCodeTitle = 1656;
-constexpr UINT kSymbolCountTitle = 497;
-constexpr UINT kUsedColumnTitles[] = {kUsedSymbolsTitle, kSymbolCodeTitle, kSymbolCountTitle};
+constexpr UINT kUsedColumnTitles[] = {IDS_USED_SYMBOLS_COLUMN, IDS_SYMBOL_CODE_COLUMN, IDS_COLUMN_NUMBER};
 constexpr UINT kSheetFontCaption = 1632;
 const char* const kSizesListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
 constexpr int kSizesListKind = 9;
@@ -96,8 +90,8 @@ void CPaletteSymbolsByTablesPage1::CreateControls() {
     platform::CDialogLayout layout(*this);
     m_used = new CUsedSymbolsListCtrl(page, IDC_USED, wxDefaultPosition, wxSize(280, 300));
     // Wide enough for every heading and every code and count whole beside the scroll bar.
-    int headings = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_used) + m_used->GetSize().x -
-                   m_used->GetClientSize().x;
+    int headings =
+        wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_used) + m_used->GetSize().x - m_used->GetClientSize().x;
     for (const int need : ColumnNeeds())
         headings += need;
     m_used->SetMinSize(wxSize(std::max(280, headings), 300));
@@ -585,14 +579,16 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
         AddDlgItem(id, control);
         return control;
     };
-    auto* font = made(IDC_FONT, new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kFontText)),
+    auto* font = made(IDC_FONT, new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(IDS_FONT_TEXT)),
                                              wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
     // An exact fit lays the text against the frame: some air on either side.
     font->SetMinSize(font->GetMinSize() + wxSize(2 * font->GetCharWidth(), 0));
     const int fieldHeight = GetCharHeight() + 8;
-    auto* fontName = made(IDC_FONT_NAME, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition,
-                                                          wxSize(80, fieldHeight), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
-    auto* sizeLabel = made(IDC_SIZE_LABEL, new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(kSizeText))));
+    auto* fontName =
+        made(IDC_FONT_NAME, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, fieldHeight),
+                                             wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
+    auto* sizeLabel =
+        made(IDC_SIZE_LABEL, new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(IDS_SIZE_TEXT))));
     auto* sizeValue =
         made(IDC_SIZE_VALUE, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(36, fieldHeight),
                                               wxALIGN_RIGHT | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
@@ -603,19 +599,18 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     FillDesignPartCombo(m_host.GetDesign(), parts, m_model.GetCurPartIndex());
     parts->InvalidateBestSize();
     parts->SetMinSize(wxSize(std::max(138, parts->GetBestSize().x), -1));
-    auto* mark = made(IDC_MARK, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMarkText))));
+    auto* mark = made(IDC_MARK, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(IDS_MARK_TEXT))));
     auto* preview =
         made(IDC_PREVIEW, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(34, 34),
                                            wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
-    auto* multi = made(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMultiText))));
+    auto* multi = made(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(IDS_MULTI_TEXT))));
     // The size controls and the mark box hide on the default sets' page and keep their room there: a layout made
     // meanwhile (a page growing the sheet) left the others moved over them once shown again.
     const auto line = [](std::initializer_list<wxWindow*> controls, int gap) {
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         for (wxWindow* control : controls)
             sizer->Add(control, 0,
-                       wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN | (sizer->IsEmpty() ? 0 : wxLEFT),
-                       gap);
+                       wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN | (sizer->IsEmpty() ? 0 : wxLEFT), gap);
         return sizer;
     };
     auto* fontColumn = new wxBoxSizer(wxVERTICAL);
@@ -647,7 +642,6 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     const wxSize now = GetClientSize();
     SetClientSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
     Layout();
-
 
     const CPattern& design = m_host.GetDesign();
     m_spin->SetRange(kMinDesignSymbolSize, kMaxDesignSymbolSize);

@@ -19,6 +19,7 @@
 #include "panels/ColorSwatchCache.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Icon.h"
+#include "resources/ids/Stitchora_RU.h"
 
 class CAllSymbolListBox;
 class CColorStatic;
@@ -156,7 +157,7 @@ private:
 
 class CPaletteSymbolsSheet : public CPropertySheet, public CToolWindow {
 public:
-    static constexpr UINT IDS_CAPTION = 1672;
+    static constexpr UINT IDS_CAPTION = ::IDS_SYMBOLS_SHEET_CAPTION;
     static constexpr UINT IDC_FONT = 1515;
     static constexpr UINT IDC_FONT_NAME = 1111;
     static constexpr UINT IDC_SIZE_LABEL = 7;

@@ -29,9 +29,6 @@
 namespace {
 
 constexpr UINT kSymbolSetsCaption = 1661;
-constexpr UINT kNameTitle = 1664;
-constexpr UINT kFaceTitle = 1660;
-constexpr UINT kDefaultTitle = 1666;
 constexpr UINT kSymbolSetsFontCaption = 1632;
 constexpr int kMaxColumns = 11;
 constexpr int kSymbolFontHeight = 18;
@@ -79,7 +76,7 @@ void CCreateNewSymbolSetDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CCreateNewSymbolSetDlg::ShowFace() {
-    const CString text = FormatString("%s:\n%s", LoadResString(kFaceTitle).c_str(), m_set.m_faceName.c_str());
+    const CString text = FormatString("%s:\n%s", LoadResString(IDS_FACE_TITLE).c_str(), m_set.m_faceName.c_str());
     if (m_face)
         m_face->SetText(text);
     else
@@ -172,9 +169,9 @@ void CPaletteSymbolsByDefaultPage3::CreateControls() {
 BOOL CPaletteSymbolsByDefaultPage3::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     const int third = m_sets->GetClientSize().x / 3;
-    m_sets->AppendColumn(platform::ToWx(LoadResString(kNameTitle)), wxLIST_FORMAT_LEFT, third);
-    m_sets->AppendColumn(platform::ToWx(LoadResString(kFaceTitle)), wxLIST_FORMAT_LEFT, third);
-    m_sets->AppendColumn(platform::ToWx(LoadResString(kDefaultTitle)), wxLIST_FORMAT_LEFT, third);
+    m_sets->AppendColumn(platform::ToWx(LoadResString(IDS_NAME_TITLE)), wxLIST_FORMAT_LEFT, third);
+    m_sets->AppendColumn(platform::ToWx(LoadResString(IDS_FACE_TITLE)), wxLIST_FORMAT_LEFT, third);
+    m_sets->AppendColumn(platform::ToWx(LoadResString(IDS_DEFAULT_TITLE)), wxLIST_FORMAT_LEFT, third);
     m_hint = std::make_unique<CColorStatic>(0x004060, "Tahoma", 13, false, false);
     m_hint->SubclassDlgItem(IDC_HINT, *this);
     FillSymbolSets();

@@ -4,10 +4,10 @@
 #include "controls/ui/StyleButtonWindows.h"
 #include "design/ColorGroupCombo.h"
 #include "design/Pattern.h"
-#include "foundation/ui/DialogTexts.h"
 #include "foundation/AppData.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/StringResources.h"
+#include "foundation/ui/DialogTexts.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "imaging/Image.h"
 #include "picture_import/ui/PhotoDlg.h"
@@ -38,16 +38,12 @@ namespace {
 int g_lastActivePage = 0;
 
 constexpr UINT kSheetIcon = 669;
-constexpr UINT kBackToOriginalText = 355;
-constexpr UINT kZoneText = 778;
-constexpr UINT kSelectText = 777;
-constexpr UINT kDesignWindowTip = 1063;
 constexpr COLORREF kChannelColors[] = {0x000060, 0x006000, 0x600000};
 constexpr UINT kUndoBitmap = 267;
 constexpr UINT kRedoBitmap = 268;
 constexpr COLORREF kBitmapMask = RGB(192, 192, 192);
 constexpr UINT kDesignWindowIcon = 641;
-constexpr UINT kPaletteViewTexts[] = {258, 261, 262};
+constexpr UINT kPaletteViewTexts[] = {IDS_PALETTE_VIEW_ALL, IDS_PALETTE_VIEW_USED, IDS_PALETTE_VIEW_SELECTED};
 constexpr UINT kPaletteViewIcons[] = {650, 851, 847};
 
 bool IsCompact() {
@@ -223,18 +219,18 @@ void CAdjustSheet::CreateControls() {
         row->Add(b, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
         return b;
     };
-    button(IDC_BACK_TO_ORIGINAL, LoadResString(kBackToOriginalText), 0);
+    button(IDC_BACK_TO_ORIGINAL, LoadResString(IDS_BACK_TO_ORIGINAL_TEXT), 0);
     CIButton* undo = button(IDC_UNDO, CString(), compact ? 0 : kUndoBitmap);
     CIButton* redo = button(IDC_REDO, CString(), compact ? 0 : kRedoBitmap);
     SetUndoRedoTexts(this, IDC_UNDO, IDC_REDO);
     fit(undo, compact ? 0 : kUndoBitmap);
     fit(redo, compact ? 0 : kRedoBitmap);
-    auto* zone = new wxStaticBoxSizer(wxHORIZONTAL, this, platform::ToWx(" " + LoadResString(kZoneText) + " "));
+    auto* zone = new wxStaticBoxSizer(wxHORIZONTAL, this, platform::ToWx(" " + LoadResString(IDS_ZONE_TEXT) + " "));
     auto* count = new wxStaticText(zone->GetStaticBox(), wxID_ANY, wxString());
     count->SetForegroundColour(wxColour(0, 0, 0xC0));
     AddDlgItem(IDC_ZONE_COUNT, count);
     auto* select = new wxButton(zone->GetStaticBox(), wxID_ANY,
-                                platform::ToWx(LoadResString(kSelectText) + (compact ? "" : "...")));
+                                platform::ToWx(LoadResString(IDS_SELECT_TEXT) + (compact ? "" : "...")));
     AddDlgItem(IDC_ZONE_SELECT, select);
     auto* mode = new wxChoice(zone->GetStaticBox(), wxID_ANY);
     AddDlgItem(IDC_ZONE_MODE, mode);
@@ -251,7 +247,7 @@ void CAdjustSheet::CreateControls() {
     auto* window = new CIButton(this, IDC_DESIGN_WINDOW, CString());
     window->SetIcon(kDesignWindowIcon, CSize(16, 16));
     window->SetMinSize(wxSize(height + 4, height));
-    window->SetToolTip(platform::ToWx(LoadResString(kDesignWindowTip)));
+    window->SetToolTip(platform::ToWx(LoadResString(IDS_DESIGN_WINDOW_TIP)));
     AddDlgItem(IDC_DESIGN_WINDOW, window);
     row->Add(window, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     GetSizer()->Insert(1, row, 0, wxLEFT | wxRIGHT, layout.DluX(7));

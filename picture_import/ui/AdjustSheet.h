@@ -73,7 +73,7 @@ public:
 class CAdjustSheet : public CPropertySheet, public CToolWindow {
 public:
     enum : UINT {
-        IDS_CAPTION = 304,
+        IDS_CAPTION = ::IDS_ADJUST_SHEET_CAPTION,
         IDC_BACK_TO_ORIGINAL = 1379,
         IDC_UNDO = ID_EDIT_UNDO,
         IDC_REDO = ID_EDIT_REDO,

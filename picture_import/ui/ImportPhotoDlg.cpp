@@ -49,8 +49,6 @@ namespace {
 constexpr UINT kDialogIcon = 621;
 constexpr UINT kOpenIcon = 604;
 constexpr UINT kImportIcon = 839;
-constexpr UINT kOpenFilter = 59004;
-constexpr UINT kOpenTitle = 59005;
 constexpr UINT kVariantTexts[] = {181, 185};
 
 // One list of recent pictures for the whole program.
@@ -547,8 +545,8 @@ void CImportPhotoDlg::OnOpenPicture() {
         return;
     }
     CPreViewImageFileDlg dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                                LoadResString(kOpenFilter), this);
-    dialog.SetTitle(LoadResString(kOpenTitle));
+                                LoadResString(IDS_SOURCE_PICTURE_FILTER), this);
+    dialog.SetTitle(LoadResString(IDS_CHOOSE_SOURCE_PICTURE));
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();

@@ -28,8 +28,6 @@ namespace {
 constexpr UINT kWindowIcon = 641;
 constexpr UINT kCopyIcon = 783;
 constexpr UINT kCopyTip = ID_EXPORT_CLIPBOARD;
-constexpr UINT kCopiedToClipboard = 591;
-constexpr UINT kClipboardFailed = 593;
 
 CString FirstLine(const CString& text) {
     return text.substr(0, text.find('\n'));
@@ -135,13 +133,13 @@ void CPhotoDlg::CopyToClipboard() {
     const std::unique_ptr<CImage> picture =
         CreatePatternGoodImageWithNecessaryGrid(m_design, size, kDesignBackColor, nullptr, false);
     if (picture == nullptr || !picture->CopyToClipboard(nullptr, 96)) {
-        MessageBoxById(kClipboardFailed, MB_ICONHAND);
+        MessageBoxById(IDS_DESIGN_PICTURE_COPY_ERROR, MB_ICONHAND);
         return;
     }
     // The design view's status bar tells of the copy, as for the view's own clipboard export.
     if (IMainFrame* frame = GetMainFrameInterface())
         if (CTabView* view = platform::WindowFromHandle<CTabView>(frame->GetDesignView()))
-            view->ShowStatusMessageById(kCopiedToClipboard, 1);
+            view->ShowStatusMessageById(IDS_DESIGN_PICTURE_COPIED, 1);
 }
 
 void CPhotoDlg::OnCancel() {

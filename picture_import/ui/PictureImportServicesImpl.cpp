@@ -14,20 +14,17 @@
 
 namespace {
 
-constexpr UINT kNoDesignForImport = 145;
-constexpr UINT kBallImportQuestion = 149;
-
 CPictureImportServices g_services;
 
 } // namespace
 
 bool CPictureImportServices::TogglePictureImport(CTabView& view, wxWindow* frame) {
     if (!view.HasDesign()) {
-        MessageBox(frame, LoadResString(kNoDesignForImport), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
+        MessageBox(frame, LoadResString(IDS_NO_DESIGN_FOR_IMPORT), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
         return true;
     }
     if (view.GetPattern().m_kind == KIND_3D_BALL &&
-        MessageBox(frame, LoadResString(kBallImportQuestion), LoadResString(IDS_APP_TITLE), MB_YESNO) != IDYES)
+        MessageBox(frame, LoadResString(IDS_BALL_IMPORT_QUESTION), LoadResString(IDS_APP_TITLE), MB_YESNO) != IDYES)
         return true;
     if (view.m_pImportPhotoDlg != nullptr) {
         view.m_pImportPhotoDlg->CloseToolWindow();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The command-number check finds a command's number in code, in a case label, a table or a comment, and lets pass
 # the name, a longer number holding it, a text in quotes and the platform folder below the resources. It finds a
-# string's number where a call takes a string id, and lets pass its name and a number no string table gives.
+# string's number where a call takes a string id, and lets pass its name and a number no string table gives. It
+# finds a string id defined by a number in code (an IDS_ name, or a k constant or table a string call takes) and
+# lets pass one defined by its table name, a k constant no string call takes and the platform folder.
 #   check-command-ids_test.sh
 scripts=$(cd "$(dirname "$0")/.." && pwd)
 . "$scripts/tests/expect-check.sh"
@@ -27,9 +29,13 @@ void OnCommand(UINT id) {
     MessageBoxById(IDS_SAVE_QUESTION, MB_YESNO);
     MessageBoxById(1, MB_OK);
     Prompt(290, LoadResString(IDS_SAVE_QUESTION));
+    LoadResString(kAsked);
+    Log("IDS_NOTE = 290");
 }
+constexpr UINT kAsked = IDS_SAVE_QUESTION;
+constexpr UINT kWidth = 290;
 CPP
-    printf 'constexpr int kLastDirect = 32133;\n' >"$root/tree/platform/Ids.cpp"
+    printf 'constexpr int kLastDirect = 32133;\nconstexpr UINT IDS_SHEET = 400;\n' >"$root/tree/platform/Ids.cpp"
 }
 expect() { # expect <pass|fail> <what> [<text the output must hold>]
     expect_check "$scripts/check-command-ids.sh" "$root/tree" "$@"
@@ -54,6 +60,27 @@ for use in 'MessageBoxById(290, MB_YESNO);' 'EXPECT_EQ(text, LoadResString( 516)
     make_tree
     printf '%s\n' "$use" >"$root/tree/app/tests/Frame_test.cpp"
     expect fail "$use" "app/tests/Frame_test.cpp:1: string"
+done
+
+for use in 'EXPECT_EQ(name, Str(static_cast<UINT>(516 + c)));' 'LoadResString(static_cast<UINT>( 290));'; do
+    make_tree
+    printf '%s\n' "$use" >"$root/tree/app/tests/Frame_test.cpp"
+    expect fail "$use" "app/tests/Frame_test.cpp:1: string"
+done
+
+# A string id gets its number in its table only; the code names it.
+for use in 'constexpr UINT IDS_CAPTION = 599;' 'enum : UINT { IDS_FIND_TOTAL = 1105, IDS_FIND_NO_MORE = 1107 };' \
+           '    IDS_BAD_NAME = 522,' '#define IDS_NOTICE 348' 'static constexpr UINT IDS_CAPTION{599};'; do
+    make_tree
+    printf '%s\n' "$use" >"$root/tree/app/Ids.h"
+    expect fail "$use" "app/Ids.h:1: string id IDS_"
+done
+for use in 'constexpr UINT kNoBrowser = 61885;|MessageBoxById(kNoBrowser, MB_OK);' \
+           'constexpr UINT kTexts[] = {258, 261};|AddItem(LoadResString(kTexts[i]));' \
+           'const UINT kUnits[3] = {59063, 1717, 1718};|Str(kUnits[u]);'; do
+    make_tree
+    printf '%s\n' "${use%%|*}" "${use#*|}" >"$root/tree/app/Texts.cpp"
+    expect fail "${use%%|*}" "app/Texts.cpp:1: string id k"
 done
 
 [ $failures -eq 0 ]

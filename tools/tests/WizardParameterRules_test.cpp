@@ -72,9 +72,8 @@ TEST_F(WizardParameters, TypedLengthsCountEveryRowTheyHold) {
         const char *size, *bead;
         int unit, count;
     } cases[] = {
-        {"0.3", "0.1", UNIT_INCH, 3},         {"1.0", "0.1", UNIT_INCH, 10},
-        {"0.7", "0.1", UNIT_INCH, 7},         {"2.54", "0.254", UNIT_CENTIMETRE, 10},
-        {"25.4", "2.54", UNIT_MILLIMETRE, 10},
+        {"0.3", "0.1", UNIT_INCH, 3},           {"1.0", "0.1", UNIT_INCH, 10},         {"0.7", "0.1", UNIT_INCH, 7},
+        {"2.54", "0.254", UNIT_CENTIMETRE, 10}, {"25.4", "2.54", UNIT_MILLIMETRE, 10},
     };
     for (const auto& c : cases) {
         const double size = ReadWizardLength(c.size, c.unit), bead = ReadWizardLength(c.bead, c.unit);
@@ -256,7 +255,7 @@ TEST_F(WizardParameters, TopologyTree) {
             EXPECT_EQ(text, FormatString(Cp("Двойная звезда, %d лучей").c_str(), item.m_kind - 102));
             ++doubles;
         } else {
-            EXPECT_EQ(item.m_stringId, static_cast<UINT>(59023 + item.m_kind));
+            EXPECT_EQ(item.m_stringId, static_cast<UINT>(IDS_KIND_POLYGON_5 + (item.m_kind - 23)));
             ++polygons;
         }
     }

@@ -3,6 +3,7 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "platform/ui/DialogLayout.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <array>
 #include <wx/button.h>
@@ -12,7 +13,8 @@
 
 namespace {
 
-constexpr UINT kFillTexts[] = {32122, 32123, 32124, 32125, 32126};
+constexpr UINT kFillTexts[] = {IDS_BALL_FILL_ALL, IDS_BALL_FILL_KEEP_FIRST, IDS_BALL_FILL_DROP_FIRST,
+                               IDS_BALL_FILL_KEEP_LAST, IDS_BALL_FILL_DROP_LAST};
 constexpr UINT kSideCombos[] = {C3dBallParam::IDC_HORIZONTAL, C3dBallParam::IDC_LEFT, C3dBallParam::IDC_RIGHT};
 enum : UINT { IDC_TRIANGLE_LABEL = 1809, IDC_HORIZONTAL_LABEL = 1810, IDC_LEFT_LABEL = 1811 };
 enum : UINT { IDC_RIGHT_LABEL = 1812 };

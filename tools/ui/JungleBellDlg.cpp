@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/image.h>
 #include <wx/choice.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -27,11 +27,6 @@
 
 namespace {
 
-constexpr UINT kWizardDataFailed = 143;
-constexpr UINT kPaletteFailed = 314;
-constexpr UINT kOnlyTemplate = 148;
-constexpr UINT kConfirmDelete = 155;
-constexpr UINT kCreateFailed = 59021;
 constexpr UINT kCreateTemplateIcon = 877, kDeleteTemplateIcon = 878, kSaveTemplateIcon = 570, kBellIcon = 667;
 
 // Labels without ids of their own.
@@ -187,12 +182,12 @@ bool C3DJungleBellDlg::ReadFields() {
 bool C3DJungleBellDlg::CreateTemplateDesign(bool resetColumns, bool showFitted) {
     CWizardData wizard;
     if (!wizard.Load()) {
-        ShowToolError(LoadResString(kWizardDataFailed));
+        ShowToolError(LoadResString(IDS_WIZARD_DATA_FAILED));
         return false;
     }
     CColorSet palette;
     if (!ReadPalette(wizard.m_palettePath, palette)) {
-        ShowToolError(LoadResString(kPaletteFailed));
+        ShowToolError(LoadResString(IDS_PALETTE_LOAD_FAILED));
         return false;
     }
     m_palettePath = wizard.m_palettePath;
@@ -202,7 +197,7 @@ bool C3DJungleBellDlg::CreateTemplateDesign(bool resetColumns, bool showFitted) 
     case EBellTemplateBuild::NoFillColor:
         return false;
     case EBellTemplateBuild::CreateFailed:
-        ShowToolError(LoadResString(kCreateFailed));
+        ShowToolError(LoadResString(IDS_DESIGN_BUILD_FAILED));
         return false;
     case EBellTemplateBuild::Built:
         break;
@@ -238,14 +233,14 @@ void C3DJungleBellDlg::OnTemplateChanged() {
 
 void C3DJungleBellDlg::OnDeleteTemplate() {
     if (!CanDeleteBellTemplate(GetListCount(IDC_TEMPLATES))) {
-        ShowToolError(LoadResString(kOnlyTemplate));
+        ShowToolError(LoadResString(IDS_ONLY_TEMPLATE));
         return;
     }
     const int selected = GetListCurSel(IDC_TEMPLATES);
     if (selected < 0)
         return;
     const CString question =
-        FormatString(LoadResString(kConfirmDelete).c_str(), GetListItemText(IDC_TEMPLATES, selected).c_str());
+        FormatString(LoadResString(IDS_CONFIRM_DELETE).c_str(), GetListItemText(IDC_TEMPLATES, selected).c_str());
     if (MessageBox(nullptr, question, LoadResString(IDS_APP_TITLE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CString path;
@@ -280,7 +275,7 @@ void C3DJungleBellDlg::OnCreateBell() {
     wxBusyCursor wait;
     CColorSet palette;
     if (!ReadPalette(m_palettePath, palette)) {
-        ShowToolError(LoadResString(kPaletteFailed));
+        ShowToolError(LoadResString(IDS_PALETTE_LOAD_FAILED));
         return;
     }
     if (!MakeBellFromTemplate(m_design, m_bell, palette))

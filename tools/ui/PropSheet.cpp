@@ -25,12 +25,6 @@
 
 namespace {
 
-constexpr UINT kFolderFailed = 2060;
-constexpr UINT kTemplateFilter = 2062;
-constexpr UINT kSaveTemplateTitle = 2064;
-constexpr UINT kSaveFailed = 590;
-constexpr UINT kAttributeColumn = 539;
-constexpr UINT kValueColumn = 541;
 constexpr char kTemplateExtension[] = "belltpl";
 
 // Labels without ids of their own.
@@ -49,21 +43,22 @@ enum : UINT {
 bool SaveTemplateAs(const CBellTemplate& bell, wxWindow* parent) {
     CString folder;
     if (!GetBellTemplateFolder(folder)) {
-        ShowToolError(FormatString(LoadResString(kFolderFailed).c_str(), folder.c_str()));
+        ShowToolError(FormatString(LoadResString(IDS_FOLDER_FAILED).c_str(), folder.c_str()));
         return false;
     }
-    const CString filter = FormatString(LoadResString(kTemplateFilter).c_str(), kTemplateExtension, kTemplateExtension);
+    const CString filter =
+        FormatString(LoadResString(IDS_TEMPLATE_FILTER).c_str(), kTemplateExtension, kTemplateExtension);
     const CString name =
         FormatString("%u_x_%u", static_cast<unsigned>(bell.m_columns), static_cast<unsigned>(bell.m_topRows));
     CFileDialog dialog(FALSE, kTemplateExtension, name,
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING, filter, parent);
-    dialog.SetTitle(LoadResString(kSaveTemplateTitle));
+    dialog.SetTitle(LoadResString(IDS_SAVE_TEMPLATE_TITLE));
     dialog.SetInitialFolder(folder);
     if (dialog.DoModal() != IDOK)
         return false;
     const CString path = dialog.GetPathName();
     if (!bell.SaveFile(path)) {
-        ShowToolError(LoadResString(kSaveFailed) + "\n" + path);
+        ShowToolError(LoadResString(IDS_SAVE_FAILED) + "\n" + path);
         return false;
     }
     return true;
@@ -140,8 +135,8 @@ void CAttrPage::FillStatistics() {
         return;
     list->ClearAll();
     const int width = list->GetClientSize().GetWidth();
-    list->InsertColumn(0, platform::ToWx(LoadResString(kAttributeColumn)), wxLIST_FORMAT_LEFT, width / 4);
-    list->InsertColumn(1, platform::ToWx(LoadResString(kValueColumn)), wxLIST_FORMAT_LEFT, width * 3 / 4);
+    list->InsertColumn(0, platform::ToWx(LoadResString(IDS_COLUMN_ATTRIBUTE)), wxLIST_FORMAT_LEFT, width / 4);
+    list->InsertColumn(1, platform::ToWx(LoadResString(IDS_COLUMN_VALUE)), wxLIST_FORMAT_LEFT, width * 3 / 4);
     std::vector<CDesignInfoItem> rows;
     BuildDesignInfoList(m_design, m_palette, rows, true, platform::GetDottedExtension(m_design.m_filePath),
                         m_currentPart);

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr UINT kSymPaintIcon = 859;
-constexpr UINT kNoRingLayout = 159;
 constexpr UINT kGivenColor = 2022;
 constexpr UINT kInverseColor = 2024;
 constexpr UINT kRepeatByOptions = 628;
@@ -419,7 +418,7 @@ BOOL CSymPaintAllDlg::OnInitDialog() {
     if (!Design().HasCompleteRingLayout()) {
         // Nothing is stored for a design the window cannot serve.
         m_refused = true;
-        MessageBoxById(kNoRingLayout, MB_ICONHAND);
+        MessageBoxById(IDS_NO_RING_LAYOUT, MB_ICONHAND);
         CallAfter([this] { OnCancel(); });
         return TRUE;
     }

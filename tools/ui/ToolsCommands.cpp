@@ -9,12 +9,6 @@
 #include "tools/ui/RepeatDesignPartDlg.h"
 #include "tools/ui/ToolDialogs.h"
 
-namespace {
-
-constexpr UINT kOnlyForTriangles = 174;
-
-} // namespace
-
 int RunRepeatDesign(CToolsContext& context) {
     if (!CheckDesignPassword(context.design, PASSWORD_EDIT, context.accepted, context.prompt))
         return 0;
@@ -30,7 +24,7 @@ int RunRepeatDesign(CToolsContext& context) {
 
 int Run3dBall(CToolsContext& context) {
     if (context.design.m_kind != KIND_PEYOTE_TRIANGLE) {
-        MessageBox(nullptr, LoadResString(kOnlyForTriangles), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
+        MessageBox(nullptr, LoadResString(IDS_ONLY_FOR_TRIANGLES), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
         return 0;
     }
     C3dBallSpacers dialog(context.design, context.parent);

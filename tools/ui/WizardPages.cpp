@@ -67,8 +67,7 @@ constexpr int kShapeCount = 22;
 
 // A painted report list of one column as wide as the list; `heading` 0 for none (no header row). The pages
 // reach it by id through the list calls, as they would a list box.
-template <class TList>
-TList* OneColumnList(platform::CDlgHost& host, UINT id, const wxSize& size, UINT heading) {
+template <class TList> TList* OneColumnList(platform::CDlgHost& host, UINT id, const wxSize& size, UINT heading) {
     auto* list = new TList(host.GetHostWindow(), id, wxDefaultPosition, size, heading != 0);
     list->InsertColumn(0, heading != 0 ? LoadResString(heading) : CString(), LVCFMT_LEFT, std::max(20, size.x - 4));
     list->Bind(wxEVT_SIZE, [list](wxSizeEvent& event) {
@@ -710,12 +709,12 @@ void CWiz_2B_SelectPalette::ShowSelectedPalette() {
         return;
     const CString& path = m_paths[item];
     if (!FileExists(path)) {
-        MessageBoxText(FormatString(LoadResString(IDS_NO_PALETTE_FILE).c_str(), path.c_str()), MB_ICONSTOP);
+        MessageBoxText(FormatString(LoadResString(IDS_NO_FILE).c_str(), path.c_str()), MB_ICONSTOP);
         return;
     }
     CString error;
     if (!m_palette.ReadPaletteFile(path, error)) {
-        MessageBoxById(IDS_WIZ_PALETTE_LOAD_FAILED, MB_ICONSTOP);
+        MessageBoxById(IDS_PALETTE_LOAD_FAILED, MB_ICONSTOP);
         return;
     }
     // Every colour, in the palette's own order: this page shows a palette, not a design's use of it.
@@ -1287,9 +1286,8 @@ void CWiz_3_SelectCGBParameters::CreateControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(AddTitle(14), 0, wxBOTTOM, gap);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    auto* tree =
-        new wxTreeCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(140), layout.DluY(60)),
-                       wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    auto* tree = new wxTreeCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(140), layout.DluY(60)),
+                                wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
     AddDlgItem(IDC_WIZ_TREE, tree);
     tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { OnTreeSelection(); });
     top->Add(tree, 1, wxEXPAND | wxRIGHT, layout.DluX(6));

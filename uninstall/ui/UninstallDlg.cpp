@@ -18,7 +18,6 @@ namespace {
 
 constexpr UINT kTemplate = 103;
 constexpr UINT kQuestion = 1000, kContinue = 1001, kStatus = 1002, kProgress = 1003;
-constexpr UINT kDoneText = 4;
 
 class GaugeProgress : public platform::IProgressSink {
 public:
@@ -133,7 +132,7 @@ void CUninstallDlg::OnContinue() {
     const std::vector<CString> kept = RunUninstall(m_folder, m_uninstaller, view);
     EnableDlgItem(IDCANCEL, TRUE);
     // The end is said in the window and in a box; only Exit is left.
-    const CString done = FormatString(LoadResString(kDoneText).c_str(), ProductTitleRu().c_str());
+    const CString done = FormatString(LoadResString(IDS_UNINSTALL_DONE).c_str(), ProductTitleRu().c_str());
     if (auto* gauge = static_cast<wxGauge*>(GetDlgItem(kProgress)))
         gauge->SetValue(gauge->GetRange());
     ShowStatus(done);

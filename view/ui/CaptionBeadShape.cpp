@@ -19,7 +19,8 @@
 #include <wx/sizer.h>
 
 namespace {
-constexpr UINT kModeTexts[] = {1028, 1029, 1030, 1031};
+constexpr UINT kModeTexts[] = {IDS_EDIT_MODE_COLOR_AND_SHAPE, IDS_EDIT_MODE_COLOR, IDS_EDIT_MODE_SHAPE,
+                               IDS_EDIT_MODE_PALETTE};
 constexpr UINT kCaptionIcon = 818;
 constexpr UINT kSplitterCursor = 613;
 } // namespace

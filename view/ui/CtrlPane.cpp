@@ -23,6 +23,7 @@
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/AppServices.h"
 #include "view/LayerOverlay.h"
 #include "view/ui/CaptionBeadShape.h"
@@ -52,7 +53,6 @@ namespace {
 
 constexpr UINT kGroupColor = 0x608080;
 constexpr UINT kStringDescription = 434;
-constexpr UINT kStringNoOriginal = 437;
 constexpr UINT kSearchIcon = 782;
 constexpr int kColorSourceCombo = 1944;
 constexpr int kOpacityStart = 15;
@@ -359,8 +359,8 @@ void CCtrlPane::BindMessages() {
         if (m_design == nullptr)
             return 1;
         const int part = GetCurPartIndex();
-        if (const IColorListRows* rows = m_colorList->GetListRows(); rows != nullptr && part >= 0 &&
-                                                                     part < m_design->GetPartCount())
+        if (const IColorListRows* rows = m_colorList->GetListRows();
+            rows != nullptr && part >= 0 && part < m_design->GetPartCount())
             m_design->GetPart(part).m_palette.StoreListOrder(*rows);
         m_design->SetModified(true);
         return 1;
@@ -473,8 +473,7 @@ void CCtrlPane::FillBeadShapeList() {
     const int style = GetAppData() != nullptr ? GetAppData()->nBeadShapeListStyle : g_fallback.listStyle;
     std::vector<std::pair<CString, int>> items;
     if (m_design != nullptr) {
-        const bool noText =
-            GetAppData() != nullptr ? GetAppData()->bBeadShapeListOption : g_fallback.iconsWithoutText;
+        const bool noText = GetAppData() != nullptr ? GetAppData()->bBeadShapeListOption : g_fallback.iconsWithoutText;
         GetBeadShapeItems(*m_design, style, noText, items);
     }
     m_shapeList->DeleteAllItems();
@@ -599,8 +598,7 @@ void CCtrlPane::ApplyShade(int mode) {
 // The list control paints the same enabled or not: greyed, it takes the face and text of an unavailable control.
 void CCtrlPane::EnableShapeList(bool enable) {
     m_shapeList->Enable(enable);
-    m_shapeList->SetBackgroundColour(
-        wxSystemSettings::GetColour(enable ? wxSYS_COLOUR_LISTBOX : wxSYS_COLOUR_BTNFACE));
+    m_shapeList->SetBackgroundColour(wxSystemSettings::GetColour(enable ? wxSYS_COLOUR_LISTBOX : wxSYS_COLOUR_BTNFACE));
     m_shapeList->SetTextColour(wxSystemSettings::GetColour(enable ? wxSYS_COLOUR_LISTBOXTEXT : wxSYS_COLOUR_GRAYTEXT));
     m_shapeList->Refresh();
 }
@@ -749,7 +747,7 @@ void CCtrlPane::OnShowOriginal() {
     if (m_originalShown) {
         CloseLayerView();
     } else if (!ShowOriginalLayer()) {
-        MessageBoxById(kStringNoOriginal, MB_OK | MB_ICONERROR);
+        MessageBoxById(IDS_NO_ORIGINAL_IMAGE, MB_OK | MB_ICONERROR);
     }
     m_opacity->Enable(m_originalShown);
     m_showOriginal->SetValue(m_originalShown);
@@ -815,5 +813,3 @@ void CCtrlPane::RefreshLayerView(bool forgetPlacement) {
             wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y), wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X)))
         view->Invalidate(false);
 }
-
-

@@ -6,6 +6,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 namespace {
@@ -13,7 +14,6 @@ namespace {
 constexpr int kRulerId = 77;
 constexpr int kPaneButtonId = 7;
 constexpr UINT kPaneButtonIcon = 771;
-constexpr UINT kPaneButtonTip = 562;
 
 int g_paneToggle = 0;
 std::function<void(bool)>& PaneToggleHandler() {
@@ -38,7 +38,7 @@ bool CRulerBar::CreateBar() {
     if (m_painter.GetOrientation() == RULER_HORIZONTAL) {
         m_paneButton =
             new CAdjustButton(this, kPaneButtonId, kPaneButtonIcon, 8, 13, wxPoint(1, 1), wxSize(t - 2, t - 2));
-        m_paneButton->SetToolTip(platform::ToWx(LoadResString(kPaneButtonTip)));
+        m_paneButton->SetToolTip(platform::ToWx(LoadResString(IDS_PANE_BUTTON_TIP)));
         m_paneButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnToggleControlPane(); });
     }
     Bind(wxEVT_MOTION, [](wxMouseEvent& event) {

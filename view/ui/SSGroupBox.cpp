@@ -7,10 +7,7 @@
 #include "platform/dc/Icon.h"
 #include "platform/dc/System.h"
 #include "platform/ui/Messages.h"
-
-namespace {
-constexpr UINT kStringNoFont = 59002;
-}
+#include "resources/ids/Stitchora_RU.h"
 
 CSSGroupBox::CSSGroupBox(wxWindow* parent, UINT controlId, COLORREF captionColor, const CString& caption)
     : CPaintedWindow(parent, static_cast<int>(controlId), wxDefaultPosition, wxDefaultSize), m_caption(caption) {
@@ -40,7 +37,7 @@ void CSSGroupBox::SetCaptionFont(const LOGFONT* font) {
     const BOOL made =
         font != nullptr ? m_font.CreatePointFontIndirect(font) : m_font.CreatePointFont(80, "MS Sans Serif");
     if (!made)
-        MessageBoxById(kStringNoFont, MB_OK | MB_ICONERROR);
+        MessageBoxById(IDS_NO_FONT, MB_OK | MB_ICONERROR);
     Invalidate();
 }
 

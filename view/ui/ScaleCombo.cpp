@@ -5,13 +5,12 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ZoomSteps.h"
 
 #include <cstdio>
 
 namespace {
-
-constexpr UINT kScaleTip = 279;
 
 CString PercentText(int percent) {
     char text[32];
@@ -110,6 +109,6 @@ LRESULT CScaleCombo::OnSetScale(LPARAM percent) {
 }
 
 void CScaleCombo::AddToolTip() {
-    const CString tip = LoadResString(kScaleTip);
+    const CString tip = LoadResString(IDS_SCALE_TIP);
     SetToolTip(platform::ToWx(tip.substr(0, tip.find('\n'))));
 }
