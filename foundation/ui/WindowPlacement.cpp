@@ -174,6 +174,12 @@ void VetoClose(wxCloseEvent& event) {
 
 namespace {
 
+// Where the design stood when a window kept off it was last placed: such windows move only once it moves from there.
+CRect& DesignSeen() {
+    static CRect seen;
+    return seen;
+}
+
 // The placing itself, without taking it as the window's rule.
 void PlaceBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor) {
     const wxSize size = window->GetSize();
@@ -205,8 +211,10 @@ void PlaceBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divis
                 inMain.Height() >= rect.Height())
                 area = inMain;
         }
-        rect = ArrangeClearOf(rect, rects, area, moved, keptOff ? DesignOnScreen(reference) : std::vector<CRect>{},
-                              controls, rows);
+        const std::vector<CRect> design = keptOff ? DesignOnScreen(reference) : std::vector<CRect>{};
+        if (keptOff)
+            DesignSeen() = design.empty() ? CRect() : design.front();
+        rect = ArrangeClearOf(rect, rects, area, moved, design, controls, rows);
         for (size_t i = 0; i < moved.size(); ++i)
             if (moved[i] != rects[i])
                 others[i]->Move(moved[i].left + 1, moved[i].top + 1);
@@ -230,7 +238,6 @@ constexpr int kPlaceSlack = 12;
 void FollowTheDesign() {
     // Kept to the program's end: a timer must not go after the toolkit it runs on.
     static wxTimer& timer = *new wxTimer;
-    static CRect seen;
     static bool bound = false;
     if (!bound) {
         bound = true;
@@ -243,9 +250,9 @@ void FollowTheDesign() {
             }
             const std::vector<CRect> design = DesignOnScreen(view);
             const CRect now = design.empty() ? CRect() : design.front();
-            if (now == seen)
+            if (now == DesignSeen())
                 return;
-            seen = now;
+            DesignSeen() = now;
             for (const auto& [kept, placed] : KeptOffTheDesign()) {
                 auto* dialog = dynamic_cast<CDialog*>(const_cast<wxWindow*>(kept));
                 if (dialog == nullptr || dialog->HasOwnPlace() || !dialog->IsShown())

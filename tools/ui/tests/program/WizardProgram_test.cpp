@@ -183,8 +183,15 @@ protected:
     static void ClickRadio(platform::CDlgHost& host, UINT id) {
         auto* radio = dynamic_cast<wxRadioButton*>(host.GetDlgItem(id));
         ASSERT_NE(radio, nullptr) << id;
-        ASSERT_TRUE(xi::AwaitReachable(radio)) << id;
-        xi::XClickAt(xi::ScreenPoint(radio, CPoint(8, radio->GetClientSize().y / 2)));
+        // A tool window kept off the design takes its place again once the design settles: a click that the
+        // window moved away from is made again where the window now stands, as a person would.
+        wxWindow* top = wxGetTopLevelParent(radio);
+        for (int tries = 0; tries < 3 && !radio->GetValue(); ++tries) {
+            ASSERT_TRUE(xi::AwaitReachable(radio)) << id;
+            const wxPoint at = top->GetScreenPosition();
+            xi::XClickAt(xi::ScreenPoint(radio, CPoint(8, radio->GetClientSize().y / 2)));
+            xi::PumpUntil([&] { return radio->GetValue() || top->GetScreenPosition() != at; });
+        }
         ASSERT_TRUE(xi::PumpUntil([radio] { return radio->GetValue(); })) << id;
         PumpEvents();
     }
