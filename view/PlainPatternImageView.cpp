@@ -4,10 +4,12 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Surface.h"
+#include "view/PatternImageOverlayWorkers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -233,6 +235,12 @@ bool CPlainPatternImageView::ShrinkRoom::MakeFor(const CSize& size) {
     const size_t count = static_cast<size_t>(pixels->Stride()) * static_cast<size_t>(pixels->Height());
     for (size_t at = 0; at < count; at += 1024)
         pixels->Bits()[at] = 0;
+    // A new zoom's shrink reads the whole picture: its bands are shared among the strip threads.
+    if (CMarkStripWorkers::GetShrinkThreads() > 1)
+        made->SetBandRunner([](int bands, const std::function<void(int)>& task) {
+            CMarkStripWorkers::Get().Run(bands, CMarkStripWorkers::GetShrinkThreads(),
+                                         [&task](int band, int) { task(band); });
+        });
     dc = std::move(made);
     return true;
 }
