@@ -133,6 +133,9 @@ void CMarkStripWorkers::MakeThreads(int threads) {
 }
 
 void CMarkStripWorkers::Prepare(int threads, std::chrono::milliseconds awake) {
+    // Within a run the threads are awake already, and the run holds them.
+    if (t_inRun)
+        return;
     std::lock_guard<std::mutex> lock(m_runMutex);
     MakeThreads(threads);
     if (awake.count() <= 0 || m_threads.empty())

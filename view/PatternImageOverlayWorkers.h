@@ -37,8 +37,14 @@ public:
     void RunBeside(const std::function<void()>& own, int count, int threads, const std::function<void(int, int)>& task);
     // Makes the threads a run of `threads` needs now (a thread takes a millisecond or more to make), where
     // they can be, and keeps them awake for `awake` (a thread woken from its sleep took up to a few milliseconds
-    // to come on a virtual machine, past the picture the first paint after a render draws meanwhile).
+    // to come on a virtual machine, past the picture the first paint after a render draws meanwhile). Nothing
+    // from within a run.
     void Prepare(int threads, std::chrono::milliseconds awake = std::chrono::milliseconds(0));
+    // Whether the threads are kept awake now (Prepare's `awake` not over), so that a run finds them at once.
+    bool AreKeptAwake() const {
+        return !m_threads.empty() &&
+               std::chrono::steady_clock::now().time_since_epoch().count() < m_awakeUntil.load(std::memory_order_relaxed);
+    }
 
 private:
     CMarkStripWorkers() = default;

@@ -7,6 +7,7 @@
 #include "view/PatternImageOverlayWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -235,11 +236,14 @@ bool CPlainPatternImageView::ShrinkRoom::MakeFor(const CSize& size) {
     const size_t count = static_cast<size_t>(pixels->Stride()) * static_cast<size_t>(pixels->Height());
     for (size_t at = 0; at < count; at += 1024)
         pixels->Bits()[at] = 0;
-    // A new zoom's shrink reads the whole picture: its bands are shared among the strip threads.
+    // A new zoom's shrink reads the whole picture: its bands are shared among the strip threads, which stay
+    // awake a moment for the marks laid over it next.
+    constexpr auto kAwakeForMarks = std::chrono::milliseconds(3);
     if (CMarkStripWorkers::GetShrinkThreads() > 1)
-        made->SetBandRunner([](int bands, const std::function<void(int)>& task) {
-            CMarkStripWorkers::Get().Run(bands, CMarkStripWorkers::GetShrinkThreads(),
-                                         [&task](int band, int) { task(band); });
+        made->SetBandRunner([kAwakeForMarks](int bands, const std::function<void(int)>& task) {
+            CMarkStripWorkers& workers = CMarkStripWorkers::Get();
+            workers.Run(bands, CMarkStripWorkers::GetShrinkThreads(), [&task](int band, int) { task(band); });
+            workers.Prepare(CMarkStripWorkers::GetShrinkThreads(), kAwakeForMarks);
         });
     dc = std::move(made);
     return true;

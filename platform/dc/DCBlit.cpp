@@ -499,8 +499,8 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
 }
 
 bool CDC::ShrinkInBands(const Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh) {
-    // A band is worth a thread where it sums some hundred thousand source pixels.
-    constexpr int64_t kLeastBandPixels = 1 << 17;
+    // A band is worth a thread where it sums some ten thousands of source pixels (some tens of microseconds).
+    constexpr int64_t kLeastBandPixels = 1 << 16;
     constexpr int kMostBands = 16;
     if (!m_bandRunner)
         return false;
