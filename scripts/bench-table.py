@@ -220,6 +220,12 @@ def long_task_reason(limit, wall, cpu, count, thread):
     return "; ".join(parts) if parts else ""
 
 
+PDF_LOOM_NOTE = ("under perf (one run each, cores 6,7, load 50) the task's thread is in the kernel for page faults "
+                 "of fresh memory in both: the picture page's render filled into a fresh bitmap and the PDF writer's "
+                 "copy of its pixels, each faulted in on huge pages; through the window the kernel first compacts "
+                 "memory for them (page migration, draining of per-core free lists), 3,353 samples against 2,256 "
+                 "for the same faults without a window; its system calls (strace -c over the whole run) took 0.34 s, "
+                 "two thirds of it other threads' futex waits, none a wait on the X server")
 IMPORT_NOTE = ("what the window adds is the bars: under strace the import through the window makes no "
                "system call (no round trip to the X server, no wait) and ends before the bar's first repaint (33 ms); "
                "under perf (import-200, four runs) 2.4 ms of its 18 ms go to making the two passes' bars (the "
@@ -247,6 +253,7 @@ def long_task_rows():
     notes = {
         "import-bug": IMPORT_NOTE,
         "import-200": IMPORT_NOTE,
+        "pdf-loom": PDF_LOOM_NOTE,
     }
     rows = []
     for task, text, limit in tasks:
@@ -456,10 +463,12 @@ PAINT_WHY = ("a paint after a bead recoloured shrinks the whole rendered picture
              "paints' instructions under callgrind)")
 
 
-NEW_PICTURES_WHY = ("each case's time is two paints of a picture at a new zoom (the bench's counters for the 1000 x "
-                    "1000 loom: first 8.7, second 1.0 ms on cores 6,7): the first shrinks the whole 2880 x 2880 "
-                    "render to the new zoom and lays the marks; the "
-                    "second copies the kept shrink and lays the marks")
+NEW_PICTURES_WHY = ("each case's time is two paints of a picture at a new zoom: the first shrinks the whole "
+                    "2880 x 2880 render in bands on both cores and lays the marks in strips after it, the second "
+                    "copies the kept shrink and puts the marks back (the bench's counters on cores 6,7 at load 34-36: "
+                    "first 4.9 / 4.9 / 6.9 / 6.6 / 4.8 ms, second 0.9-1.0 ms); the rounds and the star lay their "
+                    "marks over beads in no grid, some 2 ms more than the looms' and brick's; not measured on a quiet "
+                    "machine")
 METAFILE_WHY = ("the slow opens are the drawing of the SVG text libemf2svg makes of the metafile: under perf, the "
                 "densest file (printer600_a4_dense.emf, 10 MB of records) spends 30 % of its samples in cairo, 24 % in "
                 "librsvg and 29 % in the allocator, 1 % in our own code")
