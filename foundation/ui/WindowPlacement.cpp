@@ -116,6 +116,49 @@ std::vector<CRect> DesignOnScreen(wxWindow* reference) {
     return {shown};
 }
 
+// The design view, watched from the first window kept off its design, with the size it last drew its picture at.
+// Before it has drawn at its size, the design's place on the screen is not known yet.
+struct WatchedView {
+    wxWeakRef<wxWindow> view;
+    wxSize drawnAt = wxDefaultSize;
+};
+
+WatchedView& Watched() {
+    static WatchedView watched;
+    return watched;
+}
+
+void ShowWaitingKeptOff();
+
+void WatchDrawing(wxWindow* view, const CRect& drawRect) {
+    WatchedView& watched = Watched();
+    if (watched.view.get() == view)
+        return;
+    watched.view = view;
+    watched.drawnAt = drawRect.IsRectEmpty() ? wxDefaultSize : view->GetClientSize();
+    view->Bind(wxEVT_PAINT, [view](wxPaintEvent& event) {
+        event.Skip();
+        if (Watched().view.get() != view)
+            return;
+        Watched().drawnAt = view->GetClientSize();
+        // The windows that waited for the design come up once the view has drawn it.
+        view->CallAfter([] { ShowWaitingKeptOff(); });
+    });
+}
+
+// Whether the design the reference's main window shows stands where it will stay: a design view with a picture has
+// drawn it at the size it has now.
+bool DesignSettled(wxWindow* reference) {
+    IMainFrame* frame = GetMainFrameInterface();
+    IPatternImage* images = GetPatternImageInterface();
+    wxWindow* view = frame != nullptr ? platform::ToWxWindow(frame->GetDesignView()) : nullptr;
+    if (view == nullptr || images == nullptr || RootOwner(view) != RootOwner(reference) ||
+        !images->HasPatternImage() || images->GetPatternImage() == nullptr)
+        return true;
+    WatchDrawing(view, images->GetPatternImage()->GetDrawRect());
+    return Watched().drawnAt == view->GetClientSize();
+}
+
 // Whether the window shows rows the user scrolls (a list, or the rows of a list control).
 bool ShowsScrolledRows(wxWindow* window) {
     for (wxWindow* w = window; w != nullptr && !w->IsTopLevel(); w = w->GetParent())
@@ -269,6 +312,27 @@ void FollowTheDesign() {
 
 } // namespace
 
+namespace {
+
+// The tool windows whose first showing waits for the design to be drawn.
+std::vector<wxWeakRef<wxWindow>>& WaitingForTheDesign() {
+    static std::vector<wxWeakRef<wxWindow>> waiting;
+    return waiting;
+}
+
+void ShowWaitingKeptOff() {
+    // Showing one may open or close others.
+    std::vector<wxWeakRef<wxWindow>> waiting;
+    waiting.swap(WaitingForTheDesign());
+    // A waiting window's showing places it again, and shows it only once that succeeds; the others are shown
+    // already.
+    for (const wxWeakRef<wxWindow>& window : waiting)
+        if (window && !window->IsBeingDeleted() && !window->IsShown())
+            window->Show();
+}
+
+} // namespace
+
 bool IsLaidOut(wxWindow* reference) {
     if (const wxSize size = reference->GetClientSize(); size.x <= 0 || size.y <= 0)
         return false;
@@ -292,6 +356,14 @@ void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, 
                     return true;
                 if (!IsLaidOut(weak.get()))
                     return false;
+                // A tool window kept off the design comes up once the design stands where it stays.
+                if (dialog->IsModeless() && !dialog->IsShown() && KeptOffTheDesign().count(dialog) != 0 &&
+                    !DesignSettled(weak.get())) {
+                    auto& waiting = WaitingForTheDesign();
+                    if (std::find(waiting.begin(), waiting.end(), dialog) == waiting.end())
+                        waiting.emplace_back(dialog);
+                    return false;
+                }
                 if (fit)
                     fit();
                 PlaceBeside(dialog, weak.get(), keepLeft, divisor);

@@ -24,6 +24,7 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "tools/ui/ToolDialogs.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -493,6 +494,67 @@ TEST(WindowOrder, TheStarSideAndTheBallWindowHideTheLeastOfTheWork) {
     ASSERT_TRUE(ui::PumpUntil([&] { return !triangle.frame->GetTabView()->GetDrawRect().IsRectEmpty(); }));
     triangle.Choose(ID_BALL_3D);
     EXPECT_EQ(found, "") << "\"Создать 3d шар\"";
+    LeftAfterExit(triangle);
+}
+
+// "Создать 3d шар" on a maximised first run at 1366 x 768: each "Создать" draws a ball of another size, and the
+// window, still where it was put, takes the place that hides the least of that ball, then of the pane: the
+// default ball, one much wider apart (its triangles spread over the view's width) and one close together again.
+TEST(WindowOrder, TheBallWindowKeepsOffEachBallTheUserBuilds) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-ball");
+    CModalWalk modal;
+    std::vector<std::string> found;
+    int built = 0;
+    modal.onModal = [&](platform::uitest::IModalWindow& window) {
+        auto* dialog = dynamic_cast<C3dBallSpacers*>(window.GetModalWindow());
+        auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+        if (dialog == nullptr || frame == nullptr || !windoworder::WaitUntilManaged(dialog)) {
+            found.push_back("the ball's window was not shown");
+            window.EndModalWindow(IDCANCEL);
+            return;
+        }
+        CTabView* view = frame->GetTabView();
+        for (const char* gap : {"", "300", "5"}) {
+            const std::string ball = *gap == 0 ? "the default ball" : std::string("columns ") + gap + " apart";
+            if (*gap != 0) {
+                wxWindow* edit = dialog->GetDlgItem(C3dBallSpacers::IDC_COLUMN_GAP);
+                if (!ui::AwaitReachable(edit)) {
+                    found.push_back(ball + ": the column gap cannot be reached");
+                    break;
+                }
+                ui::XClickAt(ui::ScreenPoint(edit));
+                ui::XPressKey('A', {false, true, false});
+                ui::XType(gap);
+            }
+            const CRect before = view->GetDrawRect();
+            wxWindow* create = dialog->GetDlgItem(IDOK);
+            if (!ui::AwaitReachable(create)) {
+                found.push_back(ball + ": \"Создать\" cannot be reached");
+                break;
+            }
+            ui::XClickButton(create);
+            if (!ui::PumpUntil([&] { return view->GetDrawRect() != before; })) {
+                found.push_back(ball + ": not drawn anew");
+                continue;
+            }
+            ++built;
+            std::string hides;
+            ui::PumpUntil([&] { return (hides = HidesMoreThanItMust(frame, dialog)).empty(); }, 5000);
+            if (!hides.empty())
+                found.push_back(ball + ": " + hides);
+        }
+        window.EndModalWindow(IDCANCEL);
+    };
+    Started triangle;
+    ASSERT_EQ(triangle.Start(platform::Utf8ToCp1251(std::string(STITCHORA_BIN_DIR) +
+                                                    "/Design/Samples/Треугольник мозаики.wvd"),
+                             {ID_BALL_3D}),
+              "");
+    ASSERT_TRUE(ui::PumpUntil([&] { return !triangle.frame->GetTabView()->GetDrawRect().IsRectEmpty(); }));
+    triangle.Choose(ID_BALL_3D);
+    EXPECT_EQ(built, 3);
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
     LeftAfterExit(triangle);
 }
 

@@ -40,6 +40,7 @@
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/imaglist.h>
 #include <wx/radiobut.h>
 #include <wx/treectrl.h>
@@ -638,6 +639,42 @@ TEST_F(WizardOnAStar, CancelLeavesTheStarsWindowsAsTheyWere) {
         EXPECT_EQ(m_view->m_pattern.m_visibleSide, 1);
     }
     EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+}
+
+
+// The window's frame as the X server holds it: where the user sees it and aims a click.
+wxRect FrameOnScreen(wxWindow* window) {
+    GdkWindow* made = window->GetHandle() != nullptr ? gtk_widget_get_window(window->GetHandle()) : nullptr;
+    GdkRectangle frame{};
+    if (made != nullptr)
+        gdk_window_get_frame_extents(made, &frame);
+    return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
+// The side window comes up where it stays, as the program starts on the star and again after Файл > Новый and
+// Cancel: from its first mapping on its frame does not move while the star settles in the view, so a click aimed
+// at it lands on it. The frame is watched for as long as the window placed late would take to move.
+TEST_F(WizardOnAStar, TheSideWindowComesUpWhereItStays) {
+    ASSERT_TRUE(xi::HasXInput());
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "after the wizard's Cancel" : "at start");
+        if (reopened) {
+            CWizardSheet* sheet = ChooseNew();
+            ASSERT_NE(sheet, nullptr);
+            Click(*sheet, IDCANCEL);
+            ASSERT_EQ(m_view->m_pWizardSheet, nullptr);
+        }
+        wxWindow* side = nullptr;
+        ASSERT_TRUE(xi::PumpUntil([&] {
+            side = dynamic_cast<wxWindow*>(m_view->m_pVisibleStarSideDlg);
+            return side != nullptr && xi::IsOnScreen(side);
+        }));
+        const wxRect first = FrameOnScreen(side);
+        wxRect now = first;
+        xi::PumpUntil([&] { return (now = FrameOnScreen(side)).GetPosition() != first.GetPosition(); }, 3000);
+        EXPECT_EQ(now.GetPosition(), first.GetPosition())
+            << "mapped at " << first.x << ", " << first.y << ", then moved to " << now.x << ", " << now.y;
+    }
 }
 
 } // namespace
