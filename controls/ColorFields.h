@@ -46,9 +46,6 @@ public:
     // The window lost the mouse: the drag ends without a pick.
     void CancelDrag() { m_dragging = false; }
 
-    bool IsEnabled() const { return m_enabled; }
-    bool IsDragging() const { return m_dragging; }
-
     CRepaintSink m_sink;
 
 private:
@@ -78,11 +75,7 @@ public:
     bool SetEnabled(bool enabled);
     void CancelDrag() { m_dragging = false; }
     void SetBaseColor(COLORREF color);
-    int GetLightness() const { return m_lightness; }
     void SetLightness(int lightness) { m_lightness = lightness; }
-
-    bool IsEnabled() const { return m_enabled; }
-    bool IsDragging() const { return m_dragging; }
 
     CRepaintSink m_sink;
 

@@ -10,7 +10,6 @@ public:
     explicit CMemDC(CDC* target, COLORREF fill = 0xFFFFFFFF);
     ~CMemDC() override;
 
-    const CRect& GetRect() const { return m_rect; }
 
 private:
     CBitmap m_bitmap;

@@ -48,7 +48,6 @@ public:
     void SetIconHandle(HICON icon, int cx, int cy, int leftOffset, int gap);
     void DestroyIcon();
     HICON GetIcon() const { return m_icon; }
-    void SetLogFont(const LOGFONT& font) { m_font = font; }
 
     virtual int DrawImage(CDC* dc, const CRect& rect, bool up, bool enabled);
     virtual COLORREF GetBkColor() const { return m_bkColor; }

@@ -9,6 +9,7 @@
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/HotKeyEye.h"
 #include "controls/ui/MyColorDialog.h"
+#include "controls/ui/testing/ColorButtons.h"
 #include "foundation/Texts.h"
 #include "palette_editor/PaletteExportData.h"
 #include "palette_editor/ui/ColorDlg.h"
@@ -884,12 +885,15 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
         .Then([&](platform::uitest::IModalWindow& window) {
             auto* dialog = dynamic_cast<CMyColorDialog*>(window.GetModalWindow());
             ASSERT_NE(dialog, nullptr);
-            CBtnContainer* palette = dialog->Selector().GetPalette();
-            ASSERT_NE(palette, nullptr);
-            chosen = palette->Button(5)->GetColor();
+            CAsButton* button = controls_uitest::PaletteButton(window.GetModalWindow(), 5);
+            ASSERT_NE(button, nullptr);
+            chosen = controls_uitest::ShownButtonColor(button);
             ASSERT_TRUE(platform::uitest::HasXInput());
-            platform::uitest::XClickAt(platform::uitest::ScreenPoint(palette->Button(5), CPoint(3, 3)));
-            EXPECT_TRUE(platform::uitest::PumpUntil([&] { return dialog->Selector().GetColor() == chosen; }));
+            platform::uitest::XClickAt(platform::uitest::ScreenPoint(button, CPoint(3, 3)));
+            // The picker's sample shows the clicked colour.
+            auto* sample = platform::uitest::ChildOf<CSampleColor>(window.GetModalWindow());
+            ASSERT_NE(sample, nullptr);
+            EXPECT_TRUE(platform::uitest::PumpUntil([&] { return sample->GetColor() == chosen; }));
         })
         .Press(IDOK);
     ChooseFromMenu(editor.Get(), ID_PALETTE_PDF);

@@ -84,16 +84,17 @@ TEST(MirrorSelectorFace, PicksHueAndSaturationAtTheRelease) {
         int hue, saturation;
     } cases[] = {{{0, 0}, 0, 239}, {{120, 239}, 120, 0}, {{239, 120}, 239, 119}};
     for (const Case& c : cases) {
+        // Each press after a release starts a drag again; one while held starts nothing.
         EXPECT_TRUE(field.OnButtonDown(client));
-        EXPECT_TRUE(field.IsDragging());
+        EXPECT_FALSE(field.OnButtonDown(client));
         const auto pick = field.OnButtonUp(client, c.point);
         ASSERT_TRUE(pick.has_value());
         EXPECT_EQ(pick->first, c.hue);
         EXPECT_EQ(pick->second, c.saturation);
-        EXPECT_FALSE(field.IsDragging());
     }
     // A release without a press still picks.
     EXPECT_TRUE(field.OnButtonUp(client, CPoint(0, 0)).has_value());
+    EXPECT_TRUE(field.OnButtonDown(client)) << "the last release ended its drag";
 }
 
 TEST(MirrorSelectorFace, MarkerHidesWhileHeldAndDisablingEndsTheDrag) {
@@ -123,10 +124,10 @@ TEST(MirrorSelectorFace, MarkerHidesWhileHeldAndDisablingEndsTheDrag) {
     // A second press while dragging starts nothing.
     EXPECT_FALSE(field.OnButtonDown(client));
     EXPECT_TRUE(field.SetEnabled(false));
-    EXPECT_FALSE(field.IsDragging());
     EXPECT_FALSE(field.OnButtonUp(client, CPoint(5, 5)).has_value());
     EXPECT_FALSE(field.OnButtonDown(client));
     EXPECT_FALSE(field.SetEnabled(true));
+    EXPECT_TRUE(field.OnButtonDown(client)) << "the disabling ended the drag: a new press starts one";
 }
 
 TEST(MirrorSelectorFace, PaintsHuesSaturationMarkerAndEdge) {
@@ -192,7 +193,9 @@ TEST(LumSelectorFace, DragsOnlyFromTheHandle) {
     slider.SetLightness(120);
     ASSERT_TRUE(slider.OnButtonDown(client, CPoint(20, 100)));
     EXPECT_TRUE(slider.SetEnabled(false));
-    EXPECT_FALSE(slider.IsDragging());
+    EXPECT_FALSE(slider.SetEnabled(true));
+    EXPECT_FALSE(slider.OnMouseMove(client, CPoint(20, 50), true).has_value()) << "the drag ended with the disabling";
+    EXPECT_FALSE(slider.OnButtonUp());
 }
 
 TEST(LumSelectorFace, PaintsGradientHandleAndDisabledTrack) {
@@ -211,7 +214,7 @@ TEST(LumSelectorFace, PaintsGradientHandleAndDisabledTrack) {
     }
     EXPECT_EQ(canvas.At(17, 20), face); // the track above the handle
     EXPECT_EQ(canvas.At(20, 10), face); // the handle's track
-    const CRect handle = CLumSelectorFace::HandleRect(client, slider.GetLightness());
+    const CRect handle = CLumSelectorFace::HandleRect(client, 120); // blue's lightness, half the scale
     EXPECT_EQ(canvas.At(handle.left + 3, handle.top + 3), RGB(0, 0, 255));
     EXPECT_EQ(canvas.At(handle.left, handle.top + 3), 0xFFFFFFu);
     // The handle is whole: its dark right edge on the slider's last column, its light left edge beside the track.

@@ -13,10 +13,8 @@ public:
 
     // A dialog's text of the control (SetDlgItemText) is the caption the button paints.
     void SetLabel(const wxString& label) override;
-    const CString& GetCaption() const { return m_caption; }
     bool Enable(bool enable = true) override;
     bool AcceptsFocus() const override { return true; }
-    bool IsHovering() const { return m_tracker.IsHovering(); }
 
     // wx's update pass: enabled and checked as the frame's update handlers say (the caption stays).
     void DoUpdateWindowUI(wxUpdateUIEvent& event) override;

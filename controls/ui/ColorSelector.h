@@ -24,7 +24,6 @@ public:
 
     bool Enable(bool enable = true) override;
     void SetMarker(int hue, int value) { m_face.SetMarker(GetClientCRect(), hue, value); }
-    const CMirrorSelectorFace& Face() const { return m_face; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;
@@ -41,9 +40,7 @@ public:
 
     bool Enable(bool enable = true) override;
     void SetBaseColor(COLORREF color) { m_face.SetBaseColor(color); }
-    int GetLightness() const { return m_face.GetLightness(); }
     void SetLightness(int lightness) { m_face.SetLightness(lightness); }
-    const CLumSelectorFace& Face() const { return m_face; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;
@@ -75,8 +72,6 @@ class CAsButton : public CPaintedWindow {
 public:
     CAsButton(wxWindow* parent, const CRect& rect, int id, COLORREF color);
 
-    COLORREF GetColor() const { return m_color; }
-    int GetId() const { return GetControlId(); }
     void SetColor(COLORREF color);
     void SetEnabled(bool enabled);
 
@@ -110,7 +105,6 @@ public:
     void EnableExtraButton(bool enable);
 
     const CColorPaletteModel& Model() const { return *m_model; }
-    CAsButton* Button(int index) const { return m_buttons[static_cast<size_t>(index)]; }
     wxButton* ExtraButton() const { return m_extra; }
 
     // The handlers of the radios, Add and the extra button.

@@ -5,8 +5,3 @@ C3dColorStatic::C3dColorStatic(wxWindow* parent, int controlId, const CString& t
                                COLORREF background)
     : CPaintedWindow(parent, controlId, pos, size), C3dColorStaticLook(face, upperLeft, lowerRight, background),
       m_text(text) {}
-
-void C3dColorStatic::SetText(const CString& text) {
-    m_text = text;
-    Invalidate();
-}

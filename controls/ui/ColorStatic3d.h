@@ -8,8 +8,6 @@ class C3dColorStatic : public CPaintedWindow, public C3dColorStaticLook {
 public:
     C3dColorStatic(wxWindow* parent, int controlId, const CString& text, const wxPoint& pos, const wxSize& size,
                    COLORREF face, COLORREF upperLeft, COLORREF lowerRight, COLORREF background);
-    void SetText(const CString& text);
-    const CString& GetText() const { return m_text; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override { Paint(dc, client, m_text); }

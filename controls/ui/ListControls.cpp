@@ -125,13 +125,6 @@ CCheckBoxListCtrl::CCheckBoxListCtrl(wxWindow* parent, UINT controlId, const wxP
         event.Skip();
         SetColumnWidth(0, std::max(20, GetClientSize().x));
     });
-    Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
-        const int row = GetSelection();
-        if (event.GetKeyCode() == WXK_SPACE && m_checkBoxes && row >= 0)
-            CheckItem(row, !IsItemChecked(row));
-        else
-            event.Skip();
-    });
 }
 
 void CCheckBoxListCtrl::SetItems(const std::vector<CString>& paths) {
@@ -144,63 +137,4 @@ int CCheckBoxListCtrl::AddItem(int index, const char* text, bool checked) {
     const int row = InsertItem(index, CString(text ? text : ""));
     SetItemData(row, checked ? 1 : 0);
     return row;
-}
-
-CString CCheckBoxListCtrl::GetRowText(int row) const {
-    return GetItemText(row, 0);
-}
-
-void CCheckBoxListCtrl::EnableCheckBoxes(bool enable) {
-    if (enable == m_checkBoxes)
-        return;
-    m_checkBoxes = enable;
-    Invalidate();
-}
-
-void CCheckBoxListCtrl::CheckItem(int row, bool checked) {
-    if (row < 0 || row >= GetItemCount() || IsItemChecked(row) == checked)
-        return;
-    SetItemData(row, checked ? 1 : 0);
-    Invalidate();
-}
-
-CRect CCheckBoxListCtrl::GetCheckBoxRect(const CRect& row) const {
-    const int side = std::min(13, std::max(8, row.Height() - 2));
-    const int top = row.top + (row.Height() - side) / 2;
-    return CRect(row.left + 2, top, row.left + 2 + side, top + side);
-}
-
-void CCheckBoxListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
-    if (!m_checkBoxes) {
-        COwnerDrawList::DrawItem(dc, rect, item, state);
-        return;
-    }
-    // The row's text after its box, the box on the window's colour.
-    CRect text = rect;
-    text.left = GetCheckBoxRect(rect).right + 2;
-    COwnerDrawList::DrawItem(dc, text, item, state);
-    CRect left(rect.left, rect.top, text.left, rect.bottom);
-    dc->FillSolidRect(&left, GetSysColor(COLOR_WINDOW));
-    const CRect box = GetCheckBoxRect(rect);
-    dc->FillSolidRect(&box, GetSysColor(IsGreyed() ? COLOR_BTNFACE : COLOR_WINDOW));
-    dc->Draw3dRect(&box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-    if (IsItemChecked(item)) {
-        CPen tick(PS_SOLID, 2, GetSysColor(IsGreyed() ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-        CPen* old = dc->SelectObject(&tick);
-        const int w = box.Width();
-        dc->MoveTo(box.left + w / 4, box.top + w / 2);
-        dc->LineTo(box.left + w / 2 - 1, box.bottom - w / 4 - 1);
-        dc->LineTo(box.right - w / 5 - 1, box.top + w / 5);
-        dc->SelectObject(old);
-    }
-}
-
-void CCheckBoxListCtrl::OnRowClick(const CPoint& point, int item) {
-    CRect row;
-    if (!m_checkBoxes || item < 0 || !GetItemRect(item, &row))
-        return;
-    CRect box = GetCheckBoxRect(row);
-    box.InflateRect(1, 1);
-    if (box.PtInRect(point))
-        CheckItem(item, !IsItemChecked(item));
 }

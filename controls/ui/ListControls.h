@@ -66,9 +66,8 @@ private:
     std::vector<int> m_crossed;
 };
 
-// Files by their bare names, each row unchecked; the owner may give it check boxes (EnableCheckBoxes), which a
-// click on the box or the space bar turns. A painted report of one column without a header, reached by the
-// dialogs' list calls as a list box is; the check state is the row's item data.
+// Files by their bare names, each row unchecked: a painted report of one column without a header, reached by the
+// dialogs' list calls as a list box is; a row's check state is its item data (1 checked, 0 not).
 class CCheckBoxListCtrl : public COwnerDrawList {
 public:
     CCheckBoxListCtrl(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size);
@@ -76,19 +75,4 @@ public:
     void SetItems(const std::vector<CString>& paths);
     // Inserts a row at the index with its check state; the row's index.
     int AddItem(int index, const char* text, bool checked);
-    CString GetRowText(int row) const;
-
-    void EnableCheckBoxes(bool enable = true);
-    bool HasCheckBoxes() const { return m_checkBoxes; }
-    bool IsItemChecked(int row) const { return GetItemData(row) != 0; }
-    void CheckItem(int row, bool checked);
-
-protected:
-    void DrawItem(CDC* dc, const CRect& rect, int item, UINT state) override;
-    void OnRowClick(const CPoint& point, int item) override;
-
-private:
-    // The box's rectangle in a row's rectangle.
-    CRect GetCheckBoxRect(const CRect& row) const;
-    bool m_checkBoxes = false;
 };

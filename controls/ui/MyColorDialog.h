@@ -12,7 +12,6 @@ public:
     CMyColorDialog(COLORREF color, wxWindow* parent, const CString& caption);
 
     COLORREF GetColor() const { return m_color; }
-    CColorSelector& Selector() { return m_selector; }
 
 protected:
     void CreateControls() override;

@@ -20,10 +20,11 @@ constexpr int kSidewaysLine = 16;
 
 } // namespace
 
-COwnerDrawList::COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, bool header,
-                               long border)
+// The dialog that makes the list knows it by its control id (its host's map); the list itself never needs it.
+COwnerDrawList::COwnerDrawList(wxWindow* parent, UINT /*controlId*/, const wxPoint& pos, const wxSize& size,
+                               bool header, long border)
     : wxWindow(parent, wxID_ANY, pos, size, border | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
-      m_controlId(controlId), m_header(header) {
+      m_header(header) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const LOGFONT font = platform::WxFontToLogFont(GetFont());
     m_ownFont.CreateFontIndirect(&font);

@@ -31,7 +31,6 @@ public:
     COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, bool header,
                    long border = wxBORDER_SIMPLE);
     ~COwnerDrawList() override;
-    UINT GetControlId() const { return m_controlId; }
 
     // Columns.
     int InsertColumn(int index, const CString& heading, int format = LVCFMT_LEFT, int width = 100);
@@ -196,7 +195,6 @@ private:
     // The scroll range sideways: the columns' width in a report, the columns of rows in list layout.
     int GetContentWidth() const;
 
-    UINT m_controlId;
     bool m_header;
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;

@@ -129,8 +129,6 @@ public:
                            const CString& filter, wxWindow* parent, const wxIcon& icon = wxNullIcon);
 
     void OnFileNameChange() override;
-    // The last palette previewed successfully.
-    const CColorSet& GetPalette() const { return m_palette; }
 
 protected:
     void CreateControls(platform::CDlgHost& host, wxWindow* panel) override;

@@ -29,7 +29,6 @@ protected:
 class CCaptionProgress : public CPaintedWindow {
 public:
     CCaptionProgress(wxWindow* parent, const wxPoint& pos, const wxSize& size, const CString& text);
-    void SetText(const CString& text) { m_text = text; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override { PaintProgressCaption(dc, client, m_text); }
@@ -83,8 +82,6 @@ public:
 
     bool Create(int32_t range, const CString& caption);
     void SetPos(int32_t position);
-    bool IsShown() const { return m_shown; }
-    CCaptionProgress* GetCaption() const { return m_caption.get(); }
 
 private:
     IMainFrame* m_host;

@@ -20,17 +20,6 @@ void CStyleButton::OnButtonUp(CPoint) {
     Invalidate();
 }
 
-void CAsStyleButton::SetStyle(int style) {
-    m_style = style;
-    Invalidate();
-}
-
-void CIconModeButton::OnButtonUp(CPoint) {
-    if (m_ownerList != nullptr)
-        m_ownerList->ToggleSwatchStyle();
-    Invalidate();
-}
-
 void CExpandButton::SetState(int state) {
     m_state = state;
     Invalidate();

@@ -14,7 +14,6 @@ public:
         : CFacedButton(parent, controlId, "", pos, size, false, 0) {}
 
     void SetStyle(int style);
-    int GetStyle() const { return m_style; }
     void SetOwnerList(IColorListAccess* list) { m_ownerList = list; }
 
 protected:
@@ -28,17 +27,6 @@ public:
     CAsStyleButton(wxWindow* parent, int controlId, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxDefaultSize)
         : CFacedButton(parent, controlId, "", pos, size, false, 0) {}
-    void SetStyle(int style);
-    int GetStyle() const { return m_style; }
-};
-
-// A style button whose release flips the owner list's swatch style.
-class CIconModeButton : public CStyleButton {
-public:
-    using CStyleButton::CStyleButton;
-
-protected:
-    void OnButtonUp(CPoint point) override;
 };
 
 class CExpandButton : public CFacedButton<CExpandButtonFace> {

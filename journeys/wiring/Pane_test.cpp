@@ -183,9 +183,11 @@ TEST(Wiring, TheListViewButtonStandsInThePaletteGroupsTopBar) {
     EXPECT_FALSE(list.Intersects(corner->GetScreenRect()));
     if (!platform::uitest::HasXInput())
         return;
-    const int style = corner->GetStyle();
+    // The click changes the pictogram the button paints.
+    const wxImage shown = platform::uitest::WindowPixels(corner).Copy();
     platform::uitest::XClickAt(platform::uitest::ScreenPoint(corner));
-    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return corner->GetStyle() != style; }));
+    EXPECT_TRUE(
+        platform::uitest::PumpUntil([&] { return !SamePixels(platform::uitest::WindowPixels(corner), shown); }));
 }
 
 // The pane's "Выделить" box, clicked.

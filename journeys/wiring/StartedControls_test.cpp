@@ -16,6 +16,7 @@
 #include "controls/ui/ColorStatic3d.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/testing/ColorButtons.h"
 #include "controls/ui/testing/PaintedPixels.h"
 #include "design/DesignInfo.h"
 #include "foundation/AppData.h"
@@ -222,7 +223,7 @@ TEST(StartedControls, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne)
                 dynamic_cast<CCheckBoxListCtrl*>(platform::uitest::ScriptControl(w, CChangePaletteDlg::IDC_PALETTES));
             painted = list != nullptr;
             for (int i = 0; list != nullptr && i < list->GetItemCount(); ++i)
-                rows.push_back(list->GetRowText(i));
+                rows.push_back(list->GetItemText(i, 0));
             CScreenshots("started-controls").Take("palette-replacement");
         })
         .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
@@ -738,14 +739,17 @@ TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndAResta
         ASSERT_NE(palette, nullptr);
         // A standard colour becomes the picker's; the own page's next slot takes it by "Добавить".
         ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kStandardRadioId)));
-        ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(5 + round)->IsShownOnScreen(); }));
-        added[round] = palette->Button(5 + round)->GetColor();
-        ui::XClickAt(ui::ScreenPoint(palette->Button(5 + round)));
+        CAsButton* standard = controls_uitest::PaletteButton(palette, 5 + round);
+        CAsButton* own = controls_uitest::PaletteButton(palette, 64 + round);
+        ASSERT_TRUE(standard != nullptr && own != nullptr);
+        ASSERT_TRUE(ui::PumpUntil([&] { return standard->IsShownOnScreen(); }));
+        added[round] = controls_uitest::ShownButtonColor(standard);
+        ui::XClickAt(ui::ScreenPoint(standard));
         ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kOwnRadioId)));
-        ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(64 + round)->IsShownOnScreen(); }));
-        ui::XClickAt(ui::ScreenPoint(palette->Button(64 + round)));
+        ASSERT_TRUE(ui::PumpUntil([&] { return own->IsShownOnScreen(); }));
+        ui::XClickAt(ui::ScreenPoint(own));
         ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kAddId)));
-        ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(64 + round)->GetColor() == added[round]; }));
+        ASSERT_TRUE(ui::PumpUntil([&] { return controls_uitest::ShownButtonColor(own) == added[round]; }));
         auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
         ASSERT_NE(sheet, nullptr);
         wxWindow* close = sheet->GetDlgItem(round == 0 ? IDOK : IDCANCEL);
@@ -760,8 +764,14 @@ TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndAResta
     ASSERT_TRUE(again.Start({design}));
     CBtnContainer* palette = openPalette(again);
     ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->Button(64)->GetColor(), added[0]) << "added before OK";
-    EXPECT_EQ(palette->Button(65)->GetColor(), added[1]) << "added before Cancel";
+    // The own page shows what each run added.
+    ui::XClickAt(ui::ScreenPoint(palette->FindWindow(CBtnContainer::kOwnRadioId)));
+    CAsButton* first = controls_uitest::PaletteButton(palette, 64);
+    CAsButton* second = controls_uitest::PaletteButton(palette, 65);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    ASSERT_TRUE(ui::PumpUntil([&] { return first->IsShownOnScreen() && second->IsShownOnScreen(); }));
+    EXPECT_EQ(controls_uitest::ShownButtonColor(first), added[0]) << "added before OK";
+    EXPECT_EQ(controls_uitest::ShownButtonColor(second), added[1]) << "added before Cancel";
     again.View()->m_pDesignParamSheet->CloseToolWindow();
     PumpEvents();
 }

@@ -466,16 +466,18 @@ TEST_F(XInput, TheDisplayOnlyColoursCornerButtonSitsUnderTheListAndCyclesItsLook
                 EXPECT_FALSE(other->GetRect().Intersects(at)) << "the button covers " << other->GetLabel();
         if (opening == 0)
             CScreenshots("display-only-corner").Take("opened");
-        const int first = button->GetStyle();
-        std::vector<int> seen{first};
+        // The button's pictogram, as it paints it, after each click.
+        const auto look = [button] { return ui::WindowPixels(button).Copy(); };
+        std::vector<wxImage> seen{look()};
         for (int click = 0; click < 3; ++click) {
-            const int before = button->GetStyle();
+            const wxImage before = look();
             ui::XClickAt(ui::ScreenPoint(button));
-            EXPECT_TRUE(ui::PumpUntil([&] { return button->GetStyle() != before; })) << "click " << click;
-            seen.push_back(button->GetStyle());
+            EXPECT_TRUE(ui::PumpUntil([&] { return !SamePixels(look(), before); })) << "click " << click;
+            seen.push_back(look());
         }
-        EXPECT_EQ(seen.back(), first) << "three clicks come round to the look it had";
-        EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), 3u) << "list, table and tiles in turn";
+        EXPECT_TRUE(SamePixels(seen.back(), seen.front())) << "three clicks come round to the look it had";
+        EXPECT_FALSE(SamePixels(seen[1], seen[0]) || SamePixels(seen[2], seen[0]) || SamePixels(seen[2], seen[1]))
+            << "list, table and tiles in turn";
         // Closed by its own Cancel button, as a user closes it.
         wxWindow* cancel = dialog->GetDlgItem(IDCANCEL);
         ASSERT_NE(cancel, nullptr);
@@ -513,13 +515,15 @@ TEST_F(XInput, ThePaneColourListTakenRoundItsLooksShowsItsRowsAsBefore) {
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->GetItemCount(), list->GetCountPerPage()) << "the rows need the scroll bar";
     const wxImage before = WindowOnScreen(list, home);
-    const int first = corner->GetStyle();
+    // The button's pictogram, as it paints it.
+    const auto look = [corner] { return ui::WindowPixels(corner).Copy(); };
+    const wxImage first = look();
     for (int click = 0; click < 3; ++click) {
-        const int style = corner->GetStyle();
+        const wxImage shown = look();
         ui::XClickAt(ui::ScreenPoint(corner));
-        ASSERT_TRUE(ui::PumpUntil([&] { return corner->GetStyle() != style; })) << "click " << click;
+        ASSERT_TRUE(ui::PumpUntil([&] { return !SamePixels(look(), shown); })) << "click " << click;
     }
-    ASSERT_EQ(corner->GetStyle(), first) << "three clicks come round to the look it had";
+    ASSERT_TRUE(SamePixels(look(), first)) << "three clicks come round to the look it had";
     const wxImage after = WindowOnScreen(list, home);
     EXPECT_TRUE(SamePixels(RightStrip(after, 12), RightStrip(before, 12))) << "the rows' right edge";
     EXPECT_TRUE(SamePixels(after, before));

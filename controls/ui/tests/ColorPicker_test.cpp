@@ -5,8 +5,10 @@
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/MyColorDialog.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/testing/ColorButtons.h"
 #include "controls/ui/testing/PaintedPixels.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "palette/HslColor.h"
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
@@ -77,16 +79,25 @@ COLORREF Painted(wxWindow* window, int x, int y) {
     return WindowPixel(window, x, y);
 }
 
-// The slider shows the lightness track of the base colour, its handle where it stands, pixel for pixel.
-bool ShowsTrackOf(CLumSelector* slider, COLORREF base) {
+// The slider shows the lightness track of the base colour, its handle at the lightness, pixel for pixel.
+bool ShowsTrackOf(CLumSelector* slider, COLORREF base, int lightness) {
     const wxSize size = slider->GetClientSize();
     CLumSelectorFace face(base);
-    face.SetLightness(slider->GetLightness());
+    face.SetLightness(lightness);
     controls_uitest::CMemoryPicture drawn(size.x, size.y);
     face.Paint(&drawn.dc, CRect(0, 0, size.x, size.y));
     Painted(slider, 0, 0);
     return controls_uitest::SamePixels(WindowPixels(slider), drawn);
 }
+
+int ScaledLightness(COLORREF color) {
+    CHslColor hsl(color);
+    hsl.UpdateHsl();
+    return hsl.GetScaledLightness();
+}
+
+using controls_uitest::PaletteButton;
+using controls_uitest::ShownButtonColor;
 
 void ClickAt(wxWindow* window, CPoint point) {
     SendMouse(window, wxEVT_LEFT_DOWN, point);
@@ -110,11 +121,13 @@ TEST_F(ColorPickerWindows, PartsSitInTheirRectanglesAndPicksReachTheOwner) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], selector.GetColor());
     EXPECT_EQ(Sample()->GetColor(), selector.GetColor());
-    EXPECT_TRUE(ShowsTrackOf(Slider(), selector.GetColor()));
+    // The pick keeps the lightness the picker started with.
+    const int lightness = ScaledLightness(RGB(200, 40, 40));
+    EXPECT_TRUE(ShowsTrackOf(Slider(), selector.GetColor(), lightness));
 
     // The slider's handle dragged to a lower row darkens the colour; the track keeps the picked colour's hue.
     const COLORREF base = selector.GetColor();
-    const CRect handle = CLumSelectorFace::HandleRect(CRect(0, 0, 29, 184), Slider()->GetLightness());
+    const CRect handle = CLumSelectorFace::HandleRect(CRect(0, 0, 29, 184), lightness);
     const CPoint onHandle(handle.left + 4, handle.top + 6);
     SendMouse(Slider(), wxEVT_LEFT_DOWN, onHandle);
     SendMouse(Slider(), wxEVT_MOTION, CPoint(onHandle.x, 150));
@@ -122,7 +135,8 @@ TEST_F(ColorPickerWindows, PartsSitInTheirRectanglesAndPicksReachTheOwner) {
     PumpEvents();
     EXPECT_EQ(changes.size(), 2u);
     EXPECT_NE(selector.GetColor(), base);
-    EXPECT_TRUE(ShowsTrackOf(Slider(), base));
+    // Row 150 of 184 stands 34 rows above the bottom: lightness 240 x 34 / 184.
+    EXPECT_TRUE(ShowsTrackOf(Slider(), base, 240 * 34 / 184));
     EXPECT_FALSE(Slider()->HasCapture());
 
     // The sample paints its swatch 136 wide.
@@ -160,11 +174,11 @@ TEST_F(ColorPickerWindows, ChangeMessageZeroPostsNothingAndDisablingEndsADrag) {
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(Sample()->GetColor(), selector.GetColor());
 
+    // The press starts a drag: the field takes the mouse until the release.
     SendMouse(Field(), wxEVT_LEFT_DOWN, CPoint(20, 20));
-    EXPECT_TRUE(Field()->Face().IsDragging());
+    EXPECT_TRUE(Field()->HasCapture());
     const COLORREF before = selector.GetColor();
     selector.Enable(false);
-    EXPECT_FALSE(Field()->Face().IsDragging());
     EXPECT_FALSE(Field()->HasCapture());
     EXPECT_FALSE(selector.GetPalette()->FindWindow(CBtnContainer::kAddId)->IsEnabled());
     EXPECT_EQ(selector.GetColor(), before);
@@ -188,8 +202,8 @@ TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
     });
     ASSERT_TRUE(selector.Create(panel, CRect(0, 0, 500, 300), 0));
     CBtnContainer* palette = selector.GetPalette();
-    EXPECT_TRUE(palette->Button(0)->IsShown());
-    EXPECT_FALSE(palette->Button(64)->IsShown());
+    EXPECT_TRUE(PaletteButton(palette, 0)->IsShown());
+    EXPECT_FALSE(PaletteButton(palette, 64)->IsShown());
     EXPECT_FALSE(palette->FindWindow(CBtnContainer::kAddId)->IsEnabled());
     ASSERT_NE(palette->ExtraButton(), nullptr);
     // The buttons stand clear of the radios, the extra one under Add.
@@ -202,17 +216,18 @@ TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
     EXPECT_EQ(extra.x, add.x);
     EXPECT_GT(extra.y, add.GetBottom());
 
-    const COLORREF first = palette->Button(0)->GetColor();
-    ClickAt(palette->Button(0), CPoint(3, 3));
+    const COLORREF first = ShownButtonColor(PaletteButton(palette, 0));
+    ClickAt(PaletteButton(palette, 0), CPoint(3, 3));
     EXPECT_EQ(selector.GetColor(), first);
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back(), first);
 
     palette->OnPageRadio(1);
-    EXPECT_TRUE(palette->Button(64)->IsShown());
+    EXPECT_TRUE(PaletteButton(palette, 64)->IsShown());
     EXPECT_TRUE(palette->FindWindow(CBtnContainer::kAddId)->IsEnabled());
+    EXPECT_EQ(ShownButtonColor(PaletteButton(palette, 64)), 0xFFFFFFu) << "an empty slot shows white";
     palette->OnAdd();
-    EXPECT_EQ(palette->Button(64)->GetColor(), first);
+    EXPECT_EQ(ShownButtonColor(PaletteButton(palette, 64)), first);
 
     palette->OnExtra();
     PumpEvents();
@@ -226,11 +241,11 @@ TEST_F(ColorPickerWindows, DialogAnswersTheClickedColourAfterOk) {
         CMyColorDialog dialog(RGB(9, 9, 9), top, "");
         CDialogScript script;
         script.When(CMyColorDialog::kTemplateId)
-            .Then([&](platform::uitest::IModalWindow&) {
-                CBtnContainer* palette = dialog.Selector().GetPalette();
-                ASSERT_NE(palette, nullptr);
-                clicked = palette->Button(5)->GetColor();
-                ClickAt(palette->Button(5), CPoint(2, 2));
+            .Then([&](platform::uitest::IModalWindow& w) {
+                CAsButton* button = PaletteButton(w.GetModalWindow(), 5);
+                ASSERT_NE(button, nullptr);
+                clicked = ShownButtonColor(button);
+                ClickAt(button, CPoint(2, 2));
                 caption = dialog.GetWindowText();
             })
             .Press(IDOK);
@@ -245,10 +260,11 @@ TEST_F(ColorPickerWindows, CancelAnswersTheInitialColourAndStillSavesTheStore) {
         CMyColorDialog dialog(RGB(9, 9, 9), top, "Mine");
         CDialogScript script;
         script.When(CMyColorDialog::kTemplateId)
-            .Then([&](platform::uitest::IModalWindow&) {
+            .Then([&](platform::uitest::IModalWindow& w) {
                 EXPECT_EQ(dialog.GetWindowText(), "Mine");
-                CBtnContainer* palette = dialog.Selector().GetPalette();
-                ClickAt(palette->Button(7), CPoint(2, 2));
+                auto* palette = ChildOf<CBtnContainer>(w.GetModalWindow());
+                ASSERT_NE(palette, nullptr);
+                ClickAt(PaletteButton(palette, 7), CPoint(2, 2));
                 palette->OnPageRadio(1);
                 palette->OnAdd();
             })

@@ -96,10 +96,16 @@ TEST_F(Windows, SoftButtonHoversClicksAndPaintsItsFace) {
         ++clicks;
     });
     ShowSettled();
+    XMoveTo(ScreenPoint(frame, CPoint(300, 150)));
+    // Hovered, the face shows a bevel of four rings, not two: its fourth column from the left changes.
+    const auto bevel = [button] {
+        PaintNow(button);
+        return Pixel(button, 3, 14);
+    };
+    const COLORREF plain = bevel();
     const CPoint inside = ScreenPoint(button, CPoint(5, 5));
     XMoveTo(inside);
-    ASSERT_TRUE(PumpUntil([&] { return button->IsHovering(); })) << "the pointer over the button hovers it";
-    PaintNow(button);
+    ASSERT_TRUE(PumpUntil([&] { return bevel() != plain; })) << "the pointer over the button hovers it";
     const COLORREF raised = Pixel(button, 0, 1);
     // Pressed and let go on the button: sunk while held, one click.
     bool sunk = false;
@@ -119,8 +125,7 @@ TEST_F(Windows, SoftButtonHoversClicksAndPaintsItsFace) {
     EXPECT_TRUE(pressed) << "the second press was taken";
     EXPECT_EQ(clicks, 1);
     XMoveTo(ScreenPoint(frame, CPoint(300, 150)));
-    EXPECT_TRUE(PumpUntil([&] { return !button->IsHovering(); })) << "the pointer gone, the button is plain again";
-    PaintNow(button);
+    EXPECT_TRUE(PumpUntil([&] { return bevel() == plain; })) << "the pointer gone, the button is plain again";
     EXPECT_EQ(Pixel(button, 0, 1), 0xF4F5F6u);
     EXPECT_EQ(Pixel(button, 79, 26), 0x8E9090u);
     button->Enable(false);
@@ -213,9 +218,13 @@ TEST_F(Windows, ProgressWithoutAMainWindowDoesNothing) {
     EXPECT_FALSE(progress.IsShown());
     progress.SetPos(100);
     EXPECT_EQ(progress.GetPos(), 0);
+    // Nor does the plain one: no window comes up anywhere.
+    const size_t topLevels = wxTopLevelWindows.GetCount();
+    const size_t children = frame->GetChildren().GetCount();
     CPlainProgress plain(nullptr, 50, "Saving");
-    EXPECT_FALSE(plain.IsShown());
     plain.SetPos(3);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), topLevels);
+    EXPECT_EQ(frame->GetChildren().GetCount(), children);
 }
 
 TEST_F(Windows, FoundationBarsBecomeCaptionedProgresses) {
@@ -237,8 +246,9 @@ TEST_F(Windows, PlainProgressRunsFromOne) {
     CFakeFrame host(statusBar);
     {
         CPlainProgress progress(&host, 10, "Saving");
-        ASSERT_NE(progress.GetCaption(), nullptr);
-        EXPECT_EQ(progress.GetCaption()->GetSize().x, 200);
+        auto* caption = ChildOf<CCaptionProgress>(statusBar);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetSize().x, 200);
         wxGauge* bar = nullptr;
         for (wxWindow* child : statusBar->GetChildren())
             if (auto* gauge = dynamic_cast<wxGauge*>(child))

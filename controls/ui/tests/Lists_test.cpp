@@ -421,13 +421,12 @@ TEST_F(PaintedLists, FileListShowsBareNames) {
     Show();
     list->SetItems({"/x/Palettes/Toho.pal", "/y/Toho.pal", "Miyuki"});
     ASSERT_EQ(list->GetItemCount(), 3);
-    EXPECT_EQ(list->GetRowText(0), "Toho");
-    EXPECT_EQ(list->GetRowText(1), "Toho");
-    EXPECT_EQ(list->GetRowText(2), "Miyuki");
-    list->EnableCheckBoxes();
+    EXPECT_EQ(list->GetItemText(0, 0), "Toho");
+    EXPECT_EQ(list->GetItemText(1, 0), "Toho");
+    EXPECT_EQ(list->GetItemText(2, 0), "Miyuki");
     EXPECT_EQ(list->AddItem(1, "Preciosa", true), 1);
-    EXPECT_TRUE(list->IsItemChecked(1));
-    EXPECT_FALSE(list->IsItemChecked(0));
+    EXPECT_EQ(list->GetItemData(1), 1u) << "checked";
+    EXPECT_EQ(list->GetItemData(0), 0u) << "unchecked";
     list->SetItems({});
     EXPECT_EQ(list->GetItemCount(), 0);
 }

@@ -247,7 +247,6 @@ TEST_F(PreviewDialogs, PaletteShowsItsSwatchesAndLine) {
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(seen, (std::vector<std::string>{"list", "cross"}));
-    EXPECT_EQ(dialog.GetPalette().GetColorCount(), 3); // the last palette that previewed
 }
 
 // The swatches run across the list, however wide the chooser makes its panel: when the palette's line widens the

@@ -6,6 +6,7 @@
 #include "controls/ui/ListControls.h"
 #include "controls/ui/NumEdits.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/testing/StyleButtonLook.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/Clipboard.h"
 #include "platform/ui/GuiClipboard.h"
@@ -48,12 +49,16 @@ struct FakeList : IColorListAccess {
     bool GetItemMfgCode(int, CString&) const override { return false; }
     int FindItemByMfgCode(const CString&) const override { return -1; }
     void CycleViewMode() override { ++cycles; }
-    void ToggleSwatchStyle() override { ++toggles; }
+    void ToggleSwatchStyle() override {}
     IPaletteViewHost* GetPaletteHost() override { return hosted ? reinterpret_cast<IPaletteViewHost*>(this) : nullptr; }
     int cycles = 0;
-    int toggles = 0;
     bool hosted = false;
 };
+
+bool SameImage(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
 
 // A click of the left button through the X server near the window's top left corner.
 void Click(wxWindow* window) {
@@ -99,39 +104,36 @@ protected:
 TEST_F(SmallControls, StyleButtonCyclesItsListAndFollowsAHostedOne) {
     FakeList list;
     auto* button = new CStyleButton(panel, 7, wxPoint(2, 2), wxSize(16, 16));
+    // The pictogram it paints: columns, dot grid, tiles, and none for another value.
+    const auto shows = [button](int style) { return controls_uitest::ShowsStyle(button, style); };
     int clicks = 0;
     panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
     // Without an owner list it only repaints.
     Click(button);
-    EXPECT_EQ(button->GetStyle(), 0);
+    EXPECT_TRUE(shows(0));
     EXPECT_EQ(clicks, 1);
     button->SetOwnerList(&list);
     Click(button);
     EXPECT_EQ(list.cycles, 1);
-    EXPECT_EQ(button->GetStyle(), 0); // a list standing alone sets the style itself
+    EXPECT_TRUE(shows(0)); // a list standing alone sets the style itself
     list.hosted = true;
     for (const int expected : {1, 2, 0}) {
         Click(button);
-        EXPECT_EQ(button->GetStyle(), expected);
+        EXPECT_TRUE(shows(expected)) << expected;
     }
     button->SetStyle(5);
     Click(button);
-    EXPECT_EQ(button->GetStyle(), 5);
+    EXPECT_TRUE(shows(5));
 }
 
-TEST_F(SmallControls, IconModeButtonTogglesTheSwatchStyleAndAsStyleButtonOnlyClicks) {
-    FakeList list;
-    auto* mode = new CIconModeButton(panel, 8, wxPoint(2, 2), wxSize(16, 16));
-    mode->SetOwnerList(&list);
-    Click(mode);
-    EXPECT_EQ(list.toggles, 1);
-    EXPECT_EQ(list.cycles, 0);
+TEST_F(SmallControls, AsStyleButtonOnlyClicks) {
     auto* as = new CAsStyleButton(panel, 9, wxPoint(30, 2), wxSize(16, 16));
+    const wxImage before = WindowPixels(as).Copy();
     int clicks = 0;
     panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { clicks += e.GetInt() == 9; });
     Click(as);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(as->GetStyle(), 0);
+    EXPECT_TRUE(SameImage(WindowPixels(as), before)) << "the click changed the button's pictogram";
 }
 
 TEST_F(SmallControls, ExpandCloseIconAndAdjustButtonsKeepTheirStateAndClick) {
@@ -306,15 +308,14 @@ TEST_F(SmallControls, InnerLinkPostsItsMessageToTheParent) {
 
 TEST_F(SmallControls, CheckBoxListShowsBareNames) {
     auto* list = new CCheckBoxListCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(200, 100));
-    list->EnableCheckBoxes();
     list->SetItems({"/p/Czech.bpl", "/q/Czech.bpl", "Toho"});
     ASSERT_EQ(list->GetItemCount(), 3);
-    EXPECT_EQ(list->GetRowText(0), "Czech");
-    EXPECT_EQ(list->GetRowText(1), "Czech");
-    EXPECT_EQ(list->GetRowText(2), "Toho");
-    EXPECT_FALSE(list->IsItemChecked(0));
+    EXPECT_EQ(list->GetItemText(0, 0), "Czech");
+    EXPECT_EQ(list->GetItemText(1, 0), "Czech");
+    EXPECT_EQ(list->GetItemText(2, 0), "Toho");
+    EXPECT_EQ(list->GetItemData(0), 0u) << "unchecked";
     EXPECT_EQ(list->AddItem(1, "Mid", true), 1);
-    EXPECT_TRUE(list->IsItemChecked(1));
+    EXPECT_EQ(list->GetItemData(1), 1u) << "checked";
     list->SetItems({});
     EXPECT_EQ(list->GetItemCount(), 0);
 }

@@ -16,8 +16,13 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +70,17 @@ TEST_F(EditColorGroupWindow, ApplyUndoRedoThenCancelRestores) {
          {std::pair{CEditColorGroup::IDC_UNDO, "Отмена"}, std::pair{CEditColorGroup::IDC_REDO, "Повтор"}}) {
         auto* button = dynamic_cast<CButtonWindow*>(dialog->GetDlgItem(id));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->GetCaption(), platform::Utf8ToCp1251(caption));
+        std::vector<std::string> texts;
+        const auto drawn = platform::InstallDrawnMarkReporter([&](const platform::DrawnMark& mark) {
+            if (mark.kind == platform::DrawnMark::Kind::Text)
+                texts.push_back(mark.utf8);
+        });
+        const std::string wanted = caption;
+        InvalidateWindow(button);
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] {
+            button->Update();
+            return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+        })) << wanted << " never painted";
     }
 
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));

@@ -3,6 +3,7 @@
 // drags, and a greyed control passing only its right clicks on.
 
 #include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/testing/StyleButtonLook.h"
 #include "foundation/StringResources.h"
 #include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
@@ -133,7 +134,7 @@ TEST_F(PaletteCtrlWindow, CornerButtonCyclesKeepingRowsAndSelection) {
 
     ClickCorner();
     EXPECT_EQ(palette->GetViewMode(), 1);
-    EXPECT_EQ(corner->GetStyle(), 1);
+    EXPECT_TRUE(controls_uitest::ShowsStyle(corner, 1));
     EXPECT_TRUE(palette->GetColorListCtrl()->IsShown());
     EXPECT_EQ(palette->GetColorListCtrl()->GetItemText(0, 0), palette->GetRow(0)->m_mfgCode);
     EXPECT_EQ(ShownIndices(), order);
@@ -141,7 +142,7 @@ TEST_F(PaletteCtrlWindow, CornerButtonCyclesKeepingRowsAndSelection) {
 
     ClickCorner();
     EXPECT_EQ(palette->GetViewMode(), 2);
-    EXPECT_EQ(corner->GetStyle(), 2);
+    EXPECT_TRUE(controls_uitest::ShowsStyle(corner, 2));
     EXPECT_TRUE(palette->GetListBox()->IsShown());
     EXPECT_FALSE(palette->GetColorListCtrl()->IsShown());
     EXPECT_EQ(palette->GetListCtrlIfShown(), nullptr);
@@ -158,7 +159,7 @@ TEST_F(PaletteCtrlWindow, CornerButtonCyclesKeepingRowsAndSelection) {
 
     ClickCorner();
     EXPECT_EQ(palette->GetViewMode(), 0);
-    EXPECT_EQ(corner->GetStyle(), 0);
+    EXPECT_TRUE(controls_uitest::ShowsStyle(corner, 0));
     EXPECT_TRUE(palette->GetColorListCtrl()->IsShown());
     EXPECT_FALSE(box->IsShown());
     EXPECT_EQ(ShownIndices(), order);
