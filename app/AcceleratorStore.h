@@ -41,7 +41,6 @@ public:
     // "Ctrl+Shift+A", "F5", "Num 1": the text shown after a menu item; false when the command has no shortcut.
     bool GetShortcutText(WORD cmd, CString& text) const;
 
-    const std::vector<CShortcutRecord>& GetRecords() const { return m_records; }
     std::vector<CShortcutRecord>& GetRecords() { return m_records; }
 
 private:

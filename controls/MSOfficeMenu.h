@@ -79,7 +79,6 @@ public:
     // -1 for a sub-menu entry, 0 for a separator.
     UINT GetMenuItemID(int position) const;
     CMSOfficeMenu* GetSubMenu(int position) const;
-    bool IsCreated() const { return m_created; }
     void SetItemState(int position, UINT mask, bool on);
 
     // Width and height of one entry's row.

@@ -205,12 +205,12 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool viaPrint = f
                 auto* chooser = dynamic_cast<CSelectDisplayingColumnsDlg*>(w.GetModalWindow());
                 ASSERT_NE(chooser, nullptr);
                 for (int id : {COLUMN_MFG_CODE, COLUMN_COUNT, COLUMN_TUBE_COUNT, COLUMN_TOTAL_PRICE}) {
-                    const auto& other = chooser->GetModel().Other();
-                    auto found =
-                        std::find_if(other.begin(), other.end(), [id](const CColumnInfo& c) { return c.m_id == id; });
-                    if (found == other.end())
+                    // The column's row in the list of columns not shown, if it stands there.
+                    wxListCtrl* other = chooser->GetList(CColumnChooserModel::OTHER);
+                    const long found = other->FindItem(-1, static_cast<wxUIntPtr>(id));
+                    if (found == wxNOT_FOUND)
                         continue;
-                    chooser->BeginDrag(CColumnChooserModel::OTHER, static_cast<int>(found - other.begin()));
+                    chooser->BeginDrag(CColumnChooserModel::OTHER, static_cast<int>(found));
                     wxListCtrl* used = chooser->GetList(CColumnChooserModel::USED);
                     chooser->EndDragAt(used->ClientToScreen(wxPoint(5, used->GetClientSize().y - 3)));
                 }

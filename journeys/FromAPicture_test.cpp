@@ -37,6 +37,7 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/listctrl.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -215,10 +216,13 @@ TEST(Journeys, FromAPicture) {
     {
         auto* words = dynamic_cast<CLegendDlgClassic*>(view->m_pLegendDlgClassic);
         ASSERT_NE(words, nullptr);
-        ASSERT_EQ(words->GetRows().size(), chart.GetBeadLists().size());
-        const std::vector<int>& line = words->GetRows()[0];
+        // One item a line, the first standing for the chart's first line.
+        wxListCtrl* lines = words->GetList(CLegendDlgClassic::IDC_ROWS);
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(static_cast<size_t>(lines->GetItemCount()), chart.GetBeadLists().size());
+        EXPECT_EQ(lines->GetItemData(0), 0);
+        const std::vector<int>& line = chart.GetBeadLists()[0];
         ASSERT_FALSE(line.empty());
-        EXPECT_EQ(line, chart.GetBeadLists()[0]);
         const CPoint centre = BeadCentre(view, line[0]);
         const wxRect around(centre.x - 6, centre.y - 6, 12, 12);
         view->Update();

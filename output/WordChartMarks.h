@@ -72,7 +72,6 @@ public:
     // Fits to the bead; when no height fits the cached font stays, or one of the starting height is made.
     void Fit(CDC* dc, const CRect& beadRect, int rowLength);
     CFont* Get() const { return m_font.get(); }
-    int GetHeight() const { return m_height; }
     void Reset();
 
 private:

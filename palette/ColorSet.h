@@ -72,7 +72,6 @@ public:
     // Stores the flag; returns the previous value.
     virtual bool SetModified(bool modified);
     bool IsModified() const { return m_modified != 0; }
-    bool IsLoaded() const { return m_loaded != 0; }
 
     // Removes every colour and source palette and empties the palette text.
     void Clear();

@@ -15,7 +15,6 @@ public:
     // The image of the colour, added on first use; -1 for the colour -1 and when no image could be made.
     // A colour equal to the list's mask colour 0x010101 makes a transparent swatch.
     int GetImageIndex(int color);
-    void Clear() { m_indices.clear(); }
 
 private:
     std::map<int, int> m_indices;

@@ -133,11 +133,6 @@ void CEditColorGroupModel::SetShowSelected(bool on, const std::vector<int>& sele
     }
 }
 
-void CEditColorGroupModel::OnTimer(const std::vector<int>& selection) {
-    if (m_showSelected)
-        MarkSelected(selection);
-}
-
 bool CEditColorGroupModel::GetClickedColor(const CBeadHit& hit, CPaletteColor& color) const {
     const CPattern& design = m_host.GetDesign();
     if (hit.m_part < 0 || hit.m_part >= design.GetPartCount() || hit.m_subCell == nullptr)

@@ -40,8 +40,6 @@ public:
     bool MarkSelected(const std::vector<int>& selection);
     // Check box "Отмечать бусинки…": on marks the selection at once, off forgets it and clears the marks.
     void SetShowSelected(bool on, const std::vector<int>& selection);
-    // The timer's poll: marks when marking is on.
-    void OnTimer(const std::vector<int>& selection);
     // The colour of a right-clicked bead in its part's palette; false when the index is outside it.
     bool GetClickedColor(const CBeadHit& hit, CPaletteColor& color) const;
 

@@ -52,10 +52,3 @@ int FindPaletteChoice(const std::vector<CString>& paths, const CString& current)
             found = static_cast<int>(i);
     return found;
 }
-
-bool GetSelectedPath(const std::vector<CString>& paths, int selected, CString& path) {
-    if (selected < 0 || selected >= static_cast<int>(paths.size()))
-        return false;
-    path = paths[static_cast<size_t>(selected)];
-    return true;
-}

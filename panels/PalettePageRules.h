@@ -17,5 +17,3 @@ std::vector<CString> GetPaletteChoiceNames(const std::vector<CString>& paths);
 // The item to select for the current palette's name or path: the last whose name matches it regardless of
 // case, else 0; -1 for no paths.
 int FindPaletteChoice(const std::vector<CString>& paths, const CString& current);
-// The path of the selected item; false when none is selected or it is no path.
-bool GetSelectedPath(const std::vector<CString>& paths, int selected, CString& path);

@@ -27,7 +27,6 @@ public:
     void Redo(CAdjustSettings& settings);
     bool CanUndo() const { return m_index >= 0; }
     bool CanRedo() const { return m_index < static_cast<int>(m_list.size()) - 1; }
-    int GetCount() const { return static_cast<int>(m_list.size()); }
 
 private:
     std::vector<CAdjustSettings> m_list;

@@ -30,7 +30,6 @@ public:
     // Where the picture was last drawn, in the control's client coordinates.
     void SetDrawRect(const CRect& rect) { m_drawRect = rect; }
     bool HasSelection() const { return m_hasSelection; }
-    const CRelRect& GetSelection() const { return m_selection; }
 
     // In picture pixels, each edge rounded half away from zero.
     CRect GetSelectionPixelRect() const;

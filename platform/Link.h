@@ -47,7 +47,6 @@ public:
     // Makes the window findable under its class name (cp1251). False when the link folder is not usable.
     bool Open(const CString& className, Handler handler);
     void Close();
-    bool IsOpen() const { return m_listen >= 0; }
 
     // Readable whenever a request is waiting: hook it into the event loop.
     int Fd() const { return m_poll; }

@@ -30,7 +30,6 @@ public:
         }
     }
     void End();
-    bool IsShown() const { return m_sink != nullptr; }
 
 private:
     platform::IProgressSink* m_sink = nullptr;

@@ -32,7 +32,6 @@ public:
     void OnCopyVersion();
     // The client area's picture as last painted; false without one.
     bool MakePicture(CImage& picture);
-    bool HasPicture() const { return m_picture.IsLoaded(); }
     // A click at a point of the client area: inside the link it opens the web page.
     bool ClickAt(const CPoint& point);
 

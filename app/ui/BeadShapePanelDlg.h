@@ -43,7 +43,6 @@ public:
     CCustBeadShapePaneDlg(const CShapePanelContext& context, wxWindow* parent);
     ~CCustBeadShapePaneDlg() override;
 
-    wxListCtrl* GetList() const { return m_list; }
     // Any notification of the list: the design's list follows the check boxes.
     void OnListNotify();
 

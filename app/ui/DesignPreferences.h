@@ -128,7 +128,6 @@ public:
     BOOL OnApply() override;
     // The controls read into the working copy.
     void ReadControls();
-    const CStarMarkData& GetWorkingCopy() const { return m_marks; }
 
 protected:
     void CreateControls() override;
@@ -164,7 +163,6 @@ public:
 
     void SelectShape(int code);
     int GetSelectedShape() const;
-    const std::vector<int32_t>& GetWorkingCopy() const { return m_working; }
     // The end of a slider drag at the position.
     void OnSliderEnd(int position);
 

@@ -128,7 +128,7 @@ TEST(MSOfficeMenu, RefusesMalformedTemplatesAndBuildsNothing) {
         EXPECT_FALSE(menu.LoadMenu(bytes)) << bytes.size();
         EXPECT_EQ(menu.GetMenuItemCount(), 0);
         EXPECT_EQ(CountPopups(menu), 0);
-        EXPECT_FALSE(menu.IsCreated());
+        EXPECT_FALSE(menu.DestroyMenu()) << "a refused template leaves no menu to destroy";
     }
     // Nesting far deeper than any menu.
     CTemplate deep;

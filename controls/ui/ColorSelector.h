@@ -150,7 +150,6 @@ public:
     void CreateIn(wxWindow* area, int sampleWidth = 0);
 
     void Enable(bool enable);
-    bool IsEnabled() const { return m_core.IsEnabled(); }
     void EnableExtraButton(bool enable);
     // Shows a colour in the sample only.
     void SetSampleColor(COLORREF color);
@@ -160,7 +159,6 @@ public:
     void OnLightnessPicked(int lightness) { m_core.OnLightnessPicked(lightness); }
 
     CBtnContainer* GetPalette() const { return m_palette.get(); }
-    const CColorSelectorLayout& GetLayout() const { return m_layout; }
 
 private:
     void MoveFieldMarker(int hue, int value) override;

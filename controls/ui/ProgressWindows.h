@@ -46,15 +46,12 @@ public:
 
     bool Create(int32_t range, const CString& caption);
     void SetPos(int position) override;
-    int32_t GetPos() const { return m_position; }
     void SetStartColor(COLORREF color);
     void SetEndColor(COLORREF color);
     void SetColors(COLORREF start, COLORREF end) override {
         SetStartColor(start);
         SetEndColor(end);
     }
-    bool IsShown() const { return m_shown; }
-    CCaptionProgress* GetCaption() const { return m_caption.get(); }
 
 private:
     bool m_autoScale;

@@ -34,6 +34,19 @@ using namespace journey;
 using namespace wiring;
 using platform::uitest::PumpEvents;
 
+// Where the ruler shows the mouse marker, the dark red line blended across it; -1 where it shows none.
+int PaintedMarker(wxWindow* ruler, bool horizontal) {
+    const wxImage pixels = platform::uitest::WindowPixels(ruler);
+    const int length = horizontal ? pixels.GetWidth() : pixels.GetHeight();
+    for (int at = 0; at < length; ++at) {
+        const int x = horizontal ? at : 4, y = horizontal ? 4 : at;
+        const int r = pixels.GetRed(x, y), g = pixels.GetGreen(x, y), b = pixels.GetBlue(x, y);
+        if (r > g + 16 && g == b)
+            return at;
+    }
+    return -1;
+}
+
 void CollectMenuIds(const CMSOfficeMenu& menu, std::set<UINT>& ids) {
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
         if (const CMSOfficeMenu* sub = menu.GetSubMenu(i))
@@ -399,11 +412,12 @@ TEST(Wiring, TheToolbarTakesTheHoverMarkersAway) {
     CTabView* view = loom.run.View();
     platform::uitest::SendMouse(view, wxEVT_MOTION, BeadCentre(view, 5));
     PumpEvents();
-    ASSERT_GE(view->GetRuler(0)->GetMarker(), 0) << "the rulers follow the mouse over the design";
+    ASSERT_GE(PaintedMarker(view->GetRuler(0), true), 0) << "the rulers follow the mouse over the design";
+    ASSERT_GE(PaintedMarker(view->GetRuler(1), false), 0);
     platform::uitest::SendMouse(loom.run.Frame()->GetToolbar(), wxEVT_MOTION, CPoint(3, 3));
     PumpEvents();
-    EXPECT_EQ(view->GetRuler(0)->GetMarker(), -1);
-    EXPECT_EQ(view->GetRuler(1)->GetMarker(), -1);
+    EXPECT_EQ(PaintedMarker(view->GetRuler(0), true), -1);
+    EXPECT_EQ(PaintedMarker(view->GetRuler(1), false), -1);
 }
 
 TEST(Wiring, TheWebPagesAreTheirOwn) {

@@ -140,7 +140,7 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
         .Tick(CCustBeadShapePaneDlg::IDC_LARGE)
         .Then([dropped](platform::uitest::IModalWindow& w) {
             auto& dialog = *dynamic_cast<CCustBeadShapePaneDlg*>(w.GetModalWindow());
-            dialog.GetList()->CheckItem(dropped, false);
+            platform::uitest::DlgItem<wxListCtrl>(dialog, CCustBeadShapePaneDlg::IDC_LIST)->CheckItem(dropped, false);
             dialog.OnListNotify();
         })
         .Press(IDOK);
@@ -335,7 +335,8 @@ TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
             EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
             EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
             PressNext(sheet);
-            EXPECT_EQ(pane->GetBeadViewMode(), 0) << "a new design starts painting beads";
+            // Painting beads again: the colour list the view mode had greyed takes clicks.
+            EXPECT_TRUE(pane->GetControl(IDC_PANE_PALETTE_LIST)->IsEnabled()) << "a new design starts painting beads";
         } else {
             // The bell's Apply ends the wizard and opens its template window, which makes the design.
             ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
@@ -495,7 +496,8 @@ TEST(Wiring, AClipboardSearchShowsTheFoundColour) {
         EXPECT_TRUE(placed.y == found.bottom + 7 || placed.y + placed.height == found.top - 7)
             << "finder at " << placed.y << ".." << placed.y + placed.height << ", row " << found.top << ".."
             << found.bottom;
-        EXPECT_FALSE(finder->GetStatusText().empty());
+        EXPECT_TRUE(finder->GetDlgItem(CFindBeadDlg::IDC_STATUS)->IsShown());
+        EXPECT_FALSE(finder->GetDlgItemText(CFindBeadDlg::IDC_STATUS).empty());
         EXPECT_EQ(finder->GetDlgItem(CFindBeadDlg::IDC_STATUS)->GetForegroundColour(),
                   wxColour(GetRValue(kFindFoundColor), GetGValue(kFindFoundColor), GetBValue(kFindFoundColor)))
             << "it counts the found colours";

@@ -453,10 +453,16 @@ TEST_F(XInput, TheDisplayOnlyColoursCornerButtonSitsUnderTheListAndCyclesItsLook
         auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(view->m_pDisplayOnlyColorsDlg);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(ui::PumpUntil([&] { return dialog->IsShownOnScreen(); }));
-        auto* button = dynamic_cast<CStyleButton*>(dialog->GetCornerButton());
+        // The one style button standing on the window itself.
+        CStyleButton* button = nullptr;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* style = dynamic_cast<CStyleButton*>(child)) {
+                EXPECT_EQ(button, nullptr) << "a second style button on the window";
+                button = style;
+            }
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->GetParent(), dialog);
-        const wxRect list = dialog->GetColorList()->GetWindow()->GetRect();
+        ASSERT_NE(dialog->GetDlgItem(CDisplayOnlyColorsDialog::IDC_COLORS), nullptr);
+        const wxRect list = dialog->GetDlgItem(CDisplayOnlyColorsDialog::IDC_COLORS)->GetRect();
         const wxRect at = button->GetRect();
         EXPECT_EQ(at.GetSize(), wxSize(16, 15));
         EXPECT_EQ(at.GetTop(), list.GetBottom() + 1 + 8);

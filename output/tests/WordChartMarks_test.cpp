@@ -269,13 +269,20 @@ TEST_F(WordChartMarks, PlusSignStaysOnePixelInsideEveryBead) {
     EXPECT_GT(canvas.Count(kWhite, CRect(40, 0, 80, 40)), 0);
 }
 
+// The height of the font the numbers are drawn with; -1 without one.
+int FontHeight(const CClassicNumberFont& font) {
+    LOGFONT made{};
+    return font.Get() != nullptr && font.Get()->GetLogFont(&made) != 0 ? std::abs(static_cast<int>(made.lfHeight))
+                                                                        : -1;
+}
+
 TEST_F(WordChartMarks, ClassicFontFitsTheWidestNumberAndIsKept) {
     Canvas canvas(10, 10);
     CClassicNumberFont font;
     EXPECT_EQ(font.Get(), nullptr);
     font.Fit(&canvas.dc, CRect(0, 0, 40, 40), 5);
     ASSERT_NE(font.Get(), nullptr);
-    const int wide = font.GetHeight();
+    const int wide = FontHeight(font);
     EXPECT_GT(wide, 4);
     EXPECT_LE(wide, 40);
     CFont* kept = font.Get();
@@ -283,16 +290,16 @@ TEST_F(WordChartMarks, ClassicFontFitsTheWidestNumberAndIsKept) {
     EXPECT_EQ(font.Get(), kept); // the same height keeps the same font
     // A longer row needs a smaller font for three digits.
     font.Fit(&canvas.dc, CRect(0, 0, 40, 40), 150);
-    EXPECT_LT(font.GetHeight(), wide);
+    EXPECT_LT(FontHeight(font), wide);
     // Too small for any height above 4: the cached font stays ...
-    const int cached = font.GetHeight();
+    const int cached = FontHeight(font);
     font.Fit(&canvas.dc, CRect(0, 0, 3, 3), 150);
-    EXPECT_EQ(font.GetHeight(), cached);
+    EXPECT_EQ(FontHeight(font), cached);
     // ... or, with none cached, one of the bead's height is made.
     CClassicNumberFont fresh;
     fresh.Fit(&canvas.dc, CRect(0, 0, 3, 3), 150);
     ASSERT_NE(fresh.Get(), nullptr);
-    EXPECT_EQ(fresh.GetHeight(), 3);
+    EXPECT_EQ(FontHeight(fresh), 3);
 
     // The number is centred both ways in the bead's contrast colour.
     const CPattern design = Loom(1, 1, PaletteOf({RGB(250, 250, 250)}));

@@ -137,8 +137,6 @@ public:
     void SelectRowOfBead(int beadIndex);
     void CloseDialog() override;
 
-    const std::vector<std::vector<int>>& GetRows() const { return m_rows; }
-
 protected:
     long GetDialogStyle() const override;
     void CreateControls() override;
@@ -169,7 +167,6 @@ public:
     void DrawSelection(CDC* dc, const CRect& drawRect) override;
     void OnBeadRightClick(int beadIndex) override { SelectRowOfBead(beadIndex); }
     void SelectRowOfBead(int beadIndex) override;
-    const CWordChartRowList& GetRows() const { return m_rows; }
 
 protected:
     void CreateControls() override;

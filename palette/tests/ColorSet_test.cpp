@@ -157,7 +157,6 @@ TEST(ColorSet, NewAndClearedPalettes) {
     EXPECT_EQ(set.m_sourceFormat, 1);
     EXPECT_EQ(set.m_versionBlock.m_version, 12);
     EXPECT_FALSE(set.IsModified());
-    EXPECT_FALSE(set.IsLoaded());
     EXPECT_TRUE(set.IsNeedlePalette());
     int shape = 5;
     EXPECT_FALSE(set.GetCommonBeadShape(shape));

@@ -173,7 +173,6 @@ TEST(PaletteFile, ReadByExtension) {
         set.AddColor(MakeColor(9, 9, 9, "before"));
         CString error = "untouched";
         EXPECT_EQ(set.ReadPaletteFile(path, error, 1), c.ok);
-        EXPECT_EQ(set.IsLoaded(), c.ok);
         EXPECT_EQ(set.GetColorCount(), c.colours < 0 ? 1 : c.colours);
         EXPECT_EQ(error, c.error);
     }
@@ -197,7 +196,6 @@ TEST(PaletteFile, BinaryFileNamesItsColoursAndSource) {
     const CString path = platform::FromOsPath(folder / "Czech Beads.bpl");
     CColorSet set;
     ASSERT_TRUE(palette_test::ReadPalette(set, path));
-    EXPECT_TRUE(set.IsLoaded());
     EXPECT_EQ(set.m_path, path);
     EXPECT_EQ(set.m_colors[0].m_paletteName, "Czech Beads");
     EXPECT_EQ(set.m_colors[1].m_paletteName, "Own");
@@ -208,7 +206,6 @@ TEST(PaletteFile, BinaryFileNamesItsColoursAndSource) {
     EXPECT_EQ(set.m_sources[0].m_colorCount, 2);
 
     EXPECT_FALSE(palette_test::ReadPalette(set, platform::FromOsPath(folder / "none.bpl")));
-    EXPECT_FALSE(set.IsLoaded());
 }
 
 TEST(PaletteFile, SavingKeepsTheFormatCodeReadButWritesHead1) {

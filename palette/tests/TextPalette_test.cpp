@@ -233,7 +233,6 @@ TEST(BtcPalette, Layouts) {
         CString error = "untouched";
         EXPECT_EQ(set.ReadPaletteFile(platform::FromOsPath(folder / "p.btc"), error), c.ok);
         EXPECT_EQ(set.GetColorCount(), c.ok ? c.colours : 1);
-        EXPECT_EQ(set.IsLoaded(), c.ok);
         EXPECT_EQ(error, "untouched");
     }
 }

@@ -25,8 +25,6 @@ public:
     bool InitInstance(const Options& options);
     int ExitInstance();
 
-    CEditorSettings& GetSettings() { return m_settings; }
-
 private:
     void PlaceMainWindow(CSize screen);
 

@@ -38,7 +38,6 @@ public:
     bool Create();
 
     CPaletteWork& GetWork() { return m_work; }
-    CEditorSettings& GetSettings() { return m_settings; }
     CColorListCtrl* GetList() const { return m_list; }
     CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
     platform::Link::Endpoint& GetEndpoint() { return m_endpoint; }

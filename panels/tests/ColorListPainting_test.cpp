@@ -172,12 +172,6 @@ TEST(PaletteChoice, FindsTheCurrentPalette) {
     EXPECT_EQ(FindPaletteChoice(paths, "/other/folder/Toho.npl"), 3);
     EXPECT_EQ(FindPaletteChoice(paths, "Miyuki"), 0);
     EXPECT_EQ(FindPaletteChoice({}, "Miyuki"), -1);
-    CString path;
-    EXPECT_TRUE(GetSelectedPath(paths, 1, path));
-    EXPECT_EQ(path, "/p/Bead/Preciosa.bpl");
-    EXPECT_FALSE(GetSelectedPath(paths, -1, path));
-    EXPECT_FALSE(GetSelectedPath(paths, 4, path));
-    EXPECT_FALSE(GetSelectedPath({}, 0, path));
 }
 
 class PalettePage : public WithProgramStrings {};

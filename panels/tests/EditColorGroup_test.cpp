@@ -152,11 +152,10 @@ TEST_F(EditColorGroupTest, MarkingWalksOnlyANewSelection) {
     EXPECT_TRUE(host.design.IsColorInGroup(0, 3, 0));
     EXPECT_FALSE(host.design.IsColorInGroup(0, 0, 0));
     EXPECT_EQ(host.invalidations, 1);
-    // The timer's poll with the same selection does no work.
-    model.m_showSelected = true;
-    model.OnTimer({1});
+    // The same selection again does no work.
+    EXPECT_FALSE(model.MarkSelected({1}));
     EXPECT_EQ(host.invalidations, 1);
-    model.OnTimer({0, 2});
+    EXPECT_TRUE(model.MarkSelected({0, 2}));
     EXPECT_EQ(host.invalidations, 2);
     EXPECT_FALSE(host.design.IsColorInGroup(0, 1, 0));
     EXPECT_TRUE(host.design.IsColorInGroup(0, 0, 0));
@@ -165,8 +164,6 @@ TEST_F(EditColorGroupTest, MarkingWalksOnlyANewSelection) {
     model.SetShowSelected(false, {0, 2});
     EXPECT_FALSE(host.design.HasColorGroups());
     EXPECT_TRUE(model.GetMarkedSelection().empty());
-    model.OnTimer({0, 2});
-    EXPECT_FALSE(host.design.HasColorGroups());
 }
 
 TEST_F(EditColorGroupTest, CheckBoxesAreStoredAndTheMetricKeptForTheRun) {

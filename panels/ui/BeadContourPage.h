@@ -47,7 +47,6 @@ public:
     int GetChosenPart() const override { return m_model.GetPart(); }
     void SelectColorByMfgCode(const CString& mfgCode) override;
 
-    const CBeadContourModel& GetModel() const { return m_model; }
     int GetSelectedRow() const;
 
     BOOL OnApply() override;

@@ -23,7 +23,6 @@ public:
     // The palette files to offer; empty: the palette folder of the current kind.
     CChangePaletteDlg(wxWindow* parent, IPanelsHost& host, std::vector<CString> paths = {});
 
-    const CChangePaletteModel& GetModel() const { return m_model; }
     // Buttons 1828 and 1829: the picture window of the design or of the try; null when none opened.
     wxWindow* ShowDesignWindow(bool tried);
 

@@ -15,7 +15,6 @@ public:
     CColorListBox(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, const CString& valueName);
 
     CColorListBoxModel& GetModel() { return m_model; }
-    const CColorListBoxModel& GetModel() const { return m_model; }
     CColorListBoxParam& GetViewParams() { return m_params; }
     // Fonts and tile width from the view parameters.
     void ApplyViewParams();
@@ -44,7 +43,6 @@ public:
     void SetMessageWindow(wxWindow* window) { m_messageWindow = window; }
     // Greyed: see COwnerDrawList::SetGreyed.
     void SetGreyed(bool greyed);
-    bool IsGreyed() const { return m_greyed; }
     bool AcceptsFocus() const override { return true; }
 
     // IFindBeadList: the tiles' texts as the finder searches them.

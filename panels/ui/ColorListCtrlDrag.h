@@ -10,8 +10,6 @@ public:
                        const CString& valueName, bool keepSelection, int listKind);
     ~CColorListCtrlDrag() override;
 
-    bool IsDragging() const { return m_dragging; }
-
 protected:
     void OnBeginDrag(int item, const CPoint& point) override;
     void OnPointerMove(const CPoint& point) override;

@@ -24,7 +24,6 @@ public:
 
     // After OK: the chosen columns, every width the default one.
     std::vector<CColumnInfo> GetColumns() const { return m_model.GetColumns(); }
-    const CColumnChooserModel& GetModel() const { return m_model; }
     wxListCtrl* GetList(int which) const;
 
     // A drag of the entry at `index` of a list (CColumnChooserModel::USED or OTHER) starts; it ends at a

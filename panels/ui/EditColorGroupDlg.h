@@ -56,7 +56,6 @@ public:
     // The star's visible side changed: the counts follow unless both sides are edited.
     void OnVisibleSideChanged();
 
-    const CEditColorGroupModel& GetModel() const { return m_model; }
     // The palette index of the lower list's selected row; -1 without one.
     int GetTargetIndex() const;
     // Selects the lower list's row of a palette index; false without one.

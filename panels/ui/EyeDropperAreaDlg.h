@@ -28,7 +28,6 @@ class CShowCapturingColor : public CPaintedWindow {
 public:
     CShowCapturingColor(wxWindow* parent, int controlId, const wxSize& size);
     void SetShown(const CCapturingColor& shown);
-    const CCapturingColor& GetShown() const { return m_shown; }
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;
@@ -69,7 +68,6 @@ public:
     bool Sample(const CPoint& pointer);
     void OnHotKey();
     bool IsPaused() const { return m_tracker.IsPaused(); }
-    int GetZone() const { return m_settings.m_zone; }
 
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }

@@ -37,7 +37,6 @@ public:
 
     // After IDOK: the used list's palette indices in list order.
     const std::vector<int>& GetResult() const { return m_model.GetResult(); }
-    const CHandPickModel& GetModel() const { return m_model; }
     // A drag from a list's item dropped on a list (HANDPICK_NONE outside both) at an item (-1 past the last).
     void DropItem(int source, int item, int target, int targetItem);
 

@@ -17,8 +17,3 @@ void CSelectPaletteListCtrl::SetPaths(const std::vector<CString>& paths, const C
     SetItemState(chosen, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     EnsureVisible(chosen);
 }
-
-bool CSelectPaletteListCtrl::GetSelectedPath(const std::vector<CString>& paths, CString& path) const {
-    const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    return ::GetSelectedPath(paths, static_cast<int>(selected), path);
-}

@@ -13,6 +13,4 @@ public:
 
     // One item per path, named by its file name; the current palette's item is selected and shown.
     void SetPaths(const std::vector<CString>& paths, const CString& current);
-    // False when nothing is selected or the selection names no path.
-    bool GetSelectedPath(const std::vector<CString>& paths, CString& path) const;
 };

@@ -188,10 +188,6 @@ BOOL CPaletteSymbolsByDefaultPage3::OnSetActive() {
     return TRUE;
 }
 
-int CPaletteSymbolsByDefaultPage3::GetColumnCount() const {
-    return g_symbolColumns;
-}
-
 void CPaletteSymbolsByDefaultPage3::SetColumns(int count) {
     g_symbolColumns = std::clamp(count, 1, kMaxColumns);
     m_symbols->SetColumnWidth(m_symbols->GetClientSize().x / g_symbolColumns);

@@ -64,7 +64,6 @@ public:
     void FillSetSymbols();
     int GetSelectedSet() const;
     void SelectSet(int row);
-    int GetColumnCount() const;
 
     // The Delete and Insert keys, and a symbol dropped on another.
     void DeleteSelectedSymbol();

@@ -31,9 +31,12 @@ TEST(AdjustUndoList, UndoRedoAndANewChangeDropsTheRedo) {
     EXPECT_TRUE(list.CanRedo());
     list.Add(record(3));
     EXPECT_FALSE(list.CanRedo());
-    EXPECT_EQ(list.GetCount(), 2);
+    // Record 2 went: two records are left, 3 and then 1.
     list.Undo(out);
     EXPECT_EQ(out, record(3));
+    list.Undo(out);
+    EXPECT_EQ(out, record(1));
+    EXPECT_FALSE(list.CanUndo());
 }
 
 class AdjustSliders : public WithStore {};
@@ -166,8 +169,12 @@ TEST_F(AdjustSession, BackToOriginalKeepsTheHistory) {
     EXPECT_EQ(session.GetPosition(0, 0), 51);
     EXPECT_EQ(session.GetPosition(2, 0), 41);
     EXPECT_EQ(session.GetPosition(1, 0), 45); // never shown, never moved
-    EXPECT_EQ(session.GetHistory().GetCount(), 2);
+    // Both records stay: two steps undo, and no third.
     EXPECT_TRUE(session.GetHistory().CanUndo());
+    EXPECT_NE(session.Undo(), CAdjustSession::Step::None);
+    EXPECT_TRUE(session.GetHistory().CanUndo());
+    EXPECT_NE(session.Undo(), CAdjustSession::Step::None);
+    EXPECT_FALSE(session.GetHistory().CanUndo());
 }
 
 TEST_F(AdjustSession, RgbPageSkipsHiddenSubBeadsAndZoneModeKeepsTheZone) {

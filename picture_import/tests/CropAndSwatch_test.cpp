@@ -4,6 +4,8 @@
 #include "picture_import/tests/PictureImportTestSupport.h"
 #include "platform/tests/DcTestUtil.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace import_test;
@@ -50,11 +52,13 @@ TEST_F(Crop, MovingClampsAtTheEdges) {
         CCropSelection s = selection;
         // A press at the centre moves the whole rectangle.
         s.OnLButtonDown(CPoint(110, 60), m_canvas.dc);
-        EXPECT_EQ(s.GetSelection(), selection.GetSelection()) << "no corner jumps to the press";
+        EXPECT_EQ(s.GetSelectionPixelRect(), selection.GetSelectionPixelRect()) << "no corner jumps to the press";
         EXPECT_EQ(s.OnMouseMove(c.to, m_canvas.dc), CCropSelection::Notice::Changing);
-        EXPECT_NEAR(s.GetSelection().x, c.x, 1e-9);
-        EXPECT_NEAR(s.GetSelection().y, c.y, 1e-9);
-        EXPECT_NEAR(s.GetSelection().width, 0.8, 1e-9);
+        // On the 1000 x 500 picture.
+        const CRect moved = s.GetSelectionPixelRect();
+        EXPECT_EQ(moved.left, static_cast<int>(std::lround(c.x * 1000)));
+        EXPECT_EQ(moved.top, static_cast<int>(std::lround(c.y * 500)));
+        EXPECT_EQ(moved.Width(), 800);
         EXPECT_EQ(s.OnLButtonUp(c.to, m_canvas.dc), CCropSelection::Notice::Changed);
     }
 }
@@ -64,11 +68,11 @@ TEST_F(Crop, CornerDragAndPressOutsideRemovesTheSelection) {
     selection.SetDrawRect(CRect(10, 10, 210, 110));
     // Near the top left corner (30, 20): the corner jumps to the mouse, the bottom right stays.
     selection.OnLButtonDown(CPoint(40, 30), m_canvas.dc);
-    EXPECT_NEAR(selection.GetSelection().x, 0.15, 1e-9);
-    EXPECT_NEAR(selection.GetSelection().y, 0.2, 1e-9);
-    EXPECT_NEAR(selection.GetSelection().width, 0.75, 1e-9);
+    EXPECT_EQ(selection.GetSelectionPixelRect().left, 150);
+    EXPECT_EQ(selection.GetSelectionPixelRect().top, 100);
+    EXPECT_EQ(selection.GetSelectionPixelRect().Width(), 750);
     EXPECT_EQ(selection.OnMouseMove(CPoint(20, 20), m_canvas.dc), CCropSelection::Notice::Changing);
-    EXPECT_NEAR(selection.GetSelection().x, 0.05, 1e-9);
+    EXPECT_EQ(selection.GetSelectionPixelRect().left, 50);
     selection.OnLButtonUp(CPoint(20, 20), m_canvas.dc);
     // In corner mode a press outside the picture removes the selection; there is nothing to crop then.
     selection.OnLButtonDown(CPoint(215, 115), m_canvas.dc);

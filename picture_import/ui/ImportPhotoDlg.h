@@ -149,7 +149,6 @@ public:
     const CImage* GetPicture() const { return m_picture.get(); }
     CFilterDlg* GetFilterDlg() const { return m_filterDlg; }
     int GetOpacity() const { return m_opacity; }
-    CPictureImportSession& GetSession() { return m_session; }
     CTabView& GetView() { return m_view; }
 
     // Told by the windows it owns when they go.

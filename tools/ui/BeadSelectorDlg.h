@@ -39,8 +39,6 @@ public:
     ~CBaseBeadSelectorDlg() override;
 
     void SetTool(int tool);
-    bool CanUndo() const { return m_undo.CanUndo(); }
-    bool CanRedo() const { return m_undo.CanRedo(); }
     void UpdateUndoButtons();
 
 protected:

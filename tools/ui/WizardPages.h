@@ -116,7 +116,6 @@ public:
     static constexpr const char* kColorListValue = "PaletteColorsNewDesignWizard_18_May_2021";
     CWiz_2B_SelectPalette() : CWizardPage(178) {}
     CColorSet& GetColorSet() { return m_palette; }
-    CWizardColorList* GetColorList() const { return m_colors; }
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     LRESULT OnWizardNext() override;
@@ -142,7 +141,6 @@ class CWizardParamsPage : public CWizardPage {
 public:
     static constexpr const char* kColorListValue = "NewDesignColor_18_May_2021";
     using CWizardPage::CWizardPage;
-    CWizardColorList* GetColorList() const { return m_colors; }
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
 

@@ -55,7 +55,6 @@ public:
     void SelectBeadShapeItem(int shape);
 
     // Tools and modes.
-    int GetBeadViewMode() const { return m_beadViewMode; }
     void SetBeadViewMode(int mode);
     void SelectBeadShape(int shape);
     void ResetEditMode();

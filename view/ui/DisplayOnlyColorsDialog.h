@@ -38,8 +38,6 @@ public:
     // The wash-out of the chosen colours now.
     void Refresh();
     IPaneColorList* GetColorList() const { return m_list.get(); }
-    // The list's view-style button, under the list; null when the list has none.
-    wxWindow* GetCornerButton() const { return m_cornerButton; }
     void CloseToolWindow() override { OnCancel(); }
 
 protected:

@@ -193,10 +193,6 @@ void CFindBeadDlg::ShowStatus(const CFindBeadResult& result) {
     Layout();
 }
 
-CString CFindBeadDlg::GetStatusText() const {
-    return GetDlgItem(IDC_STATUS)->IsShown() ? m_last.text : CString();
-}
-
 void CFindBeadDlg::Reposition() {
     const int row = m_list->GetSelectedRow();
     if (!m_reposition || row < 0)

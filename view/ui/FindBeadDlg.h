@@ -37,8 +37,6 @@ public:
     // One search by its command; the result's status is shown.
     CFindBeadResult Search(UINT command);
     void Reposition();
-    const std::vector<CString>& GetHistory() const { return m_history; }
-    CString GetStatusText() const;
 
 protected:
     long GetDialogStyle() const override;

@@ -37,8 +37,6 @@ public:
     void SetPictureSize(const CSize& size) { m_pictureSize = size; }
     const CRect& GetViewportRect() const { return m_viewportRect; }
     const CRect& GetPictureRect() const { return m_pictureRect; }
-    bool IsDragging() const { return m_dragging; }
-    bool IsHovering() const { return m_hovering; }
 
     // The mouse as the window's handlers feed it (client points).
     void OnButtonDown(const CPoint& point);

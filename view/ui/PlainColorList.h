@@ -32,8 +32,6 @@ public:
     wxWindow* GetListWindow() override { return m_list; }
     CRect GetRowScreenRect(int row) override;
 
-    wxListBox* GetListBox() const { return m_list; }
-
 private:
     wxListBox* m_list;
     bool m_multiple;

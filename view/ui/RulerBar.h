@@ -20,7 +20,6 @@ public:
     void SetUnitMode(int mode);
     int GetUnitMode() const { return m_unitMode; }
     void SetMarker(int position);
-    int GetMarker() const { return m_marker; }
     // Repaints where the design picture it numbers has moved, been zoomed or changed since it last painted.
     void FollowPicture();
 

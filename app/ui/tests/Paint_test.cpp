@@ -79,18 +79,19 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
     PumpEvents();
     CCtrlPane* pane = frame->GetCtrlPane();
     ASSERT_NE(pane, nullptr);
-    auto* colors = dynamic_cast<CPlainColorList*>(pane->GetColorList());
+    ASSERT_NE(dynamic_cast<CPlainColorList*>(pane->GetColorList()), nullptr);
+    auto* colors = dynamic_cast<wxListBox*>(pane->GetControl(IDC_PANE_PALETTE_LIST));
     ASSERT_NE(colors, nullptr);
-    ASSERT_EQ(colors->GetListBox()->GetCount(), 4u);
+    ASSERT_EQ(colors->GetCount(), 4u);
 
     // Nothing is painted without a colour chosen.
-    colors->GetListBox()->SetSelection(wxNOT_FOUND);
+    colors->SetSelection(wxNOT_FOUND);
     ClickTool(pane, IDC_PANE_TOOL_PENCIL);
     ClickBead(view, 5);
     EXPECT_FALSE(view->CanUndo());
 
     // Colour C2 and the pencil on bead 5.
-    colors->GetListBox()->SetSelection(2);
+    colors->SetSelection(2);
     ClickBead(view, 5);
     EXPECT_EQ(view->m_pattern.GetPart(0).GetBead(5).GetColorIndex(), 2);
 

@@ -57,6 +57,19 @@ namespace {
 
 using program_test::kColors;
 
+// Where the ruler shows the mouse marker, the dark red line blended across it; -1 where it shows none.
+int PaintedMarker(wxWindow* ruler, bool horizontal) {
+    const wxImage pixels = platform::uitest::WindowPixels(ruler);
+    const int length = horizontal ? pixels.GetWidth() : pixels.GetHeight();
+    for (int at = 0; at < length; ++at) {
+        const int x = horizontal ? at : 4, y = horizontal ? 4 : at;
+        const int r = pixels.GetRed(x, y), g = pixels.GetGreen(x, y), b = pixels.GetBlue(x, y);
+        if (r > g + 16 && g == b)
+            return at;
+    }
+    return -1;
+}
+
 class Panes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,10 +131,10 @@ TEST_F(Panes, RulerNumbersThePictureAndFollowsTheMouse) {
     const CPoint c = BeadCentre(5);
     SendMouse(m_view, wxEVT_MOTION, CPoint(c.x + 7, c.y));
     PumpEvents();
-    const int marker = ruler->GetMarker();
+    const int marker = PaintedMarker(ruler, true);
     EXPECT_EQ(marker, ruler->ScreenToClient(m_view->ClientToScreen(wxPoint(c.x + 7, c.y))).x);
     EXPECT_EQ(WindowPixel(ruler, marker, 4), RGB(117, 85, 85));
-    EXPECT_GE(m_view->GetRuler(1)->GetMarker(), 0);
+    EXPECT_GE(PaintedMarker(m_view->GetRuler(1), false), 0);
 }
 
 // "Очистить" takes the design away: the ruler no longer numbers the old design's scale.

@@ -17,6 +17,7 @@
 #include "foundation/BuildDate.h"
 #include "foundation/ClipboardText.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/Texts.h"
 #include "imaging/Image.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
@@ -454,7 +455,15 @@ TEST_F(DesignSheet, DepthPageLimitsTheOvalsAndKeepsChangesInItsCopyWithoutAutoAp
     sheet->SetActivePage(platform::uitest::PageOf<CEffectDepthPage>(*sheet));
     PumpEvents();
     CEffectDepthPage& page = *platform::uitest::PageOf<CEffectDepthPage>(*sheet);
-    ASSERT_EQ(page.GetWorkingCopy().size(), 37u);
+    // The short stored list is filled out with the default depths: every shape the list shows has one.
+    auto* shapes = platform::uitest::DlgItem<wxListCtrl>(page, CEffectDepthPage::IDC_LIST);
+    ASSERT_NE(shapes, nullptr);
+    ASSERT_EQ(shapes->GetItemCount(), kDepthShapeCount);
+    page.SelectShape(kDepthShapeCount - 1);
+    EXPECT_EQ(page.GetDlgItemText(CEffectDepthPage::IDC_DEPTH),
+              FormatString("%d", DefaultShapeDepth(kDepthShapeCount - 1)));
+    page.SelectShape(2);
+    EXPECT_EQ(page.GetDlgItemText(CEffectDepthPage::IDC_DEPTH), "32") << "the stored depths stay";
     page.SelectShape(5);
     auto* slider = dynamic_cast<wxSlider*>(page.GetDlgItem(CEffectDepthPage::IDC_SLIDER));
     ASSERT_NE(slider, nullptr);
@@ -468,7 +477,10 @@ TEST_F(DesignSheet, DepthPageLimitsTheOvalsAndKeepsChangesInItsCopyWithoutAutoAp
     slider->SetValue(100);
     page.OnSliderEnd(100);
     PumpEvents();
-    EXPECT_EQ(page.GetWorkingCopy()[0], 100);
+    // The page keeps the new depth: shown again when its shape is chosen again.
+    page.SelectShape(1);
+    page.SelectShape(0);
+    EXPECT_EQ(page.GetDlgItemText(CEffectDepthPage::IDC_DEPTH), "100");
     EXPECT_EQ(design.m_effectSettings, (std::vector<int32_t>{30, 31, 32}));
     EXPECT_EQ(m_redraws, 0);
     platform::uitest::ClickButton(page.GetDlgItem(CEffectDepthPage::IDC_DEFAULT));
@@ -564,13 +576,14 @@ TEST_F(DesignSheet, StarMarkerDefaultIsWhatNewDesignsReadAndTheArcIsLimited) {
     platform::uitest::ClickButton(page.GetDlgItem(CCustStarMarkViewPage::IDC_DEFAULT));
     CStarMarkData stored;
     ASSERT_TRUE(stored.LoadDefault());
-    EXPECT_EQ(StarMarkBytes(stored), StarMarkBytes(page.GetWorkingCopy()));
     EXPECT_EQ(stored.m_arcThickness, 10);
     EXPECT_EQ(stored.m_arrowThickness, 1);
     // The default leaves the open design as it was.
     EXPECT_EQ(design.m_starMarks.m_arcThickness, arc);
     EXPECT_FALSE(design.IsModified());
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
+    // What the default stored is what the page holds, and applies.
+    EXPECT_EQ(StarMarkBytes(stored), StarMarkBytes(design.m_starMarks));
     EXPECT_EQ(design.m_starMarks.m_arcThickness, 10);
     EXPECT_TRUE(design.IsModified());
     sheet->CloseToolWindow();
@@ -589,7 +602,7 @@ TEST_F(PrefsWindows, ShapePanelCancelPutsTheListAndHeightBack) {
     script.When(CCustBeadShapePaneDlg::IDD)
         .Then([](IModalWindow& w) {
             auto& dialog = SheetOf<CCustBeadShapePaneDlg>(w);
-            dialog.GetList()->CheckItem(0, false);
+            platform::uitest::DlgItem<wxListCtrl>(dialog, CCustBeadShapePaneDlg::IDC_LIST)->CheckItem(0, false);
             dialog.OnListNotify();
         })
         .Type(CCustBeadShapePaneDlg::IDC_HEIGHT, "200")
@@ -615,10 +628,10 @@ TEST_F(PrefsWindows, ShapePanelNeedsOneShapeForOkAndStoresTheDefault) {
             dialog.OnListNotify();
             EXPECT_EQ(design.m_enabledEffects.size(), 22u);
             for (int code = 0; code < 22; ++code)
-                dialog.GetList()->CheckItem(code, false);
+                platform::uitest::DlgItem<wxListCtrl>(dialog, CCustBeadShapePaneDlg::IDC_LIST)->CheckItem(code, false);
             dialog.OnListNotify();
             EXPECT_FALSE(dialog.GetDlgItem(IDOK)->IsEnabled());
-            dialog.GetList()->CheckItem(4, true);
+            platform::uitest::DlgItem<wxListCtrl>(dialog, CCustBeadShapePaneDlg::IDC_LIST)->CheckItem(4, true);
             dialog.OnListNotify();
             EXPECT_TRUE(dialog.GetDlgItem(IDOK)->IsEnabled());
         })

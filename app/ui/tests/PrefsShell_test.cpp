@@ -217,8 +217,9 @@ TEST_F(PrefsShell, AboutCopiesTheVersionIdentifier) {
     script.When(CAboutDlg::IDD)
         .Then([](IModalWindow& w) {
             auto& dialog = *dynamic_cast<CAboutDlg*>(w.GetModalWindow());
-            // The shipped picture gives the box its size and the data button.
-            EXPECT_TRUE(dialog.HasPicture());
+            // The shipped picture gives the box its size (not the plain box's 420 x 380) and the data button.
+            const CSize plain = AboutClientSize(CSize(420, 380));
+            EXPECT_NE(dialog.GetClientSize(), wxSize(plain.cx, plain.cy));
             EXPECT_NE(dialog.GetDlgItem(CAboutDlg::IDC_DATA), nullptr);
             dialog.OnCopyVersion();
         })
@@ -271,7 +272,7 @@ TEST_F(PrefsShell, ShapePanelCancelKeepsTheDesignsList) {
     script.When(CCustBeadShapePaneDlg::IDD)
         .Then([](IModalWindow& w) {
             auto& dialog = *dynamic_cast<CCustBeadShapePaneDlg*>(w.GetModalWindow());
-            dialog.GetList()->CheckItem(3, false);
+            platform::uitest::DlgItem<wxListCtrl>(dialog, CCustBeadShapePaneDlg::IDC_LIST)->CheckItem(3, false);
             dialog.OnListNotify();
         })
         .Press(IDCANCEL);

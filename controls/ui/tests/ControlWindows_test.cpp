@@ -170,16 +170,17 @@ TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
     CFakeFrame host(statusBar);
     {
         CCaptionedProgress progress(&host, 1024, "Saving", true, true);
-        EXPECT_TRUE(progress.IsShown());
         EXPECT_EQ(statusBar->GetChildren().GetCount(), 2u);
-        ASSERT_NE(progress.GetCaption(), nullptr);
+        auto* caption = ChildOf<CCaptionProgress>(statusBar);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(caption->IsShown());
         auto* bar = ChildOf<CGradientProgressCtrl>(statusBar);
         ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(progress.GetCaption()->GetControlId(), 8);
+        EXPECT_TRUE(bar->IsShown());
+        EXPECT_EQ(caption->GetControlId(), 8);
         EXPECT_EQ(bar->GetControlId(), 7);
-        EXPECT_EQ(bar->GetPosition().x, progress.GetCaption()->GetSize().x);
+        EXPECT_EQ(bar->GetPosition().x, caption->GetSize().x);
         progress.SetPos(1000);
-        EXPECT_EQ(progress.GetPos(), 62);
         EXPECT_EQ(bar->GetPos(), 62);
         // Shown on a scale of 64 steps: 62 of them fill that much of the bar, as its next paint shows.
         EXPECT_EQ(bar->GetFilledWidth(640), 620);
@@ -194,36 +195,36 @@ TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
     // A caption too wide for the bar is left out; a range below the minimum shows nothing.
     {
         CCaptionedProgress progress(&host, 50, CString(200, 'W'), true, false);
-        EXPECT_EQ(progress.GetCaption(), nullptr);
+        EXPECT_EQ(ChildOf<CCaptionProgress>(statusBar), nullptr);
         auto* bar = ChildOf<CGradientProgressCtrl>(statusBar);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetPosition().x, 0);
     }
     {
         CCaptionedProgress progress(&host, 1, "Saving", true, false);
-        EXPECT_FALSE(progress.IsShown());
         EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);
         progress.SetPos(1);
     }
     {
         CCaptionedProgress progress(&host, 1, "", false, false);
-        EXPECT_TRUE(progress.IsShown());
         EXPECT_EQ(statusBar->GetChildren().GetCount(), 1u);
+        auto* bar = ChildOf<CGradientProgressCtrl>(statusBar);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->IsShown());
     }
     EXPECT_EQ(host.m_cleared, 4);
 }
 
 TEST_F(Windows, ProgressWithoutAMainWindowDoesNothing) {
+    const size_t windows = wxTopLevelWindows.GetCount(), children = frame->GetChildren().GetCount();
     CCaptionedProgress progress(nullptr, 5000, "Saving", true, true);
-    EXPECT_FALSE(progress.IsShown());
     progress.SetPos(100);
-    EXPECT_EQ(progress.GetPos(), 0);
-    // Nor does the plain one: no window comes up anywhere.
-    const size_t topLevels = wxTopLevelWindows.GetCount();
-    const size_t children = frame->GetChildren().GetCount();
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+    EXPECT_EQ(frame->GetChildren().GetCount(), children);
     CPlainProgress plain(nullptr, 50, "Saving");
     plain.SetPos(3);
-    EXPECT_EQ(wxTopLevelWindows.GetCount(), topLevels);
+    // Nor does the plain one: no window comes up anywhere.
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
     EXPECT_EQ(frame->GetChildren().GetCount(), children);
 }
 

@@ -11,6 +11,7 @@
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "design/StarSquareWalker.h"
+#include "output/WordChart.h"
 #include "output/WordChartMarks.h"
 #include "output/tests/WordChartTestDesigns.h"
 #include "output/ui/OutputServicesImpl.h"
@@ -155,11 +156,14 @@ TEST_F(WordChartWindows, FlatDesignNumbersTheRightClickedRowUntilClosed) {
     auto* dialog = dynamic_cast<CLegendDlgClassic*>(m_view->m_pLegendDlgClassic);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsShown());
-    ASSERT_EQ(dialog->GetRows().size(), 3u); // a 4 x 3 loom: three lines
+    // The lines as the chart walks them.
+    const CWordChart chart(m_view->m_pattern, CWordChartOptions(m_view->m_pattern.m_pdfData));
+    const CWordChartRowList& lines = chart.GetBeadLists();
+    ASSERT_EQ(lines.size(), 3u); // a 4 x 3 loom: three lines
     EXPECT_EQ(dialog->GetList(CLegendDlgClassic::IDC_ROWS)->GetItemCount(), 3);
 
     // A bead of line 3: its item is selected and the view numbers the line's beads in their contrast colour.
-    const std::vector<int> line = dialog->GetRows()[2];
+    const std::vector<int> line = lines[2];
     ASSERT_EQ(line.size(), 4u);
     const int bead = line[1];
     const COLORREF ink = bead % 4 == 3 ? RGB(0, 0, 0) : RGB(255, 255, 255);
@@ -169,7 +173,7 @@ TEST_F(WordChartWindows, FlatDesignNumbersTheRightClickedRowUntilClosed) {
     for (int b : line)
         EXPECT_GT(CountInBead(b, b % 4 == 3 ? RGB(0, 0, 0) : RGB(255, 255, 255)), 0) << b;
     // Beads of other lines stay without numbers.
-    const int other = dialog->GetRows()[0].front();
+    const int other = lines[0].front();
     EXPECT_EQ(CountInBead(other, other % 4 == 3 ? RGB(0, 0, 0) : RGB(255, 255, 255)), 0);
 
     // ID_WORD_CHART again closes the window and the numbers go.
@@ -192,7 +196,13 @@ TEST_F(WordChartWindows, RingDirectionRebuildsTheRowsAndRightClickMovesTheSelect
     PumpEvents();
     // The design's factory direction is counter-clockwise.
     EXPECT_EQ(dialog->IsDlgButtonChecked(CLegendDlgCommon::IDC_COUNTER), 1u);
-    const CWordChartRowList counter = dialog->GetRows();
+    // The rings as the chart walks them in each direction.
+    const auto rings = [&](BYTE direction) {
+        CWordChartRowList rows;
+        EXPECT_TRUE(m_view->m_pattern.BuildRingWordChart(rows, direction));
+        return rows;
+    };
+    const CWordChartRowList counter = rings(1);
     ASSERT_GE(counter.size(), 3u);
     EXPECT_EQ(dialog->GetList(CLegendDlgCommon::IDC_ROWS)->GetItemCount(), static_cast<int>(counter.size()));
     EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgCommon::IDC_ROWS), 0);
@@ -202,8 +212,9 @@ TEST_F(WordChartWindows, RingDirectionRebuildsTheRowsAndRightClickMovesTheSelect
                              CLegendDlgCommon::IDC_CLOCKWISE);
     platform::uitest::ClickButton(dialog->GetDlgItem(CLegendDlgCommon::IDC_CLOCKWISE));
     PumpEvents();
-    const CWordChartRowList clockwise = dialog->GetRows();
+    const CWordChartRowList clockwise = rings(0);
     ASSERT_EQ(counter.size(), clockwise.size());
+    EXPECT_EQ(dialog->GetList(CLegendDlgCommon::IDC_ROWS)->GetItemCount(), static_cast<int>(clockwise.size()));
     EXPECT_NE(counter[2], clockwise[2]);
     std::vector<int> a = counter[2], b = clockwise[2];
     std::sort(a.begin(), a.end());

@@ -432,10 +432,14 @@ TEST_F(TintariumDialogs, WritingIntoAReadOnlyFolderNamesTheFileAndTheReason) {
 }
 
 TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
-    m_frame->GetSettings().m_addWithoutDialog = 1;
     Menu(m_frame, ID_CAPTURE_COLOR);
     CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
     ASSERT_NE(eye, nullptr);
+    // The window's own check box: a captured colour is added without the colour dialog.
+    ASSERT_EQ(eye->IsDlgButtonChecked(CEyeDropperAreaDlg::IDC_ADD_AT_ONCE), 0u);
+    platform::uitest::XClickButton(eye->GetDlgItem(CEyeDropperAreaDlg::IDC_ADD_AT_ONCE));
+    ASSERT_TRUE(platform::uitest::PumpUntil(
+        [&] { return eye->IsDlgButtonChecked(CEyeDropperAreaDlg::IDC_ADD_AT_ONCE) != 0; }));
     // The pointer over a red window: the window's timer reads the screen under it.
     const ColorPatch patch(*eye, RGB(200, 10, 10));
     ASSERT_TRUE(patch.Shown(RGB(200, 10, 10)));

@@ -37,6 +37,14 @@ protected:
     int redraws = 0;
 };
 
+// The code of the colour the page's list shows selected; empty without one.
+CString SelectedCode(const CBeadContourPage& page) {
+    const auto* list = platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS);
+    const int row = list != nullptr ? list->GetSelectedRow() : -1;
+    const CPaletteColor* entry = row >= 0 ? list->GetModel().GetItemEntry(row) : nullptr;
+    return entry != nullptr ? entry->m_mfgCode : CString();
+}
+
 TEST_F(BeadContourWindow, ContourOnCustomModeWidthAndColourThenApply) {
     bool editableBefore = true, pickerAfter = false, partComboEnabled = false;
     int rows = 0, screenSel = -1;
@@ -59,7 +67,8 @@ TEST_F(BeadContourWindow, ContourOnCustomModeWidthAndColourThenApply) {
                 auto* field = platform::uitest::FindDescendant<CMirrorSelector>(page.GetHostWindow());
                 ASSERT_NE(field, nullptr);
                 pickerAfter = field->IsEnabled();
-                pickedCode = page.GetModel().GetRow(page.GetSelectedRow())->m_mfgCode;
+                pickedCode = SelectedCode(page);
+                ASSERT_FALSE(pickedCode.empty());
             })
             .Choose(CBeadContourPage::IDC_WIDTH_SCREEN, 2)
             .Then([&](IModalWindow&) {
@@ -98,8 +107,7 @@ TEST_F(BeadContourWindow, RightClickSelectionAndOnePartDisablesTheCombo) {
             .Then([&](IModalWindow&) {
                 partComboEnabled = page.GetDlgItem(CBeadContourPage::IDC_PART)->IsEnabled();
                 page.SelectColorByMfgCode("C1");
-                if (const CPaletteColor* row = page.GetModel().GetRow(page.GetSelectedRow()))
-                    selected = row->m_mfgCode;
+                selected = SelectedCode(page);
                 EXPECT_EQ(page.GetChosenPart(), 0);
             })
             .Press(IDCANCEL);

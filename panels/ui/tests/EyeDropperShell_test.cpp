@@ -44,6 +44,26 @@ namespace {
 using platform::uitest::CDialogScript;
 using platform::uitest::PumpEvents;
 
+// The colours the eyedropper's swatch pair shows: the captured one on the left half, the nearest palette colour
+// on the right, each read at its half's bottom corner, clear of the texts.
+COLORREF SwatchShown(CEyeDropperAreaDlg& eye, bool nearest) {
+    auto* swatches = platform::uitest::DlgItem<CShowCapturingColor>(eye, CEyeDropperAreaDlg::IDC_SWATCHES);
+    if (swatches == nullptr)
+        return CLR_INVALID;
+    const wxSize size = swatches->GetClientSize();
+    const int half = size.x / 2 - 1;
+    return platform::uitest::WindowPixel(swatches, nearest ? size.x - 1 : half - 1, size.y - 1);
+}
+
+// The palette indices of a hand-pick list's rows, top to bottom, as the dialog shows them.
+std::vector<int> ShownIndices(const CHandPickColorDlg& dialog, UINT listId) {
+    std::vector<int> shown;
+    if (const auto* list = platform::uitest::DlgItem<CColorListCtrl>(dialog, listId))
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            shown.push_back(list->GetModel().GetItemData(row));
+    return shown;
+}
+
 struct ClosedAtEnd {
     CApp& shell;
     ~ClosedAtEnd() {
@@ -159,7 +179,6 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
     wxSpinEvent step(wxEVT_SPIN, spin->GetId());
     step.SetEventObject(spin);
     spin->GetEventHandler()->ProcessEvent(step);
-    EXPECT_EQ(eye->GetZone(), 5);
     EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_ZONE_EDIT), "5");
 
     // Two windows, each of one palette colour, right of the main window: the pane's list takes the focus at each
@@ -177,8 +196,8 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
         };
     };
     EXPECT_TRUE(WaitFor([&] { return SelectedCode(m_pane) == "C2"; }, moveTo(blue))) << SelectedCode(m_pane);
-    EXPECT_EQ(platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_captured, program_test::kColors[2]);
-    EXPECT_EQ(platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_nearestName, "C2");
+    EXPECT_EQ(SwatchShown(*eye, false), program_test::kColors[2]);
+    EXPECT_EQ(SwatchShown(*eye, true), program_test::kColors[2]) << "the nearest colour, C2 itself";
 
     // The hot key pauses: the pointer over the other colour selects nothing new.
     const auto press = [&](KeySym sym, bool down) {
@@ -241,16 +260,16 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
                 EXPECT_EQ(other->GetItemCount(), 0);
                 // Used row 0 onto the other list; back onto the used list below its last row: appended.
                 DragRow(used, 0, other, CPoint(10, other->GetClientSize().y - 5));
-                EXPECT_EQ(dialog.GetModel().GetOther(), (std::vector<int>{0}));
+                EXPECT_EQ(ShownIndices(dialog, CHandPickColorDlg::IDC_OTHER), (std::vector<int>{0}));
                 DragRow(other, 0, used, CPoint(10, used->GetClientSize().y - 5));
-                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3, 0}));
+                EXPECT_EQ(ShownIndices(dialog, CHandPickColorDlg::IDC_USED), (std::vector<int>{1, 2, 3, 0}));
                 // One used row onto another exchanges them; a drop outside both lists changes nothing.
                 DragRow(used, 0, used, RowCentre(used, 2));
-                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{3, 2, 1, 0}));
+                EXPECT_EQ(ShownIndices(dialog, CHandPickColorDlg::IDC_USED), (std::vector<int>{3, 2, 1, 0}));
                 EXPECT_EQ(used->GetNextSelectedItem(-1), 2);
                 const wxPoint outside = used->ScreenToClient(dialog.GetScreenRect().GetBottomRight() + wxPoint(40, 40));
                 DragRow(used, 1, used, CPoint(outside.x, outside.y));
-                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{3, 2, 1, 0}));
+                EXPECT_EQ(ShownIndices(dialog, CHandPickColorDlg::IDC_USED), (std::vector<int>{3, 2, 1, 0}));
                 dialog.DropItem(HANDPICK_USED, 0, HANDPICK_OTHER, -1);
                 EXPECT_EQ(other->GetItemCount(), 1);
                 // Each list's find button opens the finder over that list.
@@ -302,19 +321,19 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
                 bool took = false;
                 const bool sampled = WaitFor([&] {
                     took = eye->Sample(CPoint(centre.x, centre.y));
-                    return took && platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_captured == program_test::kColors[1];
+                    return took && SwatchShown(*eye, false) == program_test::kColors[1];
                 });
                 green->Destroy();
                 ASSERT_TRUE(sampled) << "sampled " << took << ", captured " << std::hex
-                                     << platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_captured << " at " << std::dec << centre.x
+                                     << SwatchShown(*eye, false) << " at " << std::dec << centre.x
                                      << "," << centre.y << "; screen " << std::hex
                                      << platform::uitest::ScreenPixel(CPoint(centre.x, centre.y));
-                EXPECT_EQ(platform::uitest::DlgItem<CShowCapturingColor>(*eye, CEyeDropperAreaDlg::IDC_SWATCHES)->GetShown().m_nearestName, "C1");
+                EXPECT_EQ(SwatchShown(*eye, true), program_test::kColors[1]) << "the nearest colour, C1 itself";
                 eye->OnHotKey();
-                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3}));
+                EXPECT_EQ(ShownIndices(dialog, CHandPickColorDlg::IDC_USED), (std::vector<int>{1, 2, 3}));
                 // The same colour again is there already.
                 eye->OnHotKey();
-                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3}));
+                EXPECT_EQ(ShownIndices(dialog, CHandPickColorDlg::IDC_USED), (std::vector<int>{1, 2, 3}));
             })
             .Press(IDOK);
         EXPECT_EQ(kMsgHandPickColor.Send(m_pane), 1);

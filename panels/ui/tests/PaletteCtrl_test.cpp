@@ -8,6 +8,7 @@
 #include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
 #include "panels/ColorListRecord.h"
+#include "panels/ColorTilePainting.h"
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListBoxParDlg.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -251,9 +252,18 @@ TEST_F(PaletteCtrlWindow, AGreyedControlPassesOnlyItsRightClickOn) {
     EXPECT_EQ(list->HitTest(CPoint(at.x, at.y)), 9);
     EXPECT_TRUE(list->IsEnabled()); // still sensitive for GTK
 
-    // The tile view keeps the greyed state.
+    // The tile view keeps the greyed state: a tile shows through the veil of the box's background laid over
+    // every second pixel row.
     palette->SetViewMode(2);
-    EXPECT_TRUE(palette->GetListBox()->IsGreyed());
+    CColorListBox* tiles = palette->GetListBox();
+    ASSERT_NE(tiles, nullptr);
+    const CRect tile = tiles->GetTileRect(0);
+    ASSERT_FALSE(tile.IsRectEmpty());
+    int rows = 0, veiled = 0;
+    for (int y = tile.top + (tile.top & 1); y < tile.bottom; y += 2, ++rows)
+        veiled += platform::uitest::WindowPixel(tiles, tile.CenterPoint().x, y) == kTileBoxBackground ? 1 : 0;
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(veiled, rows);
     palette->Enable(true);
     palette->SetViewMode(0);
     SendMouse(list, wxEVT_LEFT_DOWN, RowPoint(7));
@@ -403,14 +413,14 @@ TEST_F(PaletteCtrlWindow, RowsAreReorderedByDragging) {
     palette->SetNotifyWindow(&notify);
     const auto drag = [&](CPoint from, CPoint to) {
         SendMouse(list, wxEVT_LEFT_DOWN, from);
+        // A drag holds the pointer from its start to its drop.
         DragTo(list, CPoint(from.x, from.y + 1)); // within the drag threshold: no drag yet
-        EXPECT_FALSE(list->IsDragging());
+        EXPECT_FALSE(list->HasCapture());
         DragTo(list, CPoint(from.x + 10, (from.y + to.y) / 2));
-        EXPECT_TRUE(list->IsDragging());
+        EXPECT_TRUE(list->HasCapture());
         DragTo(list, to);
         SendMouse(list, wxEVT_LEFT_UP, to);
         PumpEvents();
-        EXPECT_FALSE(list->IsDragging());
         EXPECT_FALSE(list->HasCapture());
     };
     std::vector<int> order = ShownIndices();

@@ -105,7 +105,7 @@ TEST_F(PanePaletteList, ListsTheUsedColoursAndMarksTheRightClickedOnes) {
     int index = -1;
 
     // Enabled: the click selects the row and the pane marks that colour's beads.
-    ASSERT_EQ(m_frame->GetCtrlPane()->GetBeadViewMode(), 0);
+    ASSERT_TRUE(m_frame->GetCtrlPane()->GetControl(IDC_PANE_PALETTE_LIST)->IsEnabled());
     RightClickRow(1);
     ASSERT_TRUE(m_frame->GetCtrlPane()->GetCurColor(entry, index));
     EXPECT_EQ(index, 1);

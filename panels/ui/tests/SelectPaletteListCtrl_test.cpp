@@ -18,15 +18,16 @@ TEST(SelectPaletteList, SelectsTheCurrentPalette) {
     list->SetPaths(paths, "preciosa");
     EXPECT_EQ(list->GetItemCount(), 3);
     EXPECT_EQ(list->GetItemText(2), wxASCII_STR("Toho"));
-    CString path;
-    ASSERT_TRUE(list->GetSelectedPath(paths, path));
-    EXPECT_EQ(path, "/p/Bead/Preciosa.bpl");
+    // The row shown selected: the current palette's, else the first.
+    const auto selected = [list] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); };
+    ASSERT_EQ(selected(), 1);
+    EXPECT_EQ(list->GetItemText(1), wxASCII_STR("Preciosa"));
     list->SetPaths(paths, "Miyuki");
-    ASSERT_TRUE(list->GetSelectedPath(paths, path));
-    EXPECT_EQ(path, "/p/Bead/Czech.bpl");
+    ASSERT_EQ(selected(), 0);
+    EXPECT_EQ(list->GetItemText(0), wxASCII_STR("Czech"));
     list->SetPaths({}, "Miyuki");
     EXPECT_EQ(list->GetItemCount(), 0);
-    EXPECT_FALSE(list->GetSelectedPath({}, path));
+    EXPECT_EQ(selected(), -1);
     top->Destroy();
     PumpEvents();
 }

@@ -93,7 +93,7 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
     EXPECT_EQ(ShowFindBeadDialog(&list), finder);
     PumpEvents();
     // Above the list, right edges together.
-    EXPECT_LE(finder->GetScreenRect().GetBottom(), list.GetListBox()->GetScreenRect().y);
+    EXPECT_LE(finder->GetScreenRect().GetBottom(), list.GetWindow()->GetScreenRect().y);
 
     auto* text = dynamic_cast<wxComboBox*>(finder->GetDlgItem(CFindBeadDlg::IDC_SEARCH_TEXT));
     ASSERT_NE(text, nullptr);
@@ -115,7 +115,11 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
     EXPECT_EQ(result.status, IDS_FIND_NO_MORE);
     text->SetValue(wxASCII_STR("zz"));
     EXPECT_EQ(finder->Search(ID_FIND_FIRST).status, IDS_FIND_NOT_FOUND);
-    EXPECT_EQ(finder->GetHistory(), (std::vector<CString>{"zz", "c2"}));
+    // The search box's drop-down offers the texts searched for, the latest first.
+    std::vector<CString> offered;
+    for (unsigned int i = 0; i < text->GetCount(); ++i)
+        offered.push_back(platform::FromWx(text->GetString(i)));
+    EXPECT_EQ(offered, (std::vector<CString>{"zz", "c2"}));
 
     finder->Close();
     PumpEvents();

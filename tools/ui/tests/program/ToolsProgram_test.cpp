@@ -153,9 +153,10 @@ protected:
     void ChoosePencilAndColor(int color) {
         CCtrlPane* pane = m_frame->GetCtrlPane();
         ASSERT_NE(pane, nullptr);
-        auto* colors = dynamic_cast<CPlainColorList*>(pane->GetColorList());
+        ASSERT_NE(dynamic_cast<CPlainColorList*>(pane->GetColorList()), nullptr);
+        auto* colors = dynamic_cast<wxListBox*>(pane->GetControl(IDC_PANE_PALETTE_LIST));
         ASSERT_NE(colors, nullptr);
-        colors->GetListBox()->SetSelection(color);
+        colors->SetSelection(color);
         // The pencil's button clicked, as a person chooses the tool.
         wxWindow* pencil = pane->GetControl(IDC_PANE_TOOL_PENCIL);
         ASSERT_NE(pencil, nullptr);
