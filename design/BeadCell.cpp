@@ -67,23 +67,6 @@ bool CBeadSubCell::Apply(int mode, int colorIndex, BYTE effect, BYTE shown, bool
     return changed;
 }
 
-template <class Self, class Pass> bool CBeadSubCell::Fields(Self& self, Pass& pass) {
-    return pass.Dword(self.m_rgb) && pass.Dword(self.m_colorIndex) && pass.Byte(self.m_shown) &&
-           pass.Byte(self.m_effect) && pass.Zeros(7);
-}
-
-bool CBeadSubCell::WriteStream(CMemoryStream& stream) const {
-    return stream.GetRemaining() >= GetStreamSize() && WriteFields(*this, stream);
-}
-
-bool CBeadSubCell::ReadStream(CMemoryStream& stream) {
-    if (stream.GetRemaining() < GetStreamSize() || !ReadFields(*this, stream))
-        return false;
-    if (m_colorIndex < 0)
-        m_colorIndex = 0;
-    return true;
-}
-
 // CSubCellList
 
 CSubCellList::CSubCellList(const CSubCellList& other) {

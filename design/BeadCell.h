@@ -18,8 +18,6 @@ constexpr int EFFECT_OF_PALETTE_COLOR = 37;
 
 class CBeadSubCell {
 public:
-    void Clear() { *this = CBeadSubCell(); }
-
     // The effect byte holds the code plus 1; 0 stands for code 37.
     int GetEffectCode() const { return m_effect == 0 ? EFFECT_OF_PALETTE_COLOR : m_effect - 1; }
 
@@ -34,12 +32,9 @@ public:
     // whether anything changed.
     bool Apply(int mode, int colorIndex, BYTE effect, BYTE shown, bool& effectKept);
 
+    // Its record inside the bead's: RGB, colour index, shown flag, effect byte and 7 reserved bytes. A negative
+    // colour index reads as 0.
     static constexpr uint32_t GetStreamSize() { return 17; }
-    bool WriteStream(CMemoryStream& stream) const;
-    // A negative colour index reads as 0.
-    bool ReadStream(CMemoryStream& stream);
-    // The stored fields in order, for the passes of foundation/StreamFields.h.
-    template <class Self, class Pass> static bool Fields(Self& self, Pass& pass);
 
     COLORREF m_rgb = 0; // the colour the creator gave or sampled
     int32_t m_colorIndex = 0;

@@ -46,10 +46,6 @@ bool CColorGroups::GetChangedBeadsSince(uint64_t stamp, std::vector<std::pair<in
     return true;
 }
 
-CColorGroups::CColorGroups(CColorGroups&& other) noexcept {
-    *this = std::move(other);
-}
-
 void CColorGroups::TakeOrderFactsOf(const CColorGroups& other) noexcept {
     m_nextOrder = other.m_nextOrder;
     m_passCount = other.m_passCount;

@@ -22,7 +22,6 @@ public:
     CColorGroups() = default;
     CColorGroups(const CColorGroups& other) { *this = other; }
     CColorGroups& operator=(const CColorGroups& other);
-    CColorGroups(CColorGroups&& other) noexcept;
     CColorGroups& operator=(CColorGroups&& other) noexcept;
 
     bool empty() const { return m_groups.empty(); }

@@ -1,7 +1,6 @@
 #include "design/DesignPart.h"
 
 #include "design/IndexCheck.h"
-#include "design/StreamSinks.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
@@ -78,17 +77,6 @@ CBeadCell& CDesignPart::GetBead(int i) {
 const CBeadCell& CDesignPart::GetBead(int i) const {
     CheckIndex("bead", i, m_beads.size());
     return m_beads[i];
-}
-
-uint32_t CDesignPart::GetStreamSize() const {
-    design_stream::CSizeSink size;
-    PutStream(size, false, 0);
-    return static_cast<uint32_t>(size.Size());
-}
-
-bool CDesignPart::WriteStream(CMemoryStream& stream, bool isStar, int visibleSide) const {
-    design_stream::CWriteSink out(stream);
-    return PutStream(out, isStar, visibleSide);
 }
 
 bool CDesignPart::ReadStream(CMemoryStream& stream) {

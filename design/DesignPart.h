@@ -31,11 +31,9 @@ public:
     const CBeadCell& GetBead(int i) const;
     int GetBeadCount() const { return static_cast<int>(m_beads.size()); }
 
-    uint32_t GetStreamSize() const;
-    // A star or double star shown from the back (visibleSide not 0) stores its front view: beads of both sides
-    // mirrored, x as 1 - x and the angle negated.
-    bool WriteStream(CMemoryStream& stream, bool isStar, int visibleSide) const;
-    // The same record into one of design/StreamSinks.h's sinks, bead by bead.
+    // The part's record into one of design/StreamSinks.h's sinks, bead by bead. A star or double star shown from
+    // the back (visibleSide not 0) stores its front view: beads of both sides mirrored, x as 1 - x and the angle
+    // negated.
     template <class Sink> bool PutStream(Sink& out, bool isStar, int visibleSide) const;
     // Fails when any bead, the palette or the symbol set cannot be read, and when the bead count cannot fit in
     // the bytes left.

@@ -29,7 +29,6 @@ public:
     // Adds the pair unless the text is empty or the pair is there already.
     void Accept(int kind, const CString& text);
     bool IsAccepted(int kind, const CString& text) const;
-    size_t GetCount() const { return m_accepted.size(); }
     // Overwrites and forgets every accepted text.
     void Wipe();
 

@@ -10,10 +10,6 @@ template <class Self, class Pass> bool CLegacyIntRecord::Fields(Self& self, Pass
     return pass.Dword(self.m_first) && pass.Dword(self.m_count) && pass.IntVector(self.m_values) && pass.Zeros(32);
 }
 
-uint32_t CLegacyIntRecord::GetStreamSize() const {
-    return FieldsSize(*this);
-}
-
 bool CLegacyIntRecord::ReadStream(CMemoryStream& stream) {
     return ReadFields(*this, stream);
 }

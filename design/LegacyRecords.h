@@ -9,7 +9,6 @@
 
 class CLegacyIntRecord {
 public:
-    uint32_t GetStreamSize() const;
     // First index, count, an int vector and 32 reserved bytes.
     bool ReadStream(CMemoryStream& stream);
     // The stored fields in order, for the passes of foundation/StreamFields.h.

@@ -122,8 +122,7 @@ public:
     // sets the ball marker and the PDF settings' font size byte for it); the reader takes every format version
     // 0 to 22, fails as soon as an element is missing and then leaves the design as far as it was read.
     uint32_t GetStreamSize() const;
-    bool WriteStream(CMemoryStream& stream);
-    // The same bytes handed to `flush` in pieces of at most `chunk` bytes (a larger record comes whole); fails when
+    // The block handed to `flush` in pieces of at most `chunk` bytes (a larger record comes whole); fails when
     // they are not GetStreamSize() bytes in all.
     // `size`: the block's size where the caller has just asked GetStreamSize (a walk over every bead), else 0.
     bool WriteStreamInChunks(uint32_t chunk, const std::function<bool(const BYTE*, size_t)>& flush, uint64_t size = 0);

@@ -32,7 +32,6 @@ constexpr uint32_t kStarRecordSizeExcess = 4;
 
 using design_stream::CChunkSink;
 using design_stream::CSizeSink;
-using design_stream::CWriteSink;
 
 uint32_t ClosingZeros(const CPattern& design) {
     return design.IsStar() ? kClosingZerosOfStars : kClosingZeros;
@@ -476,13 +475,6 @@ uint32_t CPattern::GetStreamSize() const {
     const uint64_t size = GetCurrentLayoutSize(*this);
     // A design too large for one block cannot be written; a size of 0 makes the write fail.
     return size > UINT32_MAX ? 0 : static_cast<uint32_t>(size);
-}
-
-bool CPattern::WriteStream(CMemoryStream& stream) {
-    m_ballMarker = BallMarkerOf(*this);
-    m_pdfData.SetRemovedBeadsFontSizeByte();
-    CWriteSink writer(stream);
-    return PutCurrentLayout(*this, writer, m_pdfData, m_ballMarker);
 }
 
 bool CPattern::WriteStreamInChunks(uint32_t chunk, const std::function<bool(const BYTE*, size_t)>& flush,

@@ -14,7 +14,6 @@ class CMemoryStream;
 class CRtfData {
 public:
     void Clear() { m_bytes.clear(); }
-    int GetLength() const { return static_cast<int>(m_bytes.size()); }
     // int32 length n, then n bytes that replace the block; false for a negative n or one past the data.
     bool Read(CMemoryStream& stream);
 

@@ -48,7 +48,6 @@ public:
 class CPdfFont : public CPdfFontChoice {
 public:
     CPdfFont() = default;
-    CPdfFont(const char* face, int size) : CPdfFontChoice(face, size) {}
     CPdfFont(const CPdfFont& o) : CPdfFontChoice(o) {}
     CPdfFont& operator=(const CPdfFont& o) {
         CPdfFontChoice::operator=(o);

@@ -56,9 +56,3 @@ bool CRecentUserData::FromBytes(const BYTE* buffer, size_t size) {
     stream.ReadDword(m_int13);
     return true;
 }
-
-bool CRecentUserData::IsValid() const {
-    return m_version == kVersion && m_int2 >= 0 && m_int2 <= 2 && m_float3 >= 0 && m_float4 >= 0 && m_int7 >= 0 &&
-           m_int7 <= 20 && m_float8 > 0 && m_float9 > 0 && m_float10 >= 0 && m_int11 >= 0 && m_int11 <= 3 &&
-           m_int12 >= 0 && m_int12 <= 11 && m_int13 >= 0 && m_int13 <= 3;
-}

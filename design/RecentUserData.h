@@ -20,7 +20,6 @@ public:
     // False, changing nothing, when fewer than GetSize bytes are given.
     bool FromBytes(const BYTE* buffer, size_t size);
 
-    bool IsValid() const;
     // Applying a record to the program changes nothing.
     void Apply() const {}
 

@@ -31,7 +31,6 @@ public:
     bool FindCell(int sector, int offset, int ring, int& beadIndex) const;
     // flags[sector] of the bead's sector; 0 when the bead is not in the map.
     BYTE GetSectorFlag(const std::vector<BYTE>& flags, int beadIndex) const;
-    const std::vector<CSectorLocation>& GetCells() const { return m_cells; }
 
 private:
     int32_t m_kind = 1000;

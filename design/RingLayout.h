@@ -63,7 +63,6 @@ public:
     bool IsRepeatOn() const { return m_settings.m_repeat != 0; }
     void SetRepeatOn(bool on) { m_settings.m_repeat = on ? 1 : 0; }
     CSymPaintData& GetSettings() { return m_settings; }
-    const CSymPaintData& GetSettings() const { return m_settings; }
 
 private:
     void Init(int kind, int ringCount);

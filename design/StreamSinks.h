@@ -1,7 +1,6 @@
 #pragma once
-// Where a record writer puts its values: counted (CSizeSink), into one buffer (CWriteSink) or through a buffer of a
-// few megabytes handed on as it fills (CChunkSink). A writer goes through the same steps for each, so the size
-// counted is the size written and the chunks carry the very bytes the one buffer would.
+// Where a record writer puts its values: counted (CSizeSink) or through a buffer of a few megabytes handed on as
+// it fills (CChunkSink). A writer goes through the same steps for both, so the size counted is the size written.
 
 #include "foundation/MemoryStream.h"
 #include "platform/WinTypes.h"
@@ -32,22 +31,6 @@ private:
         return true;
     }
     uint64_t m_size = 0;
-};
-
-class CWriteSink {
-public:
-    explicit CWriteSink(CMemoryStream& stream) : m_stream(stream) {}
-    bool Byte(BYTE v) { return m_stream.WriteByte(v); }
-    bool Dword(int32_t v) { return m_stream.WriteDword(v); }
-    bool Double(double v) { return m_stream.WriteDouble(v); }
-    bool Raw(const void* data, uint32_t n) { return m_stream.PutRaw(data, n); }
-    bool Text(const CString& text) { return m_stream.WriteString(text); }
-    bool IntVector(const std::vector<int32_t>& items) { return m_stream.WriteIntVector(items); }
-    bool Zeros(uint32_t n) { return m_stream.WriteZeros(n); }
-    template <class Write> bool Record(uint32_t, Write&& write) { return write(m_stream); }
-
-private:
-    CMemoryStream& m_stream;
 };
 
 // Hands the bytes on in pieces; Finish hands on the last one. A record larger than the buffer is built apart. Each

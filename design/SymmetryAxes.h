@@ -44,8 +44,6 @@ class CSymmetryAxes {
 public:
     CSymmetryAxes(int kind, const CSymmetryParams& params);
 
-    int GetSectorCount() const { return m_sectors; }
-
     // Replaces the beads with the new design's beads in their final order and gives the design's physical size.
     // The pod side count serves kind 61, the ring-start flag kind 130. A ring count below 1 builds nothing.
     void GetMirroredPositions(CBeadCells& beads, double& width, double& height, int podSides, bool ringStart);

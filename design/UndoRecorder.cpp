@@ -34,18 +34,6 @@ void CUndoRecorder::Keep(int part, int bead, const CBeadCell& record) {
     touched[bead] = true;
 }
 
-bool CUndoRecorder::Touch(int part, int bead) {
-    const CBeadCell* record = FindRecord(m_design, part, bead);
-    if (!record)
-        return false;
-    try {
-        Keep(part, bead, *record);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
 bool CUndoRecorder::TouchFrom(const CPattern& before) {
     const int parts = std::min(before.GetPartCount(), m_design.GetPartCount());
     try {

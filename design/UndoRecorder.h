@@ -1,8 +1,7 @@
 #pragma once
-// One undo step recorded around an edit: the editor touches each bead before it changes it, then commits once.
-// The step holds every touched bead whose record changed, once, with its record at the first touch as before and
-// its record at the commit as after; an edit that changed nothing (or changed everything back) adds no step. It
-// serves the painting tools, the dialogs and the comparison of a design with the copy taken before an edit.
+// One undo step recorded around an edit: the editor compares the design with the copy taken before the edit, then
+// commits once. The step holds every bead whose record changed, once, with the copy's record as before and its
+// record at the commit as after; an edit that changed nothing (or changed everything back) adds no step.
 
 #include "design/UndoPattern.h"
 
@@ -15,10 +14,6 @@ public:
     CUndoRecorder(const CUndoRecorder&) = delete;
     CUndoRecorder& operator=(const CUndoRecorder&) = delete;
 
-    // Keeps the bead's record as it is now; a bead touched before keeps its first record. False when the design
-    // holds no such bead, or when memory runs out.
-    bool Touch(int part, int bead);
-    bool Touch(const CIntPair& cell) { return Touch(cell.m_first, cell.m_second); }
     // For an edit already made on the design: every bead at a place that the copy taken before the edit also
     // holds is touched with the copy's record, part by part and bead by bead. False when memory runs out.
     bool TouchFrom(const CPattern& before);

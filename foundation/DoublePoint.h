@@ -9,7 +9,6 @@ class CDoublePoint {
 public:
     CDoublePoint() = default;
     CDoublePoint(double x_, double y_) : x(x_), y(y_) {}
-    explicit CDoublePoint(const POINT& p) : x(p.x), y(p.y) {}
 
     // The distance with x differences scaled, for cells that are not square.
     double DistanceTo(const CDoublePoint& other, double xScale) const;

@@ -90,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<BYTE> bytes(data, data + size);
     CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     stream.Unscramble();
+    // The canvas size the head gives: version, description, then width and height.
+    int32_t version = 0, width = 0, height = 0;
+    CString description;
+    CMemoryStream head(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!head.ReadDword(version) || !head.ReadString(description) || !head.ReadDword(width) || !head.ReadDword(height))
+        width = height = -1;
     CCollageBase collage;
     if (collage.ParseCollage(stream)) {
         WriteRecordsBack(bytes);
@@ -100,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     bool ok = false;
     const CImage picture(path.string(), &ok);
-    if (ok && (picture.GetWidth() != collage.GetWidth() || picture.GetHeight() != collage.GetHeight())) {
+    if (ok && (picture.GetWidth() != width || picture.GetHeight() != height)) {
         __builtin_trap();
     }
     return 0;

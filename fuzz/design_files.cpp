@@ -49,9 +49,13 @@ bool WriteFile(const std::string& path, const uint8_t* data, size_t size, const 
 }
 
 std::vector<BYTE> StreamOf(CPattern& design) {
-    std::vector<BYTE> bytes(design.GetStreamSize());
-    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    if (bytes.empty() || !design.WriteStream(stream) || stream.GetRemaining() != 0)
+    const uint32_t size = design.GetStreamSize();
+    std::vector<BYTE> bytes;
+    const bool written = design.WriteStreamInChunks(1u << 16, [&bytes](const BYTE* data, size_t n) {
+        bytes.insert(bytes.end(), data, data + n);
+        return true;
+    });
+    if (size == 0 || !written || bytes.size() != size)
         std::abort();
     return bytes;
 }

@@ -129,9 +129,6 @@ public:
     bool ParseCollage(CMemoryStream& stream);
     void DeleteLayers();
 
-    int GetWidth() const { return m_width; }
-    int GetHeight() const { return m_height; }
-
 private:
     CString m_description;
     int32_t m_width = 0;

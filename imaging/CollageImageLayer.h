@@ -48,8 +48,6 @@ public:
     // in the picture folder.
     CString ResolvePicturePath() const;
 
-    const CImage* GetPicture() const { return m_picture.get(); }
-
     CString m_path;
     int32_t m_hue = 0;
     int32_t m_saturation = 0;

@@ -47,13 +47,8 @@ public:
     // goes to LoadFile. The progress, when given, follows the reading (a collage's layers, else one step for the
     // picture); when it asks to stop before reading begins, nothing is read and ok is false.
     CImage(const CString& path, bool* ok, int typeHint = -1, IProgress* progress = nullptr);
-    CImage(const char* path, bool* ok, int typeHint = -1, IProgress* progress = nullptr);
     // Type 0, then ReadEmbedded from the stream; ok receives its result.
     CImage(CMemoryStream* stream, bool* ok);
-    // first above second, both aligned left, gap rows of fill between them and beside the narrower one.
-    CImage(const CImage& first, const CImage& second, int gap, COLORREF fill, bool* ok);
-    // first left of second, both on the bottom line, gap columns of fill between them and above the lower one.
-    CImage(int gap, COLORREF fill, const CImage& first, const CImage& second, bool* ok);
     virtual ~CImage();
     CImage& operator=(const CImage& other);
 

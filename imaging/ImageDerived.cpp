@@ -52,57 +52,6 @@ std::unique_ptr<CImage> NewBlank(int64_t width, int64_t height) {
 
 } // namespace
 
-CImage::CImage(const CImage& first, const CImage& second, int gap, COLORREF fill, bool* ok)
-    : m_type(ImageTypeCode::Bmp) {
-    const int w1 = first.GetWidth(), h1 = first.GetHeight(), w2 = second.GetWidth(), h2 = second.GetHeight();
-    const int64_t width = std::max(w1, w2), height = int64_t{h1} + h2 + gap;
-    bool written = gap >= 0 && platform::Limits::Current().Allows(width, height) &&
-                   CreateBlank(static_cast<int>(width), static_cast<int>(height)) && IsValid();
-    for (int row = 0; written && row < height; ++row) {
-        // The second image at the bottom, the gap, the first image on top.
-        const CImage* source = row < h2 ? &second : row >= h2 + gap ? &first : nullptr;
-        const int sourceRow = row < h2 ? row : row - h2 - gap;
-        for (int x = 0; x < width; ++x) {
-            COLORREF c = fill;
-            if (source != nullptr && x < source->GetWidth()) {
-                source->GetPixelColor(x, sourceRow, c);
-            }
-            if (!SetPixelColor(x, row, c)) {
-                written = false;
-                break;
-            }
-        }
-    }
-    if (ok != nullptr) {
-        *ok = written;
-    }
-}
-
-CImage::CImage(int gap, COLORREF fill, const CImage& first, const CImage& second, bool* ok)
-    : m_type(ImageTypeCode::Bmp) {
-    const int w1 = first.GetWidth(), h1 = first.GetHeight(), w2 = second.GetWidth(), h2 = second.GetHeight();
-    const int64_t width = int64_t{w1} + gap + w2, height = std::max(h1, h2);
-    bool written = gap >= 0 && platform::Limits::Current().Allows(width, height) &&
-                   CreateBlank(static_cast<int>(width), static_cast<int>(height)) && IsValid();
-    for (int x = 0; written && x < width; ++x) {
-        const CImage* source = x < w1 ? &first : x >= w1 + gap ? &second : nullptr;
-        const int sourceColumn = x < w1 ? x : x - w1 - gap;
-        for (int row = 0; row < height; ++row) {
-            COLORREF c = fill;
-            if (source != nullptr && row < source->GetHeight()) {
-                source->GetPixelColor(sourceColumn, row, c);
-            }
-            if (!SetPixelColor(x, row, c)) {
-                written = false;
-                break;
-            }
-        }
-    }
-    if (ok != nullptr) {
-        *ok = written;
-    }
-}
-
 std::unique_ptr<CImage> CImage::CreateCroppedCopy(const CRect& rect) const {
     if (rect.IsRectNull()) {
         return nullptr;

@@ -22,10 +22,6 @@ CImage::CImage(const CString& path, bool* ok, int typeHint, IProgress* progress)
     LoadByPath(path, ok, typeHint, progress);
 }
 
-CImage::CImage(const char* path, bool* ok, int typeHint, IProgress* progress) {
-    LoadByPath(path != nullptr ? CString(path) : CString(), ok, typeHint, progress);
-}
-
 void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress) {
     ClearEmfTooComplex();
     m_path = path;

@@ -136,8 +136,6 @@ public:
     // stays.
     void TakeRaster(CImageImpl& other);
 
-    const CString& GetPath() const { return m_path; }
-
 protected:
     // Takes a non-empty path as the picture's path, then opens the picture's path for reading.
     bool OpenPath(const CString& path, CFileByteSource& file);

@@ -19,7 +19,6 @@ struct RgbBuffer {
 
     static int RowBytesFor(int width) { return (width * 3 + 3) & ~3; }
     BYTE* Row(int y) { return data.data() + static_cast<size_t>(y) * rowBytes; }
-    const BYTE* Row(int y) const { return data.data() + static_cast<size_t>(y) * rowBytes; }
 };
 
 // A zeroed buffer of width x height; false (buffer emptied) outside Limits or without memory.

@@ -14,7 +14,3 @@ void CZoomMapping::GetCentre(double& cx, double& cy) const {
     cx = x + width * 0.5;
     cy = y + height * 0.5;
 }
-
-bool CZoomMapping::Contains(double px, double py) const {
-    return x <= px && px <= x + width && y <= py && py <= y + height;
-}

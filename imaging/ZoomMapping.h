@@ -13,6 +13,4 @@ struct CZoomMapping {
 
     void SetFromCorners(double x1, double y1, double x2, double y2);
     void GetCentre(double& cx, double& cy) const;
-    // Edges included.
-    bool Contains(double px, double py) const;
 };

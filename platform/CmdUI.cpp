@@ -5,12 +5,10 @@
 
 void CCmdUI::SetCheck(int check) {
     m_check = check;
-    m_radio = false;
 }
 
 void CCmdUI::SetRadio(BOOL on) {
     m_check = on ? 1 : 0;
-    m_radio = true;
 }
 
 void CCmdUI::DoUpdate(const platform::CCommandTable& table, BOOL bDisableIfNoHandler) {

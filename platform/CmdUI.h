@@ -22,7 +22,7 @@ public:
     virtual void Enable(BOOL on = TRUE) { m_enabled = on != FALSE; }
     // 0 clear, 1 checked, 2 indeterminate.
     virtual void SetCheck(int check = 1);
-    // A radio bullet instead of a check mark.
+    // A radio item's mark: checked or clear. Which mark an item shows is fixed when its menu is made.
     virtual void SetRadio(BOOL on = TRUE);
     virtual void SetText(const CString& text) { m_text = text; }
 
@@ -33,7 +33,6 @@ public:
     // What the handler asked for; empty where it left the state alone.
     std::optional<bool> Enabled() const { return m_enabled; }
     std::optional<int> Check() const { return m_check; }
-    bool IsRadio() const { return m_radio; }
     const std::optional<CString>& Text() const { return m_text; }
 
     UINT m_nID;
@@ -41,7 +40,6 @@ public:
 private:
     std::optional<bool> m_enabled;
     std::optional<int> m_check;
-    bool m_radio = false;
     std::optional<CString> m_text;
 };
 

@@ -78,8 +78,6 @@ public:
     constexpr CPoint(const POINT& p) : POINT(p) {}
     constexpr explicit CPoint(const SIZE& s) : POINT{s.cx, s.cy} {}
     void Offset(int dx, int dy) { x += dx; y += dy; }
-    void Offset(const POINT& p) { Offset(p.x, p.y); }
-    void Offset(const SIZE& s) { Offset(s.cx, s.cy); }
     constexpr bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const CPoint& o) const { return !(*this == o); }
     constexpr CPoint operator+(const CPoint& o) const { return CPoint(x + o.x, y + o.y); }
@@ -110,23 +108,10 @@ public:
     void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
-    void InflateRect(const SIZE& s) { InflateRect(s.cx, s.cy); }
     void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
-    void InflateRect(const RECT& r) { InflateRect(r.left, r.top, r.right, r.bottom); }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
-    void DeflateRect(const SIZE& s) { InflateRect(-s.cx, -s.cy); }
     void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
-    void DeflateRect(const RECT& r) { DeflateRect(r.left, r.top, r.right, r.bottom); }
     void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
-    void OffsetRect(const POINT& p) { OffsetRect(p.x, p.y); }
-    void OffsetRect(const SIZE& s) { OffsetRect(s.cx, s.cy); }
-    void MoveToXY(int x, int y) {
-        right = x + Width();
-        left = x;
-        bottom = y + Height();
-        top = y;
-    }
-    void MoveToXY(const POINT& p) { MoveToXY(p.x, p.y); }
     void NormalizeRect() {
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
@@ -159,7 +144,7 @@ public:
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
     constexpr bool operator!=(const CRect& o) const { return !(*this == o); }
-    CRect& operator+=(const POINT& p) { OffsetRect(p); return *this; }
+    CRect& operator+=(const POINT& p) { OffsetRect(p.x, p.y); return *this; }
     CRect operator&(const RECT& o) const { CRect r; r.IntersectRect(*this, o); return r; }
     CRect operator|(const RECT& o) const { CRect r; r.UnionRect(*this, o); return r; }
     CRect& operator&=(const RECT& o) { IntersectRect(*this, o); return *this; }

@@ -16,7 +16,6 @@ public:
     bool SetEffect(int code);
     // Every per-effect depth of the copy.
     void SetDepth(int depth);
-    const CPattern& GetDesign() const { return m_design; }
 
     // The centred square of side min(width, height) - 2.
     static CRect GetBeadRect(const CRect& client);

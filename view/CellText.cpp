@@ -101,12 +101,6 @@ CFontContainer::CFontContainer(const CSymbolSet& symbols, const CColorSet* palet
     symbols.GetLogFont(m_template);
 }
 
-CFontContainer::CFontContainer(const CPattern* pattern, const CColorSet* palette, const CRect& cell)
-    : CFontContainer(pattern != nullptr && pattern->HasParts() ? pattern->GetPart(0).m_symbolSet : CSymbolSet(),
-                     palette, cell) {
-    m_pattern = pattern;
-}
-
 CFontContainer::~CFontContainer() = default;
 
 int CFontContainer::GetFontKey(int colorIndex, int divisor) const {

@@ -43,8 +43,7 @@ void DrawCellSymbol(CDC* dc, const CRect& cell, char symbol, char suffix, const 
 // size, divided by the side of the bead's sub-cell grid.
 class CFontContainer {
 public:
-    // The symbol set of the design's first part gives the face (the default set when it has none).
-    CFontContainer(const CPattern* pattern, const CColorSet* palette, const CRect& cell);
+    // The symbol set gives the face.
     CFontContainer(const CSymbolSet& symbols, const CColorSet* palette, const CRect& cell);
     virtual ~CFontContainer();
     CFontContainer(const CFontContainer&) = delete;
@@ -59,7 +58,6 @@ public:
 private:
     std::map<int, std::unique_ptr<CFont>> m_fonts;
     LOGFONT m_template{};
-    const CPattern* m_pattern = nullptr;
     const CColorSet* m_palette = nullptr;
     int m_cellSize = 0;
 };

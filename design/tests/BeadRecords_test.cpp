@@ -3,6 +3,7 @@
 #include "design/DesignPart.h"
 #include "design/LegacyRecords.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/SavedParts.h"
 
 #include <cmath>
 #include <cstring>
@@ -42,23 +43,24 @@ CPaletteColor Color(BYTE r, BYTE g, BYTE b, const char* mfg) {
 }
 
 TEST(BeadSubCell, SeventeenBytesAndAnEmptyColourReadsBackAsZero) {
-    const CBeadSubCell s = StoredSubCell(NO_COLOR_INDEX, 0, 5, 0x00ABCDEF);
-    std::vector<BYTE> bytes = StreamImage(17, [&](CMemoryStream& m) { return s.WriteStream(m); });
+    // A sub-cell's record follows the bead's x, y and sub-cell count.
+    const CBeadCell bead = Bead(0.5, 0.5, {StoredSubCell(NO_COLOR_INDEX, 0, 5, 0x00ABCDEF)});
+    std::vector<BYTE> bytes = StreamImage(46, [&](CMemoryStream& m) { return bead.WriteStream(m); });
     EXPECT_EQ(
-        bytes,
+        std::vector<BYTE>(bytes.begin() + 20, bytes.begin() + 37),
         (ByteWriter().Dword(0x00ABCDEF).Dword(static_cast<uint32_t>(NO_COLOR_INDEX)).Byte(0).Byte(5).Zeros(7).Get()));
-    bytes[12] = 0x55; // reserved bytes are skipped whatever they hold
-    CMemoryStream in(bytes.data(), 17);
-    CBeadSubCell read;
+    bytes[20 + 12] = 0x55; // reserved bytes are skipped whatever they hold
+    CMemoryStream in(bytes.data(), 46);
+    CBeadCell read;
     ASSERT_TRUE(read.ReadStream(in));
-    EXPECT_EQ(read.m_colorIndex, 0);
-    EXPECT_EQ(read.m_shown, 0);
-    EXPECT_EQ(read.m_effect, 5);
-    EXPECT_EQ(read.m_rgb, 0x00ABCDEFu);
+    ASSERT_EQ(read.m_subCells.size(), 1u);
+    EXPECT_EQ(read.m_subCells[0].m_colorIndex, 0);
+    EXPECT_EQ(read.m_subCells[0].m_shown, 0);
+    EXPECT_EQ(read.m_subCells[0].m_effect, 5);
+    EXPECT_EQ(read.m_subCells[0].m_rgb, 0x00ABCDEFu);
 
-    CMemoryStream shortStream(bytes.data(), 16);
-    EXPECT_FALSE(read.ReadStream(shortStream));
-    EXPECT_EQ(shortStream.GetPosition(), 0u);
+    CMemoryStream shortStream(bytes.data(), 20 + 16);
+    EXPECT_FALSE(CBeadCell().ReadStream(shortStream));
 }
 
 TEST(BeadSubCell, EffectCodesAndApplyModes) {
@@ -373,7 +375,7 @@ TEST(LegacyRecords, TheIntRecord) {
     ASSERT_TRUE(record.ReadStream(in));
     EXPECT_EQ(record.m_first, 3);
     EXPECT_EQ(record.m_values, (std::vector<int32_t>{10, 20}));
-    EXPECT_EQ(record.GetStreamSize(), bytes.size());
+    EXPECT_EQ(in.GetRemaining(), 0u);
     CMemoryStream cut(bytes.data(), static_cast<uint32_t>(bytes.size() - 1));
     EXPECT_FALSE(CLegacyIntRecord().ReadStream(cut));
 }
@@ -404,7 +406,7 @@ protected:
     }
 
     static std::vector<BYTE> Write(const CDesignPart& part, bool star, int side) {
-        return StreamImage(part.GetStreamSize(), [&](CMemoryStream& m) { return part.WriteStream(m, star, side); });
+        return design_test::PartImage(part, star, side);
     }
 
     static bool Read(std::vector<BYTE>& bytes, CDesignPart& part) {

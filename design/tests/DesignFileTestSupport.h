@@ -53,12 +53,15 @@ inline CPattern Loom(int columns, int rows) {
     return design;
 }
 
-// The stream of a design: a buffer of exactly GetStreamSize bytes, filled by WriteStream.
+// The stream of a design as the saver writes it: GetStreamSize bytes, handed on in pieces.
 inline std::vector<BYTE> StreamOf(CPattern& design) {
-    std::vector<BYTE> bytes(design.GetStreamSize(), 0xEE);
-    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    EXPECT_TRUE(design.WriteStream(stream));
-    EXPECT_EQ(stream.GetRemaining(), 0u);
+    const uint32_t size = design.GetStreamSize();
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(design.WriteStreamInChunks(1u << 16, [&bytes](const BYTE* data, size_t n) {
+        bytes.insert(bytes.end(), data, data + n);
+        return true;
+    }));
+    EXPECT_EQ(bytes.size(), size);
     return bytes;
 }
 

@@ -38,7 +38,8 @@ TEST(DesignPasswords, EmptyPasswordPassesWithoutAsking) {
     EXPECT_TRUE(list.Check(kEditPassword, "", prompt.Get()));
     EXPECT_TRUE(list.Check(kExportPassword, "", prompt.Get()));
     EXPECT_EQ(prompt.shown, 0);
-    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_FALSE(list.IsAccepted(kEditPassword, ""));
+    EXPECT_FALSE(list.IsAccepted(kExportPassword, ""));
 }
 
 TEST(DesignPasswords, AcceptedOncePerRunAndPerKind) {
@@ -52,7 +53,8 @@ TEST(DesignPasswords, AcceptedOncePerRunAndPerKind) {
     // The same text guarding editing is asked for again.
     EXPECT_TRUE(list.Check(kEditPassword, "secret", prompt.Get()));
     EXPECT_EQ(prompt.shown, 2);
-    EXPECT_EQ(list.GetCount(), 2u);
+    EXPECT_TRUE(list.IsAccepted(kEditPassword, "secret"));
+    EXPECT_TRUE(list.IsAccepted(kExportPassword, "secret"));
 }
 
 TEST(DesignPasswords, CancelAnswersFalseAndRemembersNothing) {
@@ -61,7 +63,7 @@ TEST(DesignPasswords, CancelAnswersFalseAndRemembersNothing) {
     EXPECT_FALSE(list.Check(kEditPassword, "secret", prompt.Get()));
     EXPECT_FALSE(list.Check(kEditPassword, "secret", prompt.Get()));
     EXPECT_EQ(prompt.shown, 2);
-    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_FALSE(list.IsAccepted(kEditPassword, "secret"));
 }
 
 TEST(DesignPasswords, AcceptKeepsOnePairAndSkipsEmptyTexts) {
@@ -70,16 +72,20 @@ TEST(DesignPasswords, AcceptKeepsOnePairAndSkipsEmptyTexts) {
     list.Accept(kEditPassword, "a");
     list.Accept(kEditPassword, "a");
     list.Accept(kExportPassword, "a");
-    EXPECT_EQ(list.GetCount(), 2u);
+    EXPECT_FALSE(list.IsAccepted(kEditPassword, ""));
+    EXPECT_TRUE(list.IsAccepted(kEditPassword, "a"));
+    EXPECT_TRUE(list.IsAccepted(kExportPassword, "a"));
     // Growing past the first reservation keeps every pair.
     for (int i = 0; i < 40; ++i)
         list.Accept(kEditPassword, "long password number " + std::to_string(i));
-    EXPECT_EQ(list.GetCount(), 42u);
-    EXPECT_TRUE(list.IsAccepted(kEditPassword, "long password number 0"));
-    EXPECT_TRUE(list.IsAccepted(kEditPassword, "long password number 39"));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(list.IsAccepted(kEditPassword, "long password number " + std::to_string(i))) << i;
+    EXPECT_TRUE(list.IsAccepted(kEditPassword, "a"));
+    EXPECT_TRUE(list.IsAccepted(kExportPassword, "a"));
     list.Wipe();
-    EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_FALSE(list.IsAccepted(kEditPassword, "a"));
+    EXPECT_FALSE(list.IsAccepted(kExportPassword, "a"));
+    EXPECT_FALSE(list.IsAccepted(kEditPassword, "long password number 0"));
 }
 
 TEST(DesignPasswords, WipeOverwritesTheText) {

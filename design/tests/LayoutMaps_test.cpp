@@ -25,8 +25,8 @@ using platform::testing::TempFolder;
 constexpr int kStar = 41;        // six rays
 constexpr int kDoubleStar = 110; // eight rays
 
-// What each map says about every bead of part 0, and the maps' own sizes: two designs with equal views have the
-// same maps as far as anyone can ask them.
+// What each map says about every bead of part 0 (the ring map holds one cell a bead), and the maps' own sizes:
+// two designs with equal views have the same maps as far as anyone can ask them.
 std::vector<std::vector<int>> ViewOfMaps(const CPattern& design) {
     std::vector<std::vector<int>> view;
     const auto& star = design.m_starCellMap;
@@ -37,7 +37,7 @@ std::vector<std::vector<int>> ViewOfMaps(const CPattern& design) {
                     static_cast<int>(star.GetBackList().size()), static_cast<int>(star.GetSharedList().size()),
                     doubleStar.GetPerRayFrontCount(), static_cast<int>(doubleStar.GetFrontList().size()),
                     static_cast<int>(doubleStar.GetBackList().size()), design.m_ringCellMap.IsValid(),
-                    static_cast<int>(design.m_ringCellMap.GetCells().size()), design.m_sixBlockTable.IsValid(),
+                    design.m_sixBlockTable.IsValid(),
                     details.IsBuilt(), details.GetMaxColumn(), details.GetMaxRow(), pod.HasCells(),
                     pod.GetSideCount()});
     const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;

@@ -383,7 +383,8 @@ TEST(PdfFont, NameTableAndStreamForm) {
         EXPECT_EQ(name, "Tahoma");
     }
 
-    CPdfFont font("Calibri", 14);
+    CPdfFont font;
+    font.SetFace("Calibri", 14);
     font.m_orientation = 1;
     font.m_color = 0x010203;
     font.m_label = "label";

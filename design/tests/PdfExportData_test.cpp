@@ -83,7 +83,6 @@ TEST(PdfExportData, VersionsOneToFour) {
         EXPECT_EQ(record.m_margin, 12);
         EXPECT_EQ(record.m_symbolFace, "Sym");
         // The block's two bytes are passed over whole: the title after them reads right.
-        EXPECT_EQ(record.m_blocks[0].GetLength(), 2);
         EXPECT_EQ(record.m_title, "title");
         EXPECT_EQ(record.m_inner.m_value, version >= 3 ? 77 : 3);
         EXPECT_EQ(record.m_inner.m_texts[2], version >= 3 ? "t3" : "");
@@ -117,7 +116,6 @@ TEST(PdfExportData, DamagedRecords) {
         if (!c.ok) {
             EXPECT_EQ(record.m_margin, 30);
             EXPECT_EQ(record.m_fonts[0].m_face, "Arial");
-            EXPECT_EQ(record.m_blocks[0].GetLength(), 0);
             continue;
         }
         EXPECT_EQ(record.m_symbolFace, c.options.symbolFace.empty() ? "Symbol" : "Sym");

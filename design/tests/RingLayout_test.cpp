@@ -135,7 +135,7 @@ TEST(RingLayout, MirrorImages) {
 }
 
 TEST(RingLayout, HoldsTheSymmetricPaintingDefaults) {
-    const CRingLayout layout(22, 3);
+    CRingLayout layout(22, 3);
     EXPECT_EQ(layout.GetSettings().m_otherSideMirrored, 0);
     EXPECT_EQ(layout.GetSettings().m_axisColor, 192u);
     EXPECT_EQ(layout.GetSettings().m_showAxes, 1);

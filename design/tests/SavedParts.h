@@ -3,21 +3,33 @@
 // designs whose parts give the same bytes are the same to a reader of the file.
 
 #include "design/Pattern.h"
-#include "foundation/MemoryStream.h"
+#include "design/StreamSinks.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace design_test {
 
+// The part's record through the saver's own sinks: counted, then written in pieces; empty when the two differ or
+// the write fails.
+inline std::vector<BYTE> PartImage(const CDesignPart& part, bool isStar, int visibleSide) {
+    design_stream::CSizeSink size;
+    part.PutStream(size, isStar, visibleSide);
+    std::vector<BYTE> bytes;
+    design_stream::CChunkSink out(static_cast<uint32_t>(std::max<uint64_t>(size.Size(), 1)),
+                                  [&bytes](const BYTE* data, size_t n) {
+                                      bytes.insert(bytes.end(), data, data + n);
+                                      return true;
+                                  });
+    if (!part.PutStream(out, isStar, visibleSide) || !out.Finish() || bytes.size() != size.Size())
+        bytes.clear();
+    return bytes;
+}
+
 inline std::vector<std::vector<BYTE>> SavedParts(const CPattern& design) {
     std::vector<std::vector<BYTE>> parts;
-    for (const CDesignPart& part : design.m_parts) {
-        std::vector<BYTE> bytes(part.GetStreamSize());
-        CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        if (!part.WriteStream(stream, false, 0))
-            bytes.clear();
-        parts.push_back(std::move(bytes));
-    }
+    for (const CDesignPart& part : design.m_parts)
+        parts.push_back(PartImage(part, false, 0));
     return parts;
 }
 

@@ -162,35 +162,10 @@ TEST(RecentUserData, FortyNineBytesInFieldOrder) {
     EXPECT_EQ(read.m_int2, 2);
     EXPECT_EQ(read.m_float8, 1.5f);
     EXPECT_EQ(read.m_int13, 3);
-    EXPECT_TRUE(read.IsValid());
 
     CRecentUserData untouched;
     EXPECT_FALSE(untouched.FromBytes(bytes, 48));
     EXPECT_EQ(untouched.m_int2, 0);
-}
-
-TEST(RecentUserData, Validity) {
-    struct Case {
-        void (*change)(CRecentUserData&);
-        bool valid;
-    } cases[] = {
-        {[](CRecentUserData&) {}, true},
-        {[](CRecentUserData& d) { d.m_version = 15; }, false},
-        {[](CRecentUserData& d) { d.m_int2 = 3; }, false},
-        {[](CRecentUserData& d) { d.m_float3 = -0.5f; }, false},
-        {[](CRecentUserData& d) { d.m_int7 = 21; }, false},
-        {[](CRecentUserData& d) { d.m_float8 = 0; }, false},
-        {[](CRecentUserData& d) { d.m_int11 = 4; }, false},
-        {[](CRecentUserData& d) { d.m_int12 = 11; }, true},
-        {[](CRecentUserData& d) { d.m_int12 = 12; }, false},
-        {[](CRecentUserData& d) { d.m_int6 = -99; }, true},
-    };
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        CRecentUserData data;
-        data.m_float8 = data.m_float9 = 1;
-        cases[i].change(data);
-        EXPECT_EQ(data.IsValid(), cases[i].valid) << i;
-    }
 }
 
 TEST(EffectRecord, StreamFileAndDefaults) {

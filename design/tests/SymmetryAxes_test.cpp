@@ -103,15 +103,16 @@ TEST(SymmetryAxes, PolygonRingsSideBySide) {
 TEST(SymmetryAxes, RingStep) {
     struct Case {
         int kind;
+        int sectors;
         double w;
         double h;
-    } cases[] = {{21, 1, 1}, {22, 0.5, 0.5}, {30, 2, 2}, {21, 0.1, 1}, {22, 1, 3}};
+    } cases[] = {{21, 3, 1, 1}, {22, 4, 0.5, 0.5}, {30, 12, 2, 2}, {21, 3, 0.1, 1}, {22, 4, 1, 3}};
     for (const Case& c : cases) {
         CSymmetryAxes axes(c.kind, Params(2, c.w, c.h));
         std::vector<CLayoutBead> beads;
         double pw = 0, ph = 0;
         axes.BuildLayout(beads, 1, false, pw, ph);
-        const int n = axes.GetSectorCount();
+        const int n = c.sectors;
         const double t = std::tan(GetPi() / n);
         ASSERT_EQ(beads.size(), static_cast<size_t>(3 * n)) << c.kind;
         // Ring 1's first side (beads n and n + 1) lies one step out from ring 0's bead 0, shifted a step each way.

@@ -232,7 +232,6 @@ TEST(RingCellMap, LocationsAndCells) {
     CRingCellMap map;
     ASSERT_TRUE(map.Build(22, 4, 40));
     ASSERT_TRUE(map.IsValid());
-    EXPECT_EQ(map.GetCells().size(), 40u);
     for (int i = 0; i < 40; ++i) {
         CSectorLocation loc;
         ASSERT_TRUE(map.FindLocation(i, loc));
@@ -260,7 +259,9 @@ TEST(RingCellMap, LocationsAndCells) {
     // Fewer beads than cells: the map ends with part 0.
     CRingCellMap part;
     ASSERT_TRUE(part.Build(21, 4, 20));
-    EXPECT_EQ(part.GetCells().size(), 20u);
+    CSectorLocation last;
+    EXPECT_TRUE(part.FindLocation(19, last));
+    EXPECT_FALSE(part.FindLocation(20, last));
     EXPECT_FALSE(part.FindCell(1, 3, 3, bead));
     EXPECT_TRUE(part.FindCell(0, -1, 3, bead));
     EXPECT_EQ(bead, 19);

@@ -66,14 +66,15 @@ protected:
     CUndoPattern m_history;
 };
 
-TEST_F(UndoRecorderTest, ABeadTouchedTwiceGivesOneEntryWithItsFirstBeforeAndLastAfter) {
-    CUndoRecorder recorder(m_design);
+// The editor's way: the copy taken before the edit, the edit, then every bead compared with the copy.
+TEST_F(UndoRecorderTest, ABeadEditedTwiceGivesOneEntryWithItsRecordsBeforeAndAfter) {
+    const CPattern copy = m_design;
     const CBeadCell first = Bead(1, 2);
-    ASSERT_TRUE(recorder.Touch(1, 2));
     Bead(1, 2).SetColorIndex(50);
-    ASSERT_TRUE(recorder.Touch(CIntPair(1, 2)));
     Bead(1, 2).SetColorIndex(51);
     Bead(1, 2).m_subCells[0].m_effect = 7;
+    CUndoRecorder recorder(m_design);
+    ASSERT_TRUE(recorder.TouchFrom(copy));
 
     ASSERT_TRUE(recorder.Commit(m_history));
     EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{1, 2}}));
@@ -91,41 +92,33 @@ TEST_F(UndoRecorderTest, ABeadTouchedTwiceGivesOneEntryWithItsFirstBeforeAndLast
 
 TEST_F(UndoRecorderTest, AnEditThatChangedNothingAddsNoStep) {
     // A step undone beforehand must still be there to redo afterwards.
-    CUndoRecorder earlier(m_design);
-    earlier.Touch(0, 0);
+    const CPattern start = m_design;
     Bead(0, 0).SetColorIndex(60);
+    CUndoRecorder earlier(m_design);
+    ASSERT_TRUE(earlier.TouchFrom(start));
     ASSERT_TRUE(earlier.Commit(m_history));
     ASSERT_TRUE(m_history.Undo());
 
     struct Case {
         const char* name;
-        std::function<void(CUndoRecorder&)> edit;
+        std::function<void()> edit;
     } cases[] = {
-        {"nothing touched", [](CUndoRecorder&) {}},
-        {"touched, not changed",
-         [&](CUndoRecorder& r) {
-             r.Touch(0, 1);
-             r.Touch(2, 3);
-         }},
-        {"painted with what it had",
-         [&](CUndoRecorder& r) {
-             r.Touch(0, 2);
-             Bead(0, 2).SetColorIndex(Bead(0, 2).GetColorIndex());
-         }},
+        {"nothing changed", [] {}},
+        {"painted with what it had", [&] { Bead(0, 2).SetColorIndex(Bead(0, 2).GetColorIndex()); }},
         {"changed and changed back",
-         [&](CUndoRecorder& r) {
-             r.Touch(1, 0);
+         [&] {
              const CBeadCell was = Bead(1, 0);
              Bead(1, 0).SetColorIndex(70);
              Bead(1, 0).m_x = 0.9;
-             r.Touch(1, 0);
              Bead(1, 0) = was;
          }},
     };
     const auto records = Records();
     for (const Case& c : cases) {
+        const CPattern copy = m_design;
+        c.edit();
         CUndoRecorder recorder(m_design);
-        c.edit(recorder);
+        ASSERT_TRUE(recorder.TouchFrom(copy)) << c.name;
         EXPECT_FALSE(recorder.Commit(m_history)) << c.name;
         // A new step would have dropped the one waiting to be redone and become undoable.
         EXPECT_FALSE(m_history.CanUndo()) << c.name;
@@ -149,10 +142,11 @@ TEST_F(UndoRecorderTest, AChangeOfAnyFieldOfTheRecordCounts) {
     };
     for (const auto& [name, change] : changes) {
         const auto before = Records();
-        CUndoRecorder recorder(m_design);
-        recorder.Touch(2, 2);
+        const CPattern copy = m_design;
         change(Bead(2, 2));
         const auto after = Records();
+        CUndoRecorder recorder(m_design);
+        ASSERT_TRUE(recorder.TouchFrom(copy)) << name;
         ASSERT_TRUE(recorder.Commit(m_history)) << name;
         EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{2, 2}})) << name;
         m_history.Undo();
@@ -165,10 +159,7 @@ TEST_F(UndoRecorderTest, AChangeOfAnyFieldOfTheRecordCounts) {
 
 TEST_F(UndoRecorderTest, BeadsOfSeveralPartsInOneStepUndoneAndRedoneExactly) {
     const auto before = Records();
-    CUndoRecorder recorder(m_design);
-    const CIntPair touched[] = {{1, 2}, {0, 4}, {2, 0}, {1, 0}, {0, 1}};
-    for (const CIntPair& cell : touched)
-        ASSERT_TRUE(recorder.Touch(cell));
+    const CPattern copy = m_design;
     Bead(1, 2).SetColorIndex(80);
     Bead(0, 4).m_subCells[2].m_shown = 0; // one sub-cell of four
     Bead(0, 4).m_subCells[3].m_effect = 12;
@@ -177,9 +168,11 @@ TEST_F(UndoRecorderTest, BeadsOfSeveralPartsInOneStepUndoneAndRedoneExactly) {
     Bead(0, 1).m_subCells.push_back(SubCell(81));
     // (1, 0) stays as it was: no entry.
     const auto after = Records();
+    CUndoRecorder recorder(m_design);
+    ASSERT_TRUE(recorder.TouchFrom(copy));
 
     ASSERT_TRUE(recorder.Commit(m_history));
-    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{1, 2}, {0, 4}, {2, 0}, {0, 1}}));
+    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{0, 1}, {0, 4}, {1, 2}, {2, 0}}));
 
     for (int round = 0; round < 2; ++round) {
         m_history.Undo();
@@ -191,16 +184,13 @@ TEST_F(UndoRecorderTest, BeadsOfSeveralPartsInOneStepUndoneAndRedoneExactly) {
     }
 }
 
-TEST_F(UndoRecorderTest, PlacesTheDesignDoesNotHoldAreNotRecorded) {
-    CUndoRecorder recorder(m_design);
-    for (const CIntPair& cell : {CIntPair(0, 5), CIntPair(3, 0), CIntPair(-1, 0), CIntPair(1, -1)})
-        EXPECT_FALSE(recorder.Touch(cell)) << cell.m_first << " " << cell.m_second;
-
+TEST_F(UndoRecorderTest, ABeadGoneBeforeTheCommitIsNotRecorded) {
     // A bead gone before the commit has no after record to give.
-    ASSERT_TRUE(recorder.Touch(2, 3));
-    ASSERT_TRUE(recorder.Touch(2, 1));
+    const CPattern copy = m_design;
     Bead(2, 3).SetColorIndex(90);
     Bead(2, 1).SetColorIndex(91);
+    CUndoRecorder recorder(m_design);
+    ASSERT_TRUE(recorder.TouchFrom(copy));
     m_design.GetPart(2).m_beads.pop_back();
     ASSERT_TRUE(recorder.Commit(m_history));
     EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{2, 1}}));
@@ -209,33 +199,30 @@ TEST_F(UndoRecorderTest, PlacesTheDesignDoesNotHoldAreNotRecorded) {
 TEST_F(UndoRecorderTest, AnEditAlreadyMadeIsRecordedFromTheCopyTakenBeforeIt) {
     const CPattern copy = m_design;
     Bead(2, 1).SetColorIndex(20);
-    CUndoRecorder recorder(m_design);
-    // Touched on the way: its first record wins over the copy's.
-    recorder.Touch(2, 1);
-    Bead(2, 1).SetColorIndex(21);
     Bead(0, 3).m_subCells[0].m_effect = 4;
     Bead(1, 1).SetColorIndex(22);
     m_design.GetPart(1).m_beads.emplace_back(0.5, 0.5); // not in the copy
+    CUndoRecorder recorder(m_design);
     ASSERT_TRUE(recorder.TouchFrom(copy));
     // Every place the copy holds was touched, the unchanged ones too: a change after it is recorded from the copy.
     Bead(2, 3).SetColorIndex(24);
 
     ASSERT_TRUE(recorder.Commit(m_history));
-    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{2, 1}, {0, 3}, {1, 1}, {2, 3}}));
+    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{0, 3}, {1, 1}, {2, 1}, {2, 3}}));
     m_history.Undo();
     EXPECT_EQ(Bead(2, 3).GetColorIndex(), 23);
-    EXPECT_EQ(Bead(2, 1).GetColorIndex(), 20);
+    EXPECT_EQ(Bead(2, 1).GetColorIndex(), 21);
     EXPECT_EQ(Bead(0, 3).m_subCells[0].m_effect, 1);
     EXPECT_EQ(Bead(1, 1).GetColorIndex(), 11);
     EXPECT_EQ(m_design.GetPart(1).GetBeadCount(), 4);
 }
 
 TEST_F(UndoRecorderTest, HiddenBeadsAreOneStepOfThatKind) {
-    CUndoRecorder recorder(m_design, UNDO_BEADS_HIDDEN);
+    const CPattern copy = m_design;
     const std::vector<CIntPair> beads{{0, 2}, {2, 3}};
-    for (const CIntPair& cell : beads)
-        recorder.Touch(cell);
     m_design.SetBeadsShown(beads, true);
+    CUndoRecorder recorder(m_design, UNDO_BEADS_HIDDEN);
+    ASSERT_TRUE(recorder.TouchFrom(copy));
     ASSERT_TRUE(recorder.Commit(m_history));
 
     std::vector<CIntPair> cells;

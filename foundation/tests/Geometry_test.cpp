@@ -42,9 +42,6 @@ TEST(DoublePoint, Distances) {
     EXPECT_EQ(origin.DistanceTo(CDoublePoint(1, 0), 2), 2.0);
     EXPECT_EQ(origin.DistanceTo(CDoublePoint(0, 1), 2), 1.0);
     EXPECT_EQ(origin.DistanceTo(CDoublePoint(3, 4), 1), 5.0);
-    const CDoublePoint fromPixel(CPoint(3, -4));
-    EXPECT_EQ(fromPixel.x, 3.0);
-    EXPECT_EQ(fromPixel.y, -4.0);
 }
 
 TEST(RectMapper, RelativeToPixels) {

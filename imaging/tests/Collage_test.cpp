@@ -276,6 +276,30 @@ TEST(CollageImageLayer, UncoveredCornersOfARotationLeaveTheCanvas) {
     }
 }
 
+namespace {
+
+// The layer drawn as a collage draws it, at the top left of a canvas larger than its picture: the picture's
+// pixels, and the canvas's own colour right of and below them.
+constexpr COLORREF kCanvasColour = RGB(0, 0, 254);
+
+CImage Rendered(CLayerImage& layer) {
+    CImage canvas = Canvas(16, 16, kCanvasColour);
+    CString error;
+    EXPECT_TRUE(layer.Render(canvas, error, nullptr, "c")) << error;
+    return canvas;
+}
+
+void ExpectPictureSize(const CImage& canvas, int width, int height) {
+    for (int y = 0; y < height; ++y)
+        EXPECT_NE(PixelTopDown(canvas, width - 1, y), kCanvasColour) << y;
+    for (int x = 0; x < width; ++x)
+        EXPECT_NE(PixelTopDown(canvas, x, height - 1), kCanvasColour) << x;
+    EXPECT_EQ(PixelTopDown(canvas, width, 0), kCanvasColour);
+    EXPECT_EQ(PixelTopDown(canvas, 0, height), kCanvasColour);
+}
+
+} // namespace
+
 TEST(CollageImageLayer, ColourStepsWorkOnThePreparedPicture) {
     TempFolder folder;
     const std::string path = SavePicture(folder, "p.bmp", 6, 4);
@@ -293,11 +317,8 @@ TEST(CollageImageLayer, ColourStepsWorkOnThePreparedPicture) {
         layer.m_path = path;
         layer.m_lightness = c.lightness;
         layer.m_crop = c.crop;
-        CTransparencyData mask;
-        ASSERT_TRUE(layer.PreparePicture(mask, nullptr, "c"));
-        const CImage& picture = *layer.GetPicture();
-        ASSERT_EQ(picture.GetWidth(), c.width);
-        ASSERT_EQ(picture.GetHeight(), c.height);
+        const CImage picture = Rendered(layer);
+        ExpectPictureSize(picture, c.width, c.height);
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
                 EXPECT_EQ(PixelTopDown(picture, x, y), c.white ? kWhite : Distinct(x, y));
@@ -331,11 +352,8 @@ TEST(CollageImageLayer, ColourValuesAtTheEndsOfTheirRangeActAsTheStrongest) {
         layer.m_lightness = c.lightness;
         layer.m_brightness = c.brightness;
         layer.m_contrast = c.contrast;
-        CTransparencyData mask;
-        ASSERT_TRUE(layer.PreparePicture(mask, nullptr, "c"));
-        const CImage& picture = *layer.GetPicture();
-        ASSERT_EQ(picture.GetWidth(), 5);
-        ASSERT_EQ(picture.GetHeight(), 3);
+        const CImage picture = Rendered(layer);
+        ExpectPictureSize(picture, 5, 3);
         if (c.every) {
             for (int y = 0; y < 3; ++y) {
                 for (int x = 0; x < 5; ++x) {

@@ -57,7 +57,6 @@ TEST(PictureFiles, SavedFilesHoldTheEncodedBytesAndLoadBack) {
     CImageBMP bmp;
     Paint(bmp, 24);
     ASSERT_TRUE(bmp.SaveFile(folder / "a.bmp"));
-    EXPECT_EQ(bmp.GetPath(), folder / "a.bmp");
     EXPECT_EQ(ReadAll(folder / "a.bmp"), AsString(EncodeDib(bmp, true)));
     CImageBMP bmpBack;
     ASSERT_TRUE(bmpBack.LoadFile(folder / "a.bmp"));

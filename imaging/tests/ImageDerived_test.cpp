@@ -14,51 +14,9 @@ namespace {
 
 using namespace imaging_test;
 
-constexpr COLORREF kFill = RGB(1, 2, 3);
-
 // Pixel (x, y from the top) of image `id` is RGB(id, x, y).
 CImage Marked(int id, int width, int height) {
     return Painted(width, height, [id](int x, int y) { return RGB(id, x, y); });
-}
-
-TEST(DerivedImages, JoiningOneAboveTheOther) {
-    bool ok = false;
-    const CImage joined(Marked(1, 10, 5), Marked(2, 6, 3), 2, kFill, &ok);
-    ASSERT_TRUE(ok);
-    ASSERT_EQ(joined.GetWidth(), 10);
-    ASSERT_EQ(joined.GetHeight(), 10);
-    EXPECT_EQ(joined.GetBitsPerPixel(), 24);
-    EXPECT_EQ(joined.GetTypeCode(), 0);
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 10; ++x) {
-            COLORREF expected = kFill;
-            if (y < 5) {
-                expected = RGB(1, x, y);
-            } else if (y >= 7 && x < 6) {
-                expected = RGB(2, x, y - 7); // the bottom 3 rows, columns 0 to 5
-            }
-            EXPECT_EQ(PixelTopDown(joined, x, y), expected) << x << "," << y;
-        }
-    }
-}
-
-TEST(DerivedImages, JoiningSideBySideOnTheBottomLine) {
-    bool ok = false;
-    const CImage joined(3, kFill, Marked(1, 4, 2), Marked(2, 2, 5), &ok);
-    ASSERT_TRUE(ok);
-    ASSERT_EQ(joined.GetWidth(), 9);
-    ASSERT_EQ(joined.GetHeight(), 5);
-    EXPECT_EQ(PixelTopDown(joined, 0, 3), RGB(1, 0, 0)); // the first image's top line, 3 rows down
-    EXPECT_EQ(PixelTopDown(joined, 3, 4), RGB(1, 3, 1));
-    EXPECT_EQ(PixelTopDown(joined, 0, 2), kFill);
-    EXPECT_EQ(PixelTopDown(joined, 5, 4), kFill); // the gap
-    EXPECT_EQ(PixelTopDown(joined, 7, 0), RGB(2, 0, 0));
-    EXPECT_EQ(PixelTopDown(joined, 8, 4), RGB(2, 1, 4));
-    const CImage empty;
-    const CImage none(2, kFill, empty, empty, &ok);
-    EXPECT_FALSE(ok);
-    const CImage negative(Marked(1, 2, 2), Marked(2, 2, 2), -5, kFill, &ok);
-    EXPECT_FALSE(ok);
 }
 
 TEST(DerivedImages, CroppedCopy) {
@@ -112,7 +70,7 @@ TEST(DerivedImages, ScaledCopyEqualsReplicateThenAverage) {
         ASSERT_NE(scaled, nullptr);
         ASSERT_EQ(scaled->GetWidth(), c.width);
         ASSERT_EQ(scaled->GetHeight(), c.height);
-        const RgbBuffer expected = ReplicateThenAverage(image, c.factor, c.width, c.height);
+        RgbBuffer expected = ReplicateThenAverage(image, c.factor, c.width, c.height);
         int differing = 0;
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
@@ -328,7 +286,7 @@ TEST(ColourSampling, RelativePoints) {
     EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0.95, 0.95), RGB(90, 0, 0));
 }
 
-TEST(ZoomMapping, CornersCentreAndContains) {
+TEST(ZoomMapping, CornersAndCentre) {
     CZoomMapping m;
     m.SetFromCorners(0.75, 0.5, 0.25, 0.25);
     EXPECT_DOUBLE_EQ(m.x, 0.25);
@@ -339,9 +297,6 @@ TEST(ZoomMapping, CornersCentreAndContains) {
     m.GetCentre(cx, cy);
     EXPECT_DOUBLE_EQ(cx, 0.5);
     EXPECT_DOUBLE_EQ(cy, 0.375);
-    EXPECT_TRUE(m.Contains(0.25, 0.5));
-    EXPECT_TRUE(m.Contains(0.75, 0.25));
-    EXPECT_FALSE(m.Contains(0.76, 0.3));
 }
 
 } // namespace

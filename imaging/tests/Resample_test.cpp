@@ -19,10 +19,15 @@ template <typename F> RgbBuffer Grey(int width, int height, F value) {
     return b;
 }
 
+// The byte of a pixel's channel, read from the buffer's rows as a writer of the picture reads them.
+int At(const RgbBuffer& b, int x, int y, int channel = 0) {
+    return b.data[static_cast<size_t>(y) * b.rowBytes + 3 * x + channel];
+}
+
 std::vector<int> Row(const RgbBuffer& b, int y, int channel = 0) {
     std::vector<int> v;
     for (int x = 0; x < b.width; ++x) {
-        v.push_back(b.Row(y)[3 * x + channel]);
+        v.push_back(At(b, x, y, channel));
     }
     return v;
 }
@@ -78,11 +83,11 @@ TEST(Resample, TwoDimensionsMatchExactAreaAverages) {
                             std::max(0, std::min((x + 1) * c.dw, (ox + 1) * c.sw) - std::max(x * c.dw, ox * c.sw));
                         const double ay =
                             std::max(0, std::min((y + 1) * c.dh, (oy + 1) * c.sh) - std::max(y * c.dh, oy * c.sh));
-                        sum += ax * ay * in.Row(y)[3 * x];
+                        sum += ax * ay * At(in, x, y);
                     }
                 }
                 const double expected = sum / (double(c.sw) * c.sh);
-                EXPECT_NEAR(out.Row(oy)[3 * ox], expected, 0.5 + 1e-3)
+                EXPECT_NEAR(At(out, ox, oy), expected, 0.5 + 1e-3)
                     << c.sw << "x" << c.sh << "->" << c.dw << "x" << c.dh << " at " << ox << "," << oy;
             }
         }

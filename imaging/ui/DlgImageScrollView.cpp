@@ -2,6 +2,7 @@
 
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/ScrollEvents.h"
 #include "platform/ui/WindowDC.h"
 
@@ -23,10 +24,9 @@ bool CDlgImageScrollView::CreateInDialog(wxWindow* dialog, UINT id, const CRect&
     wxRect place(rect.left, rect.top, rect.Width(), rect.Height());
     if (rect.IsRectEmpty())
         place = wxRect(wxPoint(0, 0), dialog->GetClientSize());
-    if (!Create(dialog, wxID_ANY, place.GetPosition(), place.GetSize(),
+    if (!Create(dialog, platform::WxCommandId(id), place.GetPosition(), place.GetSize(),
                 wxBORDER_SIMPLE | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE))
         return false;
-    m_controlId = id;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     platform::WindowBacking::Of(this).SetPainter([this] { Paint(); });
     for (const auto type : platform::kScrollWinEvents)

@@ -27,13 +27,12 @@ public:
     CDlgImageScrollView();
     ~CDlgImageScrollView() override;
 
-    // Makes the view a bordered child of the dialog with the control id, in the rectangle or, when it is empty,
-    // over the dialog's whole client area, scrolling over `scrollSize`. False when it could not be made.
+    // Makes the view a bordered child of the dialog, found there by the control id, in the rectangle or, when it is
+    // empty, over the dialog's whole client area, scrolling over `scrollSize`. False when it could not be made.
     bool CreateInDialog(wxWindow* dialog, UINT id, const CRect& rect, const CSize& scrollSize);
     void SetImageView(CImageView* view) { m_imageView = view; }
     // -1 leaves the background to the default erasing.
     void SetBackColor(COLORREF color) { m_backColor = color; }
-    UINT GetControlId() const { return m_controlId; }
 
     // IImageViewWindow
     CPoint GetScrollPosition() const override { return m_scroll; }
@@ -58,7 +57,6 @@ private:
     bool m_drawMode = true;
     CImageView* m_imageView = nullptr;
     COLORREF m_backColor = static_cast<COLORREF>(-1);
-    UINT m_controlId = 0;
     CSize m_total;
     CPoint m_scroll;
     CDC* m_paintDC = nullptr;

@@ -1428,7 +1428,7 @@ TEST(Layout, ATextLeftOfItsCellOrUnderAPictureFailsTheCheck) {
          [&](CDC& dc) {
              dc.TextOut(10, 20, CString("DB0201"));
              HICON icon = CreateIconFromArgb(16, 16, picture.data());
-             dc.DrawIcon(12, 20, icon);
+             dc.DrawState(CPoint(12, 20), CSize(0, 0), icon, DSS_NORMAL);
              DestroyIcon(icon);
          },
          "lies under a picture"},

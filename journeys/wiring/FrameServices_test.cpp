@@ -242,7 +242,8 @@ TEST_F(FrameServices, TheBeadSizeWindowsRowGoesBeforeTheChosenOneAndAnEmptyListI
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([&](ui::IModalWindow& w) {
             ASSERT_NE(page(w), nullptr);
-            dynamic_cast<CCustParamApp*>(w.GetModalWindow())->SetActivePage(page(w));
+            auto* shown = dynamic_cast<CCustParamApp*>(w.GetModalWindow());
+            shown->SetActivePage(shown->GetPageIndex(page(w)));
             page(w)->SelectRow(4);
         })
         .Press(CBeadSizePage::IDC_ADD)
@@ -308,7 +309,7 @@ TEST_F(FrameServices, TheDesignSheetsContourPageTakesTheColourOfABeadRightClicke
     EXPECT_EQ(ui::PageOf<C3dBallParam>(*sheet), nullptr) << "a loom has no ball page";
     auto* contour = ui::PageOf<CBeadContourPage>(*sheet);
     ASSERT_NE(contour, nullptr);
-    sheet->SetActivePage(contour);
+    sheet->SetActivePage(sheet->GetPageIndex(contour));
     ui::PumpEvents();
     // Column i of the loom is in colour i.
     for (int column : {2, 1}) {
@@ -330,7 +331,7 @@ TEST_F(FrameServices, ABallsDesignSheetShowsTheTriangleOfABeadRightClicked) {
     ASSERT_NE(sheet, nullptr);
     auto* sides = ui::PageOf<C3dBallParam>(*sheet);
     ASSERT_NE(sides, nullptr);
-    sheet->SetActivePage(sides);
+    sheet->SetActivePage(sheet->GetPageIndex(sides));
     ui::PumpEvents();
     const int perTriangle = run.View()->m_pattern.GetPart(0).GetBeadCount() / 20;
     ASSERT_GT(perTriangle, 0);
@@ -487,7 +488,8 @@ TEST_F(FrameServices, ThePalettePagesWorkbookFollowsTheListAndAFailedOneIsTold) 
     script.When(CPropSheet::kCaption)
         .Then([&](ui::IModalWindow& w) {
             ASSERT_NE(page(w), nullptr);
-            dynamic_cast<CPropertySheet*>(w.GetModalWindow())->SetActivePage(page(w));
+            auto* shown = dynamic_cast<CPropertySheet*>(w.GetModalWindow());
+            shown->SetActivePage(shown->GetPageIndex(page(w)));
             ui::PumpEvents();
             CColorListCtrl* list = ui::DlgItem<CColorListCtrl>(*page(w), CPalettePage::IDC_COLORS);
             ASSERT_NE(list, nullptr);

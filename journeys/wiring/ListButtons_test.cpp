@@ -94,7 +94,7 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     ASSERT_NE(design, nullptr);
     auto* contour = platform::uitest::PageOf<CBeadContourPage>(*design);
     ASSERT_NE(contour, nullptr);
-    design->SetActivePage(contour);
+    design->SetActivePage(design->GetPageIndex(contour));
     PumpEvents();
     EXPECT_FALSE(contour->GetDlgItem(CBeadContourPage::IDC_FIND)->IsEnabled()) << "the contour starts off";
     ClickChoice(*contour, CBeadContourPage::IDC_SHOW_CONTOUR);
@@ -109,12 +109,12 @@ TEST(Wiring, TheContourAndSymbolPagesFindAndChooseColumnsInTheirLists) {
     auto* symbols = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
     ASSERT_NE(symbols, nullptr);
     auto& colours = (*platform::uitest::PageOf<CPaletteSymbolsCustomizeColorPage4>(*symbols));
-    symbols->SetActivePage(&colours);
+    symbols->SetActivePage(symbols->GetPageIndex(&colours));
     PumpEvents();
     ExpectListButtonsAct(colours, platform::uitest::DlgItem<CColorListCtrl>(colours, CPaletteSymbolsCustomizeColorPage4::IDC_COLORS), CPaletteSymbolsCustomizeColorPage4::IDC_FIND,
                          CPaletteSymbolsCustomizeColorPage4::IDC_COLUMNS, "symbol colours page");
     auto& sizes = (*platform::uitest::PageOf<CPaletteSymbolsCustomizeColorPage5>(*symbols));
-    symbols->SetActivePage(&sizes);
+    symbols->SetActivePage(symbols->GetPageIndex(&sizes));
     PumpEvents();
     ExpectListButtonsAct(sizes, platform::uitest::DlgItem<CColorListCtrl>(sizes, CPaletteSymbolsCustomizeColorPage5::IDC_COLORS), CPaletteSymbolsCustomizeColorPage5::IDC_FIND,
                          CPaletteSymbolsCustomizeColorPage5::IDC_COLUMNS, "symbol sizes page");

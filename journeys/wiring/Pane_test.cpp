@@ -281,7 +281,7 @@ TEST(Wiring, PreferencesActOnTheDesign) {
     stitchora.Command(ID_DESIGN_SETTINGS);
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
-    sheet->SetActivePage(platform::uitest::PageOf<CRulerMetricsPage>(*sheet));
+    sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<CRulerMetricsPage>(*sheet)));
     PumpEvents();
     CRulerMetricsPage& page = *platform::uitest::PageOf<CRulerMetricsPage>(*sheet);
     page.CheckRadioButton(CRulerMetricsPage::IDC_BEADS, CRulerMetricsPage::IDC_MM, CRulerMetricsPage::IDC_BEADS + 1);

@@ -366,7 +366,7 @@ TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([&](platform::uitest::IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
-            sheet.SetActivePage(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet));
+            sheet.SetActivePage(sheet.GetPageIndex(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet)));
             CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(sheet);
             auto* tree = dynamic_cast<wxDataViewCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_TREE));
             for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
@@ -401,7 +401,7 @@ TEST(StartedControls, ToolbarPageNamesEveryButton) {
         .Then([&](platform::uitest::IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
             ASSERT_NE(platform::uitest::PageOf<CCustTbBtnPage>(sheet), nullptr);
-            sheet.SetActivePage(platform::uitest::PageOf<CCustTbBtnPage>(sheet));
+            sheet.SetActivePage(sheet.GetPageIndex(platform::uitest::PageOf<CCustTbBtnPage>(sheet)));
             PumpEvents();
             auto* list = dynamic_cast<wxListCtrl*>(
                 platform::uitest::PageOf<CCustTbBtnPage>(sheet)->GetDlgItem(CCustTbBtnPage::IDC_ENTRIES));
@@ -666,7 +666,7 @@ TEST(StartedControls, TheDepthPageShowsTheBeadEffectPreview) {
     PumpEvents();
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(stitchora.View()->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
-    sheet->SetActivePage(platform::uitest::PageOf<CEffectDepthPage>(*sheet));
+    sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<CEffectDepthPage>(*sheet)));
     PumpEvents();
     CEffectDepthPage& page = *platform::uitest::PageOf<CEffectDepthPage>(*sheet);
     auto* preview = dynamic_cast<CBeadEffectStatic*>(page.GetDlgItem(CEffectDepthPage::IDC_PREVIEW));
@@ -726,7 +726,7 @@ TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndAResta
         auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
         if (sheet == nullptr)
             return nullptr;
-        sheet->SetActivePage(platform::uitest::PageOf<CSelectColorPage>(*sheet));
+        sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<CSelectColorPage>(*sheet)));
         PumpEvents();
         return FindChild<CBtnContainer>(platform::uitest::PageOf<CSelectColorPage>(*sheet)->GetHostWindow());
     };

@@ -196,27 +196,6 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     return old;
 }
 
-int CDC::SelectObject(CRgn* region) {
-    return SelectClipRgn(region);
-}
-
-CGdiObject* CDC::SelectObject(CGdiObject* object) {
-    if (object == nullptr || object->m_hObject == nullptr)
-        return nullptr;
-    switch (object->m_hObject->kind) {
-    case OBJ_PEN:
-        return SelectObject(&static_cast<HPEN>(object->m_hObject)->facade);
-    case OBJ_BRUSH:
-        return SelectObject(&static_cast<HBRUSH>(object->m_hObject)->facade);
-    case OBJ_FONT:
-        return SelectObject(&static_cast<HFONT>(object->m_hObject)->facade);
-    case OBJ_BITMAP:
-        return SelectObject(&static_cast<HBITMAP>(object->m_hObject)->facade);
-    default:
-        return nullptr;
-    }
-}
-
 CPen* CDC::GetCurrentPen() const {
     return &m_s.pen->facade;
 }
@@ -286,19 +265,10 @@ CPoint CDC::MoveTo(int x, int y) {
 // ---- coordinates
 
 void CDC::UpdateTransform() {
+    // Window and viewport extents stay 1:1 in every mapping mode: the page only moves.
     Matrix page;
-    if (m_s.mapMode == MM_ANISOTROPIC || m_s.mapMode == MM_ISOTROPIC) {
-        const double wx = m_s.windowExt.cx ? m_s.windowExt.cx : 1, wy = m_s.windowExt.cy ? m_s.windowExt.cy : 1;
-        page.a = m_s.viewportExt.cx / wx;
-        page.d = m_s.viewportExt.cy / wy;
-        if (m_s.mapMode == MM_ISOTROPIC) {
-            const double s = std::min(std::fabs(page.a), std::fabs(page.d));
-            page.a = std::copysign(s, page.a);
-            page.d = std::copysign(s, page.d);
-        }
-    }
-    page.e = m_s.viewportOrg.x - m_s.windowOrg.x * page.a;
-    page.f = m_s.viewportOrg.y - m_s.windowOrg.y * page.d;
+    page.e = m_s.viewportOrg.x - m_s.windowOrg.x;
+    page.f = m_s.viewportOrg.y - m_s.windowOrg.y;
     m_xf = m_s.graphicsMode == GM_ADVANCED ? m_s.world.Then(page) : page;
     m_offsetOnly = m_xf.a == 1 && m_xf.b == 0 && m_xf.c == 0 && m_xf.d == 1 && m_xf.e == std::floor(m_xf.e) &&
                    m_xf.f == std::floor(m_xf.f) && std::fabs(m_xf.e) < 1e9 && std::fabs(m_xf.f) < 1e9;
@@ -310,8 +280,6 @@ int CDC::SetMapMode(int mode) {
     if (mode != MM_TEXT && mode != MM_ANISOTROPIC && mode != MM_ISOTROPIC)
         return 0;
     const int old = std::exchange(m_s.mapMode, mode);
-    if (mode == MM_TEXT)
-        m_s.windowExt = m_s.viewportExt = CSize(1, 1);
     UpdateTransform();
     return old;
 }
@@ -322,28 +290,8 @@ CPoint CDC::SetWindowOrg(int x, int y) {
     return old;
 }
 
-CSize CDC::SetWindowExt(int cx, int cy) {
-    if (m_s.mapMode == MM_TEXT)
-        return m_s.windowExt;
-    if (cx == 0 || cy == 0)
-        return CSize();
-    const CSize old = std::exchange(m_s.windowExt, CSize(cx, cy));
-    UpdateTransform();
-    return old;
-}
-
 CPoint CDC::SetViewportOrg(int x, int y) {
     const CPoint old = std::exchange(m_s.viewportOrg, CPoint(x, y));
-    UpdateTransform();
-    return old;
-}
-
-CSize CDC::SetViewportExt(int cx, int cy) {
-    if (m_s.mapMode == MM_TEXT)
-        return m_s.viewportExt;
-    if (cx == 0 || cy == 0)
-        return CSize();
-    const CSize old = std::exchange(m_s.viewportExt, CSize(cx, cy));
     UpdateTransform();
     return old;
 }
@@ -411,24 +359,6 @@ CRect CDC::ToDeviceRect(const CRect& logical) const {
                  int(std::lround(std::max(x0, x1))), int(std::lround(std::max(y0, y1))));
 }
 
-void CDC::LPtoDP(POINT* points, int count) const {
-    for (int i = 0; points && i < count; ++i)
-        points[i] = ToDevicePoint(points[i].x, points[i].y);
-}
-
-void CDC::LPtoDP(RECT* rect) const {
-    if (rect)
-        LPtoDP(reinterpret_cast<POINT*>(rect), 2);
-}
-
-void CDC::LPtoDP(SIZE* size) const {
-    if (size == nullptr)
-        return;
-    CPoint o = ToDevicePoint(0, 0), p = ToDevicePoint(size->cx, size->cy);
-    size->cx = std::abs(p.x - o.x);
-    size->cy = std::abs(p.y - o.y);
-}
-
 void CDC::DPtoLP(POINT* points, int count) const {
     Matrix inv;
     if (points == nullptr || !m_xf.Invert(inv))
@@ -439,20 +369,6 @@ void CDC::DPtoLP(POINT* points, int count) const {
         points[i].x = static_cast<LONG>(std::lround(x));
         points[i].y = static_cast<LONG>(std::lround(y));
     }
-}
-
-void CDC::DPtoLP(RECT* rect) const {
-    if (rect)
-        DPtoLP(reinterpret_cast<POINT*>(rect), 2);
-}
-
-void CDC::DPtoLP(SIZE* size) const {
-    if (size == nullptr)
-        return;
-    POINT p[2] = {{0, 0}, {size->cx, size->cy}};
-    DPtoLP(p, 2);
-    size->cx = std::abs(p[1].x - p[0].x);
-    size->cy = std::abs(p[1].y - p[0].y);
 }
 
 // ---- clipping

@@ -75,8 +75,6 @@ public:
     CBrush* SelectObject(CBrush* brush);
     CFont* SelectObject(CFont* font);
     CBitmap* SelectObject(CBitmap* bitmap);
-    int SelectObject(CRgn* region);
-    CGdiObject* SelectObject(CGdiObject* object);
     CPen* GetCurrentPen() const;
     CFont* GetCurrentFont() const;
     // Saves every attribute, object, transform and the clip; RestoreDC(-1) takes the last one back.
@@ -101,15 +99,10 @@ public:
     int SetMapMode(int mode);
     int GetMapMode() const { return m_s.mapMode; }
     CPoint SetWindowOrg(int x, int y);
-    CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
     CPoint GetWindowOrg() const { return m_s.windowOrg; }
-    CSize SetWindowExt(int cx, int cy);
-    CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
     CPoint GetViewportOrg() const { return m_s.viewportOrg; }
-    CSize SetViewportExt(int cx, int cy);
-    CSize SetViewportExt(SIZE s) { return SetViewportExt(s.cx, s.cy); }
     int SetGraphicsMode(int mode);
     int GetGraphicsMode() const { return m_s.graphicsMode; }
     // Only in GM_ADVANCED, as GDI.
@@ -117,11 +110,6 @@ public:
     BOOL ModifyWorldTransform(const XFORM* xf, DWORD mode);
     BOOL GetWorldTransform(XFORM* xf) const;
     void DPtoLP(POINT* points, int count = 1) const;
-    void DPtoLP(RECT* rect) const;
-    void DPtoLP(SIZE* size) const;
-    void LPtoDP(POINT* points, int count = 1) const;
-    void LPtoDP(RECT* rect) const;
-    void LPtoDP(SIZE* size) const;
 
     // Clipping. The region is taken in logical units, like FillRgn, and kept in device pixels.
     int SelectClipRgn(CRgn* region);
@@ -153,7 +141,6 @@ public:
     void FillSolidRect(const RECT* rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     COLORREF SetPixel(int x, int y, COLORREF color);
-    COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
     BOOL SetPixelV(int x, int y, COLORREF color);
     BOOL SetPixelV(POINT p, COLORREF color) { return SetPixelV(p.x, p.y, color); }
     // SetPixelV for each point moved by (dx, dy): in one colour, or each in its own.
@@ -179,7 +166,6 @@ public:
         return ExtTextOut(x, y, options, rect, text.data(), int(text.size()), dx);
     }
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* text, int count, const int* dx = nullptr);
-    BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, std::u16string_view text);
     int DrawText(const CString& text, RECT* rect, UINT format) {
         return DrawText(text.data(), int(text.size()), rect, format);
     }
@@ -208,8 +194,6 @@ public:
     BOOL DrawFrameControl(RECT* rect, UINT type, UINT state);
     // Inverts the frame pixels whose x + y is even; drawing it twice restores them.
     void DrawFocusRect(const RECT* rect);
-    BOOL DrawIcon(int x, int y, HICON icon);
-    BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }
     BOOL DrawState(CPoint pt, CSize size, HICON icon, UINT flags, HBRUSH brush = nullptr);
     BOOL DrawState(CPoint pt, CSize size, HBITMAP bitmap, UINT flags, HBRUSH brush = nullptr);
     BOOL DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, HBRUSH brush = nullptr);
@@ -271,7 +255,6 @@ private:
         CPoint position;
         int mapMode = MM_TEXT;
         CPoint windowOrg, viewportOrg;
-        CSize windowExt{1, 1}, viewportExt{1, 1};
         int graphicsMode = GM_COMPATIBLE;
         Matrix world;
         bool hasClip = false;

@@ -156,10 +156,6 @@ void CDC::DrawMaskedImage(int x, int y, int w, int h, const uint32_t* argb, int 
         }
 }
 
-BOOL CDC::DrawIcon(int x, int y, HICON icon) {
-    return icon ? DrawState(CPoint(x, y), CSize(0, 0), icon, DSS_NORMAL) : FALSE;
-}
-
 BOOL CDC::DrawState(CPoint pt, CSize size, HICON icon, UINT flags, HBRUSH) {
     if (icon == nullptr)
         return FALSE;

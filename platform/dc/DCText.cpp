@@ -254,10 +254,6 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* t
     return DrawRun(x, y, options, rect, std::string_view(text ? text : "", static_cast<size_t>(count)), false);
 }
 
-BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, std::u16string_view text) {
-    return DrawRun(x, y, options, rect, Bytes(text), true);
-}
-
 int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
     if (text == nullptr || rect == nullptr)
         return 0;

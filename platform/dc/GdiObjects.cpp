@@ -468,10 +468,6 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     return GetRegion()->Type();
 }
 
-BOOL CRgn::PtInRegion(int x, int y) const {
-    return GetRegion() && GetRegion()->Contains(x, y);
-}
-
 int CRgn::GetRgnBox(RECT* rect) const {
     if (GetRegion() == nullptr)
         return ERROR;

@@ -100,8 +100,6 @@ public:
     // Returns NULLREGION, SIMPLEREGION, COMPLEXREGION or ERROR.
     int CombineRgn(const CRgn* a, const CRgn* b, int mode);
     void SetRectRgn(int left, int top, int right, int bottom);
-    BOOL PtInRegion(int x, int y) const;
-    BOOL PtInRegion(POINT point) const { return PtInRegion(point.x, point.y); }
     int GetRgnBox(RECT* rect) const;
     const platform::Region* GetRegion() const;
     platform::Region* GetRegion();

@@ -108,13 +108,11 @@ TEST(CommandTable, UpdateHandlersRecordWhatTheyAsk) {
     CCmdUI radio(32046);
     EXPECT_TRUE(table.Update(radio));
     EXPECT_EQ(radio.Check(), 1);
-    EXPECT_TRUE(radio.IsRadio());
     EXPECT_FALSE(radio.Enabled().has_value());
 
     CCmdUI check(32060);
     table.Update(check);
-    EXPECT_EQ(check.Check(), 2);
-    EXPECT_FALSE(check.IsRadio()) << "the last call decides the mark";
+    EXPECT_EQ(check.Check(), 2) << "the last call decides the mark";
 
     CCmdUI shape(32017);
     table.Update(shape);

@@ -383,9 +383,9 @@ TEST(DcFigures, ColourLinesAndNumberedPixelsDrawWhatOneByOneDrawingDraws) {
             if (setup == kOffset)
                 c->dc.SetViewportOrg(5, -3);
             if (setup == kScaled) {
-                c->dc.SetMapMode(MM_ANISOTROPIC);
-                c->dc.SetWindowExt(2, 2);
-                c->dc.SetViewportExt(3, 3);
+                c->dc.SetGraphicsMode(GM_ADVANCED);
+                const XFORM scale{1.5f, 0, 0, 1.5f, 0, 0};
+                c->dc.SetWorldTransform(&scale);
             }
             if (setup == kXor)
                 c->dc.SetROP2(R2_XORPEN);

@@ -248,9 +248,9 @@ TEST(DcPixels, DirectPixelsOnlyWhereLinesLandPlainly) {
         dc.SelectObject(&bitmap);
         dc.SetViewportOrg(c.viewport);
         if (c.scaled) {
-            dc.SetMapMode(MM_ANISOTROPIC);
-            dc.SetWindowExt(CSize(1, 1));
-            dc.SetViewportExt(CSize(2, 2));
+            dc.SetGraphicsMode(GM_ADVANCED);
+            const XFORM scale{2, 0, 0, 2, 0, 0};
+            dc.SetWorldTransform(&scale);
         }
         CRgn clip, second;
         clip.CreateRectRgn(10, 5, 60, 45);

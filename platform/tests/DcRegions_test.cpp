@@ -65,14 +65,16 @@ TEST(DcRegions, CombineMatchesPixelLogic) {
         CRgn out;
         out.CreateRectRgn(0, 0, 0, 0);
         out.CombineRgn(&a, &b, mode);
+        const CRect area(-1, -1, 18, 15);
+        const FilledRegion fa(a, area), fb(b, area), fout(out, area);
         for (int y = -1; y < 15; ++y)
             for (int x = -1; x < 18; ++x) {
-                const bool ia = a.PtInRegion(x, y), ib = b.PtInRegion(x, y);
+                const bool ia = fa.Has(x, y), ib = fb.Has(x, y);
                 const bool want = mode == RGN_AND   ? ia && ib
                                   : mode == RGN_OR  ? ia || ib
                                   : mode == RGN_XOR ? ia != ib
                                                     : ia && !ib;
-                EXPECT_EQ(out.PtInRegion(x, y) != FALSE, want) << mode << ": " << x << "," << y;
+                EXPECT_EQ(fout.Has(x, y), want) << mode << ": " << x << "," << y;
             }
     }
     // Combining into one of the sources works in place.
@@ -104,13 +106,14 @@ TEST(DcRegions, ClipConfinesFillsUntilRemovedOrRestored) {
     CRgn ring;
     MakeRing(ring, 20, 20, 50);
     for (int undo = 0; undo < 2; ++undo) {
+        const FilledRegion filled(ring, CRect(0, 0, 20, 20));
         TestCanvas c(20, 20);
         const int saved = c.dc.SaveDC();
         EXPECT_EQ(c.dc.SelectClipRgn(&ring), COMPLEXREGION);
         c.dc.FillSolidRect(0, 0, 20, 20, kBlack);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
-                EXPECT_EQ(c.At(x, y) == kBlack, ring.PtInRegion(x, y) != FALSE) << x << "," << y;
+                EXPECT_EQ(c.At(x, y) == kBlack, filled.Has(x, y)) << x << "," << y;
         if (undo == 0)
             c.dc.SelectClipRgn(nullptr);
         else

@@ -80,3 +80,21 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// The pixels a fill of the region paints within the area, as a reader of the drawing sees them.
+class FilledRegion {
+public:
+    FilledRegion(CRgn& region, const CRect& area)
+        : m_area(area), m_canvas(area.Width(), area.Height(), kBackground) {
+        CBrush paint(kPainted);
+        m_canvas.dc.SetViewportOrg(-area.left, -area.top);
+        m_canvas.dc.FillRgn(&region, &paint);
+    }
+    bool Has(int x, int y) const { return m_canvas.At(x - m_area.left, y - m_area.top) == kPainted; }
+    int Count() const { return m_canvas.Count(kPainted); }
+
+private:
+    static constexpr COLORREF kBackground = RGB(255, 0, 0), kPainted = RGB(0, 0, 0);
+    CRect m_area;
+    TestCanvas m_canvas;
+};

@@ -24,6 +24,4 @@ TEST(WinTypes, RectangleSetOperations) {
     CRect n(10, 10, 0, 0);
     n.NormalizeRect();
     EXPECT_EQ(n, CRect(0, 0, 10, 10));
-    n.MoveToXY(5, 6);
-    EXPECT_EQ(n, CRect(5, 6, 15, 16));
 }

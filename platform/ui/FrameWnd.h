@@ -13,7 +13,6 @@ public:
               const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
 
     platform::CCommandTable& Commands() { return m_commands; }
-    const platform::CCommandTable& Commands() const { return m_commands; }
 
     // Runs the command's handler; FALSE when it has none.
     BOOL ExecuteCommand(UINT id) { return m_commands.Execute(id) ? TRUE : FALSE; }

@@ -176,10 +176,6 @@ bool CPropertySheet::MoveTo(int index) {
     return ActivatePage(index);
 }
 
-BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) {
-    return SetActivePage(GetPageIndex(pPage));
-}
-
 void CPropertySheet::CreateControls() {
     SetWindowText(m_caption);
     m_slots.clear();

@@ -90,7 +90,6 @@ public:
     int GetActiveIndex() const;
     // Before the window exists: the page it starts on. FALSE when the active page refuses to be left.
     BOOL SetActivePage(int nPage);
-    BOOL SetActivePage(CPropertyPage* pPage);
 
     // The tabs (tabbed) or the page stack (wizard); null before the window exists.
     wxBookCtrlBase* GetBookCtrl() const { return m_book; }

@@ -112,18 +112,3 @@ TEST(CellText, TextKeepsTheDcAsItWas) {
     // Transparent: the text leaves the background between its strokes.
     EXPECT_EQ(ColorsIn(c, CRect(0, 0, 60, 60)).size(), 2u);
 }
-
-TEST(CellText, FontsOfADesignTakeItsFirstPartsSymbolSet) {
-    CEffectFixture f;
-    f.pattern.GetPart(0).m_symbolSet.InitSymbolFontSet();
-    CFontContainer fonts(&f.pattern, &f.pattern.GetPart(0).m_palette, CRect(0, 0, 30, 30));
-    LOGFONT lf{};
-    fonts.GetFont(0, 1)->GetLogFont(&lf);
-    EXPECT_STREQ(lf.lfFaceName, "Symbol");
-    EXPECT_EQ(lf.lfHeight, 30);
-    // A design without parts: the default set.
-    CPattern empty;
-    CFontContainer defaults(&empty, nullptr, CRect(0, 0, 30, 30));
-    defaults.GetFont(0, 1)->GetLogFont(&lf);
-    EXPECT_STREQ(lf.lfFaceName, "Arial");
-}

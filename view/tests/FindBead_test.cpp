@@ -223,8 +223,24 @@ TEST(BeadEffectPreview, EffectRangeBeadRectAndDepthOnTheCopy) {
     EXPECT_FALSE(preview.SetEffect(37));
     EXPECT_FALSE(preview.SetEffect(-1));
     preview.SetDepth(90);
-    EXPECT_EQ(preview.GetDesign().m_effectSettings[3], 90);
     EXPECT_EQ(design.m_effectSettings[3], 5);
+    // The depth reaches the painted bead, on the copy only: a preview made afterwards paints the design's depth.
+    const auto painted = [](CBeadEffectPreview& p, int effect) {
+        TestCanvas t(60, 60, RGB(1, 2, 3));
+        p.SetEffect(effect);
+        p.Paint(&t.dc, CRect(0, 0, 60, 60), RGB(9, 9, 9));
+        return t.Checksum();
+    };
+    int deeper = 0;
+    for (int effect = 0; effect <= 36; ++effect) {
+        CBeadEffectPreview deep(design, &design.GetPart(0).m_palette);
+        deep.SetDepth(90);
+        CBeadEffectPreview later(design, &design.GetPart(0).m_palette), five(design, &design.GetPart(0).m_palette);
+        five.SetDepth(5);
+        EXPECT_EQ(painted(later, effect), painted(five, effect)) << effect;
+        deeper += painted(deep, effect) != painted(later, effect) ? 1 : 0;
+    }
+    EXPECT_GT(deeper, 0);
     EXPECT_TRUE(CBeadEffectPreview::GetBeadRect(CRect(0, 0, 2, 2)).IsRectEmpty());
     EXPECT_EQ(CBeadEffectPreview::GetBeadRect(CRect(0, 0, 60, 40)), CRect(11, 1, 49, 39));
 

@@ -1209,7 +1209,8 @@ TEST(ColorGroupsOrders, AreTheGroupsOwnOverChangesCopiesAndClear) {
     EXPECT_GT(groups.GetBeadOrders(0)->at(2), groups.GetBeadOrders(1)->at(4));
     const CColorGroups copy = groups;
     expectOrdersOfGroups(copy, "copied");
-    CColorGroups moved = std::move(groups);
+    CColorGroups moved;
+    moved = std::move(groups);
     expectOrdersOfGroups(moved, "moved");
     moved.clear();
     EXPECT_EQ(moved.GetBeadOrders(0), nullptr);
@@ -1279,7 +1280,8 @@ TEST(ColorGroupsStamp, EveryChangeAndAssignmentTakesANewStampAndCopiesKeepTheirG
     const uint64_t two = groups.GetStamp();
     EXPECT_FALSE(groups.Remove(0, 5, 0));
     EXPECT_EQ(groups.GetStamp(), two);
-    CColorGroups moved = std::move(groups);
+    CColorGroups moved;
+    moved = std::move(groups);
     EXPECT_NE(moved.GetStamp(), two);
     EXPECT_NE(groups.GetStamp(), two);
     EXPECT_TRUE(moved.Contains(0, 1, 2));

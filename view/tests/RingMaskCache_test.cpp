@@ -18,13 +18,10 @@ TEST(RingMaskCache, MasksByHolePercent) {
     const std::vector<POINT> disc = cache.Find(20, 16, 0)->m_points;
     CRgn ellipse;
     ASSERT_TRUE(ellipse.CreateEllipticRgn(0, 0, 20, 16));
-    int inside = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 20; ++x)
-            inside += ellipse.PtInRegion(x, y) ? 1 : 0;
-    EXPECT_EQ(static_cast<int>(disc.size()), inside);
+    const FilledRegion filled(ellipse, CRect(0, 0, 20, 16));
+    EXPECT_EQ(static_cast<int>(disc.size()), filled.Count());
     for (const POINT& p : disc)
-        EXPECT_TRUE(ellipse.PtInRegion(p.x, p.y));
+        EXPECT_TRUE(filled.Has(p.x, p.y));
 
     // 100 %: the hole is the whole ellipse.
     EXPECT_TRUE(cache.Find(20, 16, 100)->m_points.empty());

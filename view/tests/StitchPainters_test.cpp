@@ -43,10 +43,11 @@ TEST(StitchPainters, ThreeQuarterCrossLeavesItsTriangleUntouched) {
         DrawCrossStitch(&c.dc, CRect(10, 10, 19, 19), kColor, k.code, &p);
         CRgn removed;
         ASSERT_TRUE(removed.CreatePolygonRgn(k.triangle, 3, ALTERNATE));
+        const FilledRegion filled(removed, CRect(0, 0, 30, 30));
         int inside = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 30; ++x)
-                if (removed.PtInRegion(x, y)) {
+                if (filled.Has(x, y)) {
                     ++inside;
                     EXPECT_EQ(c.At(x, y), kCanvasBack) << k.code << " at " << x << "," << y;
                 }

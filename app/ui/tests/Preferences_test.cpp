@@ -428,7 +428,7 @@ TEST_F(DesignSheet, TooLittleMemoryIsRefusedAndHundredPutBack) {
 TEST_F(DesignSheet, CancelAfterAPickedBackgroundMarksTheDesignModified) {
     CPattern design = MakeDesign();
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(platform::uitest::PageOf<CSelectColorPage>(*sheet));
+    sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<CSelectColorPage>(*sheet)));
     PumpEvents();
     CSelectColorPage& page = *platform::uitest::PageOf<CSelectColorPage>(*sheet);
     const COLORREF background = design.m_backgroundColor;
@@ -452,7 +452,7 @@ TEST_F(DesignSheet, DepthPageLimitsTheOvalsAndKeepsChangesInItsCopyWithoutAutoAp
         CSerializeValue<bool> value(CEffectDepthPage::kAutoApplyValue, &off, false);
     }
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(platform::uitest::PageOf<CEffectDepthPage>(*sheet));
+    sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<CEffectDepthPage>(*sheet)));
     PumpEvents();
     CEffectDepthPage& page = *platform::uitest::PageOf<CEffectDepthPage>(*sheet);
     // The short stored list is filled out with the default depths: every shape the list shows has one.
@@ -496,7 +496,7 @@ TEST_F(DesignSheet, DepthPageLimitsTheOvalsAndKeepsChangesInItsCopyWithoutAutoAp
 TEST_F(DesignSheet, OvalPageIgnoresTypedValuesOutsideItsRange) {
     CPattern design = MakeDesign();
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(platform::uitest::PageOf<COvalCoutourPage>(*sheet));
+    sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<COvalCoutourPage>(*sheet)));
     PumpEvents();
     COvalCoutourPage& page = *platform::uitest::PageOf<COvalCoutourPage>(*sheet);
     auto* oval = dynamic_cast<wxSlider*>(page.GetDlgItem(COvalCoutourPage::IDC_OVAL_SLIDER));
@@ -538,7 +538,7 @@ TEST_F(DesignSheet, RulerUnitReachesTheRulers) {
     CPattern design = MakeDesign();
     DesignRulerUnit(design) = 7;
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(platform::uitest::PageOf<CRulerMetricsPage>(*sheet));
+    sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<CRulerMetricsPage>(*sheet)));
     PumpEvents();
     CRulerMetricsPage& page = *platform::uitest::PageOf<CRulerMetricsPage>(*sheet);
     EXPECT_EQ(page.GetCheckedRadioButton(CRulerMetricsPage::IDC_BEADS, CRulerMetricsPage::IDC_MM), 0u);
@@ -568,7 +568,7 @@ TEST_F(DesignSheet, StarMarkerDefaultIsWhatNewDesignsReadAndTheArcIsLimited) {
     CPattern design = MakeDesign();
     const BYTE arc = design.m_starMarks.m_arcThickness;
     CCustParamDesignSheet* sheet = Open(design);
-    sheet->SetActivePage(platform::uitest::PageOf<CCustStarMarkViewPage>(*sheet));
+    sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<CCustStarMarkViewPage>(*sheet)));
     PumpEvents();
     CCustStarMarkViewPage& page = *platform::uitest::PageOf<CCustStarMarkViewPage>(*sheet);
     page.SetDlgItemText(CCustStarMarkViewPage::IDC_ARC, "300");

@@ -157,7 +157,7 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
     script.When(CCustParamApp::IDS_CAPTION)
         .Then([](IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
-            sheet.SetActivePage(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet));
+            sheet.SetActivePage(sheet.GetPageIndex(platform::uitest::PageOf<CCustShortcutKeyPage>(sheet)));
             CCustShortcutKeyPage& page = *platform::uitest::PageOf<CCustShortcutKeyPage>(sheet);
             auto* tree = dynamic_cast<wxDataViewCtrl*>(page.GetDlgItem(CCustShortcutKeyPage::IDC_TREE));
             bool found = false;
@@ -244,7 +244,7 @@ TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->HasFlag(wxSTAY_ON_TOP)) << "above its main window only, not above every program's windows";
     EXPECT_EQ(wxGetTopLevelParent(sheet->GetParent()), frame);
-    sheet->SetActivePage(platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet));
+    sheet->SetActivePage(sheet->GetPageIndex(platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)));
     platform::uitest::PageOf<CVirtualScreenSizePage>(*sheet)->SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
     platform::uitest::CBoxesOnScreen boxes;
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));

@@ -2,6 +2,7 @@
 
 #include "imaging/ui/DlgImageScrollView.h"
 #include "platform/dc/System.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(ImageScrollView, WithoutAnImageViewOnlyTheBackground) {
     CDlgImageScrollView& view = *Make(CRect(10, 10, 110, 90), CSize(100, 80));
-    EXPECT_EQ(view.GetControlId(), 1000u);
+    EXPECT_EQ(dialog->FindWindow(platform::WxCommandId(1000)), &view);
     // -1: the default erasing.
     EXPECT_EQ(WindowPixel(&view, 5, 5), GetSysColor(COLOR_WINDOW));
     view.SetBackColor(RGB(0, 128, 0));

@@ -537,7 +537,7 @@ TEST_F(ToolsProgram, TheBallsSidesPageTakesTheViewsRightClick) {
         if (auto* sides = dynamic_cast<C3dBallParam*>(sheet->GetPage(i)))
             page = sides;
     ASSERT_NE(page, nullptr);
-    sheet->SetActivePage(page);
+    sheet->SetActivePage(sheet->GetPageIndex(page));
     PumpEvents();
     EXPECT_EQ(m_view->m_pattern.m_storedFlags[1], 1);
     const int bead = 100; // in triangle 6 of 20 triangles of 18 beads
