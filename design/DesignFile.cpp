@@ -207,9 +207,9 @@ CString DesignSaveFailureText(const CDesignSaveResult& result) {
 }
 
 bool LoadDesignFromFile(const CString& path, CPattern& design, const CSymbolSet& defaultSymbols,
-                        CDesignLoadResult& result) {
+                        CDesignLoadResult& result, EDesignChecksum checksum) {
     result = CDesignLoadResult();
-    if (CFileCrcStamp(GetDesignFileMarker()).Verify(path) == 1) {
+    if (checksum == EDesignChecksum::verify && CFileCrcStamp(GetDesignFileMarker()).Verify(path) == 1) {
         result.m_badChecksum = true;
         design.RemoveAllParts();
         return false;

@@ -57,9 +57,11 @@ struct CDesignLoadResult {
 
 // Reads the design file at the path into the design. Versions 0 to 5 give part 0 the default symbol set. The
 // kind follows the extension: ".sw" 101, ".dl" keeps 0 to 13 and gives 102 otherwise, any extension but the
-// design extension 999. On failure the design loses its parts.
+// design extension 999. On failure the design loses its parts. The trailer's checksum is read first unless the
+// caller has just read it (a whole pass over a large file).
+enum class EDesignChecksum { verify, alreadyVerified };
 bool LoadDesignFromFile(const CString& path, CPattern& design, const CSymbolSet& defaultSymbols,
-                        CDesignLoadResult& result);
+                        CDesignLoadResult& result, EDesignChecksum checksum = EDesignChecksum::verify);
 
 // The design kind for a file's extension after a load.
 int GetKindForExtension(const CString& path, int kind);

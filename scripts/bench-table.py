@@ -220,6 +220,12 @@ def long_task_reason(limit, wall, cpu, count, thread):
     return "; ".join(parts) if parts else ""
 
 
+PDF_LOOM_NOTE = ("under perf (one run each, cores 6,7, load 50) the task's thread is in the kernel for page faults "
+                 "of fresh memory in both: the picture page's render filled into a fresh bitmap and the PDF writer's "
+                 "copy of its pixels, each faulted in on huge pages; through the window the kernel first compacts "
+                 "memory for them (page migration, draining of per-core free lists), 3,353 samples against 2,256 "
+                 "for the same faults without a window; its system calls (strace -c over the whole run) took 0.34 s, "
+                 "two thirds of it other threads' futex waits, none a wait on the X server")
 IMPORT_NOTE = ("what the window adds is the bars: under strace the import through the window makes no "
                "system call (no round trip to the X server, no wait) and ends before the bar's first repaint (33 ms); "
                "under perf (import-200, four runs) 2.4 ms of its 18 ms go to making the two passes' bars (the "
@@ -247,6 +253,7 @@ def long_task_rows():
     notes = {
         "import-bug": IMPORT_NOTE,
         "import-200": IMPORT_NOTE,
+        "pdf-loom": PDF_LOOM_NOTE,
     }
     rows = []
     for task, text, limit in tasks:
@@ -296,15 +303,28 @@ START_EMPTY_WHY = ("under perf the program's own windows take some 38 ms of proc
                    "pages was no faster (median of 7 runs each in turn, 482 against 463 ms at load 32-40), so "
                    "they were kept")
 START_SAMPLE_WHY = ("under perf the sample's open is 213 ms, 177 ms of it the kernel clearing the fresh huge "
-                    "pages of the design's whole render picture as its backing is first filled (a design under "
-                    "250,000 beads is drawn whole before it is shown, not a part at a time behind a likeness), "
-                    "and 26 ms faulting in the room for its shrunk copy; the first paint 24 ms")
+                    "pages of the design's whole render picture (32 MB) as its backing is first filled (a design "
+                    "under 250,000 beads is drawn whole before it is shown, not a part at a time behind a "
+                    "likeness), and 26 ms faulting in the room for its shrunk copy; the first paint 24 ms. Huge "
+                    "pages are not what costs: on this machine each page-table entry set is a call to the "
+                    "hypervisor, and the same picture on 4 KB pages (MADV_NOHUGEPAGE) showed the sample later, "
+                    "750 against 636 ms (medians of 7 runs each in turn, cores 6,7, load 50-60), so they were "
+                    "kept; what costs is the fresh memory itself, which a bit-for-bit picture cannot do without")
 START_1M_WHY = ("under perf, after the furniture, the design's open: the million bead records read from the file "
-                "129 ms, the file's checksum read twice 8 ms each, the colour counts 10 ms, the pane's list of "
-                "461 colours 30 ms; the first paint 59 ms (the likeness drawn from a million beads 31 ms, the "
-                "view's kept picture faulted in 18 ms, the marks 8 ms). The picture's backing is filled a band "
-                "at a time after it, and the recent-design thumbnail (the whole picture finished, resampled and "
-                "stored, some 200 ms) waits for the view's first paint")
+                "129 ms (the bench's open-1m takes 76 ms because it opens the file again and again in one "
+                "process, the records landing in memory the open before freed; at start they land on fresh huge "
+                "pages the kernel clears as they are first written, 8 % of the run under perf; faulting them in on a "
+                "second thread beside the read gave nothing measurable, 504 against 508 ms, medians of 14 runs "
+                "each in turn at load 25-30, the fresh pages coming at 0.2 ms each then), the file's "
+                "checksum 8 ms (read once; it was read twice), the colour counts 10 ms, the pane's list of 461 "
+                "colours 30 ms (its counts taken again from the million beads 19 ms, its rows 12 ms); the first "
+                "paint 59 ms (the likeness drawn from a million beads 31 ms, the view's kept picture faulted in "
+                "18 ms, the marks 8 ms). The picture's backing is filled a band at a time after it, and the "
+                "recent-design thumbnail (the whole picture finished, resampled and stored, some 200 ms) waits "
+                "for the view's first paint. Reading the file on a second thread while the furniture is built "
+                "(some 140 ms of the above) is not done yet: the read decodes the design's own picture through "
+                "the image kit, old versions write their picture file out, and the crash guard's mark must be "
+                "set before it; none of them has been made safe off the main thread")
 
 
 def start_rows():
@@ -456,10 +476,12 @@ PAINT_WHY = ("a paint after a bead recoloured shrinks the whole rendered picture
              "paints' instructions under callgrind)")
 
 
-NEW_PICTURES_WHY = ("each case's time is two paints of a picture at a new zoom (the bench's counters for the 1000 x "
-                    "1000 loom: first 8.7, second 1.0 ms on cores 6,7): the first shrinks the whole 2880 x 2880 "
-                    "render to the new zoom and lays the marks; the "
-                    "second copies the kept shrink and lays the marks")
+NEW_PICTURES_WHY = ("each case's time is two paints of a picture at a new zoom: the first shrinks the whole "
+                    "2880 x 2880 render in bands on both cores and lays the marks in strips after it, the second "
+                    "copies the kept shrink and puts the marks back (the bench's counters on cores 6,7 at load 34-36: "
+                    "first 4.9 / 4.9 / 6.9 / 6.6 / 4.8 ms, second 0.9-1.0 ms); the rounds and the star lay their "
+                    "marks over beads in no grid, some 2 ms more than the looms' and brick's; not measured on a quiet "
+                    "machine")
 METAFILE_WHY = ("the slow opens are the drawing of the SVG text libemf2svg makes of the metafile: under perf, the "
                 "densest file (printer600_a4_dense.emf, 10 MB of records) spends 30 % of its samples in cairo, 24 % in "
                 "librsvg and 29 % in the allocator, 1 % in our own code")

@@ -213,7 +213,10 @@ bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentP
     IDesignFileHost* recent = GetDesignFileHost();
     if (recent != nullptr)
         recent->FinishRecentDesign();
-    if (LoadDesignGuarded(path, detail, keepBackups)) {
+    m_checksumVerified = true;
+    const bool loaded = LoadDesignGuarded(path, detail, keepBackups);
+    m_checksumVerified = false;
+    if (loaded) {
         m_designTitle = platform::GetFileTitle(recentPath);
         if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
             recent->AddRecentDesign(recentPath, m_designTitle, *m_pPatternImage->GetBitmap());
@@ -255,7 +258,9 @@ bool CTabViewCore::LoadDesignFromFile(const CString& path, CString& detail) {
     CSymbolSet symbols;
     GetDesignAppSettings().GetDefaultSymbolSet(symbols);
     CDesignLoadResult result;
-    const bool loaded = ::LoadDesignFromFile(path, m_pattern, symbols, result);
+    const bool loaded = ::LoadDesignFromFile(path, m_pattern, symbols, result,
+                                             m_checksumVerified ? EDesignChecksum::alreadyVerified
+                                                                : EDesignChecksum::verify);
     CAppData* settings = GetAppData();
     if (!loaded) {
         detail = FormatLoadDetail(result);

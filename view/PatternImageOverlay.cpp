@@ -843,7 +843,12 @@ void CMarkOverlay::MarkPaint::LayOrDraw() {
         return;
     if (!again && !beside && !keepNew && dense && LayIntoPixels())
         return;
-    if (dense && layered && LayIntoLayer(area, beside ? besideThreads : 0))
+    // On two cores the marks of a new picture are laid after it; in strips where the strip threads are awake
+    // from its shrink.
+    const int afterThreads = !beside && besideThreads <= 1 && CMarkStripWorkers::Get().AreKeptAwake()
+                                 ? CMarkStripWorkers::GetShrinkThreads()
+                                 : 0;
+    if (dense && layered && LayIntoLayer(area, beside ? besideThreads : afterThreads))
         return;
     DrawLines();
 }

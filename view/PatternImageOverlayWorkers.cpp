@@ -41,6 +41,24 @@ template <class Busy> bool SpinWhile(Busy&& busy, std::chrono::steady_clock::dur
     }
 }
 
+// The cores this process may run on.
+int MachineCores() {
+    static const int machine = [] {
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        // A process held to a few cores (taskset, a container) gains nothing from more threads than those.
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) == 0)
+            cores = cores > 0 ? std::min(cores, CPU_COUNT(&set)) : CPU_COUNT(&set);
+        return std::max(cores, 1);
+    }();
+    return machine;
+}
+
+// Whether this thread is inside a run (a task, or the caller's own work), where a run of its own would wait for
+// the run it is part of.
+thread_local bool t_inRun = false;
+
 } // namespace
 
 CMarkStripWorkers& CMarkStripWorkers::Get() {
@@ -57,16 +75,14 @@ CMarkStripWorkers::~CMarkStripWorkers() {
 }
 
 int CMarkStripWorkers::GetMachineThreads() {
-    static const int threads = [] {
-        int cores = static_cast<int>(std::thread::hardware_concurrency());
-        // A process held to a few cores (taskset, a container) gains nothing from more threads than those.
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        if (sched_getaffinity(0, sizeof(set), &set) == 0)
-            cores = cores > 0 ? std::min(cores, CPU_COUNT(&set)) : CPU_COUNT(&set);
-        return cores <= 2 ? 1 : std::min(cores, 8);
-    }();
-    return threads;
+    const int cores = MachineCores();
+    return cores <= 2 ? 1 : std::min(cores, 8);
+}
+
+int CMarkStripWorkers::GetShrinkThreads() {
+    // A shrink's bands are summed from memory and written once, each a fair share: a thread slow to wake takes
+    // the last few, so two cores share them as well.
+    return std::min(MachineCores(), 4);
 }
 
 void CMarkStripWorkers::TakeTasks(uint32_t round, int seat) {
@@ -102,6 +118,7 @@ void CMarkStripWorkers::Work(uint32_t seen) {
             return;
         seen = m_round.load(std::memory_order_acquire);
         const int seat = m_seats.fetch_add(1) + 1;
+        t_inRun = true;
         if (seat <= m_seatLimit.load())
             TakeTasks(seen, seat);
     }
@@ -116,6 +133,9 @@ void CMarkStripWorkers::MakeThreads(int threads) {
 }
 
 void CMarkStripWorkers::Prepare(int threads, std::chrono::milliseconds awake) {
+    // Within a run the threads are awake already, and the run holds them.
+    if (t_inRun)
+        return;
     std::lock_guard<std::mutex> lock(m_runMutex);
     MakeThreads(threads);
     if (awake.count() <= 0 || m_threads.empty())
@@ -156,7 +176,7 @@ void CMarkStripWorkers::RunTasks(int count, int threads, const std::function<voi
     };
     // A thread a task at most, and one more for the calling thread's own work.
     threads = std::clamp(threads, 1, std::max(1, std::min(count, kMostTasks) + (own != nullptr ? 1 : 0)));
-    if (count <= 0 || threads == 1) {
+    if (count <= 0 || threads == 1 || t_inRun) {
         ownWork();
         for (int i = 0; i < count; ++i)
             task(i, 0);
@@ -165,6 +185,10 @@ void CMarkStripWorkers::RunTasks(int count, int threads, const std::function<voi
         return;
     }
     std::lock_guard<std::mutex> lock(m_runMutex);
+    struct InRun {
+        InRun() { t_inRun = true; }
+        ~InRun() { t_inRun = false; }
+    } inRun;
     // A thread made now takes part in this run: it has seen only the runs before it. Where no more can be made,
     // those there are do the work.
     MakeThreads(threads);

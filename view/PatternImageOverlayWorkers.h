@@ -23,9 +23,13 @@ public:
     // The threads a paint may use on this machine, the calling one included: the cores this process may run on
     // (at most 8); 1 where there are only one or two.
     static int GetMachineThreads();
+    // The threads a paint's picture shrink may share its bands among: two or more wherever the process may run on
+    // two cores (at most 4), the calling one included.
+    static int GetShrinkThreads();
     // Runs task(i, seat) for i in 0 .. count - 1 on the calling thread (seat 0) and up to threads - 1 kept ones
     // (seats 1 .. threads - 1), and returns when every task has returned. A seat runs one task at a time, so a
-    // task may use what belongs to its seat.
+    // task may use what belongs to its seat. Called from within a run's task or own work (the picture drawn
+    // beside the marks), the calling thread runs every task itself.
     void Run(int count, int threads, const std::function<void(int, int)>& task);
     // Run, where the calling thread first does its own work (`own`, as the painting thread draws the picture the
     // tasks' marks go over) while the kept threads take the tasks, then takes those left. With one thread, `own`
@@ -33,8 +37,14 @@ public:
     void RunBeside(const std::function<void()>& own, int count, int threads, const std::function<void(int, int)>& task);
     // Makes the threads a run of `threads` needs now (a thread takes a millisecond or more to make), where
     // they can be, and keeps them awake for `awake` (a thread woken from its sleep took up to a few milliseconds
-    // to come on a virtual machine, past the picture the first paint after a render draws meanwhile).
+    // to come on a virtual machine, past the picture the first paint after a render draws meanwhile). Nothing
+    // from within a run.
     void Prepare(int threads, std::chrono::milliseconds awake = std::chrono::milliseconds(0));
+    // Whether the threads are kept awake now (Prepare's `awake` not over), so that a run finds them at once.
+    bool AreKeptAwake() const {
+        return !m_threads.empty() &&
+               std::chrono::steady_clock::now().time_since_epoch().count() < m_awakeUntil.load(std::memory_order_relaxed);
+    }
 
 private:
     CMarkStripWorkers() = default;

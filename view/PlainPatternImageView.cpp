@@ -4,10 +4,13 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Surface.h"
+#include "view/PatternImageOverlayWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -233,6 +236,15 @@ bool CPlainPatternImageView::ShrinkRoom::MakeFor(const CSize& size) {
     const size_t count = static_cast<size_t>(pixels->Stride()) * static_cast<size_t>(pixels->Height());
     for (size_t at = 0; at < count; at += 1024)
         pixels->Bits()[at] = 0;
+    // A new zoom's shrink reads the whole picture: its bands are shared among the strip threads, which stay
+    // awake a moment for the marks laid over it next.
+    constexpr auto kAwakeForMarks = std::chrono::milliseconds(3);
+    if (CMarkStripWorkers::GetShrinkThreads() > 1)
+        made->SetBandRunner([kAwakeForMarks](int bands, const std::function<void(int)>& task) {
+            CMarkStripWorkers& workers = CMarkStripWorkers::Get();
+            workers.Run(bands, CMarkStripWorkers::GetShrinkThreads(), [&task](int band, int) { task(band); });
+            workers.Prepare(CMarkStripWorkers::GetShrinkThreads(), kAwakeForMarks);
+        });
     dc = std::move(made);
     return true;
 }

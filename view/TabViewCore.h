@@ -341,6 +341,8 @@ private:
     std::unique_ptr<CStagedPicture> m_staged;
     // The render under way is the first of a design just read from its file.
     bool m_renderingOpened = false;
+    // The file being opened had its trailer checked just before the read: the read leaves it.
+    bool m_checksumVerified = false;
     // Whether the render of the working design into the buffer leaves its beads to a staged pass.
     bool StagesPicture(const CString& caption) const;
     void StagePicture(CPatternRenderDC& buffer, const CRect& designRect);

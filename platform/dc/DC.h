@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -231,6 +232,11 @@ public:
     bool GetDirectPixels(DirectPixels& target) const;
     // Counts a device rectangle written through GetDirectPixels as drawn.
     void AddDrawnRect(const CRect& device);
+    // Runs task(i) for every i below count, on threads of its own beside the calling one where it can, and returns
+    // once every task has returned. A DC given one cuts a large halftone shrink into bands of rows it runs so: each
+    // band's pixels are those the whole shrink gives.
+    using BandRunner = std::function<void(int count, const std::function<void(int)>& task)>;
+    void SetBandRunner(BandRunner runner) { m_bandRunner = std::move(runner); }
     // A picture about to be painted whole at the logical rectangle: told to the cut-text reporter, as `what`,
     // when it reaches past the room the drawing cut its clip to.
     void CheckPictureRoom(const CRect& logical, const char* what) const;
@@ -326,6 +332,9 @@ private:
     // Destination logical (negative sizes mirror), source in the source surface's pixels.
     bool StretchSurface(int x, int y, int width, int height, const platform::Surface* source, int xs, int ys, int ws,
                         int hs, DWORD rop);
+    // A halftone shrink of `from` to the device rectangle (dx0, dy0, dw, dh) in bands on the band runner; false
+    // where there is none or the shrink is too small to share.
+    bool ShrinkInBands(const platform::Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh);
     bool DibToDevice(int x, int y, int width, int height, int xs, int ys, int ws, int hs, UINT startScan,
                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
@@ -341,6 +350,7 @@ private:
     int m_offX = 0, m_offY = 0;
     CRect m_dirty;
     std::vector<double> m_scratch;
+    BandRunner m_bandRunner;
 };
 
 // The screen as the reference that memory DCs and bitmaps are made compatible with; headless it has no

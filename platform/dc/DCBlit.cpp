@@ -2,8 +2,11 @@
 #include "platform/dc/DC.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -180,12 +183,14 @@ void QuickColumns(const uint32_t* blueRed, const uint32_t* green, const std::vec
 
 // A shrink that averages every source pixel each destination pixel covers (the halftone mode), so a line
 // narrower than the shrink fades instead of vanishing between the sampled columns. `from` lies in the source.
-// Only the destination pixels within the clip's box are worked out, each as the whole shrink gives it.
-void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh) {
+// Only the destination pixels within the clip's box and the shrink's rows [rowFrom, rowTo) are worked out, each as
+// the whole shrink gives it.
+void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh,
+                    int rowFrom = 0, int rowTo = INT32_MAX) {
     const int sw = from.Width(), sh = from.Height();
     const CRect box = painter.VisibleBox();
     const int iFirst = std::max(0, box.left - dx0), iLast = std::min(dw, box.right - dx0);
-    const int jFirst = std::max(0, box.top - dy0), jLast = std::min(dh, box.bottom - dy0);
+    const int jFirst = std::max({0, box.top - dy0, rowFrom}), jLast = std::min({dh, box.bottom - dy0, rowTo});
     if (iFirst >= iLast || jFirst >= jLast)
         return;
     thread_local std::vector<int> columnStart;
@@ -466,9 +471,9 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
             (dw < from.width || dh < from.height) && !from.mirrorX && !to.flipX && !from.mirrorY && !to.flipY &&
             from.left >= 0 && from.top >= 0 && from.left + from.width <= source->Width() &&
             from.top + from.height <= source->Height()) {
-            HalftoneShrink(painter, *source,
-                           CRect(from.left, from.top, from.left + from.width, from.top + from.height), dx0, dy0, dw,
-                           dh);
+            const CRect area(from.left, from.top, from.left + from.width, from.top + from.height);
+            if (!ShrinkInBands(*source, area, dx0, dy0, dw, dh))
+                HalftoneShrink(painter, *source, area, dx0, dy0, dw, dh);
             return true;
         }
         StretchAligned(painter, from, to);
@@ -490,6 +495,50 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
         return true;
     StretchRotated(painter, inv, area, std::min(x, x + width), std::min(y, y + height), width, height, from, rop, pat,
                    needSource);
+    return true;
+}
+
+bool CDC::ShrinkInBands(const Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh) {
+    // A band is worth a thread where it sums some ten thousands of source pixels (some tens of microseconds).
+    constexpr int64_t kLeastBandPixels = 1 << 16;
+    constexpr int kMostBands = 16;
+    if (!m_bandRunner)
+        return false;
+    CRect box = m_surface->Bounds();
+    if (const Region* clip = Clip())
+        box.IntersectRect(box, clip->Box());
+    const int jFirst = std::max(0, box.top - dy0), jLast = std::min(dh, box.bottom - dy0);
+    if (jFirst >= jLast || box.left >= box.right)
+        return false;
+    const int64_t pixels = int64_t(from.Width()) * from.Height() * (jLast - jFirst) / dh;
+    const int bands = static_cast<int>(std::min<int64_t>({kMostBands, pixels / kLeastBandPixels, jLast - jFirst}));
+    if (bands < 2)
+        return false;
+    // Each band with a painter of its own (a painter keeps where it is in the clip), its drawn pixels its own.
+    std::vector<CRect> drawn(static_cast<size_t>(bands));
+    std::vector<char> done(size_t(bands), 0);
+    const auto bandRows = [&](int band) { return jFirst + int(int64_t(jLast - jFirst) * band / bands); };
+    const auto shrinkBand = [&](int band) {
+        Painter painter(*m_surface, Clip(), &drawn[size_t(band)]);
+        HalftoneShrink(painter, source, from, dx0, dy0, dw, dh, bandRows(band), bandRows(band + 1));
+        done[size_t(band)] = 1;
+    };
+    try {
+        m_bandRunner(bands, [&](int band) {
+            try {
+                shrinkBand(band);
+            } catch (...) {
+            }
+        });
+    } catch (...) {
+    }
+    // A band the runner did not finish (memory ran out on its thread) is shrunk here.
+    for (int band = 0; band < bands; ++band)
+        if (!done[size_t(band)])
+            shrinkBand(band);
+    for (const CRect& rect : drawn)
+        if (!rect.IsRectEmpty())
+            m_dirty = m_dirty.IsRectEmpty() ? rect : (m_dirty | rect);
     return true;
 }
 

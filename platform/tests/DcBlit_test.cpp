@@ -3,7 +3,9 @@
 #include "platform/dc/Dib.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -360,5 +362,65 @@ TEST(DcBlit, ClippedHalftoneShrinkGivesTheWholeShrinksPixelsInsideItsClip) {
                 ASSERT_EQ(clipped.At(x, y), inside ? whole.At(x, y) : kRed)
                     << k.sw << "x" << k.sh << " to " << k.dw << "x" << k.dh << " at " << x << "," << y;
             }
+    }
+}
+
+// A DC given a band runner shrinks a large picture in bands of rows, each on a thread of its own here, and gives
+// every pixel the shrink on one thread gives, and the same drawn rectangle: odd sizes whose covers straddle the
+// bands' edges, covers summed the quick way, in packed sums, plainly (too deep), one side stretched, a band a row,
+// and under a clip of two rectangles.
+TEST(DcBlit, HalftoneShrinkInBandsGivesTheOneThreadShrinksPixels) {
+    struct Case {
+        int sw, sh, dw, dh;
+        std::vector<CRect> clip; // destination pixels, the shrink laid at (1, 1); none: unclipped
+    };
+    const Case cases[] = {
+        {1501, 1333, 733, 611, {}},
+        {2880, 1000, 1093, 379, {}},
+        {3001, 301, 11, 150, {}},
+        {1025, 2049, 31, 7, {}},
+        {401, 1999, 450, 999, {}},
+        {1501, 1333, 733, 611, {CRect(5, 17, 400, 233), CRect(100, 300, 734, 607)}},
+    };
+    for (const Case& k : cases) {
+        TestCanvas src(k.sw, k.sh), plain(k.dw + 2, k.dh + 2, kRed), banded(k.dw + 2, k.dh + 2, kRed);
+        for (int y = 0; y < k.sh; ++y)
+            for (int x = 0; x < k.sw; ++x)
+                src.dc.GetSurface()->Row(y)[x] =
+                    platform::ToPixel(RGB((x * 37 + y * 11) % 256, (x * x + 3 * y) % 256, (x ^ y) & 255));
+        std::atomic<int> bandsRun{0};
+        banded.dc.SetBandRunner([&](int count, const std::function<void(int)>& task) {
+            // The last band first, each on a thread of its own.
+            std::vector<std::thread> threads;
+            for (int band = count - 1; band >= 0; --band)
+                threads.emplace_back([&, band] {
+                    task(band);
+                    ++bandsRun;
+                });
+            for (std::thread& thread : threads)
+                thread.join();
+        });
+        for (TestCanvas* dst : {&plain, &banded}) {
+            if (!k.clip.empty()) {
+                CRgn region;
+                region.CreateRectRgn(0, 0, 0, 0);
+                for (const CRect& r : k.clip) {
+                    CRgn part;
+                    part.CreateRectRgnIndirect(&r);
+                    region.CombineRgn(&region, &part, RGN_OR);
+                }
+                dst->dc.SelectClipRgn(&region);
+            }
+            dst->dc.TakeDirtyRect();
+            dst->dc.SetStretchBltMode(HALFTONE);
+            dst->dc.StretchBlt(1, 1, k.dw, k.dh, &src.dc, 0, 0, k.sw, k.sh, SRCCOPY);
+        }
+        const std::string what = std::to_string(k.sw) + "x" + std::to_string(k.sh) + " to " + std::to_string(k.dw) +
+                                 "x" + std::to_string(k.dh) + (k.clip.empty() ? "" : ", clipped");
+        EXPECT_GE(bandsRun.load(), 2) << what;
+        EXPECT_EQ(banded.dc.TakeDirtyRect(), plain.dc.TakeDirtyRect()) << what;
+        for (int y = 0; y < k.dh + 2; ++y)
+            for (int x = 0; x < k.dw + 2; ++x)
+                ASSERT_EQ(banded.At(x, y), plain.At(x, y)) << x << "," << y << " " << what;
     }
 }

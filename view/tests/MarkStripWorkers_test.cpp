@@ -113,4 +113,32 @@ TEST(MarkStripWorkers, EveryTaskRunsOnceBeforeRunReturns) {
     EXPECT_LE(CMarkStripWorkers::GetMachineThreads(), 8);
 }
 
+// A run asked for from within a run (a task's, or the own work beside the tasks, as the picture whose shrink is
+// shared drawn beside the marks) and a wish to keep the threads awake from there return at once on the calling
+// thread, every task of both runs run once.
+TEST(MarkStripWorkers, ARunWithinARunIsDoneByItsCallingThread) {
+    CMarkStripWorkers& workers = CMarkStripWorkers::Get();
+    std::atomic<int> inner{0}, outer{0};
+    std::atomic<bool> elsewhere{false};
+    const auto innerRun = [&] {
+        const std::thread::id caller = std::this_thread::get_id();
+        workers.Run(8, 4, [&](int, int seat) {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller || seat != 0;
+            ++inner;
+        });
+        workers.Prepare(4, std::chrono::milliseconds(5));
+    };
+    workers.RunBeside(innerRun, 6, 4, [&](int, int) {
+        ++outer;
+        innerRun();
+    });
+    EXPECT_EQ(outer.load(), 6);
+    EXPECT_EQ(inner.load(), 7 * 8);
+    EXPECT_FALSE(elsewhere.load());
+    // The threads are free for the next run.
+    std::atomic<int> after{0};
+    workers.Run(16, 4, [&](int, int) { ++after; });
+    EXPECT_EQ(after.load(), 16);
+}
+
 } // namespace mark_strip_workers_test

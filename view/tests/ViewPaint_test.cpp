@@ -447,6 +447,36 @@ TEST_F(ViewPaint, BeadsRepaintedUnderAKeptShrinkAreShrunkAgainAloneAsAWholeShrin
     }
 }
 
+TEST_F(ViewPaint, ANewZoomsShrinkSharedAmongThreadsShowsTheOneThreadShrinksPixels) {
+    // A loom of 120 x 90 beads of 9 pixels (a picture large enough for its shrink to be cut into bands of rows for
+    // the strip threads) shown in a window of odd size, fitted and at new zooms: the first paint and the paint
+    // from the kept shrink show, pixel for pixel, the picture shrunk by one halftone stretch on this thread.
+    RecordingWindow window{401, 333};
+    CountingView shown{&window};
+    shown.m_pattern = MakeLoom(120, 90, 9);
+    ASSERT_TRUE(shown.RenderPattern(nullptr, true, CString()));
+    CDC* render = &shown.m_pRenderDC->m_memDC;
+    IPatternImageView& image = *shown.GetPatternImageView();
+    ASSERT_GE(int64_t{image.GetWidth()} * image.GetHeight(), int64_t{1000} * 800);
+    for (const int zoom : {0, 37, 23}) {
+        if (zoom != 0)
+            image.SetZoomPercent(zoom, false, false);
+        for (int paint = 0; paint < 2; ++paint) {
+            FrameBuffer viewed(401, 333), plain(401, 333);
+            ASSERT_TRUE(image.Paint(&viewed.dc, shown.GetScrollPosition(), render));
+            const CRect drawn = image.GetDrawRect();
+            ASSERT_TRUE(CRect(0, 0, 401, 333).PtInRect(drawn.TopLeft()) && drawn.right <= 401 && drawn.bottom <= 333);
+            plain.dc.SetStretchBltMode(HALFTONE);
+            plain.dc.StretchBlt(drawn.left, drawn.top, drawn.Width(), drawn.Height(), render, 0, 0, image.GetWidth(),
+                                image.GetHeight(), SRCCOPY);
+            for (int y = 0; y < 333; ++y)
+                for (int x = 0; x < 401; ++x)
+                    ASSERT_EQ(viewed.At(x, y), plain.At(x, y))
+                        << x << "," << y << " at " << zoom << " %, paint " << paint;
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(ViewPaint, MarksOffTheFrameLeftOutWithTheSamePixels) {

@@ -37,9 +37,65 @@
 #include <set>
 #include <tuple>
 
+#include <atomic>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/display.h>
+
+// The bytes the process reads from one watched file through read and pread (the calls the program's file
+// layer makes), counted by wrapping them.
+namespace {
+std::atomic<dev_t> g_watchedDevice{0};
+std::atomic<ino_t> g_watchedInode{0};
+std::atomic<long long> g_watchedBytes{0};
+
+void CountRead(int fd, ssize_t got) {
+    if (got <= 0 || g_watchedInode.load() == 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_ino == g_watchedInode.load() && st.st_dev == g_watchedDevice.load())
+        g_watchedBytes += got;
+}
+
+template <class F> F Next(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count) {
+    static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
+    const ssize_t got = next(fd, buffer, count);
+    const int error = errno;
+    CountRead(fd, got);
+    errno = error;
+    return got;
+}
+
+// Both names of the positioned read: the headers give one or the other by the file offset size.
+extern "C" ssize_t WrappedPread(int fd, void* buffer, size_t count, long offset) __asm__("pread");
+extern "C" ssize_t WrappedPread64(int fd, void* buffer, size_t count, long offset) __asm__("pread64");
+
+namespace {
+ssize_t CountedPread(const char* name, int fd, void* buffer, size_t count, long offset) {
+    const auto next = Next<ssize_t (*)(int, void*, size_t, long)>(name);
+    const ssize_t got = next(fd, buffer, count, offset);
+    const int error = errno;
+    CountRead(fd, got);
+    errno = error;
+    return got;
+}
+} // namespace
+
+extern "C" ssize_t WrappedPread(int fd, void* buffer, size_t count, long offset) {
+    return CountedPread("pread", fd, buffer, count, offset);
+}
+
+extern "C" ssize_t WrappedPread64(int fd, void* buffer, size_t count, long offset) {
+    return CountedPread("pread64", fd, buffer, count, offset);
+}
 
 namespace fs = std::filesystem;
 using platform::uitest::CDialogScript;
@@ -86,6 +142,51 @@ BeadTable Beads(const CPattern& design) {
                            bead.m_subCells[0].m_effect);
     return beads;
 }
+
+// A side x side loom of flat squares in 8 colours: a file of some hundreds of kilobytes.
+CPattern MakeSquareLoom(int side) {
+    CColorSet palette;
+    for (int i = 0; i < 8; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(RGB(30 * i, 220 - 25 * i, 60)), "S" + std::to_string(i)));
+    CPattern d;
+    d.Clear(palette, true);
+    d.m_kind = 0;
+    d.m_name = "Field";
+    d.m_physicalWidth = d.m_physicalHeight = 0.1 * side;
+    d.m_renderPixelBudget = side * side * 16;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            CBeadCell bead((column + 0.5) / side, (row + 0.5) / side);
+            CBeadSubCell s;
+            s.m_colorIndex = (row + column) % 8;
+            s.m_shown = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    }
+    return d;
+}
+
+// Counts the bytes read from the file while it lives.
+class CReadCount {
+public:
+    explicit CReadCount(const fs::path& path) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0) {
+            g_watchedBytes = 0;
+            g_watchedDevice = st.st_dev;
+            g_watchedInode = st.st_ino;
+        }
+    }
+    ~CReadCount() { g_watchedInode = 0; }
+    long long Bytes() const { return g_watchedBytes.load(); }
+    // How many times the file of `size` bytes was read whole (its trailer is not always read with the rest).
+    long long Passes(long long size) const { return (Bytes() + size / 2) / size; }
+};
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -561,3 +662,47 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
 }
 
 } // namespace
+
+// A design named at start is read whole twice: once for its trailer's checksum and once for its beads. One whose
+// checksum fails is read once, refused with the checksum's message, and leaves no design.
+TEST_F(DesignFiles, ADesignOpenedAtStartIsReadOnceForItsChecksumAndOnceForItsBeads) {
+    const fs::path field = m_dir / "Field.wvd";
+    const CString fieldPath = platform::FromOsPath(field.string());
+    CPattern design = MakeSquareLoom(150);
+    CDesignSaveResult saved;
+    ASSERT_TRUE(WriteDesignFile(design, fieldPath, nullptr, saved));
+    const auto size = static_cast<long long>(fs::file_size(field));
+    {
+        CReadCount reads(field);
+        CDialogScript script;
+        CApp shell;
+        ASSERT_TRUE(shell.InitInstance(Options({fieldPath})));
+        PumpEvents();
+        const long long passes = reads.Passes(size);
+        CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetTabView()->m_pattern.GetBeadCount(), 150 * 150);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+        EXPECT_EQ(passes, 2) << reads.Bytes() << " bytes read from a file of " << size;
+        Close(frame);
+        shell.ExitInstance();
+    }
+
+    // One byte of the beads changed: the trailer no longer matches.
+    std::string bytes = ReadBytes(field);
+    bytes[bytes.size() / 2] ^= 0x5A;
+    std::ofstream(field, std::ios::binary | std::ios::trunc) << bytes;
+    CReadCount reads(field);
+    CDialogScript script;
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({fieldPath})));
+    PumpEvents();
+    const long long passes = reads.Passes(size);
+    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->GetTabView()->HasDesign());
+    EXPECT_EQ(Texts(script.Recorder()), std::vector<CString>{LoadResString(IDS_BAD_DESIGN_CHECKSUM)});
+    EXPECT_EQ(passes, 1) << reads.Bytes() << " bytes read from a file of " << size;
+    Close(frame);
+    shell.ExitInstance();
+}
