@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/BeadEffect.h"
 #include "view/BeadPaintContext.h"
 #include "view/BeadShading.h"
@@ -25,18 +26,6 @@ namespace {
 constexpr char kTab = 9;
 constexpr COLORREF kWarningColor = RGB(255, 0, 0);
 constexpr COLORREF kConfirmColor = RGB(0, 164, 0);
-constexpr UINT kBeadNumberText = 317;
-constexpr UINT kBeadGridText = 318;
-constexpr UINT kStarText = 319;
-constexpr UINT kSheetText = 320;
-constexpr UINT kPolygonText = 321;
-constexpr UINT kSideText = 322;
-constexpr UINT kTriangleText = 328;
-constexpr UINT kPodText = 329;
-constexpr UINT kColorCountText = 330;
-constexpr UINT kDoubleStarText = 32141;
-constexpr UINT kUpperStarText = 32142;
-constexpr UINT kLowerStarText = 32143;
 constexpr UINT kInfoPictures = 210;
 constexpr int kPictureSize = 16;
 // The window's frame borders the strip's left edge: texts start a few pixels in, where the bar's own fields do.
@@ -62,21 +51,22 @@ CString Grouped(DWORD number) {
 
 CString SideName(int kind, int side) {
     if (kind == 22) {
-        static constexpr UINT kSquareSides[4] = {324, 326, 323, 325};
-        return LoadResString(side >= 0 && side < 4 ? kSquareSides[side] : 323);
+        static constexpr UINT kSquareSides[4] = {IDS_STATUS_SIDE_TOP, IDS_STATUS_SIDE_RIGHT, IDS_STATUS_SIDE_BOTTOM,
+                                                 IDS_STATUS_SIDE_LEFT};
+        return LoadResString(side >= 0 && side < 4 ? kSquareSides[side] : IDS_STATUS_SIDE_BOTTOM);
     }
-    static constexpr UINT kTriangleSides[3] = {324, 326, 325};
-    return LoadResString(side >= 0 && side < 3 ? kTriangleSides[side] : 324);
+    static constexpr UINT kTriangleSides[3] = {IDS_STATUS_SIDE_TOP, IDS_STATUS_SIDE_RIGHT, IDS_STATUS_SIDE_LEFT};
+    return LoadResString(side >= 0 && side < 3 ? kTriangleSides[side] : IDS_STATUS_SIDE_TOP);
 }
 
 // Where a bead of a ring-mapped design sits: its side, sheet or polygon sheet.
 CString RingPlaceText(const CPattern& design, const CSectorLocation& at) {
     const int kind = design.m_kind;
     if (kind == 21 || kind == 22)
-        return Format(kSideText, SideName(kind, at.m_sector).c_str(), at.m_offset, at.m_ring);
+        return Format(IDS_STATUS_SQUARE_SIDE, SideName(kind, at.m_sector).c_str(), at.m_offset, at.m_ring);
     if (kind >= 23 && kind <= 30)
-        return Format(kPolygonText, kind - 18, at.m_sector + 1, at.m_offset, at.m_ring);
-    return Format(kSheetText, at.m_sector + 1, at.m_offset, at.m_ring);
+        return Format(IDS_STATUS_POLYGON, kind - 18, at.m_sector + 1, at.m_offset, at.m_ring);
+    return Format(IDS_STATUS_SHEET, at.m_sector + 1, at.m_offset, at.m_ring);
 }
 
 } // namespace
@@ -86,22 +76,22 @@ CString CStatusStrip::FormatPlaceText(const CPattern& design, const CBeadHit& hi
     if (design.IsStar()) {
         CStarCellLocation at;
         if (design.m_starCellMap.FindLocation(design.m_visibleSide, bead, at))
-            return Format(kStarText, at.m_ray + 1, at.m_position, at.m_row);
+            return Format(IDS_STATUS_STAR_RAY, at.m_ray + 1, at.m_position, at.m_row);
         return FormatText(platform::Utf8ToCp1251("№ %d цвет "), bead + 1);
     }
     if (design.IsDoubleStar()) {
         CDoubleStarCellLocation at;
         if (!design.m_doubleStarCellMap.FindLocation(design.m_visibleSide, bead, at))
             return CString();
-        const CString half = LoadResString(at.m_side == 0 ? kUpperStarText : kLowerStarText);
-        return Format(kDoubleStarText, at.m_position, at.m_row, at.m_ray + 1, half.c_str());
+        const CString half = LoadResString(at.m_side == 0 ? IDS_STATUS_UPPER_STAR : IDS_STATUS_LOWER_STAR);
+        return Format(IDS_STATUS_DOUBLE_STAR, at.m_position, at.m_row, at.m_ray + 1, half.c_str());
     }
     if (design.m_kind == KIND_POD) {
         CPoint cell;
         int ring = 0;
         if (!design.m_podCellMap.GetCellPos(bead, cell, ring))
             return CString();
-        return Format(kPodText, cell.x, cell.y, ring + 1);
+        return Format(IDS_STATUS_POD_CELL, cell.x, cell.y, ring + 1);
     }
     if (design.m_ringCellMap.IsValid()) {
         CSectorLocation at;
@@ -112,12 +102,12 @@ CString CStatusStrip::FormatPlaceText(const CPattern& design, const CBeadHit& hi
         int triangle = 0;
         if (!design.m_sixBlockTable.FindLocation(bead, at, triangle))
             return CString();
-        return Format(kTriangleText, (triangle & 0xFF) + 1, at.m_sector + 1, at.m_offset, at.m_ring);
+        return Format(IDS_STATUS_TRIANGLE, (triangle & 0xFF) + 1, at.m_sector + 1, at.m_offset, at.m_ring);
     }
     CGridPos pos;
     if (design.IsTopologyBuilt() && design.m_topologyDetails.GetBeadPosFromBottom(bead, pos))
-        return Format(kBeadGridText, bead + 1, pos.column + 1, pos.row + 1);
-    return Format(kBeadNumberText, Grouped(static_cast<DWORD>(bead + 1)).c_str());
+        return Format(IDS_STATUS_BEAD_GRID, bead + 1, pos.column + 1, pos.row + 1);
+    return Format(IDS_STATUS_BEAD_NUMBER, Grouped(static_cast<DWORD>(bead + 1)).c_str());
 }
 
 namespace {
@@ -299,7 +289,7 @@ bool CStatusStrip::MeasureBeadInfo(CDC* dc, int height, const IStatusStripSource
         info.effect = sub.m_effect == 0 ? 37 : sub.m_effect - 1;
     info.place = FormatPlaceText(*design, m_beadHit);
     info.code = " " + color->m_mfgCode + ", ";
-    info.count = Format(kColorCountText, Grouped(color->m_count).c_str());
+    info.count = Format(IDS_STATUS_COLOR_COUNT, Grouped(color->m_count).c_str());
 
     // The sample keeps the part's bead proportions within the band the information items' frames take.
     const int h = std::max(0, height - 2 * kSampleInset);

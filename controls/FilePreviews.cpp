@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr UINT kPreviewNotAvailable = 491;
 constexpr int kTextBand = 18;
 constexpr int kTextAboveMiddle = 12;
 
@@ -162,7 +161,7 @@ std::vector<CString> WrapWords(const CString& text, int room, const std::functio
 
 UINT GetPicturePreviewFailureText(const CString& path) {
     const CString e = Lower(GetPathDotExtension(path));
-    return e == ".png" || e == ".tif" || e == ".tiff" ? kPreviewNotAvailable : 0;
+    return e == ".png" || e == ".tif" || e == ".tiff" ? IDS_PREVIEW_NOT_AVAILABLE : 0;
 }
 
 void CPixelSizeCoupling::SetPixelSize(int width, int height) {

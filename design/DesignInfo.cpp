@@ -16,20 +16,6 @@
 namespace {
 
 enum : UINT {
-    kSizeCaption = 407,
-    kGridCaption = 408,
-    kGridBeads = 405,
-    kGridStitches = 406,
-    kFormatCaption = 409,
-    kCountBeads = 413,
-    kCountStitches = 414,
-    kBeadSizeCaption = 410,
-    kPaletteCaption = 383,
-    kFileCaption = 416,
-    kFolderCaption = 415,
-    kCreatorCaption = 417,
-    kFileVersionCaption = 639,
-    kWriterDateCaption = 1180,
     kFlossSiblingTitle = ID_IMPORT_FLOSS,
     kSatinSiblingTitle = ID_IMPORT_SATIN,
 };
@@ -43,7 +29,7 @@ CString GridText(const CPattern& design, bool needle) {
     const bool flat = IsFlatGridKind(design.m_kind);
     const unsigned columns = static_cast<unsigned>(flat ? design.m_gridColumns : design.GetColumnCount());
     const unsigned rows = static_cast<unsigned>(flat ? design.m_gridRows : design.GetRowCount());
-    return FormatString(LoadResString(needle ? kGridStitches : kGridBeads).c_str(), columns, rows);
+    return FormatString(LoadResString(needle ? IDS_INFO_GRID_STITCHES : IDS_INFO_GRID_BEADS).c_str(), columns, rows);
 }
 
 CString FormatText(const CPattern& design) {
@@ -115,24 +101,24 @@ void BuildDesignInfoList(const CPattern& design, const CColorSet& palette, std::
                          bool withPalette, const CString& extension, int currentPart) {
     list.clear();
     const bool needle = palette.IsNeedlePalette();
-    list.emplace_back(kSizeCaption,
+    list.emplace_back(IDS_INFO_SIZE,
                       FormatString(LoadResString(IDS_SIZE_FORMAT).c_str(), design.GetWidthCm(), design.GetHeightCm()));
-    list.emplace_back(kGridCaption, GridText(design, needle));
-    list.emplace_back(kFormatCaption, FormatText(design));
-    list.emplace_back(needle ? kCountStitches : kCountBeads, CountText(design, palette, currentPart));
-    list.emplace_back(kBeadSizeCaption, BeadSizeText(design, currentPart));
+    list.emplace_back(IDS_INFO_GRID, GridText(design, needle));
+    list.emplace_back(IDS_KIND_COLUMN, FormatText(design));
+    list.emplace_back(needle ? IDS_INFO_STITCH_COUNT : IDS_INFO_BEAD_COUNT, CountText(design, palette, currentPart));
+    list.emplace_back(IDS_INFO_BEAD_SIZE, BeadSizeText(design, currentPart));
     if (withPalette) {
         CString name;
         palette.GetPaletteName(name);
-        list.emplace_back(kPaletteCaption, name);
+        list.emplace_back(IDS_INFO_PALETTE, name);
     }
     CString path;
     design.GetFilePathOrDefault(path);
     const size_t nameStart = platform::FileNameStart(path);
-    list.emplace_back(kFileCaption, path.substr(nameStart));
-    list.emplace_back(kFolderCaption, path.substr(0, nameStart));
+    list.emplace_back(IDS_INFO_FILE, path.substr(nameStart));
+    list.emplace_back(IDS_INFO_FOLDER, path.substr(0, nameStart));
     if (const CString creator = CreatorText(extension); !creator.empty())
-        list.emplace_back(kCreatorCaption, creator);
-    list.emplace_back(kFileVersionCaption, design.GetFileHeadText());
-    list.emplace_back(kWriterDateCaption, design.GetWriterDateText());
+        list.emplace_back(IDS_INFO_CREATOR, creator);
+    list.emplace_back(IDS_INFO_FILE_VERSION, design.GetFileHeadText());
+    list.emplace_back(IDS_INFO_WRITER_DATE, design.GetWriterDateText());
 }

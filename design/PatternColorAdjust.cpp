@@ -4,13 +4,14 @@
 #include "design/Pattern.h"
 #include "foundation/StringResources.h"
 #include "palette/HslColor.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <array>
 #include <map>
 
 namespace {
 
-constexpr UINT kScopeTexts[] = {679, 678, 680}; // everywhere, outside the zone, inside it
+constexpr UINT kScopeTexts[] = {IDS_SCOPE_EVERYWHERE, IDS_SCOPE_OUTSIDE_ZONE, IDS_SCOPE_INSIDE_ZONE};
 
 // Walks every sub-cell that passes the zone filter and gives it the nearest enabled colour of its type to its
 // transformed palette colour. An index outside the palette, or a colour without any match, is kept.

@@ -18,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/pdf/PdfOptions.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <utility>
@@ -212,7 +213,7 @@ void WriteDoubleStarLastRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, 
                 } else if (item.m_count == 1 && item.m_colorIndex == CChartItem::kSkip) {
                     writer.Add(" " + state.skip, state.body);
                 } else if (item.m_count == 1 && item.m_colorIndex == CChartItem::kSkipToEnd) {
-                    writer.Add(" " + Text(187), state.body);
+                    writer.Add(" " + Text(IDS_SKIP_TO_LINE_END), state.body);
                 } else if (item.m_count == 1) {
                     const bool blank = group.front().m_colorIndex == CChartItem::kSkip || named;
                     AddLabel(writer, blank ? " " : "", FormatChartColourLabel(data, state, item.m_colorIndex));
@@ -233,7 +234,9 @@ void WriteDoubleStarLastRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, 
 
 CString CPdfExport::GetDoubleStarRayCaption(int ray) const {
     return PdfFormat("%s %d %s", platform::Utf8ToCp1251("словесное описание для квадрата").c_str(), ray + 1,
-                     pdf_double_star_chart::Text(data->wordChartOrder == 0 ? 1738 : 1739).c_str());
+                     pdf_double_star_chart::Text(data->wordChartOrder == 0 ? IDS_WORDCHART_CLOCKWISE
+                                                                           : IDS_WORDCHART_COUNTERCLOCKWISE)
+                         .c_str());
 }
 
 bool CPdfExport::WriteDoubleStarChart(int columns) {
@@ -283,7 +286,7 @@ bool CPdfExport::WriteDoubleStarRayChart(CPattern& piece, const CWordChartPictur
         MessageBox(nullptr,
                    platform::Utf8ToCp1251("Только для звезды 2-drop с числом лучей 3 и более\nOnly 2-drop star with "
                                           "rows number 3 and more"),
-                   pdf_double_star_chart::Text(300), MB_OK | MB_ICONSTOP);
+                   pdf_double_star_chart::Text(IDS_PDF_EXPORT_ERROR), MB_OK | MB_ICONSTOP);
         return false;
     }
     const CPdfFont& font = data->wordChartFont;
@@ -298,7 +301,8 @@ bool CPdfExport::WriteDoubleStarRayChart(CPattern& piece, const CWordChartPictur
         return false;
     state.size = font.m_size;
     state.palette = &part.m_palette;
-    state.skip = data->removedBeadsText.empty() ? pdf_double_star_chart::Text(186) : data->removedBeadsText;
+    state.skip =
+        data->removedBeadsText.empty() ? pdf_double_star_chart::Text(IDS_REMOVED_BEADS) : data->removedBeadsText;
     CString indented, plain;
     MakeLeftTextOptions(font, indented, plain);
     state.body = pdf_double_star_chart::RemoveBlackFillColour(plain);

@@ -14,6 +14,7 @@
 #include "foundation/TextMeasuring.h"
 #include "foundation/Texts.h"
 #include "platform/Resources.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
@@ -88,7 +89,7 @@ bool CPdfExport::WriteStarWordChart(bool table, int columns) {
             return false;
         square.m_starRecord = design->m_starRecord;
         square.m_starCellMap = design->m_starCellMap;
-        const CString caption = PdfFormat(pdf_round_charts::Text(2152).c_str(), s + 1);
+        const CString caption = PdfFormat(pdf_round_charts::Text(IDS_FOR_SQUARE).c_str(), s + 1);
         if (table) {
             if (!WriteRoundWordChartTable(square, data->wordChartFont, caption, false))
                 return false;
@@ -129,7 +130,7 @@ bool CPdfExport::WriteBallWordChart(bool table, int columns) {
     int chosen = 0;
     for (const auto& triangle : options.m_triangles)
         chosen += triangle.selected != 0 ? 1 : 0;
-    auto progress = MakeCaptionedProgressBar(2 * chosen, pdf_round_charts::Text(59097));
+    auto progress = MakeCaptionedProgressBar(2 * chosen, pdf_round_charts::Text(IDS_PDF_SECTION_WORD_CHART));
     pdf_round_charts::ValueGuard<int32_t> mode(design->m_symbolMode, options.m_colorSymbols ? 2 : 0);
     const int pictureMode = std::clamp<int>(options.m_pictureSizeCode, 0, 4);
     const CDoublePoint ratio = design->GetAreaRatio();
@@ -152,7 +153,7 @@ bool CPdfExport::WriteBallWordChart(bool table, int columns) {
             piece.m_areaHeight = piece.m_physicalHeight = ratio.y;
         }
         piece.FitBeadsIntoUnit(0);
-        const CString caption = PdfFormat(pdf_round_charts::Text(207).c_str(), triangle.id.c_str());
+        const CString caption = PdfFormat(pdf_round_charts::Text(IDS_TRIANGLE_NAMED).c_str(), triangle.id.c_str());
         if (progress)
             progress->SetPos(++step);
         bool written = false;
@@ -205,8 +206,9 @@ bool CPdfExport::WritePodSideWordChart(int side, const CWordChartJob& job) {
     if (!PrepareRoundRowWriter(job, writer))
         return false;
     const bool forward = data->wordChartOrder == 0;
-    CString title = PdfFormat("%s %d %s", pdf_round_charts::Text(1241).c_str(), side + 1,
-                              pdf_round_charts::Text(forward ? 1738 : 1739).c_str());
+    CString title =
+        PdfFormat("%s %d %s", pdf_round_charts::Text(IDS_WORDCHART_SIDE).c_str(), side + 1,
+                  pdf_round_charts::Text(forward ? IDS_WORDCHART_CLOCKWISE : IDS_WORDCHART_COUNTERCLOCKWISE).c_str());
     if (!job.m_caption.empty())
         title += " " + job.m_caption;
     const CPodSideWalker walker(*job.m_design);

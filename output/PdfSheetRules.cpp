@@ -4,11 +4,12 @@
 #include "design/Pattern.h"
 #include "design/PictureResolution.h"
 #include "design/StarRecord.h"
+#include "foundation/MemoryStream.h"
 #include "output/PdfDataPageRules.h"
 #include "output/PdfLayoutRules.h"
 #include "output/StarPdfParamRules.h"
-#include "foundation/MemoryStream.h"
 #include "palette/ColorSet.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <set>
 
@@ -57,12 +58,12 @@ bool CPdfSheetRules::OnOK(IPdfSheetPages& pages, const CPdfData& data, const CCo
     }
     if (data.HasNoSection()) {
         pages.ShowPage(0);
-        pages.ShowError(485);
+        pages.ShowError(IDS_PDF_NOTHING_TO_EXPORT);
         return false;
     }
     if (data.targetFile.empty()) {
         pages.ShowPage(0);
-        pages.ShowError(486);
+        pages.ShowError(IDS_PDF_NAME_NEEDED);
         return false;
     }
     // Emptied first: a refusal further on followed by another OK must not list the rows twice.
@@ -82,7 +83,7 @@ bool CPdfSheetRules::OnOK(IPdfSheetPages& pages, const CPdfData& data, const CCo
     }
     if (!CodesStayDistinct(palette, data.mfgCodeOmit)) {
         pages.ShowPage(1);
-        pages.ShowError(169);
+        pages.ShowError(IDS_AMBIGUOUS_MFG_CODES);
         pages.FocusControl(IDC_PDF_OMIT_COUNT);
         return false;
     }
@@ -95,7 +96,7 @@ bool CPdfSheetRules::StoreAsDefault(IPdfSheetPages& pages, const CPdfData& data)
     pages.StoreDataPage();
     if (data.HasNoSection()) {
         pages.ShowPage(0);
-        pages.ShowError(485);
+        pages.ShowError(IDS_PDF_NOTHING_TO_EXPORT);
         return false;
     }
     pages.StoreLayoutPage();

@@ -615,7 +615,8 @@ bool CPdfExport::WriteBellWordChart(const CWordChartJob& job, const std::vector<
             return false;
     }
     const CString title = PdfFormat("%s, %s, %s", GetWordChartTitle().c_str(),
-                                    Str(data->counterClockwise ? 684 : 682).c_str(), Str(upper ? 2072 : 2074).c_str());
+                                    Str(data->counterClockwise ? IDS_COUNTERCLOCKWISE : IDS_CLOCKWISE).c_str(),
+                                    Str(upper ? IDS_WORDCHART_UPPER : IDS_WORDCHART_LOWER).c_str());
     return PlaceWordChartFlow(writer.m_flow, job.m_columns, WithCaption(title, job.m_caption),
                               job.m_font.m_orientation != 0, &job.m_picture);
 }

@@ -13,10 +13,6 @@
 
 namespace PictureExportRules {
 
-namespace {
-constexpr UINT kNoTriangle = 144;
-} // namespace
-
 int OpeningResolution(int stored) {
     return stored < 5 || stored > 7000 ? 300 : stored;
 }
@@ -109,7 +105,7 @@ int OpeningTriangleResolution(int stored, double pictureWidth, double pictureHei
 }
 
 UINT AcceptTriangles(const C3dBallBlock& block) {
-    return block.CountSelected() > 0 ? 0 : kNoTriangle;
+    return block.CountSelected() > 0 ? 0 : IDS_MARK_ONE_TRIANGLE;
 }
 
 } // namespace PictureExportRules

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kBrickReverse = 12;
-constexpr UINT kRowWord = 2163;
-constexpr UINT kColumnWord = 2165;
 constexpr UINT kDirectionTexts[4] = {IDS_WORDCHART_LEFT_TO_RIGHT, IDS_WORDCHART_RIGHT_TO_LEFT,
                                      IDS_WORDCHART_TOP_TO_BOTTOM, IDS_WORDCHART_BOTTOM_TO_TOP};
 
@@ -35,7 +33,7 @@ CString CWordChartRow::GetDirectionText() const {
 }
 
 CString CWordChartRow::GetHeader() const {
-    const CString word = LoadResString(m_direction >= 2 ? kColumnWord : kRowWord);
+    const CString word = LoadResString(m_direction >= 2 ? IDS_WORDCHART_COLUMN : IDS_WORDCHART_ROW);
     return FormatString("%s %s, %s\n", word.c_str(), m_label.c_str(), GetDirectionText().c_str());
 }
 

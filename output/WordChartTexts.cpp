@@ -71,7 +71,8 @@ void Join(const CString& part, CString& line, bool& first) {
 CString BuildWordChartTitle(const CPattern& design, const CPdfData& settings, bool isRound) {
     CString title = GetKindName(design.m_kind) + ": " + LoadResString(IDS_WORDCHART_TITLE);
     if (design.m_kind == KIND_PEYOTE_TRIANGLE || design.m_kind == KIND_TWISTED_SQUARE || design.IsStar())
-        title += ", " + LoadResString(settings.counterClockwise == 0 ? 1738 : 1739);
+        title += ", " + LoadResString(settings.counterClockwise == 0 ? IDS_WORDCHART_CLOCKWISE
+                                                                     : IDS_WORDCHART_COUNTERCLOCKWISE);
     if (isRound)
         return title;
     static constexpr UINT kStyles[3] = {IDS_WORDCHART_STYLE_ORIGINAL, IDS_WORDCHART_STYLE_COMBINED,

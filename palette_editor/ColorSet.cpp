@@ -9,11 +9,6 @@
 
 namespace tintarium {
 
-namespace {
-constexpr UINT kBeadsName = 346;
-constexpr UINT kFlossName = 347;
-} // namespace
-
 void CColorSet::ResetAsNewPalette() {
     Clear();
     CSourcePalette source;
@@ -73,13 +68,33 @@ int CColorSet::FindNearestColorRef(COLORREF color, BYTE* beadShape) const {
 
 CString GetBeadShapeName(int shape) {
     // Strings 360..363 run square, solid square, rhombus, solid rhombus; the shapes put the solid ones first.
-    static constexpr UINT kNames[22] = {349, 350, 351, 352, 353, 354, 355, 356, 357, 358, 359,
-                                        361, 360, 363, 362, 364, 365, 366, 367, 368, 369, 370};
+    static constexpr UINT kNames[22] = {IDS_BEAD_SHAPE_BALL,
+                                        IDS_BEAD_SHAPE_BALL_LEFT,
+                                        IDS_BEAD_SHAPE_BALL_RIGHT,
+                                        IDS_BEAD_SHAPE_CIRCLE,
+                                        IDS_BEAD_SHAPE_SEQUIN,
+                                        IDS_BEAD_SHAPE_OVAL_LEFT,
+                                        IDS_BEAD_SHAPE_OVAL_RIGHT,
+                                        IDS_BEAD_SHAPE_FLAT_OVAL_LEFT,
+                                        IDS_BEAD_SHAPE_FLAT_OVAL_RIGHT,
+                                        IDS_BEAD_SHAPE_CYLINDER_LYING,
+                                        IDS_BEAD_SHAPE_CYLINDER_STANDING,
+                                        IDS_BEAD_SHAPE_SOLID_SQUARE,
+                                        IDS_BEAD_SHAPE_SQUARE,
+                                        IDS_BEAD_SHAPE_SOLID_RHOMBUS,
+                                        IDS_BEAD_SHAPE_RHOMBUS,
+                                        IDS_BEAD_SHAPE_LEFT_TRIANGLE,
+                                        IDS_BEAD_SHAPE_RIGHT_TRIANGLE,
+                                        IDS_BEAD_SHAPE_UP_TRIANGLE,
+                                        IDS_BEAD_SHAPE_DOWN_TRIANGLE,
+                                        IDS_BEAD_SHAPE_STAR_OF_DAVID,
+                                        IDS_BEAD_SHAPE_HEXAGON,
+                                        IDS_BEAD_SHAPE_OCTAGON};
     return LoadResString(shape >= 0 && shape <= 21 ? kNames[shape] : kNames[0]);
 }
 
 CString GetKindName(int kind) {
-    return LoadResString(kind == 1 ? kFlossName : kBeadsName);
+    return LoadResString(kind == 1 ? IDS_KIND_FLOSS : IDS_KIND_BEADS);
 }
 
 CString FormatPackagePrice(DWORD hundredths) {

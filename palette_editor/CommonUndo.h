@@ -4,6 +4,7 @@
 // undo folder, locked while it runs, so that one editor never deletes another's history.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <vector>
 
@@ -67,7 +68,7 @@ private:
 void TellUndoSnapshotFailed(UINT textId, int error);
 
 // The texts of TellUndoSnapshotFailed: a change made without its undo step, an undo not made.
-inline constexpr UINT kUndoStepNotKept = 461;
-inline constexpr UINT kUndoNotMade = 462;
+inline constexpr UINT kUndoStepNotKept = IDS_UNDO_STEP_NOT_KEPT;
+inline constexpr UINT kUndoNotMade = IDS_UNDO_NOT_MADE;
 
 } // namespace tintarium

@@ -6,6 +6,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -15,9 +16,6 @@
 namespace tintarium {
 
 namespace {
-
-constexpr UINT kSelectColor = 312;
-constexpr UINT kPaletteNotDelivered = 403;
 
 bool IsUuidText(const CString& text) {
     if (text.size() != 36)
@@ -124,7 +122,7 @@ bool CEditorLink::SendSelectedColor(const platform::Link::Peer& peer) {
     CPaletteColor color(CRgbColor(0, 0, 0), CString());
     int row = -1;
     if (!m_work.GetSelectedColor(color, row)) {
-        EditorMessageBox(kSelectColor, MB_ICONINFORMATION);
+        EditorMessageBox(IDS_SELECT_COLOR, MB_ICONINFORMATION);
         return false;
     }
     std::vector<BYTE> buffer;
@@ -146,7 +144,7 @@ bool CEditorLink::SendPaletteFile(const platform::Link::Peer& peer) {
                                   const_cast<char*>(path.c_str())};
         sent = platform::Link::Send(peer, data) != 0;
         if (!sent)
-            EditorMessageBox(kPaletteNotDelivered, MB_ICONEXCLAMATION);
+            EditorMessageBox(IDS_PALETTE_NOT_DELIVERED, MB_ICONEXCLAMATION);
     }
     // The receiver has read the file by now (or never will): a copy left behind would only pile up.
     ForceDeleteFile(path);

@@ -20,11 +20,6 @@ namespace tintarium {
 
 namespace {
 
-constexpr UINT kNoMarkedColor = 317;
-constexpr UINT kRowWithoutColor = 319;
-constexpr UINT kDropOnlyPalettes = 323;
-constexpr UINT kSaveChanges = 296;
-constexpr UINT kSaveNewAs = 297;
 constexpr size_t kCsvLineLength = 510;
 // The most of a reader's text a message shows: a few short lines.
 constexpr size_t kShownErrorLines = 3;
@@ -331,7 +326,7 @@ void CPaletteWork::OnDropFile(const CString& path, int hitItem) {
     if (!std::filesystem::is_regular_file(platform::ToOsPath(path), ec))
         return;
     if (!IsDroppablePalette(path)) {
-        EditorMessageBox(kDropOnlyPalettes, MB_ICONSTOP);
+        EditorMessageBox(IDS_DROP_ONLY_PALETTES, MB_ICONSTOP);
         return;
     }
     InsertPaletteFile(path, hitItem + 1);
@@ -345,7 +340,7 @@ void CPaletteWork::RefillList(bool) {
 bool CPaletteWork::CollectPaletteFromList(bool askNames) {
     for (int item = 0; item < m_list.GetItemCount(); ++item) {
         if (!m_list.GetItemEntry(item)) {
-            EditorMessageBox(kRowWithoutColor, MB_ICONSTOP);
+            EditorMessageBox(IDS_ROW_WITHOUT_COLOR, MB_ICONSTOP);
             return false;
         }
     }
@@ -482,7 +477,7 @@ bool CPaletteWork::SaveModified() {
 bool CPaletteWork::AskSaveChanges() {
     if (!IsModified())
         return true;
-    switch (EditorMessageBox(kSaveChanges, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (EditorMessageBox(IDS_SAVE_CHANGES, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         return Save();
     case IDNO:
@@ -496,7 +491,7 @@ bool CPaletteWork::Save() {
     if (!m_path.empty())
         return SaveTo(m_path);
     CString path;
-    if (!m_host.AskSavePath(kSaveNewAs, path) || path.empty())
+    if (!m_host.AskSavePath(IDS_SAVE_NEW_PALETTE_AS, path) || path.empty())
         return false;
     return SaveTo(path);
 }
@@ -546,7 +541,7 @@ bool CPaletteWork::SendPaletteToMain() {
     if (!CollectPaletteFromList(true))
         return false;
     if (m_palette.GetEnabledColorCount() == 0) {
-        EditorMessageBox(kNoMarkedColor, MB_ICONSTOP);
+        EditorMessageBox(IDS_NO_MARKED_COLOR, MB_ICONSTOP);
         return false;
     }
     const bool sent = m_sendToMain ? m_sendToMain(m_palette) : m_palette.SendToWindow(StitchoraWndClass, 102);

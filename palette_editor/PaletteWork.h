@@ -125,7 +125,7 @@ private:
 };
 
 // "The settings cannot be kept", said once a run when the settings store refuses a write.
-constexpr UINT kSettingsNotKept = 394;
+constexpr UINT kSettingsNotKept = IDS_EDITOR_SETTINGS_NOT_KEPT;
 // The settings found at the start were set aside: where they went and how many values were taken over.
 
 // Message boxes of the editor: its title as caption, owned by the editor's main window while it exists, so a

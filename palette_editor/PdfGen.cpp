@@ -22,16 +22,11 @@ namespace tintarium {
 
 namespace {
 
-constexpr UINT kPdfNotCreated = 400;
-constexpr UINT kPdfNotWritten = 401;
-
 // The file's failure with the system's reason, in the user's words.
 CString FileFailure(UINT stringId, const CString& path, int error) {
     const CString reason = error != 0 ? GetFileErrorText(error) : CString();
     return FormatString(LoadResString(stringId).c_str(), path.c_str(), reason.c_str());
 }
-constexpr UINT kCellProgress = 329;
-constexpr UINT kFitProgress = 330;
 constexpr char kTableOptions[] = "header=1 fill={{area=rowodd fillcolor={gray 0.93}}} stroke={{line=other}}";
 constexpr char kProductName[] = "Tintarium";
 
@@ -175,7 +170,7 @@ bool CPdfGen::Export(const CString& path) {
         if (m_pdf->begin_document(path, "") == -1) {
             const int error = errno;
             m_errorNumber = 0;
-            m_errorText = FileFailure(kPdfNotCreated, path, error);
+            m_errorText = FileFailure(IDS_PALETTE_PDF_NOT_CREATED, path, error);
             return false;
         }
         // A failed table ends here: the document is dropped unwritten, so no partial file replaces an older one.
@@ -188,7 +183,7 @@ bool CPdfGen::Export(const CString& path) {
         } catch (const CPdfLibException&) {
             const int error = errno;
             m_errorNumber = 0;
-            m_errorText = FileFailure(kPdfNotWritten, path, error);
+            m_errorText = FileFailure(IDS_PALETTE_PDF_NOT_WRITTEN, path, error);
             return false;
         }
         return true;
@@ -435,7 +430,7 @@ bool CPdfGen::WriteTable() {
             k = columns[static_cast<size_t>(k)];
 
     const int rows = m_list.GetItemCount();
-    const auto progress = MakeProgress(rows * static_cast<int>(plans.size()), kCellProgress);
+    const auto progress = MakeProgress(rows * static_cast<int>(plans.size()), IDS_PDF_EXPORT_PROGRESS);
     for (size_t p = 0; p < plans.size(); ++p) {
         int table = -1;
         if (!BuildTable(plans[p], font, progress.get(), static_cast<int>(p) * rows, table) || !FitTable(table, rows))
@@ -482,7 +477,7 @@ bool CPdfGen::BuildTable(const CPdfTablePlan& plan, int font, ICaptionedProgress
 }
 
 bool CPdfGen::FitTable(int table, int rows) {
-    const auto progress = MakeProgress(rows, kFitProgress);
+    const auto progress = MakeProgress(rows, IDS_TABLE_SAVE_PROGRESS);
     const int orientation = m_layout.m_elements[CPaletteExportData::ColorTable].m_orientation;
     const double width = orientation == 1 ? kPageHeight : kPageWidth;
     const double height = orientation == 1 ? kPageWidth : kPageHeight;

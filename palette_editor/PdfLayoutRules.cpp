@@ -8,7 +8,6 @@
 namespace tintarium {
 
 namespace {
-constexpr UINT kNoTarget = 344;
 int g_rememberedRow = 0;
 } // namespace
 
@@ -46,7 +45,7 @@ void SetRememberedLayoutRow(int row) {
 
 CLayoutOk AcceptLayout(CPaletteExportData& data, int margin, bool portraitChecked) {
     if (data.m_targetPath.empty())
-        return {false, kNoTarget};
+        return {false, IDS_PDF_NAME_MISSING};
     data.m_margin = margin;
     data.m_elements[CPaletteExportData::ColorTable].m_orientation = portraitChecked ? 0 : 1;
     CString face;

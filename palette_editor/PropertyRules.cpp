@@ -2,15 +2,13 @@
 
 #include "foundation/StringResources.h"
 #include "palette_editor/ColorListModel.h"
+#include "resources/ids/QZ_RU.h"
 
 #include <algorithm>
 
 namespace tintarium {
 
 namespace {
-constexpr UINT kEmptyName = 377;
-constexpr UINT kBadValue = 133;
-constexpr UINT kNoneTicked = 134;
 constexpr int kFlossDefaultShape = 22;
 } // namespace
 
@@ -38,7 +36,7 @@ void GetPaletteNameTexts(const ::CColorSet& palette, CString& name, CString& fil
 
 CPropertiesResult ApplyPaletteProperties(CColorSet& palette, const CString& name, int shapeItem) {
     if (name.empty())
-        return {kEmptyName, false};
+        return {IDS_EMPTY_PALETTE_NAME, false};
     bool modified = false;
     if (!palette.m_sources.empty() && palette.m_sources.front().m_title != name) {
         palette.m_sources.front().m_title = name;
@@ -68,13 +66,13 @@ CString CPackageRefusal::Text() const {
 
 std::optional<CPackageRefusal> CheckPackageValues(const CTubeInfo& info, bool anyTicked) {
     if (info.m_beadsTube == 0)
-        return CPackageRefusal{kBadValue, 268, 1068};
+        return CPackageRefusal{IDS_BAD_PACKAGE_VALUE, IDS_BEADS_PER_PACK, 1068};
     if (info.m_grams == 0)
-        return CPackageRefusal{kBadValue, 270, 1066};
+        return CPackageRefusal{IDS_BAD_PACKAGE_VALUE, IDS_GRAMS_PER_PACK, 1066};
     if (info.m_price == 0)
-        return CPackageRefusal{kBadValue, 269, 1070};
+        return CPackageRefusal{IDS_BAD_PACKAGE_VALUE, IDS_PACK_PRICE, 1070};
     if (!anyTicked)
-        return CPackageRefusal{kNoneTicked, 0, 0};
+        return CPackageRefusal{IDS_NONE_TICKED, 0, 0};
     return std::nullopt;
 }
 

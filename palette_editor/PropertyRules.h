@@ -33,7 +33,7 @@ CPropertiesResult ApplyPaletteProperties(CColorSet& palette, const CString& name
 
 // A package check that failed: the message, the field's label and the edit that takes the focus.
 struct CPackageRefusal {
-    UINT stringId = 0; // 133 with a label, or 134 alone
+    UINT stringId = 0; // the bad value with a label, or none ticked alone
     UINT labelString = 0;
     UINT focusId = 0;
     CString Text() const;

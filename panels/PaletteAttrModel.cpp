@@ -16,9 +16,6 @@ namespace {
 bool g_hideUnused = true;
 
 // Labels of the three edits.
-constexpr UINT kBeadsLabel = 365;
-constexpr UINT kPriceLabel = 366;
-constexpr UINT kGramsLabel = 367;
 
 } // namespace
 
@@ -46,9 +43,9 @@ int CPaletteAttrModel::Change(const std::vector<CString>& checkedCodes) {
         UINT label;
         int edit;
     } checks[] = {
-        {m_typed.m_beadsTube == 0, kBeadsLabel, IDC_PACKAGE_BEADS},
-        {m_typed.m_grams == 0.0, kGramsLabel, IDC_PACKAGE_GRAMS},
-        {m_typed.m_price == 0.0, kPriceLabel, IDC_PACKAGE_PRICE},
+        {m_typed.m_beadsTube == 0, IDS_BEADS_TEXT, IDC_PACKAGE_BEADS},
+        {m_typed.m_grams == 0.0, IDS_GRAMS_TEXT, IDC_PACKAGE_GRAMS},
+        {m_typed.m_price == 0.0, IDS_PRICE_TEXT, IDC_PACKAGE_PRICE},
     };
     for (const auto& check : checks)
         if (check.zero) {

@@ -10,6 +10,8 @@
 #    control, string and picture ids, so a search for them would mostly find those.
 #  - A string is checked where a call takes its id first (LoadResString(59010), MessageBoxById(290, ...),
 #    Str(static_cast<UINT>(1684 + c))): a number there that a resource folder's strings.txt gives a text is one.
+#  - The helpers that hand a string id on to such a call (Format(UINT id, ...), SetListTitle(list, title), a page's
+#    caption) are found and checked too, with what reaches them through locals: string_id_flow.py.
 #  - A string id is given its number only in the string tables: code that defines an IDS_ name by a number
 #    (constexpr UINT IDS_X = 599;, an enumerator IDS_X = 599, #define IDS_X 599) fails, and so does a k constant
 #    or table defined by numbers (constexpr UINT kNoBrowser = 61885;, kTexts[] = {258, 261}) whose name such a
@@ -90,11 +92,33 @@ if [ -n "$strings" ]; then
     fi
 fi
 
+# Strings that reach their lookup through a helper (Format(UINT id, ...), a page's caption, a local the id was put
+# in): string_id_flow.py follows them, prints each number from the tables it finds at a string place, and names
+# the k constants that get there.
+flow=""
+if [ -n "$strings" ]; then
+    defs=("${dirs[@]}")
+    if [ -d platform ]; then defs+=(platform); fi
+    flow=$(python3 "$scripts/string_id_flow.py" <(echo "$strings") "${defs[@]}" -- "${dirs[@]}") || exit 2
+    reported=${found:-}
+    if echo "$flow" | grep -v '^taken ' | grep -q . ; then
+        echo "$flow" | grep -v '^taken ' | while IFS= read -r line; do
+            # The direct calls above have told already.
+            if ! echo "$reported" | awk -F: -v f="${line%%:*}" -v l="$(echo "$line" | cut -d: -f2)" \
+                    -v id="$(echo "$line" | sed -E 's/.*: string ([0-9]+) .*/\1/')" \
+                    '$1 == f && $2 == l && index($0, id) { hit = 1 } END { exit hit ? 0 : 1 }'; then
+                echo "$line"
+            fi
+        done
+        bad=1
+    fi
+fi
+
 # String ids defined by numbers in code: IDS_ names, and the k names the string calls take first.
 files=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 -r echo)
 if [ -n "$files" ]; then
-    taken=$(echo "$files" | xargs grep -ohE "(^|[^0-9A-Za-z_])($calls)\([[:space:]]*(static_cast<UINT>\()?k[A-Z][A-Za-z0-9_]*" |
-            sed -E 's/.*[(]//' | sort -u | paste -sd'|' || true)
+    taken=$( (echo "$files" | xargs grep -ohE "(^|[^0-9A-Za-z_])($calls)\([[:space:]]*(static_cast<UINT>\()?k[A-Z][A-Za-z0-9_]*" |
+              sed -E 's/.*[(]//'; echo "$flow" | sed -n 's/^taken //p') | sort -u | paste -sd'|' || true)
     names='IDS_[A-Z0-9_]+'
     if [ -n "$taken" ]; then names="$names|$taken"; fi
     # Texts in quotes are left alone.

@@ -13,9 +13,6 @@
 namespace {
 
 constexpr float kMillimetresPerInch = 25.4f;
-constexpr UINT kBadBeadWidth = 59016;
-constexpr UINT kBadBeadHeight = 59019;
-constexpr UINT kBadBeadName = 59118;
 
 void ShowError(UINT id) {
     MessageBox(nullptr, LoadResString(id), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
@@ -51,17 +48,17 @@ CString CBeadParam::OnWidthChanged(const CString& widthText) {
 
 bool CBeadParam::Validate(float width, float height, const CString& name, UINT& focus) const {
     if (!(width > 0)) {
-        ShowError(kBadBeadWidth);
+        ShowError(IDS_BAD_BEAD_WIDTH);
         focus = IDC_WIDTH;
         return false;
     }
     if (!(height > 0)) {
-        ShowError(kBadBeadHeight);
+        ShowError(IDS_BAD_BEAD_HEIGHT);
         focus = IDC_HEIGHT;
         return false;
     }
     if (name.empty() && s_entry.m_user == 0) {
-        ShowError(kBadBeadName);
+        ShowError(IDS_BAD_BEAD_NAME);
         focus = IDC_NAME;
         return false;
     }

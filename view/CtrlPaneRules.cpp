@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr UINT kStringEditModeQuestion = 313;
 constexpr int kIndividualBeadEffect = 38;
 
 // The edit mode while no settings record is installed (tests of the pane alone).
@@ -279,7 +278,7 @@ void CCtrlPaneCore::SetEditMode(int mode) {
     OnEditModeApplied(GetDesignEditMode());
     const int stored = GetDesignEditMode();
     if ((stored == 0 || stored == 2) && GetDesignBeadEffect() != kIndividualBeadEffect &&
-        AskYesNo(kStringEditModeQuestion) == IDYES)
+        AskYesNo(IDS_EDIT_SHAPE_QUESTION) == IDYES)
         PostFrameCommand(ID_SHAPE_INDIVIDUAL);
 }
 

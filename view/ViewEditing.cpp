@@ -1,4 +1,5 @@
 // The design view's bead painting, region fill, undo steps, undo and redo, and the zoom requests.
+#include "resources/ids/Stitchora_RU.h"
 #include "view/TabViewCore.h"
 
 #include "design/BeadHit.h"
@@ -15,9 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr UINT kBeadsRemovedText = 235;
-constexpr UINT kBeadsRestoredText = 236;
 
 std::vector<CIntPair> CellsOf(const CUndoEntries& entries) {
     std::vector<CIntPair> cells;
@@ -138,7 +136,7 @@ bool CTabViewCore::ShowHideBeads(const std::vector<CIntPair>& beads, int mode) {
         RenderChangedCells(beads, false);
     }
     m_pattern.SetModified(true);
-    const CString format = LoadResString(mode == BEAD_VIEW_REMOVE ? kBeadsRemovedText : kBeadsRestoredText);
+    const CString format = LoadResString(mode == BEAD_VIEW_REMOVE ? IDS_BEADS_REMOVED : IDS_BEADS_RESTORED);
     char text[512];
     std::snprintf(text, sizeof text, format.c_str(), FormatGroupedNumber(static_cast<DWORD>(count), ' ').c_str());
     ShowStatusMessage(text, 1);

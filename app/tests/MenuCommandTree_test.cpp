@@ -114,7 +114,7 @@ TEST_F(PrefsTest, ToolbarEntryTexts) {
     // A command whose string has no line break, or no string, shows "...".
     EXPECT_EQ(GetToolbarEntryText(Item{0, 4242, 0, 0}), "...");
     // A string with a line break shows its first line.
-    EXPECT_EQ(GetCommandDescription(152), W("Ошибка CreateSymbolFont"));
+    EXPECT_EQ(GetCommandDescription(IDS_SYMBOL_FONT_ERROR), W("Ошибка CreateSymbolFont"));
     EXPECT_EQ(GetToolbarEntryText(Item{0, 152, 0, 0}), W("Ошибка CreateSymbolFont"));
     EXPECT_EQ(GetCommandDescription(-1), "");
 }

@@ -29,9 +29,6 @@
 
 namespace {
 
-constexpr UINT kCrashMarkerMessage = 1148;
-constexpr UINT kFileOpenError = 61700;
-
 CString FormatText(UINT id, const CString& argument) {
     const CString pattern = LoadResString(id);
     std::vector<char> text(pattern.size() + argument.size() + 1);
@@ -111,7 +108,7 @@ bool CApp::InitInstance(const Options& options) {
     // What the command line names as the document, a quoted empty name being none.
     const bool namesDocument = !commandLine.empty() && commandLine != "\"\"";
     if (namesDocument && !CanOpenForReading(named)) {
-        MessageBoxText(FormatText(kFileOpenError, named), MB_ICONEXCLAMATION);
+        MessageBoxText(FormatText(IDS_FAILED_TO_OPEN_DOC, named), MB_ICONEXCLAMATION);
         SetApplicationStarting(false);
         return false;
     }
@@ -145,7 +142,7 @@ bool CApp::InitInstance(const Options& options) {
     m_frame->Update();
     if (crashedInLoad) {
         SetClipboardText(marker, m_frame);
-        MessageBoxText(FormatText(kCrashMarkerMessage, marker), MB_ICONHAND);
+        MessageBoxText(FormatText(IDS_EARLIER_LOAD_ERROR, marker), MB_ICONHAND);
         CAppRegistryKey().ClearLatestNonLoadedDesign();
     }
     // Settings set aside at this start (damaged, or a newer version's) are said once the window is up.

@@ -97,8 +97,8 @@ struct SizeIds {
 };
 constexpr SizeIds kSizeIds[] = {{2059, 2063}, {2067, 2069}, {2091, 2092}, {2093, 2094}};
 constexpr UINT kSizeLabels[] = {3955, 3956, 3957, 3958};
-constexpr UINT kFrameShapes[] = {998, 990, 2045, 2047};
-constexpr UINT kLineStyles[] = {2049, 2051};
+constexpr UINT kFrameShapes[] = {IDS_SHAPE_SQUARE, IDS_SHAPE_CIRCLE, IDS_FRAME_HONEYCOMB, IDS_FRAME_NONE};
+constexpr UINT kLineStyles[] = {IDS_LINE_SOLID, IDS_LINE_DASHED};
 
 CStarMarkSize* SizeRecord(CStarMarkData& marks, int i) {
     CStarMarkSize* sizes[] = {&marks.m_starLetters, &marks.m_starNumbers, &marks.m_squareLetters,

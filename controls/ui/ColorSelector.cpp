@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr UINT kContourAsBeadText = 196;
-constexpr UINT kAsBeadText = 197;
 constexpr int kFaceMargin = 2;
 
 wxPoint Pos(const CRect& r) {
@@ -182,7 +180,7 @@ CBtnContainer::CBtnContainer(CColorSelector* owner, wxWindow* parent, const CRec
     m_own = new wxRadioButton(this, kOwnRadioId, platform::ToWx(LoadResString(IDS_OWN_COLOURS)));
     m_add = new wxButton(this, kAddId, platform::ToWx(LoadResString(IDS_COLOR_SELECTOR_ADD)));
     if (options.extraMode == 1 || options.extraMode == 2) {
-        const UINT text = options.extraMode == 1 ? kContourAsBeadText : kAsBeadText;
+        const UINT text = options.extraMode == 1 ? IDS_CONTOUR_AS_BEAD : IDS_AS_BEAD;
         m_extra = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(text)));
         m_extra->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExtra(); });
     }

@@ -45,8 +45,6 @@ constexpr UINT kWidthLabel = 1421;
 constexpr UINT kHeightLabel = 1422;
 
 // Texts.
-constexpr UINT kOpenDesignTitle = 488;
-constexpr UINT kSaveDesignTitle = 489;
 
 constexpr UINT kOpenDesignIcon = 568;
 constexpr UINT kSaveDesignIcon = 570;
@@ -560,7 +558,7 @@ CPreViewDesignFileDlg::CPreViewDesignFileDlg(BOOL bOpenFileDialog, const CString
                                              wxWindow* parent)
     : CPreViewFileDlg(kDesignTemplate, bOpenFileDialog, defaultExtension, fileName, flags, filter, parent),
       m_open(bOpenFileDialog != FALSE) {
-    SetTitle(LoadResString(m_open ? kOpenDesignTitle : kSaveDesignTitle));
+    SetTitle(LoadResString(m_open ? IDS_OPEN_DESIGN_TITLE : IDS_SAVE_DESIGN_AS_TITLE));
 }
 
 void CPreViewDesignFileDlg::CreateControls(platform::CDlgHost& host, wxWindow* panel) {

@@ -16,6 +16,7 @@
 #include "foundation/AppData.h"
 #include "foundation/ClipboardText.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PanePaletteList.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
@@ -229,13 +230,16 @@ TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
 
     // The symbols sheet takes the click: the beads of the colour are marked, the pane's colour stays.
     stitchora.Command(ID_SYMBOLS_SETUP);
-    ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
-    // A made-up right click: in the test's small window the sheet stands over every bead of colour 2, where no
-    // pointer reaches them.
-    platform::uitest::SendMouse(view, wxEVT_MOTION, BeadCentre(view, 2));
-    platform::uitest::SendMouse(view, wxEVT_RIGHT_DOWN, BeadCentre(view, 2));
-    platform::uitest::SendMouse(view, wxEVT_RIGHT_UP, BeadCentre(view, 2));
-    PumpEvents();
+    auto* symbols = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
+    ASSERT_TRUE(symbols != nullptr && symbols->GetHostWindow() != nullptr);
+    // In the test's small window the sheet opens over every bead of colour 2: its user moves it aside first (the
+    // display has no window manager, so there is no title bar to drag it by), then right-clicks the bead.
+    const wxRect design = view->wxWindow::GetScreenRect();
+    symbols->GetHostWindow()->Move(design.GetRight() + 1, design.GetTop());
+    const CPoint bead = platform::uitest::ScreenPoint(view, BeadCentre(view, 2));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return platform::uitest::IsTopmostAt(view, bead); }))
+        << "the sheet still stands over bead 2";
+    RightClickBead(view, 2);
     for (int bead = 0; bead < 12; ++bead)
         EXPECT_EQ(view->m_pattern.IsColorInGroup(0, bead, 0), bead % 4 == 2) << bead;
     ASSERT_TRUE(pane->GetCurColor(colour, index));

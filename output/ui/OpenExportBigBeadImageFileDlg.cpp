@@ -32,9 +32,6 @@
 
 namespace {
 
-constexpr UINT kRight = 567;
-constexpr UINT kBelow = 578;
-constexpr UINT kFontCaption = 1143;
 using PictureExportRules::kMaxGap;
 constexpr UINT kTimerPeriod = 100;
 // The marks list's items (in the panel's text table) and what each stands for.
@@ -239,7 +236,7 @@ void COpenExportBigBeadImageFileDlg::UpdateFontText() {
 }
 
 void COpenExportBigBeadImageFileDlg::UpdateLayoutText() {
-    const UINT place = m_design->m_imageExportParam.m_colorMapPosition == 1 ? kRight : kBelow;
+    const UINT place = m_design->m_imageExportParam.m_colorMapPosition == 1 ? IDS_COLOR_MAP_RIGHT : IDS_COLOR_MAP_BELOW;
     SetDlgItemText(IDC_LAYOUT, PdfFormat(m_layoutTemplate.c_str(), LoadResString(place).c_str()));
 }
 
@@ -307,7 +304,7 @@ BOOL COpenExportBigBeadImageFileDlg::OnCommand(UINT id, UINT code) {
         return TRUE;
     case IDC_FONT:
         if (code == BN_CLICKED) {
-            CFontChooser chooser(&m_design->m_imageExportParam.m_numberingFont, kFontCaption, GetPanel());
+            CFontChooser chooser(&m_design->m_imageExportParam.m_numberingFont, IDS_SHEET_NUMBERING_FONT, GetPanel());
             if (chooser.DoModal()) {
                 m_design->m_imageExportParam.m_numberingFontSize = static_cast<int16_t>(chooser.GetPointSize());
                 UpdateFontText();

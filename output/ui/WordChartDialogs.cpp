@@ -46,13 +46,7 @@ namespace {
 
 constexpr UINT kIcon = 823;
 constexpr UINT kBellIcon = 667;
-constexpr UINT kRowNumberText = 2076;
-constexpr UINT kPlusSignText = 2078;
-constexpr UINT kClockwiseText = 682;
-constexpr UINT kCounterClockwiseText = 684;
-constexpr UINT kSquareTitle = 2080;
-constexpr UINT kRowTitle = 2082;
-constexpr UINT kStarModeTexts[] = {2142, 2143, 2144};
+constexpr UINT kStarModeTexts[] = {IDS_STAR_MODE_CLICKED_BEAD, IDS_STAR_MODE_CLICKED_SQUARE, IDS_STAR_MODE_ALL_SQUARES};
 constexpr UINT kDesignParamsCommand = ID_DESIGN_SETTINGS;
 constexpr UINT kRefreshDesignWindowCommand = ID_VIEW_REFRESH;
 constexpr COLORREF kHelpColor = RGB(96, 64, 0);
@@ -404,7 +398,8 @@ void CWordChartDlgKeeping<Data>::AddDirectionAndMarkers(platform::CDialogLayout&
 
 template <class Data> BOOL CWordChartDlgKeeping<Data>::OnInitDialog() {
     CDialog::OnInitDialog();
-    FillChoice(*this, IDC_STYLE, {{kRowNumberText, 0}, {kPlusSignText, 1}}, m_data.markerStyle != 0 ? 1 : 0);
+    FillChoice(*this, IDC_STYLE, {{IDS_MARKER_ROW_NUMBER, 0}, {IDS_MARKER_PLUS_SIGN, 1}},
+               m_data.markerStyle != 0 ? 1 : 0);
     CheckRadioButton(IDC_CLOCKWISE, IDC_COUNTER, StoredClockwise() ? IDC_CLOCKWISE : IDC_COUNTER);
     BuildRows();
     ShowRows();
@@ -681,7 +676,7 @@ BOOL CLegendDlgPod::OnInitDialog() {
     if (sides <= 1)
         if (wxWindow* w = GetDlgItem(IDC_SIDE2))
             w->Hide();
-    FillChoice(*this, IDC_DIRECTION, {{kClockwiseText, 0}, {kCounterClockwiseText, 1}},
+    FillChoice(*this, IDC_DIRECTION, {{IDS_CLOCKWISE, 0}, {IDS_COUNTERCLOCKWISE, 1}},
                m_design.m_pdfData.counterClockwise != 0 ? 1 : 0);
     const CPodSideWalker walker(m_design);
     FillNumberedList(IDC_ROWS, std::max(0, walker.GetRowCount()));
@@ -799,8 +794,8 @@ void CLegendDlg2DropStar::CreateControls() {
 BOOL CLegendDlg2DropStar::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(kIcon);
-    SetListTitle(IDC_SQUARES, kSquareTitle);
-    SetListTitle(IDC_ROWS, kRowTitle);
+    SetListTitle(IDC_SQUARES, IDS_SQUARE_NUMBER_TITLE);
+    SetListTitle(IDC_ROWS, IDS_ROW_NUMBER_TITLE);
     FillNumberedList(IDC_SQUARES, m_ring.GetRayLength());
     FillNumberedList(IDC_ROWS, m_ring.GetRayCount());
     FitToTexts();
@@ -948,11 +943,11 @@ BOOL CLegendDlgStar::OnInitDialog() {
     m_design.MakeStarSquare(m_impl->square, m_impl->rings, 1.0, 1.0);
     m_impl->square.m_starMarks = m_design.m_starMarks;
     CheckDlgButton(IDC_MARKERS, ShowsStarMarkers(m_design) ? BST_CHECKED : BST_UNCHECKED);
-    SetListTitle(IDC_SQUARES, kSquareTitle);
-    SetListTitle(IDC_ROWS, kRowTitle);
+    SetListTitle(IDC_SQUARES, IDS_SQUARE_NUMBER_TITLE);
+    SetListTitle(IDC_ROWS, IDS_ROW_NUMBER_TITLE);
     FillNumberedList(IDC_SQUARES, rays);
     FillNumberedList(IDC_ROWS, m_impl->rings);
-    FillChoice(*this, IDC_DIRECTION, {{kClockwiseText, 0}, {kCounterClockwiseText, 1}}, 0);
+    FillChoice(*this, IDC_DIRECTION, {{IDS_CLOCKWISE, 0}, {IDS_COUNTERCLOCKWISE, 1}}, 0);
     FillChoice(*this, IDC_MODE, {{kStarModeTexts[0], 0}, {kStarModeTexts[1], 1}, {kStarModeTexts[2], 2}}, 0);
     FitToTexts();
     // The user right-clicks the star's beads with the chart open.

@@ -430,7 +430,7 @@ bool CMainFrame::AskSavePath(UINT titleId, CString& path) {
     const CString& current = m_work.GetPath();
     const CString name = current.empty() ? CString() : current.substr(platform::FileNameStart(current));
     CFileDialog dialog(FALSE, ".bpl", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       LoadResString(floss ? 22785 : 22784), this);
+                       LoadResString(floss ? IDS_FLOSS_PALETTE_FILTER : IDS_BEAD_PALETTE_FILTER), this);
     dialog.SetTitle(LoadResString(titleId));
     CString folder;
     if (!current.empty())
@@ -478,7 +478,7 @@ void CMainFrame::OnOpen() {
 
 void CMainFrame::OnSaveAs() {
     CString path;
-    if (!AskSavePath(311, path))
+    if (!AskSavePath(IDS_SAVE_EDITOR_PALETTE_AS, path))
         return;
     {
         CListPositionGuard position(*m_list);

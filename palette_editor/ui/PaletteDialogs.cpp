@@ -367,7 +367,7 @@ BOOL CFindBeadDlg::OnInitDialog() {
     font.lfHeight = 13;
     std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Tahoma");
     m_result.SetLogFont(font);
-    m_result.SetTextById(378);
+    m_result.SetTextById(IDS_NOT_FOUND);
     HideResult();
     SetIcon(164);
     FillColumnChoice(*this, IDC_COLUMN, CFindRules::OfferedColumns(m_model), m_latestId);
@@ -398,7 +398,7 @@ CFindQuery CFindBeadDlg::ReadQuery() {
 }
 
 void CFindBeadDlg::HideResult() {
-    m_result.SetTextById(378);
+    m_result.SetTextById(IDS_NOT_FOUND);
     m_result.SetTextColor(RGB(128, 0, 0));
     if (wxWindow* w = GetDlgItem(IDC_RESULT))
         w->Hide();

@@ -9,6 +9,7 @@
 #include "panels/ui/ColorListCtrl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/ColorPanels.h"
 
 #include <wx/checkbox.h>
@@ -28,8 +29,6 @@ namespace {
 
 constexpr UINT kFromSymbolsIcon = 785;
 constexpr UINT kToSymbolsIcon = 786;
-constexpr UINT kFromSymbolsTip = 1110;
-constexpr UINT kToSymbolsTip = 1111;
 constexpr int kContourListKind = 6;
 const char* const kContourListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
 
@@ -134,8 +133,9 @@ BOOL CBeadContourPage::OnInitDialog() {
         m_list->SelectItem(0);
     FillWidthCombo(*this, IDC_WIDTH_SCREEN, kMaxOfferedContourWidthScreen);
     FillWidthCombo(*this, IDC_WIDTH_EXPORT, kMaxOfferedContourWidthExport);
-    const std::pair<UINT, std::pair<UINT, UINT>> buttons[] = {{IDC_FROM_SYMBOLS, {kFromSymbolsIcon, kFromSymbolsTip}},
-                                                              {IDC_TO_SYMBOLS, {kToSymbolsIcon, kToSymbolsTip}}};
+    const std::pair<UINT, std::pair<UINT, UINT>> buttons[] = {
+        {IDC_FROM_SYMBOLS, {kFromSymbolsIcon, IDS_CONTOURS_FROM_SYMBOLS_TIP}},
+        {IDC_TO_SYMBOLS, {kToSymbolsIcon, IDS_CONTOURS_TO_SYMBOLS_TIP}}};
     for (const auto& [id, looks] : buttons)
         if (auto* button = dynamic_cast<CSoftButton*>(GetDlgItem(id))) {
             button->SetIcon(looks.first, 16, 16, 4, 0);

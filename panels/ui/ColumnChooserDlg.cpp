@@ -4,6 +4,7 @@
 #include "palette/ColorListData.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
@@ -11,8 +12,6 @@
 #include <wx/stattext.h>
 
 namespace {
-constexpr UINT kUsedTitle = 495;
-constexpr UINT kOtherTitle = 496;
 constexpr UINT kColumnChooserIcon = 566;
 } // namespace
 
@@ -44,7 +43,7 @@ void CSelectDisplayingColumnsDlg::CreateControls() {
 
 BOOL CSelectDisplayingColumnsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const UINT titles[] = {kUsedTitle, kOtherTitle};
+    const UINT titles[] = {IDS_USED_COLUMNS_TITLE, IDS_OTHER_COLUMNS_TITLE};
     for (const int which : {CColumnChooserModel::USED, CColumnChooserModel::OTHER}) {
         wxListCtrl* list = GetList(which);
         list->InsertColumn(0, platform::ToWx(LoadResString(titles[which])), wxLIST_FORMAT_LEFT,

@@ -11,6 +11,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/ColorPanels.h"
 
 #include <wx/button.h>
@@ -21,9 +22,6 @@
 
 namespace {
 constexpr UINT kHandPickIcon = 810;
-constexpr UINT kEyeDropperTip = 1090;
-constexpr UINT kFindTip = 287;
-constexpr UINT kColumnsTip = 433;
 constexpr int kHandPickListKind = 10;
 constexpr int kHandPickListWidth = 230;
 constexpr int kHandPickListHeight = 300;
@@ -125,11 +123,11 @@ BOOL CHandPickColorDlg::OnInitDialog() {
     m_otherLabel->SubclassDlgItem(IDC_OTHER_LABEL, *this);
     m_usedLabel = std::make_unique<CColorStatic>(RGB(0, 96, 0), "Arial", 15, true, false);
     m_usedLabel->SubclassDlgItem(IDC_USED_LABEL, *this);
-    const std::pair<UINT, UINT> tips[] = {{IDC_EYEDROPPER, kEyeDropperTip},
-                                          {IDC_USED_FIND, kFindTip},
-                                          {IDC_OTHER_FIND, kFindTip},
-                                          {IDC_USED_COLUMNS, kColumnsTip},
-                                          {IDC_OTHER_COLUMNS, kColumnsTip}};
+    const std::pair<UINT, UINT> tips[] = {{IDC_EYEDROPPER, IDS_EYEDROPPER_TIP},
+                                          {IDC_USED_FIND, IDS_FIND_COLOR_TIP},
+                                          {IDC_OTHER_FIND, IDS_FIND_COLOR_TIP},
+                                          {IDC_USED_COLUMNS, IDS_COLUMNS_TIP},
+                                          {IDC_OTHER_COLUMNS, IDS_COLUMNS_TIP}};
     for (const auto& [id, text] : tips)
         if (wxWindow* control = GetDlgItem(id))
             control->SetToolTip(platform::ToWx(LoadResString(text)));

@@ -38,16 +38,7 @@
 namespace {
 
 constexpr UINT kSheetIcon = 779;
-constexpr UINT kTablesCaption = 1652;
-constexpr UINT kDesignWindowCaption = 1637;
-constexpr UINT kSizesCaption = 175;
-constexpr UINT kFontTip = 1632;
-constexpr UINT kSizeTip = 1635;
-constexpr UINT kMultiTip = 1086;
-constexpr UINT kPartTip = 1199;
-constexpr UINT kMarkTip = 1627;
 constexpr UINT kUsedColumnTitles[] = {IDS_USED_SYMBOLS_COLUMN, IDS_SYMBOL_CODE_COLUMN, IDS_COLUMN_NUMBER};
-constexpr UINT kSheetFontCaption = 1632;
 const char* const kSizesListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
 constexpr int kSizesListKind = 9;
 constexpr COLORREF kFreeColor = 0x008000;
@@ -81,7 +72,7 @@ constexpr int kAllColumnWidth = 38;
 // ---- Page 1 ----
 
 CPaletteSymbolsByTablesPage1::CPaletteSymbolsByTablesPage1(CPaletteSymbolsSheet& sheet)
-    : CPropertyPage(IDD, kTablesCaption), m_sheet(sheet) {}
+    : CPropertyPage(IDD, IDS_SYMBOL_TABLES_CAPTION), m_sheet(sheet) {}
 
 CPaletteSymbolsByTablesPage1::~CPaletteSymbolsByTablesPage1() = default;
 
@@ -276,7 +267,7 @@ BOOL CPaletteSymbolsByTablesPage1::OnCommand(UINT id, UINT code) {
 // ---- Page 2 ----
 
 CPaletteSymbolsByDesignWindowPage2::CPaletteSymbolsByDesignWindowPage2(CPaletteSymbolsSheet& sheet)
-    : CPropertyPage(IDD, kDesignWindowCaption), m_sheet(sheet) {}
+    : CPropertyPage(IDD, IDS_SYMBOL_DESIGN_WINDOW_CAPTION), m_sheet(sheet) {}
 
 CPaletteSymbolsByDesignWindowPage2::~CPaletteSymbolsByDesignWindowPage2() = default;
 
@@ -411,7 +402,7 @@ void CPaletteSymbolsByDesignWindowPage2::OnSlider() {
 // ---- Page 5 ----
 
 CPaletteSymbolsCustomizeColorPage5::CPaletteSymbolsCustomizeColorPage5(CPaletteSymbolsSheet& sheet)
-    : CPropertyPage(IDD, kSizesCaption), m_sheet(sheet) {}
+    : CPropertyPage(IDD, IDS_SYMBOL_SIZES_CAPTION), m_sheet(sheet) {}
 
 CPaletteSymbolsCustomizeColorPage5::~CPaletteSymbolsCustomizeColorPage5() = default;
 
@@ -652,8 +643,9 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     CheckDlgButton(IDC_MARK, m_model.m_markFlag ? 1 : 0);
     CheckDlgButton(IDC_MULTI, m_multi ? 1 : 0);
     ShowFontName();
-    const std::pair<UINT, UINT> tips[] = {{IDC_FONT, kFontTip},   {IDC_SIZE_VALUE, kSizeTip}, {IDC_SIZE_SPIN, kSizeTip},
-                                          {IDC_MULTI, kMultiTip}, {IDC_PART, kPartTip},       {IDC_MARK, kMarkTip}};
+    const std::pair<UINT, UINT> tips[] = {{IDC_FONT, IDS_SYMBOL_FONT_CAPTION},  {IDC_SIZE_VALUE, IDS_SYMBOL_SIZE_TIP},
+                                          {IDC_SIZE_SPIN, IDS_SYMBOL_SIZE_TIP}, {IDC_MULTI, IDS_SYMBOL_MULTI_TIP},
+                                          {IDC_PART, IDS_SYMBOL_PART_TIP},      {IDC_MARK, IDS_SYMBOL_MARK_TIP}};
     for (const auto& [id, tip] : tips)
         if (wxWindow* control = GetDlgItem(id))
             control->SetToolTip(platform::ToWx(LoadResString(tip)));
@@ -753,7 +745,7 @@ void CPaletteSymbolsSheet::OnChooseFont() {
     LOGFONT font{};
     m_model.GetCurPartSymbolSet().GetLogFont(font);
     font.lfHeight = 14;
-    CFontChooser chooser(&font, kSheetFontCaption, this);
+    CFontChooser chooser(&font, IDS_SYMBOL_FONT_CAPTION, this);
     if (chooser.DoModal() && m_model.ChooseFont(font, m_spin->GetValue()))
         AfterFontApplied();
 }

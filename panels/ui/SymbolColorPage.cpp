@@ -11,6 +11,7 @@
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -21,11 +22,8 @@
 
 namespace {
 
-constexpr UINT kSymbolColorCaption = 1662;
 constexpr UINT kFromContourIcon = 785;
 constexpr UINT kToContourIcon = 786;
-constexpr UINT kFromContourTip = 1108;
-constexpr UINT kToContourTip = 1109;
 constexpr int kSymbolColorListKind = 7;
 const char* const kSymbolColorListValueName = "BeadContourPage_18_May_2021";
 constexpr COLORREF kSelectorStart = 0x004060;
@@ -33,7 +31,7 @@ constexpr COLORREF kSelectorStart = 0x004060;
 } // namespace
 
 CPaletteSymbolsCustomizeColorPage4::CPaletteSymbolsCustomizeColorPage4(CPaletteSymbolsSheet& sheet)
-    : CPropertyPage(IDD, kSymbolColorCaption), m_sheet(sheet) {}
+    : CPropertyPage(IDD, IDS_SYMBOL_COLORS_CAPTION), m_sheet(sheet) {}
 
 CPaletteSymbolsCustomizeColorPage4::~CPaletteSymbolsCustomizeColorPage4() = default;
 
@@ -91,8 +89,9 @@ BOOL CPaletteSymbolsCustomizeColorPage4::OnInitDialog() {
     m_initialised = true;
     UpdateColorControls();
     RefreshList(false);
-    const std::pair<UINT, std::pair<UINT, UINT>> buttons[] = {{IDC_FROM_CONTOUR, {kFromContourIcon, kFromContourTip}},
-                                                              {IDC_TO_CONTOUR, {kToContourIcon, kToContourTip}}};
+    const std::pair<UINT, std::pair<UINT, UINT>> buttons[] = {
+        {IDC_FROM_CONTOUR, {kFromContourIcon, IDS_SYMBOLS_FROM_CONTOURS_TIP}},
+        {IDC_TO_CONTOUR, {kToContourIcon, IDS_SYMBOLS_TO_CONTOURS_TIP}}};
     for (const auto& [id, looks] : buttons)
         if (auto* button = dynamic_cast<CSoftButton*>(GetDlgItem(id))) {
             button->SetIcon(looks.first, 16, 16, 4, 0);

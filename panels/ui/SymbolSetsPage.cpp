@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr UINT kSymbolSetsCaption = 1661;
-constexpr UINT kSymbolSetsFontCaption = 1632;
 constexpr int kMaxColumns = 11;
 constexpr int kSymbolFontHeight = 18;
 constexpr COLORREF kFaceColor = 0xC00000;
@@ -88,7 +86,7 @@ BOOL CCreateNewSymbolSetDlg::OnCommand(UINT id, UINT code) {
         LOGFONT font{};
         m_set.GetLogFont(font);
         font.lfHeight = 14;
-        CFontChooser chooser(&font, kSymbolSetsFontCaption, this);
+        CFontChooser chooser(&font, IDS_SYMBOL_FONT_CAPTION, this);
         if (chooser.DoModal()) {
             TakeFontChoice(m_set, font);
             ShowFace();
@@ -112,7 +110,7 @@ void CCreateNewSymbolSetDlg::OnOK() {
 // ---- The page ----
 
 CPaletteSymbolsByDefaultPage3::CPaletteSymbolsByDefaultPage3(CPaletteSymbolsSheet& sheet, CSymbolSetList& sets)
-    : CPropertyPage(IDD, kSymbolSetsCaption), m_sheet(sheet), m_setList(sets) {}
+    : CPropertyPage(IDD, IDS_SYMBOL_SETS_CAPTION), m_sheet(sheet), m_setList(sets) {}
 
 CPaletteSymbolsByDefaultPage3::~CPaletteSymbolsByDefaultPage3() = default;
 
@@ -305,7 +303,7 @@ void CPaletteSymbolsByDefaultPage3::OnProperties() {
     LOGFONT before{};
     set->GetLogFont(before);
     LOGFONT chosen = before;
-    CFontChooser chooser(&chosen, kSymbolSetsFontCaption, GetHostWindow());
+    CFontChooser chooser(&chosen, IDS_SYMBOL_FONT_CAPTION, GetHostWindow());
     if (!chooser.DoModal() || std::memcmp(&chosen, &before, sizeof(LOGFONT)) == 0)
         return;
     TakeFontChoice(*set, chosen);

@@ -49,7 +49,7 @@ namespace {
 constexpr UINT kDialogIcon = 621;
 constexpr UINT kOpenIcon = 604;
 constexpr UINT kImportIcon = 839;
-constexpr UINT kVariantTexts[] = {181, 185};
+constexpr UINT kVariantTexts[] = {IDS_VARIANT_LAST_SHOWN, IDS_VARIANT_AT_START};
 
 // One list of recent pictures for the whole program.
 CRecentFiles& RecentPictures() {

@@ -3,7 +3,10 @@
 # the name, a longer number holding it, a text in quotes and the platform folder below the resources. It finds a
 # string's number where a call takes a string id, and lets pass its name and a number no string table gives. It
 # finds a string id defined by a number in code (an IDS_ name, or a k constant or table a string call takes) and
-# lets pass one defined by its table name, a k constant no string call takes and the platform folder.
+# lets pass one defined by its table name, a k constant no string call takes and the platform folder. It follows
+# ids to the helpers that hand them on to a lookup (a file's own Format(UINT id, ...), a header's SetListTitle, a
+# constructor, a base class keeping the id in a member, a table's column) and through locals, and lets pass the
+# numbers at a helper's other places and another file's helper of the same name.
 #   check-command-ids_test.sh
 scripts=$(cd "$(dirname "$0")/.." && pwd)
 . "$scripts/tests/expect-check.sh"
@@ -82,5 +85,64 @@ for use in 'constexpr UINT kNoBrowser = 61885;|MessageBoxById(kNoBrowser, MB_OK)
     printf '%s\n' "${use%%|*}" "${use#*|}" >"$root/tree/app/Texts.cpp"
     expect fail "${use%%|*}" "app/Texts.cpp:1: string id k"
 done
+
+# Helpers: app/Lists.h shares its helpers; app/Texts.cpp has a Format of its own; platform/Page.h keeps a
+# page's caption id in a member that a lookup takes.
+helpers() {
+    cat >"$root/tree/app/Lists.h" <<'CPP'
+inline void SetListTitle(int list, UINT title) { SetText(list, LoadResString(title)); }
+class CFontChooser {
+public:
+    CFontChooser(LOGFONT* font, UINT captionId, CWnd* parent) { m_caption = LoadResString(captionId); }
+};
+inline void FillChoice(int id, std::initializer_list<std::pair<UINT, int>> items) {
+    for (const auto& [text, data] : items)
+        AddItem(id, LoadResString(text), data);
+}
+CPP
+    cat >"$root/tree/platform/Page.h" <<'CPP'
+class CPage {
+public:
+    CPage(UINT templateId, UINT captionId) : m_captionId(captionId) {}
+    CString Caption() const { return LoadResourceString(m_captionId); }
+    UINT m_captionId;
+};
+CPP
+    printf 'CString Format(UINT id, int n) { return FormatText(LoadResString(id), n); }\n' >"$root/tree/app/Texts.cpp"
+}
+for use in 'constexpr UINT kBeadText = 516;|CString Place() { return Format(kBeadText, 3); }|kBeadText' \
+           'constexpr UINT kRowsTitle = 516;|void Fill() { SetListTitle(IDC_ROWS, kRowsTitle); }|kRowsTitle' \
+           'constexpr UINT kFontCaption = 290;|void Pick() { CFontChooser chooser(&font, kFontCaption, this); }|kFontCaption' \
+           'constexpr UINT kPageCaption = 290;|CSymbolsPage::CSymbolsPage() : CPage(IDD, kPageCaption) {}|kPageCaption' \
+           'constexpr UINT kRowText = 516;|void Fill() { FillChoice(IDC_STYLE, {{kRowText, 0}, {IDS_SAVE_QUESTION, 1}}); }|kRowText' \
+           'constexpr UINT kWide = 516;|void Fill(bool w) { const UINT text = w ? kWide : IDS_SAVE_QUESTION; Add(LoadResString(text)); }|kWide' \
+           'constexpr UINT kScopes[] = {290, 516};|void Fill() { for (UINT id : kScopes) combo.AddString(LoadResString(id)); }|kScopes'; do
+    make_tree
+    helpers
+    printf '%s\n' "$(echo "$use" | cut -d'|' -f1)" "$(echo "$use" | cut -d'|' -f2)" >>"$root/tree/app/Texts.cpp"
+    expect fail "$(echo "$use" | cut -d'|' -f2)" "app/Texts.cpp:2: string id $(echo "$use" | cut -d'|' -f3)"
+done
+for use in 'CString Place() { return Format(516, 3); }' 'void Fill() { SetListTitle(IDC_ROWS, 290); }' \
+           'void Pick() { CFontChooser chooser(&font, 290, this); }' 'CSymbolsPage::CSymbolsPage() : CPage(IDD, 516) {}' \
+           'void Fill() { FillChoice(IDC_STYLE, {{516, 0}}); }' 'CString Side(int s) { return LoadResString(s < 4 ? kSides[s] : 290); }' \
+           'void Tips() { const std::pair<UINT, UINT> tips[] = {{IDC_FONT, 516}}; for (const auto& [control, tip] : tips) Tip(control, LoadResString(tip)); }'; do
+    make_tree
+    helpers
+    printf '%s\n' "$use" >>"$root/tree/app/Texts.cpp"
+    expect fail "$use" "app/Texts.cpp:2: string"
+done
+# A helper's other places, another file's Format, a column no lookup takes and a parameter's callers' locals.
+make_tree
+helpers
+cat >>"$root/tree/app/Texts.cpp" <<'CPP'
+constexpr int kWidth = 290;
+CString Place() { return Format(IDS_SAVE_QUESTION, kWidth); }
+void Fill() { SetListTitle(516, IDS_SAVE_QUESTION); FillChoice(IDC_STYLE, {{IDS_SAVE_QUESTION, 516}}); }
+void Tips() { const std::pair<UINT, UINT> tips[] = {{516, IDS_SAVE_QUESTION}}; for (const auto& [control, tip] : tips) Tip(control, LoadResString(tip)); }
+CString Name(UINT id) { return LoadResString(id); }
+void Icons() { for (UINT id : {290, 516}) SetIcon(id); }
+CPP
+printf 'CString Format(int width, int n);\nvoid Draw() { Paint(Format(516, 2)); }\n' >"$root/tree/app/Other.cpp"
+expect pass "numbers at a helper's other places, another file's helper, a column no lookup takes, a parameter"
 
 [ $failures -eq 0 ]

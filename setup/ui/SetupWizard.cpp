@@ -387,7 +387,7 @@ void CFolderPage_4::DoDataExchange(CDataExchange* pDX) {
 BOOL CFolderPage_4::OnCommand(UINT id, UINT code) {
     if (id == 1007 && code == BN_CLICKED) {
         UpdateData(TRUE);
-        if (BrowseForFolder(true, m_folder, GetHostWindow(), 31, 32, true))
+        if (BrowseForFolder(true, m_folder, GetHostWindow(), IDS_BROWSE_CAPTION, IDS_BROWSE_TEXT, true))
             SetDlgItemText(1006, m_folder);
         return TRUE;
     }

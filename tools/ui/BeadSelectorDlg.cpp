@@ -10,6 +10,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/ui/TabView.h"
 
 #include <wx/bookctrl.h>
@@ -23,9 +24,6 @@ namespace {
 
 constexpr UINT kBeadSelectorIcon = 859;
 constexpr UINT kClearAllIcon = 841;
-constexpr UINT kMarkTab = 770;
-constexpr UINT kUnmarkTab = 772;
-constexpr UINT kToggleTab = 774;
 
 void PlaceBesideControlPane(wxWindow* window) {
     IMainFrame* frame = GetMainFrameInterface();
@@ -165,7 +163,7 @@ void CSelectForbiddenDlg::CreateControls() {
     // Room for the tool buttons, which are placed by their own offsets.
     content->AddSpacer(30);
     m_tabs = new wxNotebook(this, wxID_ANY);
-    for (UINT tab : {kMarkTab, kUnmarkTab, kToggleTab})
+    for (UINT tab : {IDS_MARK_TAB, IDS_UNMARK_TAB, IDS_TOGGLE_TAB})
         m_tabs->AddPage(new wxPanel(m_tabs, wxID_ANY, wxDefaultPosition, wxSize(1, 1)),
                         platform::ToWx(LoadResString(tab)));
     AddDlgItem(IDC_TABS, m_tabs);

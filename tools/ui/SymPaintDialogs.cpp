@@ -27,10 +27,6 @@
 namespace {
 
 constexpr UINT kSymPaintIcon = 859;
-constexpr UINT kGivenColor = 2022;
-constexpr UINT kInverseColor = 2024;
-constexpr UINT kRepeatByOptions = 628;
-constexpr UINT kMirrorLeftRight = 630;
 constexpr UINT kPollTimer = 77;
 
 wxWindow* ControlPane() {
@@ -437,10 +433,10 @@ BOOL CSymPaintAllDlg::OnInitDialog() {
     Check(*this, IDC_SHOW_AXES, settings.m_showAxes != 0);
     ShowColor(*this, IDC_COLOR, settings.m_axisColor);
     FillWidthList(*this, IDC_WIDTH, settings.m_axisWidth);
-    FillTwoChoices(*this, IDC_COLOR_TYPE, kGivenColor, 1, kInverseColor, 0, settings.m_axisColorType == 1);
+    FillTwoChoices(*this, IDC_COLOR_TYPE, IDS_GIVEN_COLOR, 1, IDS_INVERSE_COLOR, 0, settings.m_axisColorType == 1);
     FitFilledDropList(*this, IDC_COLOR_TYPE);
     if (HasModeCombo())
-        FillTwoChoices(*this, IDC_MODE, kRepeatByOptions, 0, kMirrorLeftRight, 1, m_mode == MODE_REPEAT);
+        FillTwoChoices(*this, IDC_MODE, IDS_REPEAT_BY_OPTIONS, 0, IDS_MIRROR_LEFT_RIGHT, 1, m_mode == MODE_REPEAT);
     UpdateControls();
     m_timerRunning = SetTimer(kPollTimer, 200) != 0;
     return TRUE;
@@ -613,13 +609,13 @@ BOOL CSymPaintStarDlg::OnInitDialog() {
     Check(*this, IDC_ALL_RAYS, settings.m_repeat != 0);
     Check(*this, IDC_RAY_LEFT_RIGHT, settings.m_mirror != 0);
     Check(*this, IDC_RAY_TOP_BOTTOM, settings.m_rayTopBottom != 0);
-    FillTwoChoices(*this, IDC_MODE, kRepeatByOptions, 0, kMirrorLeftRight, 1, m_mode == MODE_REPEAT);
+    FillTwoChoices(*this, IDC_MODE, IDS_REPEAT_BY_OPTIONS, 0, IDS_MIRROR_LEFT_RIGHT, 1, m_mode == MODE_REPEAT);
     EnableDlgItem(IDC_OTHER_MIRRORED, settings.m_bothSides != 0);
     ApplyMode();
     Check(*this, IDC_SHOW_AXES, settings.m_showAxes != 0);
     ShowColor(*this, IDC_COLOR, settings.m_axisColor);
     FillWidthList(*this, IDC_WIDTH, settings.m_axisWidth);
-    FillTwoChoices(*this, IDC_COLOR_TYPE, kGivenColor, 1, kInverseColor, 0, settings.m_axisColorType == 1);
+    FillTwoChoices(*this, IDC_COLOR_TYPE, IDS_GIVEN_COLOR, 1, IDS_INVERSE_COLOR, 0, settings.m_axisColorType == 1);
     FitFilledDropList(*this, IDC_COLOR_TYPE);
     ApplyShowAxes();
     SetIcon(kSymPaintIcon);

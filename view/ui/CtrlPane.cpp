@@ -52,7 +52,6 @@
 namespace {
 
 constexpr UINT kGroupColor = 0x608080;
-constexpr UINT kStringDescription = 434;
 constexpr UINT kSearchIcon = 782;
 constexpr int kColorSourceCombo = 1944;
 constexpr int kOpacityStart = 15;
@@ -167,34 +166,34 @@ void CCtrlPane::CreateControls() {
     m_paletteGroup->SetCaptionFont(&captionFont);
     m_paletteGroup->SetColors(0x800000, 0xF0F0DC, false);
     m_paletteGroup->SetIcon(672);
-    m_paletteGroup->CreateExpandButton(CRect(0, 0, 16, 15))->SetToolTip(Text(1090));
-    m_paletteGroup->CreateExpandButton2(CRect(0, 0, 16, 15))->SetToolTip(Text(1089));
+    m_paletteGroup->CreateExpandButton(CRect(0, 0, 16, 15))->SetToolTip(Text(IDS_EYEDROPPER_TIP));
+    m_paletteGroup->CreateExpandButton2(CRect(0, 0, 16, 15))->SetToolTip(Text(IDS_PANE_SHAPE_PANEL_TIP));
     Register(IDC_PANE_PALETTE_GROUP, m_paletteGroup);
 
     SetupDrawToolButtons();
 
-    m_description = new wxStaticText(this, wxID_ANY, Text(kStringDescription), wxDefaultPosition, wxDefaultSize,
+    m_description = new wxStaticText(this, wxID_ANY, Text(IDS_PANE_DESCRIPTION), wxDefaultPosition, wxDefaultSize,
                                      wxST_NO_AUTORESIZE);
     m_descriptionLook = std::make_unique<CColorStatic>(0x304040, CString(), 14, false, false);
     m_descriptionLook->SubclassWindow(m_description);
     Register(IDC_PANE_DESCRIPTION, m_description);
     m_clearMarks = new wxButton(this, wxID_ANY, FormText(1360));
     m_clearMarks->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 11)).FaceName(wxASCII_STR("Arial")).Bold()));
-    m_clearMarks->SetToolTip(Text(432));
+    m_clearMarks->SetToolTip(Text(IDS_PANE_CLEAR_MARKS));
     Register(IDC_PANE_CLEAR_MARKS, m_clearMarks);
     m_rclickMode = new wxChoice(this, wxID_ANY);
-    m_rclickMode->Append(Text(435));
-    m_rclickMode->Append(Text(436));
+    m_rclickMode->Append(Text(IDS_PANE_TOGGLE_MARK));
+    m_rclickMode->Append(Text(IDS_PANE_WHOLE_COLOR));
     const int stored = GetAppData() != nullptr ? GetAppData()->nRightClickMode : g_fallback.rclickMode;
     // Two entries: a stored action outside them selects the first.
     m_rclickMode->SetSelection(stored >= 0 && stored <= 1 ? stored : 0);
-    m_rclickMode->SetToolTip(Text(231));
+    m_rclickMode->SetToolTip(Text(IDS_PANE_CTRL_RIGHT_CLICK));
     Register(IDC_PANE_RCLICK_MODE, m_rclickMode);
     m_linkSelection = new wxCheckBox(this, wxID_ANY, FormText(1356));
     m_linkSelection->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 11)).FaceName(wxASCII_STR("Arial"))));
     platform::SetValueStill(*m_linkSelection,
                             GetAppData() != nullptr ? GetAppData()->bRightClickSelect : g_fallback.linkSelection);
-    m_linkSelection->SetToolTip(Text(431));
+    m_linkSelection->SetToolTip(Text(IDS_PANE_SELECT_MARKED_COLOR));
     Register(IDC_PANE_LINK_SELECTION, m_linkSelection);
 
     m_colorList = CreatePaneColorList(this);
@@ -203,18 +202,18 @@ void CCtrlPane::CreateControls() {
     m_listCorner = m_colorList->TakeCornerButton(m_paletteGroup);
     m_viewMode = CreatePaletteViewModeCombo(this);
     FillPaletteViewModeCombo(m_viewMode, 4, 0);
-    m_viewMode->SetToolTip(Text(266));
+    m_viewMode->SetToolTip(Text(IDS_PANE_SHOWN_COLORS));
     Register(IDC_PANE_VIEW_MODE, m_viewMode);
     const wxFont buttonFont = platform::PixelSizedFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial")));
     m_search = new CIButton(this, IDC_PANE_SEARCH, platform::FromWx(FormText(1385)));
     m_search->SetFont(buttonFont);
     // The finder's own picture beside the caption.
     m_search->SetIcon(kSearchIcon, CSize(16, 16));
-    m_search->SetToolTip(Text(287));
+    m_search->SetToolTip(Text(IDS_FIND_COLOR_TIP));
     Register(IDC_PANE_SEARCH, m_search);
     m_columns = new wxButton(this, wxID_ANY, FormText(1348));
     m_columns->SetFont(buttonFont);
-    m_columns->SetToolTip(Text(433));
+    m_columns->SetToolTip(Text(IDS_COLUMNS_TIP));
     Register(IDC_PANE_COLUMNS, m_columns);
 
     const auto onClick = [this](wxWindow* window, UINT id) {
@@ -262,11 +261,11 @@ void CCtrlPane::CreateOriginalControls() {
     m_originalGroup->CreateCloseButton(CRect(0, 0, 16, 15), ID_PANE_CLOSE_ORIGINAL);
     Register(IDC_PANE_ORIGINAL_GROUP, m_originalGroup);
     m_opacity = new wxSlider(this, wxID_ANY, kOpacityStart, 0, 31);
-    m_opacity->SetToolTip(Text(1075));
+    m_opacity->SetToolTip(Text(IDS_PANE_ORIGINAL_TRANSPARENCY));
     m_opacity->Disable();
     Register(IDC_PANE_OPACITY, m_opacity);
     m_showOriginal = new wxToggleButton(this, wxID_ANY, wxString());
-    m_showOriginal->SetToolTip(Text(1074));
+    m_showOriginal->SetToolTip(Text(IDS_PANE_SHOW_ORIGINAL));
     m_showOriginal->Disable();
     Register(IDC_PANE_SHOW_ORIGINAL, m_showOriginal);
 
@@ -493,7 +492,8 @@ void CCtrlPane::FillBeadShapeList() {
         images->Add(LoadResourceIconBitmap(id, iconSize));
     m_shapeList->AssignImageList(images, wxIMAGE_LIST_SMALL);
     if (style == 0 && m_shapeList->GetColumnCount() == 0)
-        m_shapeList->InsertColumn(0, Text(1027), wxLIST_FORMAT_LEFT, std::max(20, m_shapeList->GetClientSize().x - 16));
+        m_shapeList->InsertColumn(0, Text(IDS_SHAPE_COLUMN), wxLIST_FORMAT_LEFT,
+                                  std::max(20, m_shapeList->GetClientSize().x - 16));
     for (size_t i = 0; i < items.size(); ++i) {
         const int shape = items[i].second;
         const long item = m_shapeList->InsertItem(static_cast<long>(i), platform::ToWx(items[i].first),
@@ -538,7 +538,7 @@ void CCtrlPane::OnDescriptionChanged() {
     if (m_descriptionDefault) {
         m_description->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial"))));
         m_descriptionLook->SetTextColor(0x304040);
-        m_descriptionLook->SetTextById(kStringDescription);
+        m_descriptionLook->SetTextById(IDS_PANE_DESCRIPTION);
     } else {
         m_description->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 13)).FaceName(wxASCII_STR("Arial"))));
         m_descriptionLook->SetTextColor(0);

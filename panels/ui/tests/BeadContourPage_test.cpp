@@ -5,6 +5,7 @@
 #include "panels/ui/BeadContourPage.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/FindBead.h"
 #include "view/ui/FindBeadDlg.h"
 
@@ -22,8 +23,6 @@ using namespace panels_test;
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::PumpEvents;
-
-constexpr UINT kContourPageSheet = 302;
 
 class BeadContourWindow : public WithStoreAndBoxes {
 protected:
@@ -51,10 +50,10 @@ TEST_F(BeadContourWindow, ContourOnCustomModeWidthAndColourThenApply) {
     CString pickedCode;
     {
         CBeadContourPage page(design, 0, [this] { ++redraws; });
-        CPropertySheet sheet(kContourPageSheet);
+        CPropertySheet sheet(IDS_DESIGN_PROPERTIES_CAPTION);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kContourPageSheet)
+        script.When(IDS_DESIGN_PROPERTIES_CAPTION)
             .Then([&](IModalWindow&) {
                 editableBefore = page.GetDlgItem(CBeadContourPage::IDC_WIDTH_SCREEN)->IsEnabled();
                 partComboEnabled = page.GetDlgItem(CBeadContourPage::IDC_PART)->IsEnabled();
@@ -100,10 +99,10 @@ TEST_F(BeadContourWindow, RightClickSelectionAndOnePartDisablesTheCombo) {
     bool partComboEnabled = true;
     {
         CBeadContourPage page(design, 0, [] {});
-        CPropertySheet sheet(kContourPageSheet);
+        CPropertySheet sheet(IDS_DESIGN_PROPERTIES_CAPTION);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kContourPageSheet)
+        script.When(IDS_DESIGN_PROPERTIES_CAPTION)
             .Then([&](IModalWindow&) {
                 partComboEnabled = page.GetDlgItem(CBeadContourPage::IDC_PART)->IsEnabled();
                 page.SelectColorByMfgCode("C1");
@@ -128,10 +127,10 @@ TEST_F(BeadContourWindow, FindAndColumnsFollowTheCustomModeAndWorkOnTheList) {
     int columnsBefore = 0, columnsAfter = 0;
     {
         CBeadContourPage page(design, 0, [] {});
-        CPropertySheet sheet(kContourPageSheet);
+        CPropertySheet sheet(IDS_DESIGN_PROPERTIES_CAPTION);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kContourPageSheet)
+        script.When(IDS_DESIGN_PROPERTIES_CAPTION)
             .Then([&](IModalWindow&) { readEnabled(page); })
             .Tick(CBeadContourPage::IDC_SHOW_CONTOUR)
             .Then([&](IModalWindow&) { readEnabled(page); })
@@ -141,7 +140,10 @@ TEST_F(BeadContourWindow, FindAndColumnsFollowTheCustomModeAndWorkOnTheList) {
                 columnsBefore = platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS)->GetColumnCount();
             })
             .Press(CBeadContourPage::IDC_COLUMNS)
-            .Then([&](IModalWindow&) { columnsAfter = platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS)->GetColumnCount(); })
+            .Then([&](IModalWindow&) {
+                columnsAfter =
+                    platform::uitest::DlgItem<CColorListCtrl>(page, CBeadContourPage::IDC_COLORS)->GetColumnCount();
+            })
             .Press(CBeadContourPage::IDC_FIND)
             .Then([&](IModalWindow&) {
                 PumpEvents();

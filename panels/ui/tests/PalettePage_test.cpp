@@ -6,9 +6,10 @@
 #include "panels/ui/PalettePage.h"
 
 #include "design/DesignPasswordGate.h"
+#include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
-#include "platform/ui/testing/ChildWindows.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@ using namespace panels_test;
 using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::CScriptedCommonDialogs;
-
-constexpr UINT kPalettePageSheet = 302;
 
 class FakePageHost : public IPalettePageHost {
 public:
@@ -79,10 +78,10 @@ TEST_F(PalettePageWindow, SummaryAndAPartChangeSwitchThePane) {
     int firstRows = 0, secondRows = 0;
     {
         CPalettePage page(design, host);
-        CPropertySheet sheet(kPalettePageSheet);
+        CPropertySheet sheet(IDS_DESIGN_PROPERTIES_CAPTION);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kPalettePageSheet)
+        script.When(IDS_DESIGN_PROPERTIES_CAPTION)
             .Then([&](IModalWindow&) {
                 first = Summary(page);
                 firstRows = platform::uitest::DlgItem<CColorListCtrl>(page, CPalettePage::IDC_COLORS)->GetItemCount();
@@ -121,10 +120,10 @@ TEST_F(PalettePageWindow, StartsInThePanesViewMode) {
             design.GetPart(0).m_palette.m_listOrderA = {0, 1};
         int entry = -1, rows = -1;
         CPalettePage page(design, host);
-        CPropertySheet sheet(kPalettePageSheet);
+        CPropertySheet sheet(IDS_DESIGN_PROPERTIES_CAPTION);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kPalettePageSheet)
+        script.When(IDS_DESIGN_PROPERTIES_CAPTION)
             .Then([&](IModalWindow&) {
                 entry = page.GetListCurSel(CPalettePage::IDC_VIEW_MODE);
                 rows = platform::uitest::DlgItem<CColorListCtrl>(page, CPalettePage::IDC_COLORS)->GetItemCount();
@@ -143,10 +142,10 @@ TEST_F(PalettePageWindow, ExportsFollowTheExportPassword) {
     CScriptedCommonDialogs files;
     {
         CPalettePage page(design, host);
-        CPropertySheet sheet(kPalettePageSheet);
+        CPropertySheet sheet(IDS_DESIGN_PROPERTIES_CAPTION);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kPalettePageSheet)
+        script.When(IDS_DESIGN_PROPERTIES_CAPTION)
             .Press(CPalettePage::IDC_EXPORT_PALETTE)
             .Press(CPalettePage::IDC_EXPORT_XML)
             .Then([&](IModalWindow&) { allowExport = false; })
