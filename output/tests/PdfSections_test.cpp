@@ -104,9 +104,11 @@ bool MarkedStarSquareOf(CPattern& star, int ray, CPattern& square) {
 
 // The design's stream: two designs with equal bytes are equal for every stored member.
 std::vector<BYTE> StreamOf(CPattern& design) {
-    std::vector<BYTE> bytes(design.GetStreamSize());
-    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    EXPECT_TRUE(design.WriteStream(stream));
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(design.WriteStreamInChunks(1u << 16, [&bytes](const BYTE* data, size_t n) {
+        bytes.insert(bytes.end(), data, data + n);
+        return true;
+    }));
     return bytes;
 }
 
