@@ -122,8 +122,20 @@ void KeepOnScreen(wxTopLevelWindow& window) {
 
 } // namespace platform
 
+namespace {
+constexpr int kPlaceRetryMs = 50;
+constexpr int kPlaceTries = 200;
+} // namespace
+
 CDialog::CDialog(UINT nIDTemplate, wxWindow* pParentWnd) : m_parent(pParentWnd) {
     SetTemplateId(nIDTemplate);
+    m_placeRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        // A window still without its place after some seconds comes up where it is kept whole rather than never.
+        if (!m_showWhenPlaced)
+            m_placeRetry.Stop();
+        else if (Place() || ++m_placeTries >= kPlaceTries)
+            ShowPlaced();
+    });
 }
 
 CDialog::~CDialog() {
@@ -204,7 +216,7 @@ bool CDialog::Show(bool show) {
         // A modeless window whose place is not to be had yet (the pane it stands beside is not laid out) comes up
         // once it is, rather than at the screen's corner.
         if (!Place() && m_modeless) {
-            m_showWhenPlaced = true;
+            WaitForPlace();
             return true;
         }
     } else if (m_showWhenPlaced) {
@@ -212,6 +224,7 @@ bool CDialog::Show(bool show) {
         if (show && !Place())
             return true;
         m_showWhenPlaced = false;
+        m_placeRetry.Stop();
     }
     const bool firstMapping = show && !m_mapped;
     const bool changed = wxDialog::Show(show);
@@ -268,14 +281,29 @@ void CDialog::OnFollowedSize(wxSizeEvent& event) {
         // Laid out at last: shown where it goes now.
         if (m_showWhenPlaced) {
             Place();
-            m_showWhenPlaced = false;
-            Show();
+            ShowPlaced();
             return;
         }
         // Where the user moved it, it stays.
         if (IsShown() && platform::IsMapped(this) && GetPosition() == m_lastPlace)
             Place();
     });
+}
+
+// The window manager may settle the main window without giving it a new size (a size taken and given back while the
+// machine is busy), so the rule is also tried again on a timer: a window left waiting would never come up.
+void CDialog::WaitForPlace() {
+    m_showWhenPlaced = true;
+    if (!m_placeRetry.IsRunning()) {
+        m_placeTries = 0;
+        m_placeRetry.Start(kPlaceRetryMs);
+    }
+}
+
+void CDialog::ShowPlaced() {
+    m_showWhenPlaced = false;
+    m_placeRetry.Stop();
+    Show();
 }
 
 // On a first showing wx may make the X window at once, at the screen's corner, and show it only once the window

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 namespace platform {
@@ -36,7 +37,7 @@ public:
     bool Show(bool show = true) override;
     // How the window finds its place from its size (a place beside the control pane): false while it cannot yet
     // (the window it stands beside is not laid out), and a modeless window then comes up at the next size `follow`
-    // takes. The rule runs again whenever `follow` changes its size, unless the user has moved the window from its
+    // takes or, at the latest, once the rule can place it. The rule runs again whenever `follow` changes its size, unless the user has moved the window from its
     // place. A place the program gives the window afterwards (Move) replaces the rule.
     void SetPlacement(std::function<bool()> place, wxWindow* follow = nullptr);
     // Places the window by its rule; without one, where the program last put it, or centred on its owner when the
@@ -91,6 +92,8 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnFrameSize(wxSizeEvent& event);
     void OnFollowedSize(wxSizeEvent& event);
+    void WaitForPlace();
+    void ShowPlaced();
     void MoveUnmappedToPlace();
     void OnClose(wxCloseEvent& event);
     void WindowGoes();
@@ -108,6 +111,8 @@ private:
     bool m_frameUntold = false;
     wxSize m_sizeUntold;
     bool m_showWhenPlaced = false;
+    wxTimer m_placeRetry;
+    int m_placeTries = 0;
     wxPoint m_lastPlace;
     std::function<bool()> m_place;
     wxWeakRef<wxWindow> m_follow;

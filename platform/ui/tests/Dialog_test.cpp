@@ -375,6 +375,29 @@ TEST_F(Dialogs, AnOwnerGoingFirstTakesItsModelessWindowsWithoutTellingItself) {
     ASSERT_TRUE(RunTimerTicks(10)); // a timer of the gone window would call into freed memory here
 }
 
+// A modeless window whose place is not to be had when it is shown comes up once it is, also when nothing it
+// follows changes its size meanwhile (the window manager may settle its main window without a new size).
+TEST_F(Dialogs, AModelessWindowWaitingForItsPlaceComesUpOnceItIsToBeHad) {
+    auto* owner = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("owner"));
+    auto* dialog = new CTestDialog(owner);
+    bool ready = false;
+    dialog->SetPlacement(
+        [&] {
+            if (!ready)
+                return false;
+            dialog->Move(120, 90);
+            return true;
+        },
+        owner);
+    ASSERT_TRUE(dialog->Create(IDD_TEST, owner));
+    EXPECT_FALSE(dialog->IsShown()) << "shown before its place was to be had";
+    ready = true;
+    EXPECT_TRUE(RunLoopUntil([&] { return dialog->IsShown(); })) << "the window never came up";
+    dialog->DestroyWindow();
+    owner->Destroy();
+    FlushDeletions();
+}
+
 // A one-button window with a long caption and a narrow drop list filled when the window opens.
 class CSmallDialog : public CDialog {
 public:
