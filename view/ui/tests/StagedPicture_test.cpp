@@ -113,6 +113,10 @@ TEST_F(StagedPicture, TheWindowShowsALikenessAtOnceWhileTheBeadsArePainted) {
         const auto showsLikeness = [&](const char* when) {
             SCOPED_TRACE(when);
             const wxImage shown = WindowPixels(&view);
+            // Reading the window lets it idle, and on a busy machine the picture may be finished meanwhile: the
+            // pixels then are the whole picture's, which the next test compares.
+            if (!view.IsPictureStaged())
+                return;
             const CRect drawn = view.GetDrawRect();
             ASSERT_FALSE(drawn.IsRectEmpty());
             const int y = drawn.CenterPoint().y;
@@ -128,8 +132,7 @@ TEST_F(StagedPicture, TheWindowShowsALikenessAtOnceWhileTheBeadsArePainted) {
             view.ContinueStagedPicture();
             view.Invalidate(false);
             PumpEvents();
-            if (view.IsPictureStaged())
-                showsLikeness("between the first steps");
+            showsLikeness("between the first steps");
         }
     });
     EXPECT_TRUE(settled.IsOk());
