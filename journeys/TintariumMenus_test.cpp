@@ -5,6 +5,7 @@
 
 #include "palette/PaletteFiles.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/testing/ColorListWindow.h"
 #include "platform/Files.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -29,8 +30,7 @@ public:
     explicit CEditor(const CString& palette) : m_frame(StartTintariumOn(m_hooks, palette)) {}
     ~CEditor() {
         if (m_frame != nullptr) {
-            m_frame->GetWork().SetModified(false);
-            m_frame->Close();
+            m_frame->Close(true);
             ui::PumpEvents();
         }
         m_hooks.Clear();
@@ -46,7 +46,7 @@ private:
 
 // A row of the list clicked with the mouse.
 void ClickRow(tintarium::CMainFrame* frame, int row) {
-    wxListCtrl* list = frame->GetList();
+    wxListCtrl* list = tintarium_uitest::ColorList(frame);
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(row, rect));
     ui::XClickAt(ui::ScreenPoint(list, CPoint(40, rect.y + rect.height / 2)));
@@ -58,7 +58,7 @@ std::string Seen(tintarium::CMainFrame* frame) {
     std::ostringstream seen;
     WriteShownWindows(frame, seen);
     seen << frame->GetTitle().utf8_string() << ' ';
-    wxListCtrl* list = frame->GetList();
+    wxListCtrl* list = tintarium_uitest::ColorList(frame);
     seen << list->GetItemCount() << ' ';
     for (long row = 0; row < std::min(list->GetItemCount(), 40); ++row)
         for (int column = 0; column < list->GetColumnCount(); ++column)
@@ -85,7 +85,7 @@ TEST(TintariumMenus, EachMenuGreysOnlyWhatNeedsARowOrASecondEditor) {
     CAskedCounter asked;
     CEditor editor(JourneyPalette(home));
     ASSERT_NE(editor.Frame(), nullptr);
-    ASSERT_GT(editor.Frame()->GetList()->GetItemCount(), 2);
+    ASSERT_GT(tintarium_uitest::ColorList(editor.Frame())->GetItemCount(), 2);
     for (const bool row : {false, true}) {
         SCOPED_TRACE(row ? "a row selected" : "no row selected");
         if (row)
