@@ -38,7 +38,6 @@ public:
     bool Create();
 
     CPaletteWork& GetWork() { return m_work; }
-    CColorListCtrl* GetList() const { return m_list; }
     CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
     platform::Link::Endpoint& GetEndpoint() { return m_endpoint; }
     CMSOfficeMenu* GetMainMenu() const { return m_menu.get(); }
