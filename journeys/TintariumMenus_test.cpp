@@ -7,6 +7,7 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/testing/ColorListWindow.h"
 #include "platform/Files.h"
+#include "platform/ui/testing/ScreenImage.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -66,6 +68,64 @@ std::string Seen(tintarium::CMainFrame* frame) {
     return seen.str();
 }
 
+// Whether the open menu drew the row greyed, read from its pixels: an offered command is written in black, a
+// greyed one in grey (or in white on the highlight, the pointer on it).
+bool DrawnGreyed(const wxImage& shown, const wxRect& row) {
+    // The row's text: right of the picture column, inside the frame the highlight draws.
+    for (int y = std::max(row.y + 2, 0); y < std::min(row.GetBottom() - 1, shown.GetHeight()); ++y)
+        for (int x = row.x + 26; x < std::min(row.GetRight() - 2, shown.GetWidth()); ++x)
+            if (std::max({shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)}) < 70)
+                return false;
+    return true;
+}
+
+// The commands of an open level where the editor's menu (as it loads it) places them, offered or greyed as the
+// pop-up drew them.
+void ReadDrawnLevel(COfficeMenuPopup& popup, CMSOfficeMenu& menu, int title, int row, std::vector<MenuEntry>& entries) {
+    const wxImage shown = ui::ScreenImage(&popup);
+    EXPECT_TRUE(shown.IsOk()) << "menu " << title << " stands on the screen";
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const CMSOfficeMenuItem* item = menu.GetItem(i);
+        const UINT id = menu.GetMenuItemID(i);
+        if (item == nullptr || item->IsSeparator() || id == 0 || id == UINT(-1) || menu.GetSubMenu(i) != nullptr)
+            continue;
+        const bool offered = shown.IsOk() && !DrawnGreyed(shown, popup.GetRowRect(i));
+        entries.push_back({id, title, row < 0 ? i : row, row < 0 ? -1 : i, offered, false});
+    }
+}
+
+// Every title's menu opened by a click, with the sub-menus its rows open: each command, and whether its menu drew
+// it offered.
+std::vector<MenuEntry> OpenEveryMenuAsDrawn(COfficeMenuBar* bar) {
+    std::vector<MenuEntry> entries;
+    CMSOfficeMenu menus;
+    EXPECT_TRUE(menus.LoadMenuById(tintarium::CMainFrame::kMainMenu));
+    for (int title = 0; title < menus.GetMenuItemCount(); ++title) {
+        CMSOfficeMenu* menu = menus.GetSubMenu(title);
+        if (menu == nullptr)
+            continue;
+        const bool opened = controls_uitest::WithOpenMenu(bar, title, [&](COfficeMenuPopup& popup) {
+            const size_t before = entries.size();
+            ReadDrawnLevel(popup, *menu, title, -1, entries);
+            for (int row = 0; row < menu->GetMenuItemCount(); ++row) {
+                CMSOfficeMenu* sub = menu->GetSubMenu(row);
+                if (sub == nullptr)
+                    continue;
+                ui::XMoveTo(RowCentre(&popup, row));
+                if (!WaitForMenuLevels(2)) {
+                    ADD_FAILURE() << "row " << row << " of menu " << title << " opens no sub-menu";
+                    continue;
+                }
+                ReadDrawnLevel(*controls_uitest::ShownMenuLevel(1), *sub, title, row, entries);
+            }
+            EXPECT_GT(entries.size(), before) << "menu " << title << " shows commands";
+            ui::XPressKey(WXK_ESCAPE);
+        });
+        EXPECT_TRUE(opened) << "a click on title " << title << " opens its menu, and Esc closes it";
+    }
+    return entries;
+}
+
 // The journeys' palette, written into the user's palette folder.
 CString JourneyPalette(const CJourneyHome& home) {
     EXPECT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
@@ -90,7 +150,7 @@ TEST(TintariumMenus, EachMenuGreysOnlyWhatNeedsARowOrASecondEditor) {
         SCOPED_TRACE(row ? "a row selected" : "no row selected");
         if (row)
             ClickRow(editor.Frame(), 1);
-        const std::vector<MenuEntry> entries = OpenEveryMenu(editor.Bar(), *editor.Frame()->GetMainMenu());
+        const std::vector<MenuEntry> entries = OpenEveryMenuAsDrawn(editor.Bar());
         for (const MenuEntry& entry : entries) {
             const bool offered = kNeedEditor.count(entry.id) == 0 && (row || kNeedRow.count(entry.id) == 0);
             EXPECT_EQ(entry.enabled, offered) << "command " << entry.id;
@@ -111,7 +171,7 @@ TEST(TintariumMenus, EachOfferedCommandClickedActs) {
     auto editor = std::make_unique<CEditor>(palette);
     ASSERT_NE(editor->Frame(), nullptr);
     ClickRow(editor->Frame(), 1);
-    const std::vector<MenuEntry> entries = OpenEveryMenu(editor->Bar(), *editor->Frame()->GetMainMenu());
+    const std::vector<MenuEntry> entries = OpenEveryMenuAsDrawn(editor->Bar());
     for (const MenuEntry& entry : entries) {
         // Quitting has its own tests; every colour of the journeys' palette is marked already.
         if (!entry.enabled || entry.id == ID_APP_EXIT || entry.id == kMarkAll)
