@@ -6,8 +6,8 @@
 #include "palette/PaletteFiles.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/testing/ColorListWindow.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "platform/Files.h"
-#include "platform/ui/testing/ScreenImage.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -68,28 +67,15 @@ std::string Seen(tintarium::CMainFrame* frame) {
     return seen.str();
 }
 
-// Whether the open menu drew the row greyed, read from its pixels: an offered command is written in black, a
-// greyed one in grey (or in white on the highlight, the pointer on it).
-bool DrawnGreyed(const wxImage& shown, const wxRect& row) {
-    // The row's text: right of the picture column, inside the frame the highlight draws.
-    for (int y = std::max(row.y + 2, 0); y < std::min(row.GetBottom() - 1, shown.GetHeight()); ++y)
-        for (int x = row.x + 26; x < std::min(row.GetRight() - 2, shown.GetWidth()); ++x)
-            if (std::max({shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)}) < 70)
-                return false;
-    return true;
-}
-
 // The commands of an open level where the editor's menu (as it loads it) places them, offered or greyed as the
 // pop-up drew them.
 void ReadDrawnLevel(COfficeMenuPopup& popup, CMSOfficeMenu& menu, int title, int row, std::vector<MenuEntry>& entries) {
-    const wxImage shown = ui::ScreenImage(&popup);
-    EXPECT_TRUE(shown.IsOk()) << "menu " << title << " stands on the screen";
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
         const CMSOfficeMenuItem* item = menu.GetItem(i);
         const UINT id = menu.GetMenuItemID(i);
         if (item == nullptr || item->IsSeparator() || id == 0 || id == UINT(-1) || menu.GetSubMenu(i) != nullptr)
             continue;
-        const bool offered = shown.IsOk() && !DrawnGreyed(shown, popup.GetRowRect(i));
+        const bool offered = !tintarium_uitest::DrawnGreyed(popup, i);
         entries.push_back({id, title, row < 0 ? i : row, row < 0 ? -1 : i, offered, false});
     }
 }
@@ -99,7 +85,7 @@ void ReadDrawnLevel(COfficeMenuPopup& popup, CMSOfficeMenu& menu, int title, int
 std::vector<MenuEntry> OpenEveryMenuAsDrawn(COfficeMenuBar* bar) {
     std::vector<MenuEntry> entries;
     CMSOfficeMenu menus;
-    EXPECT_TRUE(menus.LoadMenuById(tintarium::CMainFrame::kMainMenu));
+    EXPECT_TRUE(tintarium_uitest::LoadEditorMenus(menus));
     for (int title = 0; title < menus.GetMenuItemCount(); ++title) {
         CMSOfficeMenu* menu = menus.GetSubMenu(title);
         if (menu == nullptr)
