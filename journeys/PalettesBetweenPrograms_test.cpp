@@ -12,6 +12,7 @@
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/testing/ColorListWindow.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "platform/testing/RecordingOpener.h"
 #include "panels/ui/ChangePaletteDlg.h"
@@ -61,12 +62,12 @@ TEST(Journeys, PalettesBetweenThePrograms) {
                 .Type(tintarium::CColorDlg::IDC_BLUE, "160")
                 .Type(tintarium::CColorDlg::IDC_DESCRIPTION, "violet")
                 .Press(IDOK);
-            ChooseFromMenu(editor, ID_ADD_COLOR);
+            tintarium_uitest::ChooseEditorMenu(editor, ID_ADD_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         ASSERT_EQ(tintarium_uitest::ColorList(editor)->GetItemCount(), 6);
         shots.Take("tintarium-added");
-        ChooseFromMenu(editor, ID_FILE_SAVE_PALETTE);
+        tintarium_uitest::ChooseEditorMenu(editor, ID_FILE_SAVE_PALETTE);
 
         // The palette as a PDF table, its target chosen in the layout dialog; poppler reads the new colour back.
         const fs::path pdf = home.Files() / "Kelvra.pdf";
@@ -80,7 +81,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
                 .Press(tintarium::CPdfLayoutDlg::IDC_CHOOSE_FILE)
                 .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("tintarium-pdf-layout"); })
                 .Press(IDOK);
-            ChooseFromMenu(editor, ID_PALETTE_PDF);
+            tintarium_uitest::ChooseEditorMenu(editor, ID_PALETTE_PDF);
             EXPECT_EQ(script.Pending(), 0u);
             EXPECT_TRUE(dialogs.Done());
             EXPECT_TRUE(platform::uitest::PumpUntil([&] { return opener.Opened() == pdf.string() + "\n"; }))

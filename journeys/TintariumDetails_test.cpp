@@ -17,6 +17,7 @@
 #include "palette_editor/ui/EyeDropperDlg.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/testing/ColorListWindow.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "palette_editor/ui/PaletteDialogs.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "palette_editor/ui/ShortcutDlg.h"
@@ -186,7 +187,7 @@ TEST(Journeys, TintariumColourDialogIsWholeAndChecksWhatIsTyped) {
             .Press(IDOK)
             .Press(IDCANCEL);
         script.Answers({IDOK, IDOK});
-        ChooseFromMenu(editor.Get(), ID_EDIT_COLOR);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_EDIT_COLOR);
         EXPECT_EQ(script.Pending(), 0u);
         const auto& shown = script.Recorder().Boxes();
         ASSERT_EQ(shown.size(), 2u);
@@ -231,7 +232,7 @@ TEST(Journeys, TintariumOpensEveryPaletteKindItOffers) {
         SCOPED_TRACE(kind.file.string());
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(kind.file.string());
-        ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(dialogs.FileRequests().size(), 1u);
         // The kinds the suite reads, all of them at once first.
@@ -278,19 +279,19 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
     ASSERT_NE(editor.Get(), nullptr);
 
     editor->SelectRow(2);
-    ChooseFromMenu(editor.Get(), ID_NUMBER_COLORS); // "Пронумеровать цвета"
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_NUMBER_COLORS); // "Пронумеровать цвета"
     PumpEvents();
     EXPECT_EQ(tintarium_uitest::SelectedRow(tintarium_uitest::ColorList(editor.Get())), 2);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 
     editor->SelectRow(3);
-    ChooseFromMenu(editor.Get(), ID_FILE_SAVE_PALETTE); // save
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_SAVE_PALETTE); // save
     PumpEvents();
     EXPECT_EQ(tintarium_uitest::SelectedRow(tintarium_uitest::ColorList(editor.Get())), 3);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 
     // Group actions: several rows selected while the window is open, one highlighted row after it closes.
-    ChooseFromMenu(editor.Get(), ID_GROUP_ACTIONS);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_GROUP_ACTIONS);
     tintarium::CGroupActionDlg* group = platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     for (int item = 0; item < 5; ++item)
@@ -340,7 +341,7 @@ TEST(Journeys, TintariumPackageDialogSortStaysInTheDialog) {
                 list->GetEventHandler()->ProcessEvent(click);
             })
             .Press(IDCANCEL);
-        ChooseFromMenu(editor.Get(), ID_PACKAGE_DATA);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_PACKAGE_DATA);
         EXPECT_EQ(script.Pending(), 0u);
     }
     // The sort ordered the dialog's own list: Cancel leaves the editor's list and its selection as they were.
@@ -364,14 +365,14 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
         SCOPED_TRACE(how == kWindow    ? "closed by the window"
                      : how == kCommand ? "switched off by the command"
                                        : "switched off by its toolbar button");
-        ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
         ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
         editor->OnCaptureReadout(RGB(12, 34, 56), false);
         EXPECT_NE(status->GetStatusText(0).Find(wxString::FromUTF8("12")), wxNOT_FOUND);
         if (how == kWindow) {
             platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->DestroyWindow();
         } else if (how == kCommand) {
-            ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+            tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
         } else {
             // The pointer onto the button, a readout meanwhile, the click, and the pointer off the bar.
             platform::uitest::XMoveTo(ToolCentre(toolbar, ID_CAPTURE_COLOR));
@@ -453,7 +454,7 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
             })
             .Press(IDOK);
-        ChooseFromMenu(editor.Get(), ID_SHORTCUT_KEYS);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_SHORTCUT_KEYS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     CString key;
@@ -508,7 +509,7 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
     tintarium::CColorListModel& model = tintarium_uitest::ColorList(editor.Get())->GetModel();
     ASSERT_EQ(model.CountMarkedRows(), 12);
 
-    ChooseFromMenu(editor.Get(), ID_GROUP_ACTIONS); // Правка > Групповые операции
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_GROUP_ACTIONS); // Правка > Групповые операции
     tintarium::CGroupActionDlg* group = platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     // Beside the editor, so that the rows stay in sight.
@@ -654,7 +655,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
                 shots.Take("mfg-moved");
             })
             .Press(IDOK);
-        ChooseFromMenu(editor.Get(), ID_CHOOSE_COLUMNS);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(afterFirst, first);
@@ -747,7 +748,7 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                 EXPECT_TRUE(fresh().empty()) << "the title goes with the drop";
             })
             .Press(IDCANCEL);
-        ChooseFromMenu(editor.Get(), ID_CHOOSE_COLUMNS);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_TRUE(imageSeen) << "no title followed the pointer";
@@ -817,7 +818,7 @@ TEST(Journeys, TintariumOpenDialogLeavesTheWindowsIcon) {
         if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel)))
             chooserIcon = IconWidth(chooser);
     });
-    ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
     EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(chooserIcon, 16);
     EXPECT_EQ(IconWidth(editor.Get()), windowIcon);
@@ -896,7 +897,7 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
             EXPECT_TRUE(platform::uitest::PumpUntil([&] { return sample->GetColor() == chosen; }));
         })
         .Press(IDOK);
-    ChooseFromMenu(editor.Get(), ID_PALETTE_PDF);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_PALETTE_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_NE(chosen, colors[1]);
 }
@@ -918,7 +919,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     editor->ListChanged();
     editor->SelectRow(0);
     PumpEvents();
-    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
     ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The pointer over the blue row's colour cell.
@@ -952,7 +953,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     shots.Take("shown-again");
     EXPECT_EQ(model.GetSelectedItem(), 3);
     EXPECT_EQ(CapturedShown(), blue);
-    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
@@ -988,7 +989,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     PumpEvents();
     const long top = tintarium_uitest::ColorList(editor.Get())->GetTopItem();
     ASSERT_GT(top, 0);
-    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
     ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The middle of a row's colour cell on the screen.
@@ -1007,7 +1008,7 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     }
     // The nearest palette colour is selected all the same: the first row's.
     EXPECT_EQ(model.GetSelectedMfgCode(), "C0");
-    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
@@ -1056,7 +1057,7 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     } answers;
     answers.path = csv.string();
     const auto answering = platform::uitest::AnswerChoosers(&answers);
-    ChooseFromMenu(editor.Get(), ID_FILE_IMPORT_CSV);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_IMPORT_CSV);
     ASSERT_TRUE(answers.typed) << "the chooser never took the typed name";
     ASSERT_EQ(tintarium_uitest::ColorList(editor.Get())->GetItemCount(), 3) << "the chooser did not take the typed name";
     // Each cell's middle on the screen, with its colour: the chooser just closed over the list.
@@ -1152,7 +1153,7 @@ TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
     });
     driver.Start(300);
     rescue.StartOnce(30000);
-    ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
     rescue.Stop();
     ASSERT_TRUE(done) << "the chooser never showed";
     // The head text of the palette, up to its version, the line's breaks read as the spaces they stand for.
