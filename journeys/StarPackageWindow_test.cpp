@@ -2,7 +2,6 @@
 // colours on both sides; the window counts every woven bead, with the unused colours hidden or shown, as the
 // design's properties do.
 #include "journeys/JourneySupport.h"
-#include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"

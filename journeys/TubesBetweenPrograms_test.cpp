@@ -2,7 +2,6 @@
 // dialog are saved with the palette; Stitchora's palette replacement takes that file into a design, and its
 // package volume and price window shows them in the colour's row and counts them into the total cost.
 #include "journeys/JourneySupport.h"
-#include "journeys/MenuByMouse.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
@@ -10,6 +9,7 @@
 #include "design/DesignFile.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/CustomizePaletteAttrDlg.h"
 #include "panels/ui/MultiColorList.h"
@@ -76,10 +76,10 @@ TEST(Journeys, TubesTypedInTintariumArriveInStitchorasPackageWindow) {
                 .Type(tintarium::CColorDlg::IDC_PRICE, "77.5")
                 .Type(tintarium::CColorDlg::IDC_GRAMS, "5")
                 .Press(IDOK);
-            ChooseFromMenu(editor, ID_EDIT_COLOR);
+            tintarium_uitest::ChooseEditorMenu(editor, ID_EDIT_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
-        ChooseFromMenu(editor, ID_FILE_SAVE_PALETTE);
+        tintarium_uitest::ChooseEditorMenu(editor, ID_FILE_SAVE_PALETTE);
         editor->Close();
         PumpEvents();
         hooks.Clear();
