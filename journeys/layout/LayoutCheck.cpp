@@ -1293,9 +1293,14 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         // A window that opens another keeps its own controls where they were.
         wxWeakRef<wxWindow> top(wxGetTopLevelParent(host));
         const ControlPlaces before = PlacesOf(top.get());
-        // A made-up click: the walk presses the buttons of every page of a sheet, the pages a person would turn
-        // to first among them, where no pointer reaches the button.
         OpenAndInspect([pressed] {
+            if (wxWindow* window = wxGetTopLevelParent(pressed); window != nullptr && window->IsShown()) {
+                platform::uitest::ClickButton(pressed);
+                return;
+            }
+            // A made-up click: an earlier button of the page closed its window (the PDF sheet's symbols set-up
+            // closes the sheet, which the symbols sheet opens again once it closes), and no pointer reaches a
+            // button of a closed window; the walk still opens what the button opens.
             wxCommandEvent click(wxEVT_BUTTON, pressed->GetId());
             click.SetEventObject(pressed);
             pressed->GetEventHandler()->ProcessEvent(click);

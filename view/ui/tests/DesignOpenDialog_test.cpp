@@ -88,8 +88,8 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
     // OK on the damaged file is refused with the load error and its path; the dialog comes back and the good
     // one is taken.
     // The recorder, not the box on the screen: the boxes come up between the two choosers (the reader's at each look
-    // from inside the first, the refusal after it), and answered on the screen the run waits on the second chooser
-    // on a display without a window manager, as the tests' Xvfb is; on one with a window manager it passes.
+    // from inside the first, the refusal after it), and answered on the screen the run stays in a chooser's modal
+    // loop with no window on the screen, also with a window manager started on the test's display.
     platform::CMessageBoxRecorder boxes;
     m_files.ChooseFiles({damaged}, 0, {good, damaged}, look);
     m_files.ChooseFiles({good}, 0, {good}, look);
