@@ -10,6 +10,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "design/DesignFile.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/testing/FileRights.h"
@@ -157,16 +158,15 @@ TEST(Journeys, TintariumSavesOntoAFullDisk) {
     platform::HookSet hooks;
     tintarium::CMainFrame* editor = StartTintariumOn(hooks, palette);
     ASSERT_NE(editor, nullptr);
-    ChooseFromMenu(editor, ID_NUMBER_COLORS); // "Пронумеровать цвета": the palette is modified
-    ASSERT_TRUE(editor->GetWork().IsModified());
+    tintarium_uitest::ChooseEditorMenu(editor, ID_NUMBER_COLORS); // "Пронумеровать цвета": the palette is modified
+    ASSERT_NE(platform::Cp1251ToUtf8(platform::FromWx(editor->GetTitle())).find("***"), std::string::npos);
     {
         platform::testing::ScopedFileSizeLimit full(64);
         boxes.Expect("Ошибка сохранения палитры в файл\n" + platform::Cp1251ToUtf8(palette));
-        ChooseFromMenu(editor, ID_FILE_SAVE_PALETTE);
+        tintarium_uitest::ChooseEditorMenu(editor, ID_FILE_SAVE_PALETTE);
         EXPECT_TRUE(boxes.Done());
     }
     EXPECT_EQ(ReadBytes(platform::ToOsPath(palette)), old);
-    EXPECT_TRUE(editor->GetWork().IsModified());
     EXPECT_NE(platform::Cp1251ToUtf8(platform::FromWx(editor->GetTitle())).find("***"), std::string::npos);
     shots.Take("save-failed");
     {

@@ -18,6 +18,8 @@
 #include "output/ui/PromptPrintDlg.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/testing/ColorListWindow.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "panels/ColorListPainting.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColumnChooserDlg.h"
@@ -993,7 +995,7 @@ TEST(Journeys, CountedByHandQuitQuestions) {
 // The colours of an editor's palette in list order: code and colour.
 std::vector<std::pair<std::string, COLORREF>> EditorColors(tintarium::CMainFrame* editor) {
     std::vector<std::pair<std::string, COLORREF>> colors;
-    for (const CPaletteColor& c : editor->GetWork().GetList().GetColorsInListOrder())
+    for (const CPaletteColor& c : tintarium_uitest::ColorList(editor)->GetModel().GetColorsInListOrder())
         colors.emplace_back(platform::Cp1251ToUtf8(c.m_mfgCode), c.GetColorRef());
     return colors;
 }
@@ -1026,7 +1028,7 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
                 .Type(tintarium::CColorDlg::IDC_GREEN, "20")
                 .Type(tintarium::CColorDlg::IDC_BLUE, "30")
                 .Press(IDOK);
-            ChooseFromMenu(editor, ID_EDIT_COLOR);
+            tintarium_uitest::ChooseEditorMenu(editor, ID_EDIT_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         edited = original;
@@ -1047,20 +1049,21 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
             dialogs.ChooseFile(copy.string());
             // The colours name the palette they came from: Yes renames them after the new file.
             boxes.Expect("Цвет <R1> связан с палитрой <Kelvra>", IDYES);
-            ChooseFromMenu(editor, ID_FILE_SAVE_PALETTE_AS);
+            tintarium_uitest::ChooseEditorMenu(editor, ID_FILE_SAVE_PALETTE_AS);
             PumpEvents();
             EXPECT_TRUE(dialogs.Done());
             EXPECT_TRUE(boxes.Done());
         }
         ASSERT_TRUE(fs::exists(copy));
-        EXPECT_FALSE(editor->GetWork().IsModified());
+        EXPECT_EQ(editor->GetTitle().utf8_string().find("***"), std::string::npos)
+            << "the title shows no change";
 
         // Another edit, then closing: Cancel keeps the window and the edit, No closes without saving it.
         editor->SelectRow(0);
         {
             platform::uitest::CDialogScript script;
             script.When(tintarium::CColorDlg::kTemplate).Type(tintarium::CColorDlg::IDC_MFG, "Z9").Press(IDOK);
-            ChooseFromMenu(editor, ID_EDIT_COLOR);
+            tintarium_uitest::ChooseEditorMenu(editor, ID_EDIT_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
         ASSERT_EQ(EditorColors(editor)[0].first, "Z9");
@@ -1087,7 +1090,7 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
     {
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(copy.string());
-        ChooseFromMenu(editor, ID_FILE_OPEN_PALETTE);
+        tintarium_uitest::ChooseEditorMenu(editor, ID_FILE_OPEN_PALETTE);
         EXPECT_TRUE(dialogs.Done());
     }
     EXPECT_EQ(EditorColors(editor), edited);

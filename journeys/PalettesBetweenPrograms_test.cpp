@@ -11,6 +11,8 @@
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/testing/ColorListWindow.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "platform/testing/RecordingOpener.h"
 #include "panels/ui/ChangePaletteDlg.h"
@@ -49,7 +51,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
         platform::HookSet hooks;
         tintarium::CMainFrame* editor = StartTintariumOn(hooks, palette);
         ASSERT_NE(editor, nullptr);
-        ASSERT_EQ(editor->GetList()->GetItemCount(), 5);
+        ASSERT_EQ(tintarium_uitest::ColorList(editor)->GetItemCount(), 5);
         editor->SelectRow(4);
         {
             CDialogScript script;
@@ -60,12 +62,12 @@ TEST(Journeys, PalettesBetweenThePrograms) {
                 .Type(tintarium::CColorDlg::IDC_BLUE, "160")
                 .Type(tintarium::CColorDlg::IDC_DESCRIPTION, "violet")
                 .Press(IDOK);
-            ChooseFromMenu(editor, ID_ADD_COLOR);
+            tintarium_uitest::ChooseEditorMenu(editor, ID_ADD_COLOR);
             EXPECT_EQ(script.Pending(), 0u);
         }
-        ASSERT_EQ(editor->GetList()->GetItemCount(), 6);
+        ASSERT_EQ(tintarium_uitest::ColorList(editor)->GetItemCount(), 6);
         shots.Take("tintarium-added");
-        ChooseFromMenu(editor, ID_FILE_SAVE_PALETTE);
+        tintarium_uitest::ChooseEditorMenu(editor, ID_FILE_SAVE_PALETTE);
 
         // The palette as a PDF table, its target chosen in the layout dialog; poppler reads the new colour back.
         const fs::path pdf = home.Files() / "Kelvra.pdf";
@@ -79,7 +81,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
                 .Press(tintarium::CPdfLayoutDlg::IDC_CHOOSE_FILE)
                 .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("tintarium-pdf-layout"); })
                 .Press(IDOK);
-            ChooseFromMenu(editor, ID_PALETTE_PDF);
+            tintarium_uitest::ChooseEditorMenu(editor, ID_PALETTE_PDF);
             EXPECT_EQ(script.Pending(), 0u);
             EXPECT_TRUE(dialogs.Done());
             EXPECT_TRUE(platform::uitest::PumpUntil([&] { return opener.Opened() == pdf.string() + "\n"; }))
@@ -100,18 +102,18 @@ TEST(Journeys, PalettesBetweenThePrograms) {
             tintarium::CMainFrame* receiver = StartTintariumOn(secondHooks, otherPath);
             ASSERT_NE(receiver, nullptr);
             receiver->Move(700, 0);
-            ASSERT_EQ(receiver->GetList()->GetItemCount(), 1);
+            ASSERT_EQ(tintarium_uitest::ColorList(receiver)->GetItemCount(), 1);
             editor->SelectRow(5);
             // Sent as its menu sends it: in this one process the menu never offers it (the editor's look for
             // another one does not find the one started here).
             platform::uitest::PostCommand(editor, ID_COPY_COLOR_TO_INSTANCE);
-            platform::uitest::PumpUntil([&] { return receiver->GetList()->GetItemCount() == 2; });
-            ASSERT_EQ(receiver->GetList()->GetItemCount(), 2);
+            platform::uitest::PumpUntil([&] { return tintarium_uitest::ColorList(receiver)->GetItemCount() == 2; });
+            ASSERT_EQ(tintarium_uitest::ColorList(receiver)->GetItemCount(), 2);
             std::vector<std::string> codes;
-            for (const CPaletteColor& c : receiver->GetWork().GetList().GetColorsInListOrder())
+            for (const CPaletteColor& c : tintarium_uitest::ColorList(receiver)->GetModel().GetColorsInListOrder())
                 codes.push_back(c.m_mfgCode);
             EXPECT_NE(std::find(codes.begin(), codes.end(), "N9"), codes.end());
-            EXPECT_EQ(editor->GetList()->GetItemCount(), 6) << "the sender keeps its colour";
+            EXPECT_EQ(tintarium_uitest::ColorList(editor)->GetItemCount(), 6) << "the sender keeps its colour";
             shots.Take("tintarium-to-tintarium");
             {
                 // The receiver closes without keeping its change.

@@ -16,6 +16,8 @@
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/EyeDropperDlg.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/testing/ColorListWindow.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "palette_editor/ui/PaletteDialogs.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "palette_editor/ui/ShortcutDlg.h"
@@ -99,8 +101,7 @@ public:
     }
     ~CEditorOnPalette() {
         if (m_editor != nullptr) {
-            m_editor->GetWork().SetModified(false);
-            m_editor->Close();
+            m_editor->Close(true);
             PumpEvents();
         }
         m_hooks.Clear();
@@ -112,13 +113,13 @@ public:
     // The rows the list window highlights, each asked for its own state.
     int HighlightedRows() const {
         int rows = 0;
-        for (long item = 0; item < m_editor->GetList()->GetItemCount(); ++item)
-            rows += m_editor->GetList()->GetItemState(item, wxLIST_STATE_SELECTED) != 0 ? 1 : 0;
+        for (long item = 0; item < tintarium_uitest::ColorList(m_editor)->GetItemCount(); ++item)
+            rows += tintarium_uitest::ColorList(m_editor)->GetItemState(item, wxLIST_STATE_SELECTED) != 0 ? 1 : 0;
         return rows;
     }
     std::vector<std::string> Codes() const {
         std::vector<std::string> codes;
-        for (const CPaletteColor& c : m_editor->GetWork().GetList().GetColorsInListOrder())
+        for (const CPaletteColor& c : tintarium_uitest::ColorList(m_editor)->GetModel().GetColorsInListOrder())
             codes.push_back(c.m_mfgCode);
         return codes;
     }
@@ -186,7 +187,7 @@ TEST(Journeys, TintariumColourDialogIsWholeAndChecksWhatIsTyped) {
             .Press(IDOK)
             .Press(IDCANCEL);
         script.Answers({IDOK, IDOK});
-        ChooseFromMenu(editor.Get(), ID_EDIT_COLOR);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_EDIT_COLOR);
         EXPECT_EQ(script.Pending(), 0u);
         const auto& shown = script.Recorder().Boxes();
         ASSERT_EQ(shown.size(), 2u);
@@ -196,7 +197,7 @@ TEST(Journeys, TintariumColourDialogIsWholeAndChecksWhatIsTyped) {
         EXPECT_EQ(shown[1].owner, editor.Get()) << "the editor's boxes stay above its window";
     }
     // The check gave the list back as it was: the edited row selected, and only it.
-    EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 1);
+    EXPECT_EQ(tintarium_uitest::SelectedRow(tintarium_uitest::ColorList(editor.Get())), 1);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 }
 
@@ -231,7 +232,7 @@ TEST(Journeys, TintariumOpensEveryPaletteKindItOffers) {
         SCOPED_TRACE(kind.file.string());
         platform::uitest::CScriptedCommonDialogs dialogs;
         dialogs.ChooseFile(kind.file.string());
-        ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
         EXPECT_TRUE(dialogs.Done());
         ASSERT_EQ(dialogs.FileRequests().size(), 1u);
         // The kinds the suite reads, all of them at once first.
@@ -241,7 +242,7 @@ TEST(Journeys, TintariumOpensEveryPaletteKindItOffers) {
         for (const CString& pattern : filters[0].patterns)
             all += pattern + ";";
         EXPECT_EQ(all, "*.bpl;*.npl;*.pal;*.btc;*.xml;");
-        EXPECT_EQ(editor->GetList()->GetItemCount(), kind.colours);
+        EXPECT_EQ(tintarium_uitest::ColorList(editor.Get())->GetItemCount(), kind.colours);
         ASSERT_FALSE(editor.Codes().empty());
         EXPECT_EQ(editor.Codes()[0], kind.firstCode);
     }
@@ -263,7 +264,7 @@ TEST(Journeys, TintariumSaysADamagedPaletteAboveItsWindow) {
     EXPECT_EQ(boxes.Boxes()[0].owner, editor);
     EXPECT_EQ(Utf8(boxes.Boxes()[0].caption), "Редактор палитры 1.3.09");
     EXPECT_TRUE(editor->IsShown());
-    EXPECT_EQ(editor->GetList()->GetItemCount(), 0);
+    EXPECT_EQ(tintarium_uitest::ColorList(editor)->GetItemCount(), 0);
     editor->Close();
     PumpEvents();
     hooks.Clear();
@@ -278,23 +279,23 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
     ASSERT_NE(editor.Get(), nullptr);
 
     editor->SelectRow(2);
-    ChooseFromMenu(editor.Get(), ID_NUMBER_COLORS); // "Пронумеровать цвета"
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_NUMBER_COLORS); // "Пронумеровать цвета"
     PumpEvents();
-    EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 2);
+    EXPECT_EQ(tintarium_uitest::SelectedRow(tintarium_uitest::ColorList(editor.Get())), 2);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 
     editor->SelectRow(3);
-    ChooseFromMenu(editor.Get(), ID_FILE_SAVE_PALETTE); // save
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_SAVE_PALETTE); // save
     PumpEvents();
-    EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 3);
+    EXPECT_EQ(tintarium_uitest::SelectedRow(tintarium_uitest::ColorList(editor.Get())), 3);
     EXPECT_EQ(editor.HighlightedRows(), 1);
 
     // Group actions: several rows selected while the window is open, one highlighted row after it closes.
-    ChooseFromMenu(editor.Get(), ID_GROUP_ACTIONS);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_GROUP_ACTIONS);
     tintarium::CGroupActionDlg* group = platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     for (int item = 0; item < 5; ++item)
-        editor->GetWork().GetList().SelectItem(item);
+        tintarium_uitest::ColorList(editor.Get())->GetModel().SelectItem(item);
     editor->ListChanged();
     PumpEvents();
     EXPECT_EQ(editor.HighlightedRows(), 5);
@@ -302,7 +303,7 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
     platform::uitest::ClickButton(group->GetDlgItem(IDOK));
     PumpEvents();
     ASSERT_EQ(platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>(), nullptr);
-    EXPECT_EQ(editor->GetWork().GetList().CountSelectedItems(), 1);
+    EXPECT_EQ(tintarium_uitest::ColorList(editor.Get())->GetModel().CountSelectedItems(), 1);
     EXPECT_EQ(editor.HighlightedRows(), 1);
     shots.Take("group-closed");
 }
@@ -340,13 +341,13 @@ TEST(Journeys, TintariumPackageDialogSortStaysInTheDialog) {
                 list->GetEventHandler()->ProcessEvent(click);
             })
             .Press(IDCANCEL);
-        ChooseFromMenu(editor.Get(), ID_PACKAGE_DATA);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_PACKAGE_DATA);
         EXPECT_EQ(script.Pending(), 0u);
     }
     // The sort ordered the dialog's own list: Cancel leaves the editor's list and its selection as they were.
     EXPECT_EQ(editor.Codes(), before);
-    EXPECT_EQ(editor->GetWork().GetList().GetSelectedMfgCode(), "R1");
-    EXPECT_FALSE(editor->GetWork().IsModified());
+    EXPECT_EQ(tintarium_uitest::ColorList(editor.Get())->GetModel().GetSelectedMfgCode(), "R1");
+    EXPECT_EQ(editor->GetTitle().utf8_string().find("***"), std::string::npos) << "the title shows no change";
 }
 
 TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
@@ -364,21 +365,21 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
         SCOPED_TRACE(how == kWindow    ? "closed by the window"
                      : how == kCommand ? "switched off by the command"
                                        : "switched off by its toolbar button");
-        ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
         ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
         editor->OnCaptureReadout(RGB(12, 34, 56), false);
         EXPECT_NE(status->GetStatusText(0).Find(wxString::FromUTF8("12")), wxNOT_FOUND);
         if (how == kWindow) {
             platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->DestroyWindow();
         } else if (how == kCommand) {
-            ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+            tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
         } else {
             // The pointer onto the button, a readout meanwhile, the click, and the pointer off the bar.
             platform::uitest::XMoveTo(ToolCentre(toolbar, ID_CAPTURE_COLOR));
             PumpEvents();
             editor->OnCaptureReadout(RGB(12, 34, 57), false);
             ClickTool(toolbar, ID_CAPTURE_COLOR);
-            platform::uitest::XMoveTo(platform::uitest::ScreenPoint(editor->GetList()));
+            platform::uitest::XMoveTo(platform::uitest::ScreenPoint(tintarium_uitest::ColorList(editor.Get())));
         }
         PumpEvents();
         EXPECT_EQ(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
@@ -396,10 +397,10 @@ TEST(Journeys, TintariumColourColumnIsPaintedInEachRowsColour) {
     CScreenshots shots("tintarium-colour-column");
     CEditorOnPalette editor(home);
     ASSERT_NE(editor.Get(), nullptr);
-    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    tintarium::CColorListModel& model = tintarium_uitest::ColorList(editor.Get())->GetModel();
     model.SetColumns(
         {{tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
-    editor->GetList()->ApplyViewParameters();
+    tintarium_uitest::ColorList(editor.Get())->ApplyViewParameters();
     editor->ListChanged();
     editor->SelectRow(0);
     const fs::path shot = shots.Take("colour-column");
@@ -408,12 +409,12 @@ TEST(Journeys, TintariumColourColumnIsPaintedInEachRowsColour) {
     const auto& colors = kJourneyColors;
     for (int item = 0; item < 5; ++item) {
         SCOPED_TRACE(item);
-        const wxRect cell = SwatchCell(editor->GetList(), item);
+        const wxRect cell = SwatchCell(tintarium_uitest::ColorList(editor.Get()), item);
         ASSERT_FALSE(cell.IsEmpty());
         EXPECT_GT(cell.width, 40) << "the whole cell, not a small picture";
         // A point near each end of the cell, in screen pixels.
         for (int x : {cell.x + 3, cell.x + cell.width - 4}) {
-            const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(x, cell.y + cell.height / 2));
+            const wxPoint at = tintarium_uitest::ColorList(editor.Get())->ClientToScreen(wxPoint(x, cell.y + cell.height / 2));
             EXPECT_EQ(screen.GetRed(at.x, at.y), colors[item].r);
             EXPECT_EQ(screen.GetGreen(at.x, at.y), colors[item].g);
             EXPECT_EQ(screen.GetBlue(at.x, at.y), colors[item].b);
@@ -453,7 +454,7 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
                 platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
             })
             .Press(IDOK);
-        ChooseFromMenu(editor.Get(), ID_SHORTCUT_KEYS);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_SHORTCUT_KEYS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     CString key;
@@ -505,16 +506,16 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
     ASSERT_TRUE(palette.SaveFile(path));
     CEditorOnPalette editor(path);
     ASSERT_NE(editor.Get(), nullptr);
-    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    tintarium::CColorListModel& model = tintarium_uitest::ColorList(editor.Get())->GetModel();
     ASSERT_EQ(model.CountMarkedRows(), 12);
 
-    ChooseFromMenu(editor.Get(), ID_GROUP_ACTIONS); // Правка > Групповые операции
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_GROUP_ACTIONS); // Правка > Групповые операции
     tintarium::CGroupActionDlg* group = platform::uitest::ShownTopLevel<tintarium::CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
     // Beside the editor, so that the rows stay in sight.
     group->Move(editor->GetScreenRect().GetRight() + 10, editor->GetScreenRect().GetTop());
     Settle();
-    wxListCtrl* list = editor->GetList();
+    wxListCtrl* list = tintarium_uitest::ColorList(editor.Get());
     const auto count = [&] { return Utf8(group->GetDlgItemText(tintarium::CGroupActionDlg::IDC_SELECTED)); };
     const auto selected = [&] {
         std::vector<std::string> codes;
@@ -545,7 +546,7 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
     platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_APPLY));
     ASSERT_TRUE(platform::uitest::PumpUntil([&] { return model.GetItemEntry(2)->m_nick == "Z"; }));
     std::vector<std::string> changed;
-    for (const CPaletteColor& c : editor->GetWork().GetPalette().m_colors)
+    for (const CPaletteColor& c : model.GetColorsInListOrder())
         if (c.m_nick == "Z")
             changed.push_back(c.m_mfgCode);
     EXPECT_EQ(changed, (std::vector<std::string>{"K03", "K05", "K06"}));
@@ -654,7 +655,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
                 shots.Take("mfg-moved");
             })
             .Press(IDOK);
-        ChooseFromMenu(editor.Get(), ID_CHOOSE_COLUMNS);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(afterFirst, first);
@@ -663,7 +664,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
     std::vector<std::string> shownHeader = second;
     shownHeader[0] += " ^";
     std::vector<std::string> header;
-    tintarium::CColorListCtrl* list = editor->GetList();
+    tintarium::CColorListCtrl* list = tintarium_uitest::ColorList(editor.Get());
     for (int i = 0; i < list->GetColumnCount(); ++i) {
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT);
@@ -747,7 +748,7 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
                 EXPECT_TRUE(fresh().empty()) << "the title goes with the drop";
             })
             .Press(IDCANCEL);
-        ChooseFromMenu(editor.Get(), ID_CHOOSE_COLUMNS);
+        tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_TRUE(imageSeen) << "no title followed the pointer";
@@ -762,7 +763,7 @@ TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidthHoldingTheirTexts) {
     CScreenshots shots("tintarium-column-widths");
     CEditorOnPalette editor(home);
     ASSERT_NE(editor.Get(), nullptr);
-    tintarium::CColorListCtrl* list = editor->GetList();
+    tintarium::CColorListCtrl* list = tintarium_uitest::ColorList(editor.Get());
     const auto expectShared = [list](const char* when) {
         SCOPED_TRACE(when);
         Settle();
@@ -817,7 +818,7 @@ TEST(Journeys, TintariumOpenDialogLeavesTheWindowsIcon) {
         if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel)))
             chooserIcon = IconWidth(chooser);
     });
-    ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
     EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(chooserIcon, 16);
     EXPECT_EQ(IconWidth(editor.Get()), windowIcon);
@@ -896,7 +897,7 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
             EXPECT_TRUE(platform::uitest::PumpUntil([&] { return sample->GetColor() == chosen; }));
         })
         .Press(IDOK);
-    ChooseFromMenu(editor.Get(), ID_PALETTE_PDF);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_PALETTE_PDF);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_NE(chosen, colors[1]);
 }
@@ -910,21 +911,21 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     CEditorOnPalette editor(home);
     ASSERT_NE(editor.Get(), nullptr);
     ASSERT_TRUE(platform::uitest::HasXInput());
-    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    tintarium::CColorListModel& model = tintarium_uitest::ColorList(editor.Get())->GetModel();
     // The colour column first: the capture window stands over the list's right part.
     model.SetColumns(
         {{tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
-    editor->GetList()->ApplyViewParameters();
+    tintarium_uitest::ColorList(editor.Get())->ApplyViewParameters();
     editor->ListChanged();
     editor->SelectRow(0);
     PumpEvents();
-    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
     ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The pointer over the blue row's colour cell.
-    const wxRect cell = SwatchCell(editor->GetList(), 2);
+    const wxRect cell = SwatchCell(tintarium_uitest::ColorList(editor.Get()), 2);
     ASSERT_FALSE(cell.IsEmpty());
-    const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
+    const wxPoint at = tintarium_uitest::ColorList(editor.Get())->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
     ASSERT_FALSE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->GetScreenRect().Contains(at));
     const COLORREF blue = RGB(kJourneyColors[2].r, kJourneyColors[2].g, kJourneyColors[2].b);
     platform::uitest::XMoveTo(CPoint(at.x, at.y));
@@ -952,7 +953,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     shots.Take("shown-again");
     EXPECT_EQ(model.GetSelectedItem(), 3);
     EXPECT_EQ(CapturedShown(), blue);
-    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
@@ -979,22 +980,22 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
     }
     CEditorOnPalette editor(CJourneyHome::Cp(home.Files() / "Long.bpl"));
     ASSERT_NE(editor.Get(), nullptr);
-    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    tintarium::CColorListModel& model = tintarium_uitest::ColorList(editor.Get())->GetModel();
     model.SetColumns(
         {{tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
-    editor->GetList()->ApplyViewParameters();
+    tintarium_uitest::ColorList(editor.Get())->ApplyViewParameters();
     editor->ListChanged();
     editor->ScrollRowToTop(kTwin - 3);
     PumpEvents();
-    const long top = editor->GetList()->GetTopItem();
+    const long top = tintarium_uitest::ColorList(editor.Get())->GetTopItem();
     ASSERT_GT(top, 0);
-    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
     ASSERT_NE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>(), nullptr);
     PumpEvents();
     // The middle of a row's colour cell on the screen.
     const auto pointAt = [&](int row) {
-        const wxRect cell = SwatchCell(editor->GetList(), row);
-        return editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
+        const wxRect cell = SwatchCell(tintarium_uitest::ColorList(editor.Get()), row);
+        return tintarium_uitest::ColorList(editor.Get())->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
     };
     const wxPoint twin = pointAt(kTwin), next = pointAt(kTwin + 1);
     ASSERT_FALSE(platform::uitest::ShownTopLevel<tintarium::CEyeDropperAreaDlg>()->GetScreenRect().Contains(twin));
@@ -1003,11 +1004,11 @@ TEST(Journeys, TintariumCaptureOverItsOwnListKeepsTheRowsUnderThePointer) {
         platform::uitest::XMoveTo(CPoint(at.x, at.y));
         EXPECT_TRUE(platform::uitest::PumpUntil([&] { return CapturedShown() == colorOf(row); }))
             << "row " << row << " pointed at, the capture took " << std::hex << CapturedShown();
-        EXPECT_EQ(editor->GetList()->GetTopItem(), top) << "the list scrolled under the pointer";
+        EXPECT_EQ(tintarium_uitest::ColorList(editor.Get())->GetTopItem(), top) << "the list scrolled under the pointer";
     }
     // The nearest palette colour is selected all the same: the first row's.
     EXPECT_EQ(model.GetSelectedMfgCode(), "C0");
-    ChooseFromMenu(editor.Get(), ID_CAPTURE_COLOR);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_CAPTURE_COLOR);
     PumpEvents();
 }
 
@@ -1029,10 +1030,10 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
         for (const PaletteEntry& e : imported)
             file << int(e.r) << ';' << int(e.g) << ';' << int(e.b) << ";\n";
     }
-    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    tintarium::CColorListModel& model = tintarium_uitest::ColorList(editor.Get())->GetModel();
     model.SetColumns(
         {{tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
-    editor->GetList()->ApplyViewParameters();
+    tintarium_uitest::ColorList(editor.Get())->ApplyViewParameters();
     editor->ListChanged();
     Settle();
     // The program started from the user's files: the chooser opens there, among files. (A chooser opened on an
@@ -1056,24 +1057,24 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     } answers;
     answers.path = csv.string();
     const auto answering = platform::uitest::AnswerChoosers(&answers);
-    ChooseFromMenu(editor.Get(), ID_FILE_IMPORT_CSV);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_IMPORT_CSV);
     ASSERT_TRUE(answers.typed) << "the chooser never took the typed name";
-    ASSERT_EQ(editor->GetList()->GetItemCount(), 3) << "the chooser did not take the typed name";
+    ASSERT_EQ(tintarium_uitest::ColorList(editor.Get())->GetItemCount(), 3) << "the chooser did not take the typed name";
     // Each cell's middle on the screen, with its colour: the chooser just closed over the list.
     std::vector<std::pair<wxPoint, COLORREF>> samples;
     for (int item = 0; item < 3; ++item) {
-        const wxRect cell = SwatchCell(editor->GetList(), item);
+        const wxRect cell = SwatchCell(tintarium_uitest::ColorList(editor.Get()), item);
         ASSERT_FALSE(cell.IsEmpty());
-        samples.emplace_back(editor->GetList()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2),
+        samples.emplace_back(tintarium_uitest::ColorList(editor.Get())->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2),
                              RGB(imported[item].r, imported[item].g, imported[item].b));
     }
     ScreenShows(samples);
-    const wxImage list = WindowOnScreen(editor->GetList(), home);
+    const wxImage list = WindowOnScreen(tintarium_uitest::ColorList(editor.Get()), home);
     ASSERT_TRUE(list.IsOk());
     for (int item = 0; item < 3; ++item) {
         SCOPED_TRACE(item);
         // The list window's own picture: its client area starts at its border.
-        const wxPoint at = samples[static_cast<size_t>(item)].first - editor->GetList()->GetScreenPosition();
+        const wxPoint at = samples[static_cast<size_t>(item)].first - tintarium_uitest::ColorList(editor.Get())->GetScreenPosition();
         EXPECT_EQ(list.GetRed(at.x, at.y), imported[item].r);
         EXPECT_EQ(list.GetGreen(at.x, at.y), imported[item].g);
         EXPECT_EQ(list.GetBlue(at.x, at.y), imported[item].b);
@@ -1152,7 +1153,7 @@ TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
     });
     driver.Start(300);
     rescue.StartOnce(30000);
-    ChooseFromMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
+    tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_FILE_OPEN_PALETTE);
     rescue.Stop();
     ASSERT_TRUE(done) << "the chooser never showed";
     // The head text of the palette, up to its version, the line's breaks read as the spaces they stand for.

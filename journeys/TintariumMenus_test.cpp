@@ -5,6 +5,8 @@
 
 #include "palette/PaletteFiles.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/testing/ColorListWindow.h"
+#include "palette_editor/ui/testing/EditorMenus.h"
 #include "platform/Files.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -29,8 +31,7 @@ public:
     explicit CEditor(const CString& palette) : m_frame(StartTintariumOn(m_hooks, palette)) {}
     ~CEditor() {
         if (m_frame != nullptr) {
-            m_frame->GetWork().SetModified(false);
-            m_frame->Close();
+            m_frame->Close(true);
             ui::PumpEvents();
         }
         m_hooks.Clear();
@@ -46,7 +47,7 @@ private:
 
 // A row of the list clicked with the mouse.
 void ClickRow(tintarium::CMainFrame* frame, int row) {
-    wxListCtrl* list = frame->GetList();
+    wxListCtrl* list = tintarium_uitest::ColorList(frame);
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(row, rect));
     ui::XClickAt(ui::ScreenPoint(list, CPoint(40, rect.y + rect.height / 2)));
@@ -58,12 +59,57 @@ std::string Seen(tintarium::CMainFrame* frame) {
     std::ostringstream seen;
     WriteShownWindows(frame, seen);
     seen << frame->GetTitle().utf8_string() << ' ';
-    wxListCtrl* list = frame->GetList();
+    wxListCtrl* list = tintarium_uitest::ColorList(frame);
     seen << list->GetItemCount() << ' ';
     for (long row = 0; row < std::min(list->GetItemCount(), 40); ++row)
         for (int column = 0; column < list->GetColumnCount(); ++column)
             seen << list->GetItemText(row, column).utf8_string() << '|';
     return seen.str();
+}
+
+// The commands of an open level where the editor's menu (as it loads it) places them, offered or greyed as the
+// pop-up drew them.
+void ReadDrawnLevel(COfficeMenuPopup& popup, CMSOfficeMenu& menu, int title, int row, std::vector<MenuEntry>& entries) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const CMSOfficeMenuItem* item = menu.GetItem(i);
+        const UINT id = menu.GetMenuItemID(i);
+        if (item == nullptr || item->IsSeparator() || id == 0 || id == UINT(-1) || menu.GetSubMenu(i) != nullptr)
+            continue;
+        const bool offered = !tintarium_uitest::DrawnGreyed(popup, i);
+        entries.push_back({id, title, row < 0 ? i : row, row < 0 ? -1 : i, offered, false});
+    }
+}
+
+// Every title's menu opened by a click, with the sub-menus its rows open: each command, and whether its menu drew
+// it offered.
+std::vector<MenuEntry> OpenEveryMenuAsDrawn(COfficeMenuBar* bar) {
+    std::vector<MenuEntry> entries;
+    CMSOfficeMenu menus;
+    EXPECT_TRUE(tintarium_uitest::LoadEditorMenus(menus));
+    for (int title = 0; title < menus.GetMenuItemCount(); ++title) {
+        CMSOfficeMenu* menu = menus.GetSubMenu(title);
+        if (menu == nullptr)
+            continue;
+        const bool opened = controls_uitest::WithOpenMenu(bar, title, [&](COfficeMenuPopup& popup) {
+            const size_t before = entries.size();
+            ReadDrawnLevel(popup, *menu, title, -1, entries);
+            for (int row = 0; row < menu->GetMenuItemCount(); ++row) {
+                CMSOfficeMenu* sub = menu->GetSubMenu(row);
+                if (sub == nullptr)
+                    continue;
+                ui::XMoveTo(RowCentre(&popup, row));
+                if (!WaitForMenuLevels(2)) {
+                    ADD_FAILURE() << "row " << row << " of menu " << title << " opens no sub-menu";
+                    continue;
+                }
+                ReadDrawnLevel(*controls_uitest::ShownMenuLevel(1), *sub, title, row, entries);
+            }
+            EXPECT_GT(entries.size(), before) << "menu " << title << " shows commands";
+            ui::XPressKey(WXK_ESCAPE);
+        });
+        EXPECT_TRUE(opened) << "a click on title " << title << " opens its menu, and Esc closes it";
+    }
+    return entries;
 }
 
 // The journeys' palette, written into the user's palette folder.
@@ -85,12 +131,12 @@ TEST(TintariumMenus, EachMenuGreysOnlyWhatNeedsARowOrASecondEditor) {
     CAskedCounter asked;
     CEditor editor(JourneyPalette(home));
     ASSERT_NE(editor.Frame(), nullptr);
-    ASSERT_GT(editor.Frame()->GetList()->GetItemCount(), 2);
+    ASSERT_GT(tintarium_uitest::ColorList(editor.Frame())->GetItemCount(), 2);
     for (const bool row : {false, true}) {
         SCOPED_TRACE(row ? "a row selected" : "no row selected");
         if (row)
             ClickRow(editor.Frame(), 1);
-        const std::vector<MenuEntry> entries = OpenEveryMenu(editor.Bar(), *editor.Frame()->GetMainMenu());
+        const std::vector<MenuEntry> entries = OpenEveryMenuAsDrawn(editor.Bar());
         for (const MenuEntry& entry : entries) {
             const bool offered = kNeedEditor.count(entry.id) == 0 && (row || kNeedRow.count(entry.id) == 0);
             EXPECT_EQ(entry.enabled, offered) << "command " << entry.id;
@@ -111,7 +157,7 @@ TEST(TintariumMenus, EachOfferedCommandClickedActs) {
     auto editor = std::make_unique<CEditor>(palette);
     ASSERT_NE(editor->Frame(), nullptr);
     ClickRow(editor->Frame(), 1);
-    const std::vector<MenuEntry> entries = OpenEveryMenu(editor->Bar(), *editor->Frame()->GetMainMenu());
+    const std::vector<MenuEntry> entries = OpenEveryMenuAsDrawn(editor->Bar());
     for (const MenuEntry& entry : entries) {
         // Quitting has its own tests; every colour of the journeys' palette is marked already.
         if (!entry.enabled || entry.id == ID_APP_EXIT || entry.id == kMarkAll)

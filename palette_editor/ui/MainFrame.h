@@ -37,11 +37,8 @@ public:
     ~CMainFrame() override;
     bool Create();
 
-    CPaletteWork& GetWork() { return m_work; }
-    CColorListCtrl* GetList() const { return m_list; }
     CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
     platform::Link::Endpoint& GetEndpoint() { return m_endpoint; }
-    CMSOfficeMenu* GetMainMenu() const { return m_menu.get(); }
     bool IsHandOver() const { return m_handOverFlag != 0; }
 
     bool OpenPalettePath(const CString& path);

@@ -34,6 +34,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -672,37 +673,39 @@ TEST_F(DesignFiles, ADesignOpenedAtStartIsReadOnceForItsChecksumAndOnceForItsBea
     CDesignSaveResult saved;
     ASSERT_TRUE(WriteDesignFile(design, fieldPath, nullptr, saved));
     const auto size = static_cast<long long>(fs::file_size(field));
-    {
+    // Starts the program on the design, gives how many times the file was read whole, and checks what it shows.
+    const auto startAndCount = [&](const std::function<void(CMainFrame&, CDialogScript&)>& check) {
         CReadCount reads(field);
         CDialogScript script;
         CApp shell;
-        ASSERT_TRUE(shell.InitInstance(Options({fieldPath})));
+        if (!shell.InitInstance(Options({fieldPath}))) {
+            ADD_FAILURE() << "the program did not start";
+            return -1LL;
+        }
         PumpEvents();
         const long long passes = reads.Passes(size);
         CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->GetTabView()->m_pattern.GetBeadCount(), 150 * 150);
-        EXPECT_TRUE(script.Recorder().Boxes().empty());
-        EXPECT_EQ(passes, 2) << reads.Bytes() << " bytes read from a file of " << size;
-        Close(frame);
+        EXPECT_NE(frame, nullptr);
+        if (frame != nullptr) {
+            check(*frame, script);
+            Close(frame);
+        }
         shell.ExitInstance();
-    }
+        return passes;
+    };
+    EXPECT_EQ(startAndCount([](CMainFrame& frame, CDialogScript& script) {
+                  EXPECT_EQ(frame.GetTabView()->m_pattern.GetBeadCount(), 150 * 150);
+                  EXPECT_TRUE(script.Recorder().Boxes().empty());
+              }),
+              2);
 
     // One byte of the beads changed: the trailer no longer matches.
     std::string bytes = ReadBytes(field);
     bytes[bytes.size() / 2] ^= 0x5A;
     std::ofstream(field, std::ios::binary | std::ios::trunc) << bytes;
-    CReadCount reads(field);
-    CDialogScript script;
-    CApp shell;
-    ASSERT_TRUE(shell.InitInstance(Options({fieldPath})));
-    PumpEvents();
-    const long long passes = reads.Passes(size);
-    CMainFrame* frame = platform::uitest::ShownTopLevel<CMainFrame>();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->GetTabView()->HasDesign());
-    EXPECT_EQ(Texts(script.Recorder()), std::vector<CString>{LoadResString(IDS_BAD_DESIGN_CHECKSUM)});
-    EXPECT_EQ(passes, 1) << reads.Bytes() << " bytes read from a file of " << size;
-    Close(frame);
-    shell.ExitInstance();
+    EXPECT_EQ(startAndCount([](CMainFrame& frame, CDialogScript& script) {
+                  EXPECT_FALSE(frame.GetTabView()->HasDesign());
+                  EXPECT_EQ(Texts(script.Recorder()), std::vector<CString>{LoadResString(IDS_BAD_DESIGN_CHECKSUM)});
+              }),
+              1);
 }

@@ -59,6 +59,8 @@ namespace {
 using tintarium_test::Color;
 using tintarium_test::Cp;
 using tintarium_test::Menu;
+using tintarium_uitest::ColorList;
+using tintarium_uitest::SelectedRow;
 
 // The palette line under the preview: the panel's label that tells a colour count.
 CString PaletteLine(wxWindow* window) {
@@ -81,18 +83,29 @@ protected:
         ASSERT_TRUE(m_app.InitInstance(Options({"\"" + m_palette + "\""})));
         m_frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
         PumpEvents();
-        ASSERT_EQ(m_frame->GetList()->GetItemCount(), 4);
+        ASSERT_EQ(ColorList(m_frame)->GetItemCount(), 4);
     }
     void TearDown() override {
         if (m_frame) {
-            m_frame->GetWork().SetModified(false);
-            m_frame->Close();
+            m_frame->Close(true);
             PumpEvents();
         }
         TintariumTest::TearDown();
     }
     CString Title() const { return platform::FromWx(m_frame->GetTitle()); }
-    CPaletteColor& Row(int item) { return *m_frame->GetWork().GetList().GetItemEntry(item); }
+    CPaletteColor& Row(int item) { return *ColorList(m_frame)->GetModel().GetItemEntry(item); }
+    // The text the row that shows the code shows in the column of the id; "?" when no row shows the code.
+    CString Cell(const char* code, int column) const {
+        CColorListCtrl* list = ColorList(m_frame);
+        const int codes = list->GetModel().FindColumnPosition(COLUMN_MFG);
+        const int at = list->GetModel().FindColumnPosition(column);
+        if (codes < 0 || at < 0)
+            return "?";
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            if (platform::FromWx(list->GetItemText(row, codes)) == code)
+                return platform::FromWx(list->GetItemText(row, at));
+        return "?";
+    }
 
     CApp m_app;
     CMainFrame* m_frame = nullptr;
@@ -234,10 +247,10 @@ TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
     Menu(m_frame, ID_PACKAGE_DATA);
     EXPECT_EQ(script.Pending(), 0u);
     int changed = 0;
-    for (const CPaletteColor& c : m_frame->GetWork().GetPalette().m_colors)
+    for (const CPaletteColor& c : ColorList(m_frame)->GetModel().GetColorsInListOrder())
         changed += c.m_tubePriceCent == 1234 ? 1 : 0;
     EXPECT_EQ(changed, 2);
-    EXPECT_TRUE(m_frame->GetWork().IsModified());
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl ***")) << "the title marks the change";
 }
 
 TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
@@ -248,7 +261,7 @@ TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
     find->SetListCurSel(CFindBeadDlg::IDC_COLUMN, 0);
     find->SetDlgItemText(CFindBeadDlg::IDC_TEXT, "a3");
     find->RunFind();
-    EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), 2);
+    EXPECT_EQ(SelectedRow(ColorList(m_frame)), 2);
     EXPECT_EQ(find->GetDlgItemText(CFindBeadDlg::IDC_RESULT), Cp("Всего цветов 1"));
     find->DestroyWindow();
     PumpEvents();
@@ -257,19 +270,19 @@ TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
 
 TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
     // "Разное" is offered once its column is shown, as the column chooser's OK shows it.
-    CColorListModel& model = m_frame->GetWork().GetList();
+    CColorListModel& model = ColorList(m_frame)->GetModel();
     std::vector<CColumnInfo> columns = model.GetColumns();
     if (std::none_of(columns.begin(), columns.end(), [](const CColumnInfo& c) { return c.id == COLUMN_MISC; })) {
         columns.push_back(CColumnInfo{COLUMN_MISC});
         model.SetColumns(columns);
-        m_frame->GetList()->ApplyViewParameters();
+        ColorList(m_frame)->ApplyViewParameters();
         model.FillList(true);
         PumpEvents();
     }
     Menu(m_frame, ID_GROUP_ACTIONS);
     CGroupActionDlg* group = platform::uitest::ShownTopLevel<CGroupActionDlg>();
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(m_frame->GetWork().GetList().CountSelectedItems(), 2);
+    EXPECT_EQ(ColorList(m_frame)->GetModel().CountSelectedItems(), 2);
     const int misc = [&] {
         for (int i = 0; i < group->GetListCount(CGroupActionDlg::IDC_ATTRIBUTE); ++i)
             if (group->GetListItemData(CGroupActionDlg::IDC_ATTRIBUTE, i) == COLUMN_MISC)
@@ -280,15 +293,15 @@ TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
     group->SetListCurSel(CGroupActionDlg::IDC_ATTRIBUTE, misc);
     group->SetDlgItemText(CGroupActionDlg::IDC_TEXT, Cp("Разное"));
     platform::uitest::ClickButton(group->GetDlgItem(CGroupActionDlg::IDC_APPLY));
-    EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("C1")->m_miscInfo, Cp("Разное"));
-    EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("B2")->m_miscInfo, CString());
+    EXPECT_EQ(Cell("C1", COLUMN_MISC), Cp("Разное"));
+    EXPECT_EQ(Cell("B2", COLUMN_MISC), CString());
     platform::uitest::ClickButton(group->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(platform::uitest::ShownTopLevel<CGroupActionDlg>(), nullptr);
-    EXPECT_FALSE(m_frame->GetWork().GetList().IsMultipleSelection());
+    EXPECT_FALSE(ColorList(m_frame)->GetModel().IsMultipleSelection());
     Menu(m_frame, ID_EDIT_UNDO);
     PumpEvents();
-    EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("C1")->m_miscInfo, CString());
+    EXPECT_EQ(Cell("C1", COLUMN_MISC), CString());
 }
 
 TEST_F(TintariumDialogs, PdfExportWritesTheCodes) {
@@ -459,12 +472,12 @@ TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     EXPECT_FALSE(eye->Sample(POINT{outside.x + outside.width / 2, outside.y + outside.height / 2}));
 
     // The hot key with "add at once": a row of the colour's numbers after the selected one.
-    const int selected = m_frame->GetWork().GetList().GetSelectedItem();
+    const int selected = SelectedRow(ColorList(m_frame));
     ASSERT_EQ(selected, 0);
     eye->OnHotKey();
     PumpEvents();
     EXPECT_EQ(Row(1).m_mfgCode, "200 - 10 - 10");
-    EXPECT_EQ(m_frame->GetWork().GetList().GetItemCount(), 5);
+    EXPECT_EQ(ColorList(m_frame)->GetModel().GetItemCount(), 5);
     Menu(m_frame, ID_CAPTURE_COLOR);
     PumpEvents();
     EXPECT_EQ(platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>(), nullptr);
@@ -491,7 +504,7 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
 
     // In an empty palette the readout still says the colour is not in it and how to add it.
     Menu(m_frame, ID_FILE_NEW_PALETTE);
-    ASSERT_EQ(m_frame->GetList()->GetItemCount(), 0);
+    ASSERT_EQ(ColorList(m_frame)->GetItemCount(), 0);
     Menu(m_frame, ID_CAPTURE_COLOR);
     CEyeDropperAreaDlg* eye = platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>();
     ASSERT_NE(eye, nullptr);
@@ -520,7 +533,7 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
     dialogs.ChooseFile(delica.string());
     m_frame->ExecuteCommand(ID_FILE_OPEN_PALETTE);
     PumpEvents();
-    const CColorListModel& list = m_frame->GetWork().GetList();
+    const CColorListModel& list = ColorList(m_frame)->GetModel();
     ASSERT_GT(list.GetItemCount(), 1000);
     {
         CDialogScript script;
@@ -618,8 +631,8 @@ std::vector<std::string> ColumnTexts(wxListCtrl* list, int column) {
 
 // A row double-clicked and its description typed in the colour dialog, as a person edits a colour.
 void EditDescription(CMainFrame* frame, int item, const char* text) {
-    CColorListCtrl* list = frame->GetList();
-    const int column = frame->GetWork().GetList().FindColumnPosition(COLUMN_DESCRIPTION);
+    CColorListCtrl* list = ColorList(frame);
+    const int column = ColorList(frame)->GetModel().FindColumnPosition(COLUMN_DESCRIPTION);
     ASSERT_GE(column, 0);
     CDialogScript script;
     script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, Cp(text)).Press(IDOK);
@@ -637,8 +650,8 @@ void EditDescription(CMainFrame* frame, int item, const char* text) {
 TEST_F(TintariumDialogs, PackageDialogKeepsTheListsUnsavedEdits) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "the display takes no XTest input";
-    CColorListCtrl* list = m_frame->GetList();
-    const CColorListModel& model = m_frame->GetWork().GetList();
+    CColorListCtrl* list = ColorList(m_frame);
+    const CColorListModel& model = ColorList(m_frame)->GetModel();
     const int description = model.FindColumnPosition(COLUMN_DESCRIPTION);
     const int mark = model.GetMarkColumnPosition();
     ASSERT_GE(description, 0);
@@ -709,8 +722,8 @@ TEST_F(TintariumDialogs, PackageDialogKeepsTheListsUnsavedEdits) {
 TEST_F(TintariumDialogs, CaptureLooksAmongTheMarksTheListShows) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "the display takes no XTest input";
-    CColorListCtrl* list = m_frame->GetList();
-    const int mark = m_frame->GetWork().GetList().GetMarkColumnPosition();
+    CColorListCtrl* list = ColorList(m_frame);
+    const int mark = ColorList(m_frame)->GetModel().GetMarkColumnPosition();
     ASSERT_GE(mark, 0);
     ASSERT_EQ(list->GetItemText(0, 0).utf8_string(), "C1");
     platform::uitest::XClickAt(OverCell(list, 0, mark));
@@ -733,7 +746,9 @@ TEST_F(TintariumDialogs, CaptureLooksAmongTheMarksTheListShows) {
         return platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0)).find(Cp("не существует в палитре")) !=
                CString::npos;
     })) << platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
-    EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedMfgCode(), "A3");
+    const long selected = SelectedRow(list);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(list->GetItemText(selected, 0).utf8_string(), "A3");
     Menu(m_frame, ID_CAPTURE_COLOR);
     PumpEvents();
     EXPECT_EQ(platform::uitest::ShownTopLevel<CEyeDropperAreaDlg>(), nullptr);
@@ -767,7 +782,7 @@ TEST_F(TintariumDialogs, NumberingKeepsThePalettesNameAndFile) {
 TEST_F(TintariumDialogs, AColourAddedAfterARefusedCodeLandsAtTheEnd) {
     if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "the display takes no XTest input";
-    ASSERT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), -1);
+    ASSERT_EQ(SelectedRow(ColorList(m_frame)), -1);
     CDialogScript script;
     script.When(CColorDlg::kTemplate)
         .Type(CColorDlg::IDC_MFG, "B2")
@@ -778,8 +793,8 @@ TEST_F(TintariumDialogs, AColourAddedAfterARefusedCodeLandsAtTheEnd) {
     Menu(m_frame, ID_ADD_COLOR);
     EXPECT_EQ(script.Pending(), 0u);
     PumpEvents();
-    EXPECT_EQ(ColumnTexts(m_frame->GetList(), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4", "NEW1"}));
-    EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), 4);
+    EXPECT_EQ(ColumnTexts(ColorList(m_frame), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4", "NEW1"}));
+    EXPECT_EQ(SelectedRow(ColorList(m_frame)), 4);
 }
 
 // Save As into a folder that takes no file: the failure is told, the document keeps its name and path, and the
@@ -838,7 +853,7 @@ TEST_F(TintariumDialogs, ACsvLineTooLongIsRefusedSayingWhy) {
     const std::string text = platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text);
     EXPECT_EQ(text.rfind("CSV файл не может быть преобразован в файл палитры.", 0), 0u) << text;
     EXPECT_TRUE(text.ends_with("\nОшибка в строке 1: строка длиннее 510 символов.")) << text;
-    EXPECT_EQ(ColumnTexts(m_frame->GetList(), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4"}));
+    EXPECT_EQ(ColumnTexts(ColorList(m_frame), 0), (std::vector<std::string>{"C1", "B2", "A3", "D4"}));
     EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
 }
 
@@ -877,12 +892,11 @@ protected:
         ASSERT_TRUE(m_app.InitInstance(Options({"\"" + m_palette + "\""})));
         m_frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
         PumpEvents();
-        ASSERT_EQ(m_frame->GetList()->GetItemCount(), 3);
+        ASSERT_EQ(ColorList(m_frame)->GetItemCount(), 3);
     }
     void TearDown() override {
         if (m_frame) {
-            m_frame->GetWork().SetModified(false);
-            m_frame->Close();
+            m_frame->Close(true);
             PumpEvents();
         }
         TintariumTest::TearDown();
@@ -923,7 +937,7 @@ TEST_F(TintariumPdf, EveryColumnChosenKeepsEachNumberCodeAndHeadingWhole) {
         Menu(m_frame, ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
     }
-    const CColorListModel& list = m_frame->GetWork().GetList();
+    const CColorListModel& list = ColorList(m_frame)->GetModel();
     ASSERT_EQ(list.GetColumns().size(), static_cast<size_t>(COLUMN_COUNT));
 
     const fs::path target = m_dir / "palette.pdf";

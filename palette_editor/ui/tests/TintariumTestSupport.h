@@ -7,6 +7,7 @@
 #include "palette_editor/ColorSet.h"
 #include "palette_editor/ui/App.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/testing/ColorListWindow.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Hook.h"
@@ -97,13 +98,15 @@ inline CPoint ToolCentre(tintarium::CMainFrame* frame, UINT id) {
     return CPoint(ox + x, oy + y);
 }
 
-// A command chosen from the frame's menu bar with the mouse, or clicked on the toolbar when the menu has none.
+// A command chosen from the frame's menu bar with the mouse, or clicked on the toolbar when the menu has none. Where
+// the command stands is read from the menu the editor loads (its resource), as a person knows the menus.
 inline void Menu(tintarium::CMainFrame* frame, UINT id) {
     ASSERT_TRUE(platform::uitest::HasXInput());
     auto* bar = platform::uitest::ChildOf<COfficeMenuBar>(frame);
-    ASSERT_TRUE(bar != nullptr && frame->GetMainMenu() != nullptr);
-    if (controls_uitest::FindMenuPlace(*frame->GetMainMenu(), id).title >= 0) {
-        EXPECT_TRUE(controls_uitest::ChooseMenuCommand(bar, *frame->GetMainMenu(), id)) << id;
+    CMSOfficeMenu menus;
+    ASSERT_TRUE(bar != nullptr && menus.LoadMenuById(tintarium::CMainFrame::kMainMenu));
+    if (controls_uitest::FindMenuPlace(menus, id).title >= 0) {
+        EXPECT_TRUE(controls_uitest::ChooseMenuCommand(bar, menus, id)) << id;
     } else {
         const CPoint tool = ToolCentre(frame, id);
         ASSERT_GE(tool.x, 0) << "command " << id << " is neither in the menu nor on the toolbar";

@@ -11,6 +11,7 @@
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "palette_editor/ui/tests/TintariumTestSupport.h"
+#include "palette_editor/ui/testing/ColorListWindow.h"
 #include "palette_editor/ui/testing/CommandRows.h"
 
 #include "controls/ui/testing/ChooseMenuCommand.h"
@@ -61,6 +62,8 @@ namespace {
 using tintarium_test::Color;
 using tintarium_test::Cp;
 using tintarium_test::Menu;
+using tintarium_uitest::ColorList;
+using tintarium_uitest::SelectedRow;
 
 class Tintarium : public tintarium_test::TintariumTest {
 protected:
@@ -69,14 +72,15 @@ protected:
                                    Color(90, 90, 90, "D4"), Color(1, 2, 3, "E5")});
     }
     static CString Title(CMainFrame* frame) { return platform::FromWx(frame->GetTitle()); }
+    // The codes the rows show, top to bottom (the code is the first column).
     static CString Codes(CMainFrame* frame) {
         CString s;
-        for (const CPaletteColor& c : frame->GetWork().GetList().GetColorsInListOrder())
-            s += c.m_mfgCode + " ";
+        for (long row = 0; row < ColorList(frame)->GetItemCount(); ++row)
+            s += Shown(frame, row, 0) + " ";
         return s;
     }
     static CString Shown(CMainFrame* frame, int item, int column) {
-        return platform::FromWx(frame->GetList()->GetItemText(item, column));
+        return platform::FromWx(ColorList(frame)->GetItemText(item, column));
     }
 
     class COtherHost : public tintarium::IPaletteViewHost {
@@ -134,7 +138,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
         CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
         PumpEvents();
         EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
-        ASSERT_EQ(frame->GetList()->GetItemCount(), 5);
+        ASSERT_EQ(ColorList(frame)->GetItemCount(), 5);
         EXPECT_EQ(Shown(frame, 0, 0), "C1");
         EXPECT_EQ(Shown(frame, 1, 4), "[  ]");
 
@@ -151,19 +155,19 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
             Menu(frame, ID_ADD_COLOR);
         }
         EXPECT_EQ(Codes(frame), "C1 N9 B2 A3 D4 E5 ");
-        EXPECT_EQ(frame->GetWork().GetSelectedIndex(), 1);
+        EXPECT_EQ(SelectedRow(ColorList(frame)), 1);
         EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl ***"));
 
         // A double click edits the selected colour.
         {
             CDialogScript script;
             script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "edited").Press(IDOK);
-            wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, frame->GetList()->GetId());
+            wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, ColorList(frame)->GetId());
             activate.m_itemIndex = 1;
-            activate.SetEventObject(frame->GetList());
-            frame->GetList()->GetEventHandler()->ProcessEvent(activate);
+            activate.SetEventObject(ColorList(frame));
+            ColorList(frame)->GetEventHandler()->ProcessEvent(activate);
         }
-        EXPECT_EQ(frame->GetWork().GetList().GetItemEntry(1)->m_nick, "edited");
+        EXPECT_EQ(ColorList(frame)->GetModel().GetItemEntry(1)->m_nick, "edited");
 
         // Delete, then undo and redo it.
         frame->SelectRow(0);
@@ -179,13 +183,13 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
         EXPECT_EQ(Codes(frame), "N9 B2 A3 D4 E5 ");
 
         // A header click sorts by that column.
-        wxListEvent click(wxEVT_LIST_COL_CLICK, frame->GetList()->GetId());
+        wxListEvent click(wxEVT_LIST_COL_CLICK, ColorList(frame)->GetId());
         click.m_col = 0;
-        click.SetEventObject(frame->GetList());
-        frame->GetList()->GetEventHandler()->ProcessEvent(click);
+        click.SetEventObject(ColorList(frame));
+        ColorList(frame)->GetEventHandler()->ProcessEvent(click);
         PumpEvents();
         EXPECT_EQ(Codes(frame), "N9 E5 D4 B2 A3 ");
-        frame->GetList()->GetEventHandler()->ProcessEvent(click);
+        ColorList(frame)->GetEventHandler()->ProcessEvent(click);
         EXPECT_EQ(Codes(frame), "A3 B2 D4 E5 N9 ");
 
         PumpEvents();
@@ -235,7 +239,7 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
     PumpEvents();
     CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
-    EXPECT_EQ(frame->GetWork().GetSelectedIndex(), 1);
+    EXPECT_EQ(SelectedRow(ColorList(frame)), 1);
     EXPECT_EQ(frame->GetSize().GetWidth(), 640);
     frame->Close();
     PumpEvents();
@@ -462,13 +466,13 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
             .Press(IDOK);
         Menu(frame, ID_CHOOSE_COLUMNS);
     }
-    const CColorListModel& list = frame->GetWork().GetList();
+    const CColorListModel& list = ColorList(frame)->GetModel();
     ASSERT_EQ(list.GetColumns().size(), 5u);
     EXPECT_EQ(list.GetColumns()[2].id, COLUMN_ARTICLE);
     EXPECT_EQ(list.GetColumns()[4].id, COLUMN_SWATCH);
     EXPECT_TRUE(list.GetRememberSelection());
-    EXPECT_EQ(frame->GetList()->GetColumnCount(), 5);
-    EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
+    EXPECT_EQ(ColorList(frame)->GetColumnCount(), 5);
+    EXPECT_EQ(ColorList(frame)->GetItemCount(), 5);
     frame->Close();
     PumpEvents();
 }
@@ -479,7 +483,7 @@ TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
     const auto header = [](CMainFrame* frame, int column) {
         wxListItem item;
         item.SetMask(wxLIST_MASK_TEXT);
-        frame->GetList()->GetColumn(column, item);
+        ColorList(frame)->GetColumn(column, item);
         return platform::FromWx(item.GetText());
     };
     {
@@ -498,7 +502,7 @@ TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
             .Press(IDOK);
         Menu(frame, ID_CHOOSE_COLUMNS);
         EXPECT_EQ(script.Pending(), 0u);
-        ASSERT_EQ(frame->GetList()->GetColumnCount(), COLUMN_COUNT);
+        ASSERT_EQ(ColorList(frame)->GetColumnCount(), COLUMN_COUNT);
         EXPECT_EQ(header(frame, 0), CColorListModel::GetColumnTitle(COLUMN_MFG) + " ^");
         EXPECT_EQ(Shown(frame, 0, 0), "A3") << "sorted by the code";
         frame->Close();
@@ -508,8 +512,8 @@ TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
     ASSERT_TRUE(again.InitInstance(Options({m_palette})));
     PumpEvents();
     CMainFrame* frame = platform::uitest::ShownTopLevel<tintarium::CMainFrame>();
-    EXPECT_EQ(frame->GetWork().GetList().GetColumns().size(), static_cast<size_t>(COLUMN_COUNT));
-    EXPECT_EQ(frame->GetList()->GetColumnCount(), COLUMN_COUNT);
+    EXPECT_EQ(ColorList(frame)->GetModel().GetColumns().size(), static_cast<size_t>(COLUMN_COUNT));
+    EXPECT_EQ(ColorList(frame)->GetColumnCount(), COLUMN_COUNT);
     frame->Close();
     PumpEvents();
 }
@@ -535,7 +539,7 @@ TEST_F(Tintarium, SaveAsProposesTheFileAndAnEmptyFileIsRefused) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, Cp("Ошибка загрузки палитры\nФайл поврежден или не является файлом палитры."));
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
-    EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
+    EXPECT_EQ(ColorList(frame)->GetItemCount(), 5);
     EXPECT_TRUE(dialogs.Done());
     frame->Close();
     PumpEvents();
@@ -562,7 +566,13 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     frame->ExecuteCommand(ID_FILE_SAVE_PALETTE_AS);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text.rfind(Cp("Цвет <C1> связан с палитрой <t>.")), 0u);
-    EXPECT_EQ(frame->GetWork().GetPalette().m_colors[4].m_paletteName, "copy");
+    {
+        tintarium::CColorSet written;
+        CString error;
+        ASSERT_TRUE(written.ReadPaletteFile(platform::FromOsPath((m_dir / "copy.bpl").string()), error));
+        ASSERT_EQ(written.GetColorCount(), 5);
+        EXPECT_EQ(written.m_colors[4].m_paletteName, "copy");
+    }
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - copy.bpl"));
     EXPECT_TRUE(fs::exists(m_dir / "copy.bpl"));
 
@@ -572,11 +582,11 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     frame->ExecuteCommand(ID_FILE_IMPORT_CSV);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].text.rfind(Cp("CSV файл не может быть преобразован в файл палитры.")), 0u);
-    EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
+    EXPECT_EQ(ColorList(frame)->GetItemCount(), 5);
     std::ofstream(m_dir / "good.csv") << "1;2;3;\n4;5;6;\n";
     dialogs.ChooseFile((m_dir / "good.csv").string());
     frame->ExecuteCommand(ID_FILE_IMPORT_CSV);
-    EXPECT_EQ(frame->GetList()->GetItemCount(), 2);
+    EXPECT_EQ(ColorList(frame)->GetItemCount(), 2);
     EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - Новая палитра ***"));
 
     // The recent list in the Open button's menu: the latest first; a file that is gone leaves the list with a
@@ -588,8 +598,7 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     EXPECT_TRUE(RecentMenuTexts(frame).empty());
     EXPECT_EQ(boxes.Boxes().back().text, Cp("Файл\n") + m_palette + Cp("\nне существует"));
     EXPECT_TRUE(dialogs.Done());
-    frame->GetWork().SetModified(false);
-    frame->Close();
+    frame->Close(true);
     PumpEvents();
 }
 
@@ -659,8 +668,7 @@ TEST_F(Tintarium, UndoNeverCarriesAnotherPalettesColoursIntoTheOpenedOne) {
     undo.DoUpdate(frame->Commands(), FALSE);
     EXPECT_EQ(undo.Enabled(), std::optional<bool>(false));
     EXPECT_TRUE(dialogs.Done());
-    frame->GetWork().SetModified(false);
-    frame->Close();
+    frame->Close(true);
     PumpEvents();
 }
 
@@ -710,7 +718,7 @@ TEST_F(Tintarium, ARenamedPaletteAsksAboutItsColoursOncePerSave) {
         Menu(frame, ID_FILE_SAVE_PALETTE);
         EXPECT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(names(), "renamed renamed renamed renamed renamed ");
-        EXPECT_EQ(frame->GetWork().GetList().GetItemEntry(3)->m_paletteName, "renamed");
+        EXPECT_EQ(ColorList(frame)->GetModel().GetItemEntry(3)->m_paletteName, "renamed");
         script.When(CColorDlg::kTemplate)
             .Type(CColorDlg::IDC_MFG, "N9")
             .Type(CColorDlg::IDC_RED, "7")
@@ -759,8 +767,7 @@ TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
     }
     Menu(frame, ID_EDIT_UNDO);
     EXPECT_EQ(Codes(frame), "C1 B2 A3 D4 E5 ");
-    frame->GetWork().SetModified(false);
-    frame->Close();
+    frame->Close(true);
     PumpEvents();
 }
 
