@@ -427,6 +427,8 @@ public:
     void RemoveHiddenBeads();
     // Recounts every part's palette from its shown sub-cells; the sub-cells counted in `part`.
     int UpdateColorCounts(int part);
+    // What the last recount returned for `part`, read from its palette's counts without counting again.
+    int GetCountedSubCells(int part) const;
     // The shown beads as they are threaded: a bead two records draw (a pod's seam) once, hidden cells not at all.
     int GetShownBeadCount() const;
 

@@ -157,6 +157,15 @@ int CPattern::UpdateColorCounts(int part) {
     return counted;
 }
 
+int CPattern::GetCountedSubCells(int part) const {
+    if (part < 0 || part >= GetPartCount())
+        return 0;
+    int64_t counted = 0;
+    for (const CPaletteColor& color : m_parts[part].m_palette.m_colors)
+        counted += color.m_count;
+    return static_cast<int>(counted);
+}
+
 int CPattern::GetShownBeadCount() const {
     int count = 0;
     for (int k = 0; k < GetPartCount(); ++k) {

@@ -3,6 +3,7 @@
 #include "panels/PaletteAttrModel.h"
 
 #include "design/Pattern.h"
+#include "palette/ColorUsageStats.h"
 
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/StringResources.h"
@@ -67,9 +68,17 @@ int CPaletteAttrModel::Change(const std::vector<CString>& checkedCodes) {
     return 0;
 }
 
+CColorSet CPaletteAttrModel::GetCountedPalette() const {
+    // The palette's own counts are those of the side in view, which every repaint of the status bar sets.
+    CColorSet counted = m_palette;
+    CColorUsageStats stats(m_host.GetDesign());
+    counted.CountDesignUsage(stats);
+    return counted;
+}
+
 CString CPaletteAttrModel::GetTotalCostText() const {
     CString text;
-    m_palette.GetTotalCostText(text);
+    GetCountedPalette().GetTotalCostText(text);
     return text;
 }
 

@@ -30,6 +30,9 @@ public:
     // that edit's id; no checked row is refused and answers -1; otherwise 0.
     int Change(const std::vector<CString>& checkedCodes);
     bool IsChanged() const { return m_changed; }
+    // The palette with every colour counted over the beads the design weaves (a star's both sides), as the list
+    // of used colours counts them: the rows and the total then agree whether unused colours are hidden or not.
+    CColorSet GetCountedPalette() const;
     CString GetTotalCostText() const;
 
     int OnOK();

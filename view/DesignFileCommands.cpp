@@ -233,6 +233,7 @@ bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentP
 
 bool CTabViewCore::LoadDesignGuarded(const CString& path, CString& detail, bool keepBackups) {
     CAppRegistryKey().SetLatestNonLoadedDesign(path);
+    m_openCountsAt.reset();
     // The steps of the design being replaced mean nothing to the next one, loaded or not.
     ResetUndo();
     const bool loaded = LoadDesignFromFile(path, detail);
@@ -282,7 +283,8 @@ bool CTabViewCore::LoadDesignFromFile(const CString& path, CString& detail) {
     m_pOriginalImage = std::move(result.m_originalImage);
     if (IDesignFileHost* host = GetDesignFileHost(); host != nullptr && !result.m_originalImageFile.empty())
         host->RegisterTempFile(result.m_originalImageFile);
-    RecountColorUsage();
+    // The read counted every part's colours from the beads it kept (its taking this design's place told already).
+    m_openCountsAt = m_designChanges;
     if (settings != nullptr)
         settings->strLastDesign = path;
     // Repaired (beads outside the canvas dropped) or converted from an old version: saved back at once.

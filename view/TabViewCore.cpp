@@ -260,6 +260,8 @@ void CTabViewCore::PaintOnBackground(CDC* dc) {
 void CTabViewCore::DrawView(CDC* dc, const CRect& owed) {
     // An edit's notices come before its paint.
     m_toldMarkNotices = 0;
+    // From now on what the design shows may change without telling (a star's side in view): counts are taken again.
+    m_openCountsAt.reset();
     // The stored zoom and scroll position before the first picture, so that it is drawn once, as stored.
     ApplyStoredViewState();
     // Only a paint of the whole client area shows every change.
@@ -673,7 +675,7 @@ int CTabViewCore::ComputeStartZoom(const IPatternImageView& image) const {
 }
 
 void CTabViewCore::RecountColorUsage() {
-    if (m_pattern.HasParts()) {
+    if (m_pattern.HasParts() && !AreOpenCountsCurrent()) {
         m_pattern.UpdateColorCounts(0);
     }
 }
@@ -687,7 +689,8 @@ void CTabViewCore::UpdatePaletteCounts(bool keepPosition, bool refillList) {
         part = 0;
     }
     // Counted as the status bar and the pane count them: a star's side in view, each part in its own palette.
-    m_pattern.UpdateColorCounts(part);
+    if (!AreOpenCountsCurrent())
+        m_pattern.UpdateColorCounts(part);
     if (m_window != nullptr && refillList) {
         m_window->UpdatePaletteList(keepPosition, part);
     }

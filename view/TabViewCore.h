@@ -88,6 +88,10 @@ public:
     CPoint GetScrollPosition() const { return m_scroll; }
 
     void RecountColorUsage();
+    // From a design's read until the view first draws it, unless the design changes meanwhile: its palettes' counts
+    // are the read's, taken from the beads as they are, and the pane, status bar and legend show those rather than
+    // count a million beads again each.
+    bool AreOpenCountsCurrent() const { return m_openCountsAt && *m_openCountsAt == m_designChanges; }
     // refillList false: the palette counts only, the list shows the design as it is.
     void UpdatePaletteCounts(bool keepPosition, bool refillList = true);
     // What the design told since the last call (DesignChanges.h), shown: a picture drawn before a change of look or
@@ -341,6 +345,7 @@ private:
     std::unique_ptr<CStagedPicture> m_staged;
     // The render under way is the first of a design just read from its file.
     bool m_renderingOpened = false;
+    std::optional<uint64_t> m_openCountsAt; // m_designChanges when the read counted the design
     // The file being opened had its trailer checked just before the read: the read leaves it.
     bool m_checksumVerified = false;
     // Whether the render of the working design into the buffer leaves its beads to a staged pass.

@@ -150,7 +150,8 @@ void CTabViewCore::FormatStatusText(int kind, CString& text) {
             text = "...";
             return;
         }
-        const int beads = m_pattern.UpdateColorCounts(part);
+        const int beads =
+            AreOpenCountsCurrent() ? m_pattern.GetCountedSubCells(part) : m_pattern.UpdateColorCounts(part);
         text = FormatString(LoadResString(IDS_DESIGN_SIZE_TEXT).c_str(), m_pattern.GetWidthCm(),
                             m_pattern.GetHeightCm(), FormatGroupedNumber(static_cast<DWORD>(beads), ' ').c_str());
         return;

@@ -72,7 +72,7 @@ void CMainFrame::OnRecentDesign(UINT command) {
 
 void CMainFrame::OnDesignLoaded() {
     RebuildMainMenu();
-    m_pane->SetDesign(&m_view->m_pattern);
+    m_pane->SetDesign(&m_view->m_pattern, m_view->AreOpenCountsCurrent());
     m_statusBar->Repaint();
     UpdateFrameTitle();
     // The bead view modes apply to peyote and brick designs.

@@ -5,7 +5,8 @@
 // second. The big design is shown at the view's first drawing with the design in it (a large design's picture is
 // painted a part at a time after it, a likeness of the design standing for it meanwhile) and drawn whole at the
 // view's last drawing; its pane's counts and previews may follow.
-// Printed: the time from the start to the last event, the process's processor time up to then, how often the
+// Printed: the time from the start to the last event, the process's processor time up to then (and up to the
+// big design's first content, which the machine's load does not stretch as it does the wall time), how often the
 // design view drew itself (rather than only put its kept picture back), its paint events (full ones cover its
 // whole client area), the paint events over the whole frame, the paint events of every window and the most shows
 // any one window had. The yardstick is a bare
@@ -102,6 +103,7 @@ struct Settling {
     int frameFullPaints = 0; // paint events over the whole frame
     Clock::time_point lastViewDraw = start; // the view's last drawing: the whole picture is on the screen from then
     Clock::time_point firstDesignDraw = start; // the view's first drawing with a design: shown from then
+    double cpuFirstDesignDraw = cpuStart;      // the process's processor time then: the work before it
     bool designDrawn = false;
     CTabView* tabView = nullptr;
     std::map<wxWindow*, int> shows;
@@ -114,6 +116,7 @@ struct Settling {
     double ShownMs() const {
         return std::chrono::duration<double, std::milli>((designDrawn ? firstDesignDraw : lastViewDraw) - start).count();
     }
+    double ShownCpuMs() const { return (designDrawn ? cpuFirstDesignDraw : cpuLast) - cpuStart; }
     int MostShows() const {
         int most = 0;
         for (const auto& [window, count] : shows)
@@ -171,6 +174,7 @@ public:
                 if (!m_s.designDrawn && m_s.tabView != nullptr && m_s.tabView->HasDesign()) {
                     m_s.designDrawn = true;
                     m_s.firstDesignDraw = m_s.last;
+                    m_s.cpuFirstDesignDraw = m_s.cpuLast;
                 }
             }
             const wxRect box = window->GetUpdateRegion().GetBox();
@@ -192,13 +196,13 @@ int g_resultPipe = -1;
 
 void Report(const char* what, const Settling& s) {
     if (g_resultPipe >= 0) {
-        const double ms[3] = {s.LastMs(), s.ShownMs(), s.WholeMs()};
+        const double ms[4] = {s.LastMs(), s.ShownMs(), s.WholeMs(), s.ShownCpuMs()};
         if (write(g_resultPipe, ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
             std::perror("start_settle: result pipe");
     }
-    std::printf("%-10s settled_ms=%.0f shown_ms=%.0f whole_ms=%.0f settled_cpu_ms=%.0f view_draws=%d view_paints=%d view_full_paints=%d frame_full_paints=%d paints=%d "
+    std::printf("%-10s settled_ms=%.0f shown_ms=%.0f whole_ms=%.0f settled_cpu_ms=%.0f shown_cpu_ms=%.0f view_draws=%d view_paints=%d view_full_paints=%d frame_full_paints=%d paints=%d "
                 "most_shows_of_a_window=%d\n",
-                what, s.LastMs(), s.ShownMs(), s.WholeMs(), s.cpuLast - s.cpuStart, s.viewDraws, s.viewPaints, s.viewFullPaints, s.frameFullPaints, s.paints,
+                what, s.LastMs(), s.ShownMs(), s.WholeMs(), s.cpuLast - s.cpuStart, s.ShownCpuMs(), s.viewDraws, s.viewPaints, s.viewFullPaints, s.frameFullPaints, s.paints,
                 s.MostShows());
     std::fflush(stdout);
 }
@@ -656,6 +660,7 @@ struct Times {
     double settled = -1;
     double shown = -1;
     double whole = -1;
+    double shownCpu = -1;
 };
 
 template <class App> Times RunInChild(char* program) {
@@ -676,14 +681,14 @@ template <class App> Times RunInChild(char* program) {
         _exit(0);
     }
     close(result[1]);
-    double ms[3] = {-1, -1, -1};
+    double ms[4] = {-1, -1, -1, -1};
     if (child < 0 || read(result[0], ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
-        ms[0] = ms[1] = ms[2] = -1;
+        ms[0] = ms[1] = ms[2] = ms[3] = -1;
     close(result[0]);
     int status = 0;
     if (child > 0)
         waitpid(child, &status, 0);
-    return {ms[0], ms[1], ms[2]};
+    return {ms[0], ms[1], ms[2], ms[3]};
 }
 
 double Middle(std::vector<double> sorted) {
@@ -697,6 +702,7 @@ struct Case {
     std::vector<double> ms;
     std::vector<double> shown;
     std::vector<double> whole;
+    std::vector<double> shownCpu;
 
     double Middle() const { return ::Middle(ms); }
     double ShownMiddle() const { return ::Middle(shown); }
@@ -731,6 +737,9 @@ void Summarise(const Case& bare, const Case& furniture, const Case& stitchora, c
                     "(target 2: %s); whole / bare %.2f, settled / bare %.2f (reported only)\n",
                     big.name, big.ShownMiddle(), big.WholeMiddle(), big.Middle(), x, x <= 2 ? "met" : "NOT met",
                     big.WholeMiddle() / bare.Middle(), big.Middle() / bare.Middle());
+        // The processor time up to it: the start-up's own work, which the machine's load does not stretch.
+        std::printf("%s shown after %.1f ms of processor time (middle; the bare frame settled after %.1f)\n", big.name,
+                    ::Middle(big.shownCpu), ::Middle(bare.shownCpu));
     }
     std::printf("furniture / bare %.2f (reported only)\n", furniture.Middle() / bare.Middle());
 }
@@ -763,13 +772,14 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     std::printf("target: view_draws=1, frame_full_paints=1, settled_ms <= 1.5 x bare (at least 100); the million-bead "
                 "design shown within 2 x bare\n");
-    Case bare{"bare", {}, {}, {}}, furniture{"furniture", {}, {}, {}}, stitchora{"Stitchora", {}, {}, {}},
-        design{"OM.wvd", {}, {}, {}}, big{"1M beads", {}, {}, {}};
+    Case bare{"bare", {}, {}, {}, {}}, furniture{"furniture", {}, {}, {}, {}}, stitchora{"Stitchora", {}, {}, {}, {}},
+        design{"OM.wvd", {}, {}, {}, {}}, big{"1M beads", {}, {}, {}, {}};
     const auto note = [](Case& c, Times t) {
         if (t.settled >= 0) {
             c.ms.push_back(t.settled);
             c.shown.push_back(t.shown);
             c.whole.push_back(t.whole);
+            c.shownCpu.push_back(t.shownCpu);
         }
     };
     for (int run = 0; run < runs; ++run) {

@@ -1,5 +1,6 @@
 // The design view under a person's mouse in the started Stitchora, through the X server: the colour cursor, the
-// status bar's bead text after a click, the pane list's place after an edit; and a repaired design written back.
+// status bar's bead text after a click and its counts beside the pane's, the pane list's place after an edit; and a
+// repaired design written back.
 #include "journeys/wiring/WiringSupport.h"
 
 #include "app/ui/AppStatusBar.h"
@@ -11,6 +12,7 @@
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/PanePaletteList.h"
+#include "platform/dc/DC.h"
 #include "platform/ui/testing/ChildWindows.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -22,6 +24,11 @@
 #include "view/ui/TabView.h"
 
 #include <wx/image.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace wiring_view_mouse_test {
 
@@ -263,6 +270,77 @@ TEST_F(ViewMouse, TheDisplayPagesFastOutputPaintsTheShrunkDesignBySampling) {
     shots.Take("fast");
     const wxImage sampled = ui::WindowPixels(view);
     EXPECT_FALSE(SamePixels(careful, sampled)) << "the contours' thin lines are sampled, not averaged, now";
+}
+
+// A loom whose colours are laid 5, 4, 2 and 1 times, a fifth colour never: each count tells its colour apart.
+CPattern UnevenLoom() {
+    CPattern d = Loom();
+    d.GetPart(0).m_palette.AddColor(CPaletteColor(CRgbColor(RGB(90, 90, 90)), "C4"));
+    const int colours[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3};
+    for (size_t b = 0; b < std::size(colours); ++b)
+        d.GetPart(0).m_beads[b].m_subCells[0].m_colorIndex = colours[b];
+    return d;
+}
+
+// A design named on the command line: the pane lists the counts its open took, and the status bar, describing a
+// bead under the mouse, gives that bead's colour the same count.
+TEST_F(ViewMouse, ADesignOpenedAtStartCountsAlikeInThePaneAndTheStatusBar) {
+    CJourneyHome home("wiring-view-counts");
+    CStrictBoxes boxes;
+    // The status bar's design and palette items as the start paints them: the beads counted, the colours used.
+    std::vector<std::string> items;
+    auto started = std::make_optional(platform::InstallDrawnMarkReporter([&](const platform::DrawnMark& mark) {
+        if (mark.kind == platform::DrawnMark::Kind::Text &&
+            (mark.utf8.find(" бусинок") != std::string::npos || mark.utf8.find("использованно ") != std::string::npos))
+            items.push_back(mark.utf8);
+    }));
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, UnevenLoom(), "Uneven.wvd")}));
+    CTabView* view = run.View();
+    CAppStatusBar* bar = run.Frame()->GetAppStatusBar();
+    ASSERT_TRUE(bar->IsShown());
+    ASSERT_TRUE(ui::PumpUntil([&] {
+        bar->Update();
+        return items.size() >= 2;
+    })) << "the status bar's design and palette items";
+    started.reset();
+    for (const std::string& item : items) {
+        if (item.find(" бусинок") != std::string::npos)
+            EXPECT_NE(item.find(", 12 бусинок"), std::string::npos) << item;
+        else
+            EXPECT_NE(item.find("использованно 4"), std::string::npos) << item;
+    }
+    // The rows the pane's list hands on, each with the count it shows.
+    std::vector<CPaletteColor> rows;
+    run.Frame()->GetCtrlPane()->GetColorList()->GetDisplayedEntries(rows);
+    std::map<std::string, std::string> listed;
+    for (const CPaletteColor& row : rows)
+        listed[row.m_mfgCode] = std::to_string(row.m_count);
+    for (const auto& [code, count] : {std::pair{"C0", "5"}, {"C1", "4"}, {"C2", "2"}, {"C3", "1"}}) {
+        const auto found = listed.find(code);
+        ASSERT_NE(found, listed.end()) << code << " is not in the pane's list: " << ::testing::PrintToString(listed);
+        EXPECT_EQ(found->second, count) << code << " in the pane";
+    }
+
+    // The first bead of each colour.
+    for (const auto& [code, bead] : {std::pair{"C0", 0}, {"C1", 5}, {"C2", 9}, {"C3", 11}}) {
+        SCOPED_TRACE(code);
+        std::vector<std::string> counts;
+        const auto drawn = platform::InstallDrawnMarkReporter([&](const platform::DrawnMark& mark) {
+            const std::string head = "всего цветов ";
+            const size_t at = mark.utf8.find(head);
+            if (mark.kind == platform::DrawnMark::Kind::Text && at != std::string::npos)
+                counts.push_back(mark.utf8.substr(at + head.size()));
+        });
+        const CPoint at = BeadOnScreen(view, bead);
+        ui::XMoveTo(CPoint(at.x + 1, at.y));
+        ui::XMoveTo(at);
+        // The counts differ colour by colour: the pane's is the bar's only once the bar describes this bead.
+        EXPECT_TRUE(ui::PumpUntil([&] {
+            bar->Update();
+            return !counts.empty() && counts.back() == listed.at(code);
+        })) << "the status bar's count: " << (counts.empty() ? std::string("none drawn") : counts.back());
+    }
 }
 
 } // namespace wiring_view_mouse_test

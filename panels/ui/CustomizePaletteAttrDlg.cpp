@@ -103,7 +103,8 @@ std::vector<CString> CCustomizePaletteAttrDlg::GetCheckedCodes() const {
 void CCustomizePaletteAttrDlg::ShowList() {
     const std::vector<CString> checked = GetCheckedCodes();
     SetHideUnusedColors(IsDlgButtonChecked(IDC_HIDE_UNUSED) != 0);
-    m_list->Fill(m_palette, GetHideUnusedColors() ? LIST_MODE_USED : LIST_MODE_STORED_ORDER, &m_host.GetDesign());
+    m_list->Fill(m_model.GetCountedPalette(), GetHideUnusedColors() ? LIST_MODE_USED : LIST_MODE_STORED_ORDER,
+                 &m_host.GetDesign());
     std::vector<CPaletteColor> shown;
     for (int item = 0; item < m_list->GetItemCount(); ++item)
         shown.push_back(*m_list->GetModel().GetItemEntry(item));

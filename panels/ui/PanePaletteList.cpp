@@ -107,7 +107,7 @@ CPanePaletteList::CPanePaletteList(wxWindow* parent, const CString& valueName)
     m_tilePlace = std::make_unique<CPaneTilePlace>(*m_palette);
 }
 
-void CPanePaletteList::Fill(const CPattern& design, int part, int mode) {
+void CPanePaletteList::Fill(const CPattern& design, int part, int mode, bool countsCurrent) {
     m_palette->Clear();
     // The swatches are kept by colour: drawn again, they take the symbols and shapes the design has now.
     if (CColorListCtrl* list = m_palette->GetColorListCtrl())
@@ -115,11 +115,14 @@ void CPanePaletteList::Fill(const CPattern& design, int part, int mode) {
     if (part < 0 || part >= design.GetPartCount())
         return;
     // The counts shown are taken from the design now, whatever counted into the palette last: on a star, the beads
-    // of the side in view (both when both are shown), as the status bar and the hand-pick list count them.
+    // of the side in view (both when both are shown), as the status bar and the hand-pick list count them. Counts
+    // just taken from the beads are those already, but for a star's side (a million beads cost some 20 ms).
     const CEditedSidesDesign inView(design, false);
     CColorSet palette = design.GetPart(part).m_palette;
-    CColorUsageStats stats(inView);
-    palette.CountDesignUsage(stats);
+    if (!countsCurrent || inView.IsStar()) {
+        CColorUsageStats stats(inView);
+        palette.CountDesignUsage(stats);
+    }
     if (mode == 2)
         m_palette->ShowPickedOrOther(palette, true);
     else

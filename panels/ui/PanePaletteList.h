@@ -27,7 +27,7 @@ public:
     // IPaneColorList
     wxWindow* GetWindow() override { return m_holder; }
     void Clear() override { m_palette->Clear(); }
-    void Fill(const CPattern& design, int part, int mode) override;
+    void Fill(const CPattern& design, int part, int mode, bool countsCurrent) override;
     bool GetSelectedEntry(CPaletteColor& entry, int& index) const override;
     int GetSelectedRow() const override;
     void SelectRow(int row) override;

@@ -88,7 +88,7 @@ void CPlainColorList::Clear() {
     m_list->Clear();
 }
 
-void CPlainColorList::Fill(const CPattern& design, int part, int mode) {
+void CPlainColorList::Fill(const CPattern& design, int part, int mode, bool /*countsCurrent*/) {
     Clear();
     if (part < 0 || part >= design.GetPartCount())
         return;

@@ -36,8 +36,9 @@ public:
     virtual ~IPaneColorList() = default;
     virtual wxWindow* GetWindow() = 0;
     virtual void Clear() = 0;
-    // The part's colours by display mode: 0 all, 2 the selected-colour list, else the used ones.
-    virtual void Fill(const CPattern& design, int part, int mode) = 0;
+    // The part's colours by display mode: 0 all, 2 the selected-colour list, else the used ones. countsCurrent:
+    // the palettes' counts were just taken from the beads as they are, to be shown as they stand.
+    virtual void Fill(const CPattern& design, int part, int mode, bool countsCurrent) = 0;
     // The selected colour entry and its palette index; false when none is selected.
     virtual bool GetSelectedEntry(CPaletteColor& entry, int& index) const = 0;
     virtual int GetSelectedRow() const = 0;

@@ -410,6 +410,12 @@ void CCtrlPane::SetDesign(CPattern* design) {
     UpdateOriginalImageControls();
 }
 
+void CCtrlPane::SetDesign(CPattern* design, bool countsCurrent) {
+    m_countsCurrent = countsCurrent;
+    SetDesign(design);
+    m_countsCurrent = false;
+}
+
 bool CCtrlPane::GetCurColor(CPaletteColor& entry, int& index) const {
     return m_colorList->GetSelectedEntry(entry, index);
 }
@@ -451,7 +457,7 @@ int CCtrlPane::FillColorList(bool keepPosition, bool refreshShapes) {
         m_colorList->Clear();
         const int part = std::min(GetCurPartIndex(), m_design->GetPartCount() - 1);
         m_design->m_viewMode = m_viewModeSelection;
-        m_colorList->Fill(*m_design, part, m_viewModeSelection);
+        m_colorList->Fill(*m_design, part, m_viewModeSelection, m_countsCurrent);
         if (row >= 0 && !(hadColor && m_colorList->SelectByMfgCode(selected.m_mfgCode)))
             m_colorList->SelectRow(row);
     }

@@ -42,6 +42,8 @@ public:
 
     // The working design of the view, after every load or new design: parts, display mode, list and shapes.
     void SetDesign(CPattern* design);
+    // The same with a design just read: its palettes' counts are the load's (one count for every window).
+    void SetDesign(CPattern* design, bool countsCurrent);
 
     // Lists.
     bool GetCurColor(CPaletteColor& entry, int& index) const;
@@ -127,6 +129,8 @@ private:
     wxChoice* m_rclickMode = nullptr;
     wxCheckBox* m_linkSelection = nullptr;
     std::unique_ptr<IPaneColorList> m_colorList;
+    // Set while a design just read is handed over: its counts are listed as they stand.
+    bool m_countsCurrent = false;
     wxBitmapComboBox* m_viewMode = nullptr;
     CIButton* m_search = nullptr;
     int m_searchWidth = 56;

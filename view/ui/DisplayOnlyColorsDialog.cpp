@@ -125,7 +125,7 @@ int CDisplayOnlyColorsDialog::GetPart() const {
 
 void CDisplayOnlyColorsDialog::FillList() {
     m_refreshEnabled = false;
-    m_list->Fill(m_core.GetSaved(), GetPart(), 1);
+    m_list->Fill(m_core.GetSaved(), GetPart(), 1, false);
     m_refreshEnabled = true;
 }
 

@@ -14,7 +14,7 @@ public:
     // IPaneColorList
     wxWindow* GetWindow() override { return m_list; }
     void Clear() override;
-    void Fill(const CPattern& design, int part, int mode) override;
+    void Fill(const CPattern& design, int part, int mode, bool countsCurrent) override;
     bool GetSelectedEntry(CPaletteColor& entry, int& index) const override;
     int GetSelectedRow() const override;
     void SelectRow(int row) override;

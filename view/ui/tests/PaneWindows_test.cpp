@@ -84,7 +84,7 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
     // Room above the list for the finder as GTK draws it.
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("list"), wxPoint(200, 400), wxSize(300, 300));
     CPlainColorList list(frame);
-    list.Fill(design, 0, 0);
+    list.Fill(design, 0, 0, false);
     frame->Show();
     PumpEvents();
 
