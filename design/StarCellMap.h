@@ -48,8 +48,6 @@ public:
     int GetRayCount() const { return m_rays; }
     int GetRingCount() const { return m_rings; }
     const std::vector<CStarCellLocation>& GetFrontList() const { return m_front; }
-    const std::vector<CStarCellLocation>& GetBackList() const { return m_back; }
-    const std::vector<CStarCellLocation>& GetSharedList() const { return m_shared; }
 
 private:
     // The cell of a key in a ray's lattice, -1 outside it.

@@ -68,18 +68,18 @@ std::unique_ptr<CResourceLibrary> CResourceLibrary::Load(const CString& path, st
         dlclose(handle);
         return nullptr;
     }
-    return std::unique_ptr<CResourceLibrary>(new CResourceLibrary(handle, path, directory));
+    return std::unique_ptr<CResourceLibrary>(new CResourceLibrary(handle, directory));
 }
 
-std::unique_ptr<CResourceLibrary> CResourceLibrary::FromLinked(StitchoraResourceEntryFn entry, const CString& name) {
+std::unique_ptr<CResourceLibrary> CResourceLibrary::FromLinked(StitchoraResourceEntryFn entry, const CString&) {
     const ResourceDirectory* directory = entry != nullptr ? entry() : nullptr;
     if (!Valid(directory))
         return nullptr;
-    return std::unique_ptr<CResourceLibrary>(new CResourceLibrary(nullptr, name, directory));
+    return std::unique_ptr<CResourceLibrary>(new CResourceLibrary(nullptr, directory));
 }
 
-CResourceLibrary::CResourceLibrary(void* handle, CString path, const ResourceDirectory* directory)
-    : m_handle(handle), m_path(std::move(path)), m_directory(directory) {}
+CResourceLibrary::CResourceLibrary(void* handle, const ResourceDirectory* directory)
+    : m_handle(handle), m_directory(directory) {}
 
 CResourceLibrary::~CResourceLibrary() {
     if (m_handle != nullptr)

@@ -51,13 +51,11 @@ public:
     // library; *error then says why.
     static std::unique_ptr<CResourceLibrary> Load(const CString& path, std::string* error = nullptr);
     // A library linked into the program (stitchora_resource_library(... LINKED)), through its entry function;
-    // null when the directory is not of this version. The name stands where a loaded library's path would.
+    // null when the directory is not of this version. The name (the library's, as the build gave it) is not kept.
     static std::unique_ptr<CResourceLibrary> FromLinked(StitchoraResourceEntryFn entry, const CString& name);
     ~CResourceLibrary();
     CResourceLibrary(const CResourceLibrary&) = delete;
     CResourceLibrary& operator=(const CResourceLibrary&) = delete;
-
-    const CString& Path() const { return m_path; }
 
     std::optional<CString> String(UINT id) const;
     // The icon at exactly this size, else the nearest larger one (the largest when none is larger) scaled.
@@ -75,11 +73,10 @@ public:
     std::optional<std::span<const BYTE>> Find(ResourceKind kind, UINT id, uint32_t variant = 0) const;
 
 private:
-    CResourceLibrary(void* handle, CString path, const ResourceDirectory* directory);
+    CResourceLibrary(void* handle, const ResourceDirectory* directory);
     std::span<const ResourceEntry> Entries(ResourceKind kind, UINT id) const;
 
     void* m_handle;
-    CString m_path;
     const ResourceDirectory* m_directory;
 };
 

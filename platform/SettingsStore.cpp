@@ -839,24 +839,8 @@ LONG SettingsKey::Open(HKEY root, std::string_view subKey, REGSAM access) {
     return OpenBelow(SettingsStore::Current(), root, subKey, access, false, nullptr);
 }
 
-LONG SettingsKey::Open(const SettingsKey& parent, std::string_view subKey, REGSAM access) {
-    if (!parent.IsOpen()) {
-        Close();
-        return ERROR_INVALID_HANDLE;
-    }
-    return OpenBelow(parent.m_store, parent.m_id, subKey, access, false, nullptr);
-}
-
 LONG SettingsKey::Create(HKEY root, std::string_view subKey, REGSAM access, DWORD* disposition) {
     return Written(OpenBelow(SettingsStore::Current(), root, subKey, access, true, disposition));
-}
-
-LONG SettingsKey::Create(const SettingsKey& parent, std::string_view subKey, REGSAM access, DWORD* disposition) {
-    if (const LONG r = parent.CheckAccess(KEY_CREATE_SUB_KEY); r != ERROR_SUCCESS) {
-        Close();
-        return r;
-    }
-    return Written(OpenBelow(parent.m_store, parent.m_id, subKey, access, true, disposition));
 }
 
 LONG SettingsKey::CheckAccess(REGSAM right) const {

@@ -110,13 +110,10 @@ public:
     SettingsKey(const SettingsKey&) = delete;
     SettingsKey& operator=(const SettingsKey&) = delete;
 
-    // Opens an existing key ("" = the root or parent itself); fails when any key of the path is missing.
+    // Opens an existing key ("" = the root itself); fails when any key of the path is missing.
     LONG Open(HKEY root, std::string_view subKey, REGSAM access = KEY_READ);
-    LONG Open(const SettingsKey& parent, std::string_view subKey, REGSAM access = KEY_READ);
     // Opens the key, creating it and its missing parents.
     LONG Create(HKEY root, std::string_view subKey, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr);
-    LONG Create(const SettingsKey& parent, std::string_view subKey, REGSAM access = KEY_ALL_ACCESS,
-                DWORD* disposition = nullptr);
     void Close();
     bool IsOpen() const { return m_store != nullptr; }
 

@@ -20,10 +20,6 @@ CFontChooser::CFontChooser(LOGFONT* font, UINT captionId, wxWindow* parent) : m_
     Caption() = LoadResString(captionId);
 }
 
-const CString& CFontChooser::GetCaption() {
-    return Caption();
-}
-
 bool CFontChooser::DoModal() {
     if (m_font == nullptr)
         return false;

@@ -13,7 +13,6 @@ public:
     // True when OK was pressed; the caller's font then holds the chosen one.
     bool DoModal();
     int GetPointSize() const { return m_pointSize / 10; }
-    static const CString& GetCaption();
 
     // Takes the dialog's choice: face, height, weight and italic from it, the rest as the caller's.
     void TakeChoice(const LOGFONT& chosen, int pointTenths);

@@ -35,7 +35,6 @@ public:
     bool OnKey(int keyCode);
     void OnMouse(const wxPoint& screenPoint, wxEventType type);
     void Close(UINT command);
-    bool IsOpen() const { return m_open; }
     int GetLevelCount() const { return static_cast<int>(m_levels.size()); }
     int GetSelection(int level) const;
     COfficeMenuPopup* GetLevelWindow(int level) const;

@@ -170,8 +170,6 @@ public:
                           DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const CString& filter = {},
                           wxWindow* parent = nullptr);
 
-    bool IsLoaded() const { return m_loaded; }
-
     void OnFileNameChange() override;
     BOOL OnFileNameOK() override;
     void DrawPreviewMessage(const CString& text);

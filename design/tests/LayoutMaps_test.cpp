@@ -33,14 +33,20 @@ std::vector<std::vector<int>> ViewOfMaps(const CPattern& design) {
     const auto& doubleStar = design.m_doubleStarCellMap;
     const auto& details = design.m_topologyDetails;
     const auto& pod = design.m_podCellMap;
-    view.push_back({star.IsBuilt(), static_cast<int>(star.GetFrontList().size()),
-                    static_cast<int>(star.GetBackList().size()), static_cast<int>(star.GetSharedList().size()),
+    const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
+    // The star's back face and the tips both faces share, as the back face's look-ups give them.
+    int starBack = 0, starTips = 0;
+    for (int i = 0; i < beads; ++i) {
+        CStarCellLocation s;
+        if (star.FindLocation(1, i, s))
+            ++(s.m_side == 2 ? starTips : starBack);
+    }
+    view.push_back({star.IsBuilt(), static_cast<int>(star.GetFrontList().size()), starBack, starTips,
                     doubleStar.GetPerRayFrontCount(), static_cast<int>(doubleStar.GetFrontList().size()),
                     static_cast<int>(doubleStar.GetBackList().size()), design.m_ringCellMap.IsValid(),
                     design.m_sixBlockTable.IsValid(),
                     details.IsBuilt(), details.GetMaxColumn(), details.GetMaxRow(), pod.HasCells(),
                     pod.GetSideCount()});
-    const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
     view.push_back(design_test::HiddenBeads(star, beads));
     view.push_back(design_test::HiddenBeads(doubleStar, beads));
     for (int i = 0; i < beads; ++i) {

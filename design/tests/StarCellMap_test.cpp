@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using design_test::HiddenBeads;
+using design_test::PlacedBeads;
 
 // Past every bead of the stars built here.
 constexpr int kBeads = 100000;
@@ -174,12 +177,19 @@ TEST(StarCellMap, FindCellOfFindLocation) {
 TEST(StarCellMap, SharedLookups) {
     CStarCellMap map;
     map.Build(5, 6, 0);
+    // The tips both faces share: seen from the back they keep their own side.
+    const std::vector<CStarCellLocation> back = PlacedBeads(map, 1, kBeads);
+    std::vector<CStarCellLocation> tips;
     std::set<int> shared;
-    for (const CStarCellLocation& tip : map.GetSharedList())
-        shared.insert(tip.m_beadIndex);
+    for (const CStarCellLocation& loc : back) {
+        if (loc.m_side == 2) {
+            tips.push_back(loc);
+            shared.insert(loc.m_beadIndex);
+        }
+    }
     ASSERT_EQ(shared.size(), 6u);
     int hits = 0;
-    for (const auto* list : {&map.GetFrontList(), &map.GetBackList()}) {
+    for (const auto* list : {&map.GetFrontList(), &back}) {
         for (CStarCellLocation key : *list) {
             key.m_side = 2;
             int bead = -1;
@@ -190,13 +200,26 @@ TEST(StarCellMap, SharedLookups) {
         }
     }
     EXPECT_GT(hits, 0);
-    // Each tip appears in the front list too, one ray further on.
+    // Each tip ends the front list too, one ray further on than the shared cell that finds it.
     const std::vector<CStarCellLocation>& front = map.GetFrontList();
-    for (size_t i = 0; i < map.GetSharedList().size(); ++i) {
-        const CStarCellLocation& tip = map.GetSharedList()[i];
-        const CStarCellLocation& copy = front[front.size() - map.GetSharedList().size() + i];
-        EXPECT_EQ(copy, CStarCellLocation((tip.m_ray + 1) % 6, tip.m_position, tip.m_row, tip.m_beadIndex, 0));
+    ASSERT_GE(front.size(), tips.size());
+    std::vector<CStarCellLocation> copies;
+    for (const CStarCellLocation& tip : tips) {
+        int sharedRay = -1;
+        for (int ray = 0; ray < 6; ++ray) {
+            int bead = -1;
+            if (map.FindCell(CStarCellLocation(ray, tip.m_position, tip.m_row, -1, 2), bead) && bead == tip.m_beadIndex)
+                sharedRay = ray;
+        }
+        ASSERT_GE(sharedRay, 0) << tip.m_beadIndex;
+        copies.emplace_back((sharedRay + 1) % 6, tip.m_position, tip.m_row, tip.m_beadIndex, 0);
     }
+    std::vector<CStarCellLocation> tail(front.end() - static_cast<std::ptrdiff_t>(tips.size()), front.end());
+    const auto byBead = [](const CStarCellLocation& a, const CStarCellLocation& b) {
+        return a.m_beadIndex < b.m_beadIndex;
+    };
+    std::sort(tail.begin(), tail.end(), byBead);
+    EXPECT_EQ(tail, copies);
     // Keys off the lattice, out of range or with an unknown side find nothing.
     int bead = 77;
     EXPECT_FALSE(map.FindCell(CStarCellLocation(0, 0, -1, -1, 0), bead)); // wrong parity
@@ -214,8 +237,8 @@ TEST(StarCellMap, HiddenRows) {
     CStarCellMap all;
     all.Build(rings, rays, rings);
     std::set<int> placed;
-    for (const auto* list : {&all.GetFrontList(), &all.GetBackList()}) {
-        for (const CStarCellLocation& loc : *list)
+    for (int side : {0, 1}) {
+        for (const CStarCellLocation& loc : PlacedBeads(all, side, kBeads))
             placed.insert(loc.m_beadIndex);
     }
     // Every row once hides every placed bead; a larger count adds nothing more.

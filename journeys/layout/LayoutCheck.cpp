@@ -851,7 +851,8 @@ CLayoutCheck::CLayoutCheck(std::string program)
     m_watchdog->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         // The program's own pop-up menu: looked at when first seen, closed with Escape at the next round.
         COfficeMenuTracker* menu = COfficeMenuTracker::GetActive();
-        if (menu == nullptr || !menu->IsOpen()) {
+        COfficeMenuPopup* shown = menu != nullptr ? menu->GetLevelWindow(0) : nullptr;
+        if (shown == nullptr || !shown->IsShown()) {
             m_openMenu = nullptr;
         } else {
             if (m_openMenu != menu) {

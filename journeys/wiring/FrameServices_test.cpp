@@ -176,7 +176,7 @@ TEST_F(FrameServices, TheShowOnlyColoursWindowExportsTheWashedPicture) {
     auto* only = dynamic_cast<CDisplayOnlyColorsDialog*>(run.View()->m_pDisplayOnlyColorsDlg);
     ASSERT_NE(only, nullptr);
     ASSERT_TRUE(ui::PumpUntil([&] { return ui::IsOnScreen(only); }));
-    auto* list = FindChild<CColorListCtrl>(only->GetColorList()->GetWindow());
+    auto* list = FindChild<CColorListCtrl>(only);
     ASSERT_NE(list, nullptr);
     CRect row;
     ASSERT_TRUE(list->GetItemRect(1, &row));

@@ -5,9 +5,7 @@
 #include "journeys/wiring/WiringSupport.h"
 
 #include "palette/ColorListData.h"
-#include "panels/ColorImageList.h"
 #include "panels/ui/ColorListCtrl.h"
-#include "platform/dc/Icon.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/ColorPanels.h"
@@ -135,8 +133,8 @@ TEST(StartPaint, TheViewIsDrawnOnceWhileTheWindowComesUp) {
     }
 }
 
-// What the control pane's colour and shape lists show: every row's texts and swatch pixels, the selection, the
-// top row and the selected shape.
+// What the control pane's colour and shape lists show: every row's texts, the swatch pixels of the rows on the
+// screen, the selection, the top row and the selected shape.
 struct PaneListsState {
     std::vector<std::vector<CString>> texts;
     std::vector<std::vector<uint32_t>> swatches;
@@ -152,22 +150,23 @@ PaneListsState PaneLists(CMainFrame* frame) {
     auto* list = FindChild<CColorListCtrl>(colors->GetWindow());
     if (list == nullptr)
         return state;
-    std::vector<CPaletteColor> rows;
-    colors->GetDisplayedEntries(rows);
-    auto& images = const_cast<CColorImageList&>(list->GetImageList());
+    list->Update();
+    const wxImage shown = platform::uitest::WindowPixels(list);
     for (int item = 0; item < list->GetItemCount(); ++item) {
         std::vector<CString> texts;
         for (int column = 0; column < std::max(1, list->GetColumnCount()); ++column)
             texts.push_back(list->GetItemText(item, column));
         state.texts.push_back(texts);
+        // The swatch the row paints at the start of its first column, for the rows on the screen.
         std::vector<uint32_t> pixels;
-        const int image =
-            item < static_cast<int>(rows.size()) ? images.FindImage(rows[size_t(item)].GetColorRef()) : -1;
-        if (HICON icon = image >= 0 ? images.ExtractIcon(image) : nullptr) {
-            const SIZE size = GetIconSize(icon);
-            const uint32_t* argb = GetIconPixels(icon);
-            pixels.assign(argb, argb + size.cx * size.cy);
-            DestroyIcon(icon);
+        CRect row;
+        if (list->GetItemRect(item, &row) && row.top >= 0 && row.bottom <= shown.GetHeight() && row.left >= -1 &&
+            row.left + 17 <= shown.GetWidth()) {
+            const int y0 = row.top + (row.Height() - 16) / 2;
+            for (int y = y0; y < y0 + 16; ++y)
+                for (int x = row.left + 1; x < row.left + 17; ++x)
+                    pixels.push_back((uint32_t(shown.GetRed(x, y)) << 16) | (uint32_t(shown.GetGreen(x, y)) << 8) |
+                                     shown.GetBlue(x, y));
         }
         state.swatches.push_back(pixels);
     }

@@ -117,15 +117,21 @@ TEST(StartedControls, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
     auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(stitchora.View()->m_pDisplayOnlyColorsDlg);
     ASSERT_NE(dialog, nullptr);
     // The dialog's list is the colour list, not a bare list box.
-    auto* list = FindChild<CColorListCtrl>(dialog->GetColorList()->GetWindow());
+    auto* list = platform::uitest::ChildOf<CColorListCtrl>(dialog);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemCount(), 4);
+    // The palette entries of the rows the list shows chosen.
+    const auto chosenEntries = [list](std::vector<int>& entries) {
+        entries.clear();
+        for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED))
+            entries.push_back(static_cast<int>(list->GetItemData(row)));
+    };
 
     // A click takes one row, Ctrl+click adds another, Shift+click a range from the last one chosen.
     ClickRow(list, 0);
     ClickRow(list, 2, {.control = true});
     std::vector<int> chosen;
-    dialog->GetColorList()->GetSelectedEntryIndices(chosen);
+    chosenEntries(chosen);
     EXPECT_EQ(chosen.size(), 2u);
     PumpEvents();
     dialog->Refresh();
@@ -138,10 +144,10 @@ TEST(StartedControls, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
     EXPECT_EQ(kept, chosen) << "only the chosen colours keep their colour";
     CScreenshots("started-controls").Take("display-only-two-rows");
     ClickRow(list, 3, {.shift = true});
-    dialog->GetColorList()->GetSelectedEntryIndices(chosen);
+    chosenEntries(chosen);
     EXPECT_EQ(chosen.size(), 2u) << "rows 2 and 3";
     ClickRow(list, 1);
-    dialog->GetColorList()->GetSelectedEntryIndices(chosen);
+    chosenEntries(chosen);
     EXPECT_EQ(chosen.size(), 1u) << "a plain click leaves one row";
 
     // "Сохранить..." asks for the picture file.

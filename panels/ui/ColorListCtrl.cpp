@@ -227,11 +227,6 @@ void CColorListCtrl::ClearImageList() {
     m_imageList.RemoveAll();
 }
 
-const CColorImageList& CColorListCtrl::GetImageList() {
-    FinishSwatches();
-    return m_imageList;
-}
-
 void CColorListCtrl::ShowItems() {
     ResetItems(m_model.GetItemCount());
     for (int item = 0; item < m_model.GetItemCount(); ++item) {

@@ -84,8 +84,6 @@ public:
     void SetBackgroundShade(int shade);
     // The rows' swatches: drawn at the next fill after this.
     void ClearImageList();
-    // The swatches, every row's made.
-    const CColorImageList& GetImageList();
     int GetSwatchWidth() const { return m_imageList.GetWidth(); }
 
     const CColorListModel& GetModel() const { return m_model; }

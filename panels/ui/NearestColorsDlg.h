@@ -44,8 +44,6 @@ public:
     // Button 1552 hands the chosen colour to the control pane.
     std::function<void(int part, const CPaletteColor& color, int index)> m_addToColorList;
 
-    const CNearestColorsModel& GetModel() const { return m_model; }
-
     // CToolWindow
     void CloseToolWindow() override { CloseWindow(); }
     void ShowToolWindow(bool show) override { Show(show); }

@@ -1,3 +1,4 @@
+#include "design/tests/HiddenBeads.h"
 #include "view/DesignOverlays.h"
 #include "view/tests/RenderTestSupport.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -28,28 +30,28 @@ CPattern MakeStar(int rays, int visibleSide) {
     CDesignPart& part = design.GetPart(0);
     part.m_beadWidth = part.m_beadHeight = 0.05;
     FillPalette(part.m_palette);
-    int beads = 0;
-    for (const auto* list : {&design.m_starCellMap.GetFrontList(), &design.m_starCellMap.GetBackList(),
-                             &design.m_starCellMap.GetSharedList()})
-        for (const CStarCellLocation& l : *list)
-            beads = std::max(beads, l.m_beadIndex + 1);
-    part.m_beads.resize(static_cast<size_t>(beads));
-    std::vector<bool> placed(static_cast<size_t>(beads), false);
-    const double pi = std::acos(-1.0);
-    for (const auto* list : {&design.m_starCellMap.GetFrontList(), &design.m_starCellMap.GetBackList(),
-                             &design.m_starCellMap.GetSharedList()}) {
-        for (const CStarCellLocation& l : *list) {
-            if (l.m_beadIndex < 0 || placed[static_cast<size_t>(l.m_beadIndex)]) {
-                continue;
+    // Each bead where the map places it, from the front where it shows there, else from the back.
+    std::vector<CStarCellLocation> cells;
+    std::vector<bool> placed;
+    for (int side : {0, 1}) {
+        for (const CStarCellLocation& l : design_test::PlacedBeads(design.m_starCellMap, side, 2 * 4 * 5 * rays)) {
+            if (static_cast<size_t>(l.m_beadIndex) >= placed.size())
+                placed.resize(static_cast<size_t>(l.m_beadIndex) + 1, false);
+            if (!placed[static_cast<size_t>(l.m_beadIndex)]) {
+                placed[static_cast<size_t>(l.m_beadIndex)] = true;
+                cells.push_back(l);
             }
-            placed[l.m_beadIndex] = true;
-            const double angle = -pi / 2 + 2 * pi * l.m_ray / rays;
-            const double along = 0.08 + 0.04 * (l.m_row + 3), across = 0.02 * l.m_position;
-            CBeadCell& bead = part.m_beads[l.m_beadIndex];
-            bead.m_x = 0.5 + along * std::cos(angle) - across * std::sin(angle);
-            bead.m_y = 0.5 + along * std::sin(angle) + across * std::cos(angle);
-            bead.m_subCells.push_back(SubCell(l.m_ray));
         }
+    }
+    part.m_beads.resize(placed.size());
+    const double pi = std::acos(-1.0);
+    for (const CStarCellLocation& l : cells) {
+        const double angle = -pi / 2 + 2 * pi * l.m_ray / rays;
+        const double along = 0.08 + 0.04 * (l.m_row + 3), across = 0.02 * l.m_position;
+        CBeadCell& bead = part.m_beads[l.m_beadIndex];
+        bead.m_x = 0.5 + along * std::cos(angle) - across * std::sin(angle);
+        bead.m_y = 0.5 + along * std::sin(angle) + across * std::cos(angle);
+        bead.m_subCells.push_back(SubCell(l.m_ray));
     }
     return design;
 }

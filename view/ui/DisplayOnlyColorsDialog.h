@@ -37,7 +37,6 @@ public:
     void SelectBeadColor(int part, int colorIndex);
     // The wash-out of the chosen colours now.
     void Refresh();
-    IPaneColorList* GetColorList() const { return m_list.get(); }
     void CloseToolWindow() override { OnCancel(); }
 
 protected:

@@ -36,9 +36,11 @@
 
 #include "platform/ui/testing/XInput.h"
 #include "platform/ui/testing/ChildWindows.h"
+#include "platform/ui/testing/GtkWidgets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -301,15 +303,40 @@ TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {
     PumpEvents();
 }
 
+// The dialog's colour list: without the panels' lists in this program, the plain list box.
+wxListBox* ColorRows(CDisplayOnlyColorsDialog* dialog) {
+    return platform::uitest::DlgItem<wxListBox>(*dialog, CDisplayOnlyColorsDialog::IDC_COLORS);
+}
+
+// A person's click on a row of the dialog's colour list, in the middle of the row GTK shows.
+void ClickColorRow(CDisplayOnlyColorsDialog* dialog, int row) {
+    wxListBox* list = ColorRows(dialog);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(platform::uitest::AwaitReachable(list));
+    const auto isTreeView = [](GtkWidget* widget) { return GTK_IS_TREE_VIEW(widget) != FALSE; };
+    auto* view = GTK_TREE_VIEW(platform::uitest::FindGtkWidget(list->GetHandle(), isTreeView));
+    ASSERT_NE(view, nullptr);
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_scroll_to_cell(view, path, nullptr, FALSE, 0, 0);
+    GdkRectangle cell{};
+    gtk_tree_view_get_cell_area(view, path, gtk_tree_view_get_column(view, 0), &cell);
+    gtk_tree_path_free(path);
+    GdkWindow* bin = gtk_tree_view_get_bin_window(view);
+    ASSERT_TRUE(bin != nullptr && cell.height > 0) << row;
+    int x = 0, y = 0;
+    gdk_window_get_origin(bin, &x, &y);
+    platform::uitest::XClickAt(CPoint(x + cell.x + std::min(cell.width / 2, 30), y + cell.y + cell.height / 2));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return list->IsSelected(row); })) << row;
+}
+
 TEST_F(Panes, DisplayOnlyColoursWashTheOthersAndSaveTheOriginals) {
     const COLORREF untouched = ViewPixel(1);
     CDisplayOnlyColorsDialog* dialog = OpenDisplayOnlyColorsDialog(m_view, m_frame);
     ASSERT_NE(dialog, nullptr);
     PumpEvents();
-    std::vector<CPaletteColor> rows;
-    dialog->GetColorList()->GetDisplayedEntries(rows);
-    ASSERT_EQ(rows.size(), 4u);
-    dialog->GetColorList()->SelectRow(1);
+    ASSERT_NE(ColorRows(dialog), nullptr);
+    ASSERT_EQ(ColorRows(dialog)->GetCount(), 4u);
+    ClickColorRow(dialog, 1);
     dialog->Refresh();
     m_view->Update();
     PumpEvents();
@@ -331,7 +358,7 @@ TEST_F(Panes, DisplayOnlyColoursWashTheOthersAndSaveTheOriginals) {
     dialog = OpenDisplayOnlyColorsDialog(m_view, m_frame);
     ASSERT_NE(dialog, nullptr);
     PumpEvents();
-    dialog->GetColorList()->SelectRow(2);
+    ClickColorRow(dialog, 2);
     dialog->Refresh();
     EXPECT_TRUE(m_view->m_pattern.HasColorGroups());
     dialog->CloseToolWindow();

@@ -554,13 +554,13 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
     platform::uitest::WindowPixels(bar).SaveFile(
         wxString::FromUTF8((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-menu.png").string()), wxBITMAP_TYPE_PNG);
 
-    // F10 opens the file menu; a click on a greyed command leaves it open, Exit closes the frame.
+    // F10 opens the file menu; a click on a greyed command leaves it open, Exit closes the frame. A menu the
+    // greyed click had closed would take no further click: the frame closing by Exit shows it stayed open.
     CMSOfficeMenu& file = *menu->GetSubMenu(0);
     const int newDesign = PositionOf(file, ID_FILE_NEW);
     const int exit = PositionOf(file, ID_APP_EXIT);
     ASSERT_GE(newDesign, 0);
     ASSERT_GE(exit, 0);
-    bool stayedOpen = false;
     ASSERT_TRUE(xi::HasXInput());
     xi::XFocus(frame);
     wxTheApp->CallAfter([] { xi::XPressKey(WXK_F10); });
@@ -571,14 +571,12 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
         EXPECT_TRUE(file.GetItem(newDesign)->IsGrayed());
         EXPECT_FALSE(file.GetItem(exit)->IsGrayed());
         ClickRow(tracker, newDesign);
-        stayedOpen = tracker.IsOpen();
         EXPECT_TRUE(file.GetItem(newDesign)->IsGrayed());
         ClickRow(tracker, exit);
     });
     wxWeakRef<wxWindow> alive(frame);
     PumpEvents();
     PumpEvents();
-    EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(alive);
     CAppData stored;
     EXPECT_TRUE(Stored(stored));

@@ -9,7 +9,7 @@ namespace controls_uitest {
 // The index of the bar's entry under which the open menu's first pop-up stands, or -1 when no menu is open.
 inline int OpenMenuEntry(const COfficeMenuBar& bar) {
     COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
-    COfficeMenuPopup* popup = tracker != nullptr && tracker->IsOpen() ? tracker->GetLevelWindow(0) : nullptr;
+    COfficeMenuPopup* popup = tracker != nullptr ? tracker->GetLevelWindow(0) : nullptr;
     if (popup == nullptr || !popup->IsShown())
         return -1;
     return bar.HitTest(bar.ScreenToClient(popup->GetScreenPosition()).x);

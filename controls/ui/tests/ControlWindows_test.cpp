@@ -8,6 +8,7 @@
 #include "controls/ui/ProgressWindows.h"
 #include "controls/ui/WindowAlpha.h"
 #include "foundation/MainFrameInterfaces.h"
+#include "platform/Resources.h"
 #include "platform/dc/System.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WindowDC.h"
@@ -18,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <cstring>
 
@@ -321,7 +325,6 @@ TEST(FontChooser, ChoiceReplacesFaceSizeWeightAndItalicOnly) {
     font.lfStrikeOut = 1;
     CFontChooser chooser(&font, 0);
     EXPECT_EQ(chooser.GetPointSize(), 0);
-    EXPECT_TRUE(CFontChooser::GetCaption().empty());
     LOGFONT chosen{};
     std::strcpy(chosen.lfFaceName, "Tahoma");
     chosen.lfHeight = -16;
@@ -335,4 +338,50 @@ TEST(FontChooser, ChoiceReplacesFaceSizeWeightAndItalicOnly) {
     EXPECT_EQ(font.lfUnderline, 1);
     EXPECT_EQ(font.lfStrikeOut, 1);
     EXPECT_EQ(chooser.GetPointSize(), 12);
+}
+
+// The title GTK's font chooser shows while `chooser` runs, cancelled as soon as the server shows it; `chosen` is
+// what DoModal answered.
+std::string ShownFontChooserTitle(CFontChooser& chooser, bool& chosen) {
+    std::string title;
+    bool seen = false;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* item = tops; item != nullptr && !seen; item = item->next) {
+            if (GTK_IS_FONT_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
+                seen = true;
+                const char* text = gtk_window_get_title(GTK_WINDOW(item->data));
+                title = text != nullptr ? text : "";
+                gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_CANCEL);
+            }
+        }
+        g_list_free(tops);
+    });
+    look.Start(20);
+    chosen = chooser.DoModal();
+    look.Stop();
+    EXPECT_TRUE(seen);
+    return title;
+}
+
+TEST(FontChooser, TheDialogShowsTheCaptionOfItsTextIdOrItsOwnWithoutOne) {
+    auto library = platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so");
+    ASSERT_NE(library, nullptr);
+    const platform::ScopedResourceLibrary installed = platform::InstallResourceLibrary(std::move(library));
+    LOGFONT font{};
+    std::strcpy(font.lfFaceName, "Arial");
+    font.lfHeight = -13;
+    const LOGFONT before = font;
+    bool chosen = true;
+    CFontChooser captioned(&font, IDS_SYMBOL_FONT_CAPTION);
+    EXPECT_EQ(ShownFontChooserTitle(captioned, chosen), "Выбрать шрифт для символов цветов");
+    EXPECT_FALSE(chosen);
+    chosen = true;
+    CFontChooser plain(&font, 0);
+    const std::string own = ShownFontChooserTitle(plain, chosen);
+    EXPECT_FALSE(own.empty());
+    EXPECT_NE(own, "Выбрать шрифт для символов цветов");
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(std::memcmp(&font, &before, sizeof font), 0) << "a cancelled chooser leaves the font";
 }

@@ -326,10 +326,11 @@ TEST_F(PreviewDialogs, DesignOpenPreviewsAndRefusesWhatDidNotLoad) {
         const std::string name = selection.substr(selection.find_last_of('/') + 1);
         const std::optional<CString> message = controls_uitest::ShownPreviewFrame(
             preview, {"reader says no", Utf8ToCp1251("Ошибка загрузки дизайна")});
-        seen.push_back(name + (dialog.IsLoaded() ? " loaded" : "") +
+        // The fake design paints its face green.
+        const bool design = !message && WindowPixel(preview, 10, 10) == RGB(0, 160, 0);
+        seen.push_back(name + (design ? " design" : "") +
                        (message ? " message " + platform::Cp1251ToUtf8(*message) : ""));
-        if (dialog.IsLoaded()) {
-            EXPECT_EQ(WindowPixel(preview, 10, 10), RGB(0, 160, 0));
+        if (design) {
             COwnerDrawList* list = dialog.GetInfoList();
             ASSERT_EQ(list->GetItemCount(), 2);
             EXPECT_EQ(list->GetItemText(0, 0), Utf8ToCp1251("Автор"));
@@ -338,27 +339,31 @@ TEST_F(PreviewDialogs, DesignOpenPreviewsAndRefusesWhatDidNotLoad) {
         }
     };
     // OK on a file that failed is refused with the load error, its path and the reader's reason: the dialog shows
-    // again and the next answer is taken.
+    // again and the next answer is taken. A file that is no design is refused too, though the last design's
+    // preview stays up while it is chosen.
     platform::uitest::CBoxesOnScreen boxes;
     m_files.ChooseFiles(
         {m_folder / "bad.wvd"}, 0,
         {m_folder / "good.WVD", m_folder / "notes.txt", m_folder / "bad.wvd", m_folder.Path(), m_folder / "silent.wvd"},
         look);
+    m_files.ChooseFiles({m_folder / "notes.txt"}, 0, {m_folder / "good.WVD", m_folder / "notes.txt"}, look);
     m_files.ChooseFiles({m_folder / "good.WVD"}, 0, {m_folder / "good.WVD"}, look);
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    // A folder keeps the last preview, its flag cleared.
+    // A folder keeps the last preview.
     const std::string folder = m_folder.Path().substr(m_folder.Path().find_last_of('/') + 1);
-    EXPECT_EQ(seen, (std::vector<std::string>{"good.WVD loaded", "notes.txt", "bad.wvd message reader says no",
+    EXPECT_EQ(seen, (std::vector<std::string>{"good.WVD design", "notes.txt design", "bad.wvd message reader says no",
                                               folder + " message reader says no",
-                                              "silent.wvd message Ошибка загрузки дизайна", "good.WVD loaded"}));
+                                              "silent.wvd message Ошибка загрузки дизайна", "good.WVD design",
+                                              "notes.txt design", "good.WVD design"}));
     EXPECT_EQ(dialog.GetPathName(), m_folder / "good.WVD");
-    ASSERT_EQ(m_files.FileRequests().size(), 2u);
+    ASSERT_EQ(m_files.FileRequests().size(), 3u);
     EXPECT_EQ(m_files.FileRequests()[0].title, LoadResString(IDS_OPEN_DESIGN_TITLE));
     EXPECT_TRUE(m_files.Done());
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(platform::Cp1251ToUtf8(boxes.Boxes()[0].text),
               "Ошибка загрузки дизайна\n" + (m_folder / "bad.wvd") + "\nreader says no");
     EXPECT_EQ(boxes.Boxes()[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_EQ(platform::Cp1251ToUtf8(boxes.Boxes()[1].text), "Ошибка загрузки дизайна\n" + (m_folder / "notes.txt"));
 }
 
 TEST_F(PreviewDialogs, DesignOpenRefusesAFileChosenWithoutASelection) {
@@ -379,9 +384,16 @@ TEST_F(PreviewDialogs, DesignOpenTakesAnArchiveWithoutAPreview) {
     const auto fake = InstallDesignPreviewFactory([] { return std::make_unique<CFakeDesign>(); });
     WriteAll(m_folder / "designs.ZIP", "PK");
     CPreViewDesignFileDlg dialog(TRUE);
-    m_files.ChooseFiles({m_folder / "designs.ZIP"});
+    bool looked = false;
+    m_files.ChooseFiles({m_folder / "designs.ZIP"}, 0, {m_folder / "designs.ZIP"}, [&](wxWindow*, const std::string&) {
+        looked = true;
+        // Nothing is previewed: no design's face, no information.
+        ASSERT_NE(dialog.GetPreviewControl(), nullptr);
+        EXPECT_NE(WindowPixel(dialog.GetPreviewControl(), 10, 10), RGB(0, 160, 0));
+        EXPECT_EQ(dialog.GetInfoList()->GetItemCount(), 0);
+    });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_FALSE(dialog.IsLoaded());
+    EXPECT_TRUE(looked);
     EXPECT_EQ(dialog.GetPathName(), m_folder / "designs.ZIP");
     EXPECT_EQ(m_files.FileRequests().size(), 1u);
 }

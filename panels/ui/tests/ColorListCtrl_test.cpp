@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 using platform::uitest::KeyState;
@@ -324,15 +328,41 @@ TEST_F(ColorListWindow, SwatchesMadeLaterAreThoseTheFillDrew) {
         }
         return argb;
     };
-    auto& made = const_cast<CColorImageList&>(list->GetImageList());
+    // What the list paints, page by page over the second fill's rows (they hold every colour of both fills): each
+    // row's swatch as the fill that first listed its colour drew it.
+    PumpEvents();
     int compared = 0;
-    for (const CColorSet* set : {static_cast<const CColorSet*>(&first), static_cast<const CColorSet*>(&second)})
-        for (const CPaletteColor& entry : set->m_colors) {
+    std::set<COLORREF> colors;
+    const int rows = list->GetItemCount();
+    ASSERT_EQ(rows, static_cast<int>(second.m_colors.size()));
+    for (int page = 0; page < rows;) {
+        list->EnsureVisible(std::min(rows - 1, page + std::max(1, list->GetCountPerPage()) - 1), false);
+        list->EnsureVisible(page, false);
+        list->Update();
+        PumpEvents();
+        const wxImage shown = platform::uitest::WindowPixels(list);
+        const int top = list->GetTopIndex();
+        ASSERT_LE(top, page);
+        const int last = std::min(rows, top + list->GetCountPerPage());
+        ASSERT_GT(last, page) << page;
+        for (int item = page; item < last; ++item) {
+            CRect row;
+            ASSERT_TRUE(list->GetItemRect(item, &row)) << item;
+            const CPaletteColor& entry = second.m_colors[static_cast<size_t>(item)];
             const std::vector<uint32_t> expected = pixels(drawnAtOnce, entry.GetColorRef());
             ASSERT_EQ(expected.size(), 256u) << entry.m_mfgCode;
-            ASSERT_EQ(pixels(made, entry.GetColorRef()), expected) << entry.m_mfgCode;
+            const int left = row.left + 1, y0 = row.top + (row.Height() - 16) / 2;
+            std::vector<uint32_t> painted;
+            for (int y = y0; y < y0 + 16; ++y)
+                for (int x = left; x < left + 16; ++x)
+                    painted.push_back(0xFF000000u | (uint32_t(shown.GetRed(x, y)) << 16) |
+                                      (uint32_t(shown.GetGreen(x, y)) << 8) | shown.GetBlue(x, y));
+            ASSERT_EQ(painted, expected) << entry.m_mfgCode << " in row " << item;
+            colors.insert(entry.GetColorRef());
             ++compared;
         }
-    EXPECT_EQ(made.GetImageCount(), drawnAtOnce.GetImageCount());
-    EXPECT_EQ(compared, 640);
+        page = last;
+    }
+    EXPECT_EQ(compared, 340);
+    EXPECT_EQ(static_cast<int>(colors.size()), drawnAtOnce.GetImageCount()) << "a swatch for every colour listed";
 }

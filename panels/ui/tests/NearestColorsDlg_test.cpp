@@ -4,6 +4,7 @@
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/ColorSwatchWindows.h"
 #include "panels/ui/NearestColorsDlg.h"
+#include "panels/ui/tests/NearestColorRows.h"
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+
+#include <vector>
 
 namespace {
 
@@ -43,7 +46,9 @@ TEST_F(NearestColorsWindow, ReplaceBackRetargetAndClose) {
     ASSERT_EQ(slot, dialog);
     EXPECT_EQ(platform::uitest::DlgItem<CShowPaletteListCtrl>(*dialog, CNearestColors::IDC_LIST)->GetItemCount(), 4) << "every other colour of a five-colour palette";
     EXPECT_EQ(dialog->GetDlgItemText(CNearestColors::IDC_CAPTION), Cp("Исходный цвет C0"));
-    const CString first = dialog->GetModel().GetRows()[0].m_mfgCode;
+    const std::vector<CString> shown = panels_uitest::PaintedCodes(dialog);
+    ASSERT_EQ(shown.size(), 4u);
+    const CString first = shown[0];
     xi::XClickButton(dialog->GetDlgItem(CNearestColors::IDC_REPLACE));
     EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(ColorsOf(host.design, 0)[0])->m_mfgCode, first);
     EXPECT_EQ(host.undoSteps, 0);
@@ -57,12 +62,22 @@ TEST_F(NearestColorsWindow, ReplaceBackRetargetAndClose) {
     EXPECT_TRUE(host.design.IsColorInGroup(0, 2, 0));
     EXPECT_EQ(dialog->GetDlgItemText(CNearestColors::IDC_CAPTION), Cp("Исходный цвет C2"));
 
+    // The rows the second metric gives for that bead, as a model of the window's rules orders them.
+    std::vector<CString> bySecondMetric;
+    {
+        FakeHost other;
+        MakeLoom(other.design, {0, 1, 2}, MakePalette(5));
+        CNearestColorsModel model(other, HitOf(other.design, 0, 2));
+        model.SetMetric(1);
+        for (const CPaletteColor& row : model.GetRows())
+            bySecondMetric.push_back(row.m_mfgCode);
+    }
     auto* metric = dynamic_cast<wxChoice*>(dialog->GetDlgItem(CNearestColors::IDC_METRIC));
     ASSERT_NE(metric, nullptr);
     EXPECT_EQ(metric->GetSelection(), 0);
     ASSERT_EQ(metric->GetCount(), 3u);
     ASSERT_TRUE(xi::XPickListEntry(metric, 1));
-    EXPECT_TRUE(xi::PumpUntil([&] { return dialog->GetModel().GetMetric() == 1; }));
+    EXPECT_TRUE(xi::PumpUntil([&] { return panels_uitest::PaintedCodes(dialog) == bySecondMetric; }));
     EXPECT_EQ(metric->GetSelection(), 1);
 
     xi::XClickButton(dialog->GetDlgItem(IDCANCEL));
@@ -85,7 +100,9 @@ TEST_F(NearestColorsWindow, AddHandsTheColourToThePaneOfTheBeadsPart) {
     xi::XClickButton(dialog->GetDlgItem(CNearestColors::IDC_ADD));
     EXPECT_EQ(host.curPart, 0);
     EXPECT_EQ(part, 0);
-    EXPECT_EQ(code, dialog->GetModel().GetRows()[0].m_mfgCode);
+    const std::vector<CString> shown = panels_uitest::PaintedCodes(dialog);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(code, shown[0]);
     EXPECT_EQ(host.design.GetPart(0).m_palette.FindColorIndexByMfg(code), index);
     dialog->CloseToolWindow();
     PumpEvents();

@@ -93,8 +93,11 @@ TEST_F(PanePaletteList, ListsTheUsedColoursAndMarksTheRightClickedOnes) {
     ASSERT_EQ(list->GetViewParams().m_columns.front().m_id, COLUMN_SYMBOL_ID);
     CRect row;
     ASSERT_TRUE(list->GetItemRect(2, &row));
-    const int image = list->GetImageList().FindImage(palette.GetRow(2)->GetColorRef());
-    EXPECT_GE(image, 0);
+    int swatch = 0;
+    for (int x = row.left + 1; x < row.left + 17; ++x)
+        for (int y = row.top; y < row.bottom - 1; ++y)
+            swatch += WindowPixel(list, x, y) != kPaneRowBack;
+    EXPECT_GT(swatch, 20) << "the row's swatch";
     int ink = 0, back = 0;
     for (int x = row.left + 19; x < row.left + list->GetColumnWidth(0); ++x)
         for (int y = row.top; y < row.bottom - 1; ++y)

@@ -10,6 +10,7 @@
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/MultiColorList.h"
 #include "panels/ui/SymbolListBoxes.h"
+#include "panels/ui/tests/NearestColorRows.h"
 
 #include "app/ui/App.h"
 #include "controls/ui/testing/ChooseMenuCommand.h"
@@ -353,8 +354,9 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
     };
     const int clicked = view->m_pattern.GetPart(0).GetBead(5).GetColorIndex();
     EXPECT_EQ(nearest->GetDlgItemText(CNearestColors::IDC_CAPTION), captionOf(clicked));
-    ASSERT_FALSE(nearest->GetModel().GetRows().empty());
-    const CString first = nearest->GetModel().GetRows()[0].m_mfgCode;
+    const std::vector<CString> shown = panels_uitest::PaintedCodes(nearest);
+    ASSERT_FALSE(shown.empty());
+    const CString first = shown[0];
     xi::XClickButton(nearest->GetDlgItem(CNearestColors::IDC_REPLACE));
     PumpEvents();
     const int now = view->m_pattern.GetPart(0).GetBead(5).GetColorIndex();

@@ -62,14 +62,13 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
         CPreViewDesign* preview = dialog.GetPreviewControl();
         ASSERT_NE(preview, nullptr);
         if (selection == damaged) {
-            EXPECT_FALSE(dialog.IsLoaded());
             EXPECT_TRUE(controls_uitest::ShowsPreviewFrameWithText(preview)) << "the frame tells why";
+            EXPECT_EQ(dialog.GetInfoList()->GetItemCount(), 0) << "a design not read has no information";
             seen.push_back("message");
             return;
         }
-        ASSERT_TRUE(dialog.IsLoaded());
         EXPECT_FALSE(controls_uitest::ShowsPreviewFrameWithText(preview));
-        EXPECT_FALSE(controls_uitest::ShownPreviewFrame(preview).has_value());
+        ASSERT_FALSE(controls_uitest::ShownPreviewFrame(preview).has_value());
         // 4 x 2 beads fitted into the square preview: the upper and lower row at their centres.
         const CRect client = preview->GetClientCRect();
         const int bead = client.Width() / 4;
@@ -121,9 +120,11 @@ TEST_F(DesignOpenDialog, InformationRowsAreWholeInTheirColumnsAndALongFolderIsIn
     CPreViewDesignFileDlg dialog(TRUE);
     bool looked = false;
     m_files.ChooseFiles({path}, 0, {path}, [&](wxWindow*, const std::string&) {
-        ASSERT_TRUE(dialog.IsLoaded());
+        ASSERT_NE(dialog.GetPreviewControl(), nullptr);
+        ASSERT_FALSE(controls_uitest::ShownPreviewFrame(dialog.GetPreviewControl()).has_value()) << "the beads show";
         CDesignInfoList* list = dialog.GetInfoList();
         ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->GetItemCount(), 0);
         CDC measure;
         measure.CreateCompatibleDC(nullptr);
         measure.SelectObject(list->GetRowFont());
