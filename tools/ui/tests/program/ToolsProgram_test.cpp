@@ -515,7 +515,9 @@ TEST_F(ToolsProgram, ForbiddenZoneToolButtonsShowTheirIcons) {
 TEST_F(ToolsProgram, BallFromATriangle) {
     Start(Geometric(KIND_PEYOTE_TRIANGLE, 3), "triangle");
     CDialogScript script;
-    script.When(C3dBallSpacers::IDD).Press(IDOK).Press(IDCANCEL);
+    // Once the ball is built the window moves off it, maybe under the pointer's way to Cancel: Esc closes it
+    // wherever it stands.
+    script.When(C3dBallSpacers::IDD).Press(IDOK).Key(WXK_ESCAPE);
     ASSERT_TRUE(Command(ID_BALL_3D));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(m_view->m_pattern.m_kind, 32);
