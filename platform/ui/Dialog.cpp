@@ -335,6 +335,13 @@ void CDialog::OnFrameSize(wxSizeEvent& event) {
     MoveUnmappedToPlace();
 }
 
+void CDialog::KeepWhole(const wxRect& rect) {
+    const bool placing = m_placing;
+    m_placing = true;
+    SetSize(rect);
+    m_placing = placing;
+}
+
 void CDialog::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
     if ((x != wxDefaultCoord || y != wxDefaultCoord) && !m_placing) {
         // The program's latest word on the place holds: a place it gives (one the user left it at) replaces the

@@ -68,6 +68,9 @@ public:
     virtual UINT GetModalTemplateId() const { return GetTemplateId(); }
 
 protected:
+    // Moves or sizes the window to keep it whole without making that its place: the rule it was given still
+    // places it (a window kept on the display before the pane it stands beside is laid out still goes there).
+    void KeepWhole(const wxRect& rect);
     // The window's style when it is made; popups without a frame answer their own.
     virtual long GetDialogStyle() const { return wxDEFAULT_DIALOG_STYLE; }
     // Creates the controls and their layout (see DialogLayout.h); the window exists, OnInitDialog follows.

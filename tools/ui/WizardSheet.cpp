@@ -207,8 +207,8 @@ void CWizardSheet::KeepRoomForControls() {
     const wxSize outer = GetSize() + (wanted - now);
     const wxRect area = DisplayArea();
     const wxRect was = platform::ShownFrameOf(this);
-    SetSize(std::max(area.x, std::min(was.x, area.GetRight() + 1 - outer.x)),
-            std::max(area.y, std::min(was.y, area.GetBottom() + 1 - outer.y)), outer.x, outer.y);
+    KeepWhole(wxRect(std::max(area.x, std::min(was.x, area.GetRight() + 1 - outer.x)),
+                     std::max(area.y, std::min(was.y, area.GetBottom() + 1 - outer.y)), outer.x, outer.y));
 }
 
 wxRect CWizardSheet::DisplayArea() const {
@@ -225,7 +225,7 @@ void CWizardSheet::KeepOnDisplay() {
     const wxPoint moved(std::max(area.x, std::min(now.x, area.GetRight() + 1 - now.width)),
                         std::max(area.y, std::min(now.y, area.GetBottom() + 1 - now.height)));
     if (moved != now.GetPosition())
-        Move(moved);
+        KeepWhole(wxRect(moved, GetSize()));
 }
 
 void CWizardSheet::EnableNext(bool enable) {
