@@ -308,7 +308,25 @@ TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions
     shots.Take("group-closed");
 }
 
+// A point of a column's header on the screen, halfway across: the header stands above the first row.
+CPoint HeaderCentre(wxListCtrl* list, int column) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(0, column, cell, wxLIST_RECT_BOUNDS)) << column;
+    const wxPoint at = list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y / 2));
+    return CPoint(at.x, at.y);
+}
+
+// The right edge of a column's header on the screen, where a person grabs it to change the column's width.
+CPoint HeaderEdge(wxListCtrl* list, int column) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(0, column, cell, wxLIST_RECT_BOUNDS)) << column;
+    const wxPoint at = list->ClientToScreen(wxPoint(cell.x + cell.width, cell.y / 2));
+    return CPoint(at.x, at.y);
+}
+
 TEST(Journeys, TintariumPackageDialogSortStaysInTheDialog) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
     CJourneyHome home("tintarium-package-sort");
     CStrictBoxes boxes;
     CEditorOnPalette editor(home);
@@ -335,10 +353,17 @@ TEST(Journeys, TintariumPackageDialogSortStaysInTheDialog) {
                     marked += title.ends_with(" ^") || title.ends_with(" v") ? 1 : 0;
                 }
                 EXPECT_EQ(marked, 1) << "one header carries the sort mark";
-                wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
-                click.SetEventObject(list);
-                click.m_col = 0;
-                list->GetEventHandler()->ProcessEvent(click);
+                const auto firstTitle = [list] {
+                    wxListItem header;
+                    header.SetMask(wxLIST_MASK_TEXT);
+                    list->GetColumn(0, header);
+                    return header.GetText().utf8_string();
+                };
+                const std::string before = firstTitle();
+                ASSERT_TRUE(platform::uitest::AwaitReachable(list));
+                platform::uitest::XClickAt(HeaderCentre(list, 0));
+                EXPECT_TRUE(platform::uitest::PumpUntil([&] { return firstTitle() != before; }))
+                    << "the click sorted by the first column: " << before;
             })
             .Press(IDCANCEL);
         tintarium_uitest::ChooseEditorMenu(editor.Get(), ID_PACKAGE_DATA);
@@ -758,6 +783,8 @@ TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
 // Columns that share the width fill the list as wide as the window is, and follow it, until the user sets a
 // column's width.
 TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidthHoldingTheirTexts) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
     CJourneyHome home("tintarium-column-widths");
     CStrictBoxes boxes;
     CScreenshots shots("tintarium-column-widths");
@@ -790,16 +817,17 @@ TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidthHoldingTheirTexts) {
     expectShared("made narrower");
     editor->SetSize(wxSize(1100, 600));
     expectShared("made wider");
-    // A column the user widened: every width stays as it is from then on.
-    list->SetColumnWidth(0, 300);
-    wxListEvent resized(wxEVT_LIST_COL_END_DRAG, list->GetId());
-    resized.SetEventObject(list);
-    resized.m_col = 0;
-    list->GetEventHandler()->ProcessEvent(resized);
+    // A column the user widened by dragging its header's edge: every width stays as it is from then on.
+    ASSERT_TRUE(platform::uitest::AwaitReachable(list));
+    const int widened = list->GetColumnWidth(0) + 60;
+    const CPoint edge = HeaderEdge(list, 0);
+    platform::uitest::XDragTo(edge, CPoint(edge.x + 60, edge.y));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return list->GetColumnWidth(0) == widened; }))
+        << "the drag made the first column " << list->GetColumnWidth(0) << " wide";
     const int second = list->GetColumnWidth(1);
     editor->SetSize(wxSize(800, 500));
     Settle();
-    EXPECT_EQ(list->GetColumnWidth(0), 300);
+    EXPECT_EQ(list->GetColumnWidth(0), widened);
     EXPECT_EQ(list->GetColumnWidth(1), second);
 }
 

@@ -129,6 +129,23 @@ std::vector<std::string> RecentMenuTexts(CMainFrame* frame) {
     return texts;
 }
 
+// A point of a list's cell on the screen: `share` of the way across the cell, halfway down.
+CPoint CellPointOf(wxListCtrl* list, int item, int column, double share = 0.5) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(item, column, cell, wxLIST_RECT_BOUNDS)) << item << " " << column;
+    const wxPoint at = list->ClientToScreen(
+        wxPoint(cell.x + static_cast<int>(cell.width * share), cell.y + cell.height / 2));
+    return CPoint(at.x, at.y);
+}
+
+// A point of a column's header on the screen, `share` of the way across it: the header stands above the first row.
+CPoint HeaderPointOf(wxListCtrl* list, int column, double share = 0.5) {
+    wxRect cell;
+    EXPECT_TRUE(list->GetSubItemRect(0, column, cell, wxLIST_RECT_BOUNDS)) << column;
+    const wxPoint at = list->ClientToScreen(wxPoint(cell.x + static_cast<int>(cell.width * share), cell.y / 2));
+    return CPoint(at.x, at.y);
+}
+
 } // namespace
 
 TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
@@ -158,14 +175,15 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
         EXPECT_EQ(SelectedRow(ColorList(frame)), 1);
         EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl ***"));
 
-        // A double click edits the selected colour.
+        // A double click on the selected row edits its colour.
+        ASSERT_TRUE(ui::HasXInput());
+        ASSERT_TRUE(ui::AwaitReachable(ColorList(frame)));
         {
             CDialogScript script;
             script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "edited").Press(IDOK);
-            wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, ColorList(frame)->GetId());
-            activate.m_itemIndex = 1;
-            activate.SetEventObject(ColorList(frame));
-            ColorList(frame)->GetEventHandler()->ProcessEvent(activate);
+            ui::XDoubleClickAt(CellPointOf(ColorList(frame), 1, 0));
+            ui::PumpUntil([&] { return script.Pending() == 0u; });
+            EXPECT_EQ(script.Pending(), 0u) << "the double click opened the colour dialog";
         }
         EXPECT_EQ(ColorList(frame)->GetModel().GetItemEntry(1)->m_nick, "edited");
 
@@ -182,14 +200,14 @@ TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
         Menu(frame, ID_EDIT_REDO);
         EXPECT_EQ(Codes(frame), "N9 B2 A3 D4 E5 ");
 
-        // A header click sorts by that column.
-        wxListEvent click(wxEVT_LIST_COL_CLICK, ColorList(frame)->GetId());
-        click.m_col = 0;
-        click.SetEventObject(ColorList(frame));
-        ColorList(frame)->GetEventHandler()->ProcessEvent(click);
-        PumpEvents();
+        // A click on a column's header sorts by that column; a second one, well apart so that it is no double
+        // click, turns the order round.
+        ASSERT_TRUE(ui::AwaitReachable(ColorList(frame)));
+        ui::XClickAt(HeaderPointOf(ColorList(frame), 0, 0.3));
+        ui::PumpUntil([&] { return Codes(frame) == "N9 E5 D4 B2 A3 "; });
         EXPECT_EQ(Codes(frame), "N9 E5 D4 B2 A3 ");
-        ColorList(frame)->GetEventHandler()->ProcessEvent(click);
+        ui::XClickAt(HeaderPointOf(ColorList(frame), 0, 0.7));
+        ui::PumpUntil([&] { return Codes(frame) == "A3 B2 D4 E5 N9 "; });
         EXPECT_EQ(Codes(frame), "A3 B2 D4 E5 N9 ");
 
         PumpEvents();
