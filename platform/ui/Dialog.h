@@ -37,8 +37,8 @@ public:
     bool Show(bool show = true) override;
     // How the window finds its place from its size (a place beside the control pane): false while it cannot yet
     // (the window it stands beside is not laid out), and a modeless window then comes up at the next size `follow`
-    // takes or, at the latest, once the rule can place it. The rule runs again whenever `follow` changes its size, unless the user has moved the window from its
-    // place. A place the program gives the window afterwards (Move) replaces the rule.
+    // takes or once the rule can place it. The rule runs again whenever `follow` changes its size, unless the user
+    // has moved the window from its place. A place the program gives the window afterwards (Move) replaces the rule.
     void SetPlacement(std::function<bool()> place, wxWindow* follow = nullptr);
     // Places the window by its rule; without one, where the program last put it, or centred on its owner when the
     // program gave it no place. Then it is kept inside its display's work area, and but for a place the program
