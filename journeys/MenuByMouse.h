@@ -64,8 +64,17 @@ inline void ReadMenuLevel(CMSOfficeMenu& menu, int title, int row, std::vector<M
     }
 }
 
-// Every title's menu opened by a click, with the sub-menus its rows open: the entries as they were drawn.
-inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& menus) {
+// How a menu level's entries are read: from the pop-up that shows it (its pixels), or from the menu itself.
+using MenuLevelReader =
+    std::function<void(COfficeMenuPopup& shown, CMSOfficeMenu& level, int title, int row, std::vector<MenuEntry>&)>;
+
+// Every title's menu opened by a click, with the sub-menus its rows open: the entries as they were drawn, read by
+// `read` (by default from the menu each pop-up shows).
+inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& menus, const MenuLevelReader& read = {}) {
+    const MenuLevelReader readLevel =
+        read ? read : [](COfficeMenuPopup&, CMSOfficeMenu& level, int title, int row, std::vector<MenuEntry>& entries) {
+            ReadMenuLevel(level, title, row, entries);
+        };
     std::vector<MenuEntry> entries;
     for (int title = 0; title < menus.GetMenuItemCount(); ++title) {
         CMSOfficeMenu* menu = menus.GetSubMenu(title);
@@ -73,7 +82,7 @@ inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& 
             continue;
         const bool opened = controls_uitest::WithOpenMenu(bar, title, [&](COfficeMenuPopup& popup) {
             const size_t before = entries.size();
-            ReadMenuLevel(*menu, title, -1, entries);
+            readLevel(popup, *menu, title, -1, entries);
             for (int row = 0; row < menu->GetMenuItemCount(); ++row) {
                 CMSOfficeMenu* sub = menu->GetSubMenu(row);
                 if (sub == nullptr)
@@ -83,7 +92,12 @@ inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& 
                     ADD_FAILURE() << "row " << row << " of menu " << title << " opens no sub-menu";
                     continue;
                 }
-                ReadMenuLevel(*sub, title, row, entries);
+                COfficeMenuPopup* shown = controls_uitest::ShownMenuLevel(1);
+                if (shown == nullptr) {
+                    ADD_FAILURE() << "row " << row << " of menu " << title << " shows no sub-menu";
+                    continue;
+                }
+                readLevel(*shown, *sub, title, row, entries);
             }
             EXPECT_GT(entries.size(), before) << "menu " << title << " shows commands";
             platform::uitest::XPressKey(WXK_ESCAPE);

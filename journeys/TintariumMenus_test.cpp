@@ -83,33 +83,9 @@ void ReadDrawnLevel(COfficeMenuPopup& popup, CMSOfficeMenu& menu, int title, int
 // Every title's menu opened by a click, with the sub-menus its rows open: each command, and whether its menu drew
 // it offered.
 std::vector<MenuEntry> OpenEveryMenuAsDrawn(COfficeMenuBar* bar) {
-    std::vector<MenuEntry> entries;
     CMSOfficeMenu menus;
     EXPECT_TRUE(tintarium_uitest::LoadEditorMenus(menus));
-    for (int title = 0; title < menus.GetMenuItemCount(); ++title) {
-        CMSOfficeMenu* menu = menus.GetSubMenu(title);
-        if (menu == nullptr)
-            continue;
-        const bool opened = controls_uitest::WithOpenMenu(bar, title, [&](COfficeMenuPopup& popup) {
-            const size_t before = entries.size();
-            ReadDrawnLevel(popup, *menu, title, -1, entries);
-            for (int row = 0; row < menu->GetMenuItemCount(); ++row) {
-                CMSOfficeMenu* sub = menu->GetSubMenu(row);
-                if (sub == nullptr)
-                    continue;
-                ui::XMoveTo(RowCentre(&popup, row));
-                if (!WaitForMenuLevels(2)) {
-                    ADD_FAILURE() << "row " << row << " of menu " << title << " opens no sub-menu";
-                    continue;
-                }
-                ReadDrawnLevel(*controls_uitest::ShownMenuLevel(1), *sub, title, row, entries);
-            }
-            EXPECT_GT(entries.size(), before) << "menu " << title << " shows commands";
-            ui::XPressKey(WXK_ESCAPE);
-        });
-        EXPECT_TRUE(opened) << "a click on title " << title << " opens its menu, and Esc closes it";
-    }
-    return entries;
+    return OpenEveryMenu(bar, menus, ReadDrawnLevel);
 }
 
 // The journeys' palette, written into the user's palette folder.
